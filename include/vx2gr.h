@@ -1,0 +1,473 @@
+// Host graphics database: lines, polygons, points, texts, triangle nets, point clouds, their sets and
+// field lists, as the road library calls them.
+//
+// Handles are opaque pointers to the database's own records; a null handle means "none", and every
+// operation accepts null where it names an object and then does nothing or answers 0/null.
+//
+// Lines. A line is a doubly linked chain of elements. An element is a vertex (x, y, z) and the kind of
+// the stretch that starts at it (kGrElm*): 0 straight, 1 two-point arc (signed radius and large-arc
+// flag), 2 three-point arc (the following element, of kind 3, is its middle point), 4 clothoid (start
+// radius, end radius, parameter), 97 invisible stretch (ends a part; the next element starts the next
+// part). The line's last element always reads as kind 98 (end of the line) unless it is invisible; an
+// element appended after it becomes straight again. Curves are set on the element where they start and
+// only once their end vertex exists. Radii: a positive radius puts the centre to the right of the
+// direction of travel (clockwise turn), a negative radius to the left; a clothoid radius of 0 is a
+// straight end. Adding, inserting before an element, deleting and walking are constant-time per
+// element; elements come from a pool owned by their line.
+//
+// A line is 2D or 3D. A 2D line stores the z it was given and may carry one height for all its
+// points (boLiLineGetHeight); its vertices then read with that height. A polygon is a line with the
+// polygon mark: each part is a ring that closes from its last element back to its first (the closing
+// vertex is not repeated). Polygon handles are line handles, so every Li* element operation applies
+// to polygons, and the Yg* names are the same operations.
+//
+// Every element has a data block of at least 8 bytes (two 32-bit words), zero-filled when the element
+// is made and copied with it; a line may ask for larger blocks when it is created. Every line may carry
+// a user record of the size its creator or its set asked for (zero-filled; never copied, since it may
+// hold owned pointers).
+//
+// Objects. Every object has a numeric id, a GUID text of at most kGrGuidMax characters (longer texts
+// are cut), a label and a 2D extent. Sets own their objects: adding an object to a set with an id adds
+// a copy and returns the set's copy; the caller keeps the original. Deleting a set deletes its objects.
+// Free-standing objects (from the *Create functions) are the caller's until their *Delete.
+//
+// Field lists. Every set has one field list of named text fields; each object of the set holds at most
+// one text value per field (none until set). The first iViFieldsFixedCount fields are the database's
+// own and mirror object properties: field 0 "_LABEL" is the object's label, field 1 "_GUID" its GUID.
+// They cannot be renamed or deleted; application fields follow them.
+//
+// Measures of lines (lengths, areas, directions, searches, crossings, curve splitting) are declared in
+// vx2gr_measure.h, which this header includes.
+#pragma once
+
+#include <cstddef>
+
+#include "foundation/geo.h"
+
+// Opaque records.
+struct GrLineSet;   // set of lines or of polygons
+struct GrLine;      // line or polygon
+struct GrElm;       // element (vertex) of a line
+struct GrPointSet;  // set of points
+struct GrPoint;     // point object
+struct GrTextSet;   // set of texts
+struct GrText;      // text object
+struct GrNetSet;    // set of triangle nets
+struct GrNet;       // triangle net
+struct GrCloudSet;  // set of point clouds
+struct GrCloud;     // point cloud
+struct GrFields;    // field list of one set
+
+using GrPolygonSet = GrLineSet;
+using GrPolygon = GrLine;
+
+// Element kinds.
+inline constexpr int kGrElmStraight = 0;
+inline constexpr int kGrElmArc2p = 1;
+inline constexpr int kGrElmArc3p = 2;
+inline constexpr int kGrElmArc3pMid = 3;
+inline constexpr int kGrElmClothoid = 4;
+inline constexpr int kGrElmInvisible = 97;
+inline constexpr int kGrElmEnd = 98;
+
+inline constexpr int kGrGuidMax = 46;      // longest GUID text
+inline constexpr int kGrGuidBufSize = 48;  // buffer that always holds a GUID text
+inline constexpr int kGrElmDataMin = 8;    // smallest element data block in bytes
+inline constexpr int kGrNoNeighbour = -1;  // triangle neighbour "none" (all bits set)
+
+// Field list kinds (which set kind a list belongs to).
+inline constexpr int kGrKindLine = 0;
+inline constexpr int kGrKindPoint = 1;
+inline constexpr int kGrKindText = 2;
+inline constexpr int kGrKindPolygon = 3;
+inline constexpr int kGrKindNet = 4;
+inline constexpr int kGrKindCloud = 5;
+
+// Fixed fields of every field list.
+inline constexpr int kGrFieldLabel = 0;  // "_LABEL"
+inline constexpr int kGrFieldGuid = 1;   // "_GUID"
+inline constexpr int kGrFieldsFixed = 2;
+
+// ---------------------------------------------------------------------------------------------------
+// Lines and polygons
+
+// lineDataWords: 8-byte words of user record per line (0: none); elmDataSize: bytes of data per
+// element (at least kGrElmDataMin); is3d: 3D line.
+GrLine* LiLineCreate(int lineDataWords, int elmDataSize, int is3d);
+GrPolygon* YgPolygonCreate(int lineDataWords, int elmDataSize, int is3d);  // a line with the polygon mark
+// Deletes a line; a line that belongs to a set is first taken out of it.
+void vLiLineDelete(GrLine* line);
+void vYgPolygonDelete(GrPolygon* polygon);
+
+// dst becomes a copy of src: elements with their curves and data, 3D flag, height, polygon mark and
+// label (not id, GUID, fields or user record). False for null arguments or dst == src.
+bool boLiLineCopy(GrLine* dst, const GrLine* src);
+bool boYgPolygonCopy(GrPolygon* dst, const GrPolygon* src);  // the copy also gets the polygon mark
+bool boYgPolygonElmsCopy(GrPolygon* dst, const GrLine* src); // dst's elements replaced by copies of src's
+// Appends copies of all elements of src (in order, or in reverse with the curves turned round).
+bool boLiLineAddElements(GrLine* dst, const GrLine* src);
+bool boLiLineAddElementsReverse(GrLine* dst, const GrLine* src);
+bool boYgPolygonAddElements(GrPolygon* dst, const GrLine* src);
+bool boYgPolygonAddElementsReverse(GrPolygon* dst, const GrLine* src);
+// Appends copies of the elements from `from` up to and including `to` (null: to the end of src).
+bool boLiLineElmsCopyFromTo(GrLine* dst, const GrLine* src, const GrElm* from, const GrElm* to);
+// Reverses the element order in place, turning the curves round.
+void vLiLineReverse(GrLine* line);
+void vYgPolygonReverse(GrPolygon* polygon);
+
+// Properties.
+bool boLiLineIs3d(const GrLine* line);
+void vLiLineSetAs3d(GrLine* line);  // a 2D line with a height gives that height to every vertex
+void vLiLineSetAs2d(GrLine* line);
+bool boLiLineGetHeight(const GrLine* line, double* height);  // true for a 2D line that carries a height
+void vLiLineSetHeight(GrLine* line, double height);          // 2D lines only
+void vLiLineClearHeight(GrLine* line);
+bool boLiLineIsPolygon(const GrLine* line);
+void vLiLineSetAsPolygon(GrLine* line, int on);
+bool boLiLineHasOnlyStraightElements(const GrLine* line);  // kinds 0, 97 and 98 only
+bool boLiLineCalcMinMaxHeight(const GrLine* line, double* minZ, double* maxZ);  // false when empty
+void* LiLineGetData(const GrLine* line);  // the line's user record, null when it has none
+int iLiLineGetDataSize(const GrLine* line);
+int iLiLineGetElmDataSize(const GrLine* line);
+
+// Identity and label. GUID buffers hold at least kGrGuidBufSize bytes.
+long lLiLineGetID(const GrLine* line);
+void vLiLineSetID(GrLineSet* set, GrLine* line, long id);  // set may be null
+void vLiLineGetGuid(const GrLine* line, char* guid);
+const char* sLiLineGetGuid(const GrLine* line);
+void vLiLineSetGuid(GrLine* line, const char* guid);
+const char* sLiLineGetLabel(const GrLine* line);  // "" when none
+void vLiLineSetLabel(GrLine* line, const char* label);
+long lYgPolygonGetID(const GrPolygon* polygon);
+void vYgPolygonSetID(GrPolygonSet* set, GrPolygon* polygon, long id);
+void vYgPolygonGetGuid(const GrPolygon* polygon, char* guid);
+void vYgPolygonSetGuid(GrPolygon* polygon, const char* guid);
+const char* sYgPolygonGetLabel(const GrPolygon* polygon);
+void vYgPolygonSetLabel(GrPolygon* polygon, const char* label);
+
+// Extents: the plan box of the vertices and of the arcs' bulges (clothoids by their vertices). Empty
+// box for a line without elements. GetExtent keeps the box up to date; CalcExtent computes it afresh;
+// SetCalcExtent recomputes the kept box.
+void vLiLineGetExtent(const GrLine* line, GeoBox2d* box);
+void vLiLineCalcExtent(const GrLine* line, GeoBox2d* box);
+void vLiLineSetCalcExtent(GrLine* line);
+void vLiLinePartGetExtent(const GrLine* line, const GrElm* partFirst, GeoBox2d* box);
+void vYgPolygonGetExtent(const GrPolygon* polygon, GeoBox2d* box);
+
+// Walking. Next/Prev are null past the ends; LiElmGetNext(null) is null.
+GrElm* LiElmGetFirst(const GrLine* line);
+GrElm* LiElmGetLast(const GrLine* line);
+GrElm* LiElmGetNext(const GrElm* elm);
+GrElm* LiElmGetPrev(const GrLine* line, const GrElm* elm);
+int iLiElmGetCount(const GrLine* line);
+GrElm* YgElmGetFirst(const GrPolygon* polygon);
+GrElm* YgElmGetLast(const GrPolygon* polygon);
+GrElm* YgElmGetNext(const GrElm* elm);
+GrElm* YgElmGetPrev(const GrPolygon* polygon, const GrElm* elm);
+int iYgElmGetCount(const GrPolygon* polygon);
+
+// Kinds. Setting kind 1, 2 or 4 this way gives the curve zero values; kind 2 needs two following
+// elements (the next becomes kind 3). False for a null element or an unknown kind.
+int LiElmGetType(const GrElm* elm);
+bool boLiElmSetType(GrLine* line, GrElm* elm, int type);
+int YgElmGetType(const GrElm* elm);
+bool boYgElmSetType(GrPolygon* polygon, GrElm* elm, int type);
+
+// Points. The end point of an element is its next element's point, in a polygon the part's first
+// point after the part's last element, else (a line's last element) the element's own point.
+void vLiElmGetP(const GrLine* line, const GrElm* elm, GeoPoint3d* p);
+void vLiElmGetP2d(const GrLine* line, const GrElm* elm, GeoPoint2d* p);
+void vLiElmGetEndP(const GrLine* line, const GrElm* elm, GeoPoint3d* p);
+void vLiElmGetEndP2d(const GrLine* line, const GrElm* elm, GeoPoint2d* p);
+const GeoPoint2d* pLiElmGetP2d(const GrLine* line, const GrElm* elm);     // x, y of the vertex
+const GeoPoint2d* pLiElmGetEndP2d(const GrLine* line, const GrElm* elm);  // null when none
+void vLiElmSetP(GrLine* line, GrElm* elm, const GeoPoint3d& p);
+void vLiElmSetP2d(GrLine* line, GrElm* elm, const GeoPoint2d& p);  // z unchanged
+bool boLiElmSetZ(GrLine* line, GrElm* elm, double z);
+void vYgElmGetP2d(const GrPolygon* polygon, const GrElm* elm, GeoPoint2d* p);
+void vYgElmSetP2d(GrPolygon* polygon, GrElm* elm, const GeoPoint2d& p);
+const GeoPoint2d* pYgElmGetP2d(const GrPolygon* polygon, const GrElm* elm);
+
+// The element's data block (iLiLineGetElmDataSize bytes, 8-byte aligned), null for a null element.
+void* LiElmGetData(const GrLine* line, const GrElm* elm);
+
+// Curves on the element where they start.
+bool boLiElmSet2pArc(GrLine* line, GrElm* elm, double radius, int largeArc);  // needs a next element
+bool boLiElmGet2pArc(const GrLine* line, const GrElm* elm, double* radius, int* largeArc);
+bool boLiElmSet3pArc(GrLine* line, GrElm* elm);  // the next element is the middle point
+bool boLiElmGet3pArcP2(const GrLine* line, const GrElm* elm, GeoPoint3d* middle);
+bool boLiElmSetClotoide(GrLine* line, GrElm* elm, double startRadius, double endRadius, double parameter);
+bool boLiElmGetClotoide(const GrLine* line, const GrElm* elm, double* startRadius, double* endRadius,
+                        double* parameter);
+// Signed radius and large-arc flag of a two- or three-point arc; false for other kinds.
+bool boLiElmGetRadius(const GrLine* line, const GrElm* elm, double* radius, int* largeArc);
+
+// Building. Each inserts a new straight vertex before `before` (appends for null) and returns it.
+GrElm* LiLineAddP(GrLine* line, GrElm* before, const GeoPoint3d& p);
+GrElm* LiLineAddP2d(GrLine* line, GrElm* before, const GeoPoint2d& p);  // z 0
+// As LiLineAddP; the element before the new one becomes invisible (the new one starts a part).
+GrElm* LiLineAddPInvisible(GrLine* line, GrElm* before, const GeoPoint3d& p);
+// As LiLineAddP; the element before the new one becomes a two-point arc to it.
+GrElm* LiLineAddArc2PTo(GrLine* line, GrElm* before, const GeoPoint3d& p, double radius, int largeArc);
+GrElm* YgPolygonAddP(GrPolygon* polygon, GrElm* before, const GeoPoint3d& p);
+GrElm* YgPolygonAddP2d(GrPolygon* polygon, GrElm* before, const GeoPoint2d& p);
+
+// Deleting. A three-point arc that loses its start or middle becomes straight.
+void vLiLineDeleteElm(GrLine* line, GrElm* elm);
+void vLiLineDeleteNextElm(GrLine* line, GrElm* elm, int reserved);  // the element after elm
+void vLiLineDeleteElms(GrLine* line);                               // every element
+void vYgPolygonDeleteElm(GrPolygon* polygon, GrElm* elm);
+void vYgPolygonDeleteElms(GrPolygon* polygon);
+// Moves an element before `before` (to the end for null), keeping its kind.
+void vYgPolygonListMoveElm(GrLine* line, GrElm* elm, GrElm* before);
+// Turns the element list round so that elm comes first; false when elm is not an element of the line.
+bool boYgPolygonListSetStartPoint(GrLine* line, GrElm* elm);
+
+// ---------------------------------------------------------------------------------------------------
+// Line sets and polygon sets. Lines made in a set get the set's element data size and user record.
+
+GrLineSet* LiLinesCreate(int elmDataSize, int lineDataWords);
+void vLiLinesDelete(GrLineSet* set);       // the set with its lines
+void vLiLinesDeleteLines(GrLineSet* set);  // every line; the set and its field names stay
+GrLine* LiLinesGetFirst(const GrLineSet* set);
+GrLine* LiLinesGetNext(const GrLineSet* set, const GrLine* line);
+GrLine* LiLinesGetLast(const GrLineSet* set);
+GrLine* LiLinesGetPrev(const GrLineSet* set, const GrLine* line);
+int iLiLinesGetCount(const GrLineSet* set);
+GrLine* LiLinesAddLineID(GrLineSet* set, const GrLine* line, long id);  // appends a copy, returns it
+GrLine* LiLinesCreate2dLine(GrLineSet* set, long id, const char* label);  // new empty line at the end
+GrLine* LiLinesCreate3dLine(GrLineSet* set, long id, const char* label);
+GrLine* LiLinesCreateLineBefore(GrLineSet* set, GrLine* before, long id, int is3d);  // end for null
+GrLine* LiLinesFindID(const GrLineSet* set, long id);  // first line with the id
+bool boLiLinesMoveLine(GrLineSet* set, GrLine* line, GrLine* before);  // before null: to the end
+void vLiLinesDeleteLine(GrLineSet* set, GrLine* line);
+void vLiLinesGetGuid(const GrLineSet* set, char* guid);
+void vLiLinesSetGuid(GrLineSet* set, const char* guid);
+long lLiLinesGetMemPoolGarbage(const GrLineSet* set);  // bytes of freed, not yet reused elements
+void vLiLineSetField(GrLineSet* set, GrLine* line, const char* name, const char* value);  // set or add
+
+GrPolygonSet* YgPolygonsCreate(int elmDataSize, int lineDataWords);
+void vYgPolygonsDelete(GrPolygonSet* set);
+void vYgPolygonsDeleteLines(GrPolygonSet* set);
+GrPolygon* YgPolygonsGetFirst(const GrPolygonSet* set);
+GrPolygon* YgPolygonsGetNext(const GrPolygonSet* set, const GrPolygon* polygon);
+int iYgPolygonsGetCount(const GrPolygonSet* set);
+GrPolygon* YgPolygonsAddPolygonID(GrPolygonSet* set, const GrPolygon* polygon, long id);
+GrPolygon* YgPolygonsCreate2dLine(GrPolygonSet* set, long id, const char* label);
+GrPolygon* YgPolygonsCreate3dLine(GrPolygonSet* set, long id, const char* label);
+// First polygon with the id after `after` (from the start for null).
+GrPolygon* YgPolygonsFindID(const GrPolygonSet* set, long id, const GrPolygon* after = nullptr);
+bool boYgPolygonsMovePolygon(GrPolygonSet* set, GrPolygon* polygon, GrPolygon* before);
+void vYgPolygonsDeleteLine(GrPolygonSet* set, GrPolygon* polygon);
+void vYgPolygonsPoolFreeTail(GrPolygonSet* set);  // gives back memory kept for deleted polygons
+void vYgPolygonsGetGuid(const GrPolygonSet* set, char* guid);
+void vYgPolygonsSetGuid(GrPolygonSet* set, const char* guid);
+
+// ---------------------------------------------------------------------------------------------------
+// Points and texts
+
+GrPoint* PoPointCreate();
+void vPoPointDelete(GrPoint* point);  // taken out of its set first
+long lPoPointGetID(const GrPoint* point);
+void vPoPointSetID(GrPointSet* set, GrPoint* point, long id);
+const GeoPoint3d* pPoPointGetP(const GrPoint* point);
+void vPoPointSetP(GrPoint* point, const GeoPoint3d& p);
+double dPoPointGetRotation(const GrPoint* point);  // radians
+void vPoPointSetRotation(GrPoint* point, double rotation);
+const char* sPoPointGetLabel(const GrPoint* point);
+void vPoPointSetLabel(GrPoint* point, const char* label);
+const char* sPoPointGetSymbol(const GrPoint* point);
+void vPoPointSetSymbol(GrPoint* point, const char* symbol);
+void vPoPointGetGuid(const GrPoint* point, char* guid);
+void vPoPointSetGuid(GrPoint* point, const char* guid);
+void vPoPointGetExtent(const GrPoint* point, GeoBox2d* box);
+
+GrPointSet* PoPointsCreate(int reserved);
+void vPoPointsDelete(GrPointSet* set);
+void vPoPointsDeletePoints(GrPointSet* set);
+GrPoint* PoPointsGetFirst(const GrPointSet* set);
+GrPoint* PoPointsGetNext(const GrPointSet* set, const GrPoint* point);
+int iPoPointsGetCount(const GrPointSet* set);
+GrPoint* PoPointsAddPointID(GrPointSet* set, const GrPoint* point, long id);
+// New point at the end of the set with a label and a symbol name (null or "" for none).
+GrPoint* PoPointsCreatePoint(GrPointSet* set, long id, double x, double y, double z, const char* label,
+                             const char* symbol);
+GrPoint* PoPointsFindID(const GrPointSet* set, long id);
+bool boPoPointsMovePoint(GrPointSet* set, GrPoint* point, GrPoint* before);
+void vPoPointsDeletePoint(GrPointSet* set, GrPoint* point);
+void vPoPointsGetGuid(const GrPointSet* set, char* guid);
+void vPoPointsSetGuid(GrPointSet* set, const char* guid);
+
+GrText* TeTextCreate();
+void vTeTextDelete(GrText* text);
+long lTeTextGetID(const GrText* text);
+void vTeTextSetID(GrTextSet* set, GrText* text, long id);
+const GeoPoint3d* pTeTextGetP(const GrText* text);
+void vTeTextSetP(GrText* text, const GeoPoint3d& p);
+double dTeTextGetRotation(const GrText* text);
+void vTeTextSetRotation(GrText* text, double rotation);
+const char* sTeTextGetLabel(const GrText* text);  // "" when none
+void vTeTextSetLabel(GrText* text, const char* label);
+int iTeTextGetAlign(const GrText* text);
+void vTeTextSetAlign(GrText* text, int align);
+void vTeTextGetGuid(const GrText* text, char* guid);
+void vTeTextSetGuid(GrText* text, const char* guid);
+void vTeTextGetExtent(const GrText* text, GeoBox2d* box);
+
+GrTextSet* TeTextsCreate(int reserved);
+void vTeTextsDelete(GrTextSet* set);
+void vTeTextsDeleteTexts(GrTextSet* set);
+GrText* TeTextsGetFirst(const GrTextSet* set);
+GrText* TeTextsGetNext(const GrTextSet* set, const GrText* text);
+int iTeTextsGetCount(const GrTextSet* set);
+GrText* TeTextsAddTextID(GrTextSet* set, const GrText* text, long id);
+GrText* TeTextsCreateText(GrTextSet* set, long id, double x, double y, double z, const char* label);
+GrText* TeTextsFindID(const GrTextSet* set, long id);
+bool boTeTextsMoveText(GrTextSet* set, GrText* text, GrText* before);
+void vTeTextsDeleteText(GrTextSet* set, GrText* text);
+void vTeTextsGetGuid(const GrTextSet* set, char* guid);
+void vTeTextsSetGuid(GrTextSet* set, const char* guid);
+
+// ---------------------------------------------------------------------------------------------------
+// Triangle nets and point clouds
+//
+// A net holds an array of points and an array of triangles (three point indexes and three neighbour
+// triangles: neighbour k lies across the edge from vertex k to vertex k + 1, kGrNoNeighbour for none).
+// Points may carry integer attributes of the types 0 "CLASS" and 1 "INTENSITY" once the type is in use.
+// The compressed size and offset record how the points are best stored relative to an origin; the
+// points themselves are always absolute.
+
+inline constexpr int kGrPointAttribTypes = 2;
+
+GrNet* TrNetCreate();
+void vTrNetDelete(GrNet* net);
+long lTrNetGetID(const GrNet* net);
+void vTrNetSetID(GrNetSet* set, GrNet* net, long id);
+void vTrNetGetGuid(const GrNet* net, char* guid);
+void vTrNetSetGuid(GrNet* net, const char* guid);
+const char* sTrNetGetLabel(const GrNet* net);
+void vTrNetSetLabel(GrNet* net, const char* label);
+void vTrNetGetExtent(const GrNet* net, GeoBox2d* box);
+int iTrNetGetPointCount(const GrNet* net);
+int iTrNetGetTriangleCount(const GrNet* net);
+void vTrNetExpandPointArray(GrNet* net, int count);     // grows the point array to count (new: 0, 0, 0)
+void vTrNetExpandTringleArray(GrNet* net, int count);   // grows the triangle array (new: no neighbours)
+bool boTrNetGetP(const GrNet* net, int index, GeoPoint3d* p);
+void vTrNetSetP(GrNet* net, int index, const GeoPoint3d& p);  // grows the array when needed
+int iTrNetAddP(GrNet* net, const GeoPoint3d& p);             // index of the new point
+bool boTrNetGetTriangle(const GrNet* net, int t, int* a, int* b, int* c);
+void vTrNetSetTriangle(GrNet* net, int t, int a, int b, int c);  // grows the array when needed
+int iTrNetAddTriangle(GrNet* net, int a, int b, int c);
+bool boTrNetGetTriangleNeighbours(const GrNet* net, int t, int* n0, int* n1, int* n2);
+bool boTrNetSetTriangleNeighbours(GrNet* net, int t, int n0, int n1, int n2);
+void vTrNetCalcNeighbours(GrNet* net);  // from the shared edges of the triangles
+// Flips the edge between triangle t and its neighbour n (the two triangles' shared diagonal turns).
+bool boTrNetSwapNeighbourTriangles(GrNet* net, int t, int n);
+void vTrNetSetCompressedSizeAndOffset(GrNet* net, int size, double offsetX, double offsetY);
+bool boTrNetGetCompressedSizeAndOffset(const GrNet* net, int* size, double* offsetX, double* offsetY);
+// The storage size (4 or 8 bytes a coordinate) and offset the net's extent asks for; false when empty.
+bool boTrNetGetBestCompressedSizeOffsetByExtent(const GrNet* net, int* size, double* offsetX,
+                                                double* offsetY);
+int iTrNetGetPointAttribTypeFromName(const char* name);  // -1 when unknown
+const char* sTrNetGetPointAttribNameFromType(int type);  // null when unknown
+void vTrNetSetUsePointAttrib(GrNet* net, int type, int on);
+bool boTrNetGetUsePointAttrib(const GrNet* net, int type);
+bool boTrNetSetPointAttribInt(GrNet* net, int index, int type, int value);  // the type must be in use
+int iTrNetGetPointAttribInt(const GrNet* net, int index, int type);          // 0 when none
+// Moves the net's points and attributes into the cloud (replacing the cloud's); the net keeps its
+// triangles without points.
+void vTrNetConvertToPointCloud(GrNet* net, GrCloud* cloud);
+
+GrNetSet* TrNetsCreate(int reserved);
+void vTrNetsDelete(GrNetSet* set);
+void vTrNetsDeleteNets(GrNetSet* set);
+GrNet* TrNetsGetFirst(const GrNetSet* set);
+GrNet* TrNetsGetNext(const GrNetSet* set, const GrNet* net);
+int iTrNetsGetCount(const GrNetSet* set);
+GrNet* TrNetsAddNetID(GrNetSet* set, const GrNet* net, long id);
+GrNet* TrNetsFindID(const GrNetSet* set, long id);
+bool boTrNetsMoveNet(GrNetSet* set, GrNet* net, GrNet* before);
+void vTrNetsDeleteNet(GrNetSet* set, GrNet* net);
+void vTrNetsGetGuid(const GrNetSet* set, char* guid);
+void vTrNetsSetGuid(GrNetSet* set, const char* guid);
+
+GrCloud* PtCloudCreate();
+void vPtCloudDelete(GrCloud* cloud);
+long lPtCloudGetID(const GrCloud* cloud);
+void vPtCloudSetID(GrCloudSet* set, GrCloud* cloud, long id);
+void vPtCloudGetGuid(const GrCloud* cloud, char* guid);
+void vPtCloudSetGuid(GrCloud* cloud, const char* guid);
+const char* sPtCloudGetLabel(const GrCloud* cloud);
+void vPtCloudSetLabel(GrCloud* cloud, const char* label);
+void vPtCloudGetExtent(const GrCloud* cloud, GeoBox2d* box);
+int iPtCloudGetPointCount(const GrCloud* cloud);
+bool boPtCloudGetP(const GrCloud* cloud, int index, GeoPoint3d* p);
+int iPtCloudAddP(GrCloud* cloud, const GeoPoint3d& p);
+void vPtCloudSetUsePointAttrib(GrCloud* cloud, int type, int on);
+bool boPtCloudGetUsePointAttrib(const GrCloud* cloud, int type);
+bool boPtCloudSetPointAttribInt(GrCloud* cloud, int index, int type, int value);
+int iPtCloudGetPointAttribInt(const GrCloud* cloud, int index, int type);
+bool boPtCloudGetBestCompressedSizeOffsetByExtent(const GrCloud* cloud, int* size, double* offsetX,
+                                                  double* offsetY);
+
+GrCloudSet* PtCloudsCreate();
+void vPtCloudsDelete(GrCloudSet* set);
+void vPtCloudsDeleteClouds(GrCloudSet* set);
+GrCloud* PtCloudsGetFirst(const GrCloudSet* set);
+GrCloud* PtCloudsGetNext(const GrCloudSet* set, const GrCloud* cloud);
+int iPtCloudsGetCount(const GrCloudSet* set);
+GrCloud* PtCloudsAddCloudID(GrCloudSet* set, const GrCloud* cloud, long id);
+GrCloud* PtCloudsFindID(const GrCloudSet* set, long id);
+bool boPtCloudsMoveCloud(GrCloudSet* set, GrCloud* cloud, GrCloud* before);
+void vPtCloudsDeleteCloud(GrCloudSet* set, GrCloud* cloud);
+void vPtCloudsGetGuid(const GrCloudSet* set, char* guid);
+void vPtCloudsSetGuid(GrCloudSet* set, const char* guid);
+
+// ---------------------------------------------------------------------------------------------------
+// Field lists. `object` is an object of the list's set kind (a GrLine* for line and polygon sets, a
+// GrPoint* for point sets, ...), normally one of that set's objects.
+
+GrFields* pViLFieldsGet(const GrLineSet* set);
+GrFields* pViYFieldsGet(const GrPolygonSet* set);
+GrFields* pViPFieldsGet(const GrPointSet* set);
+GrFields* pViTFieldsGet(const GrTextSet* set);
+GrFields* pViNFieldsGet(const GrNetSet* set);
+GrFields* pViCFieldsGet(const GrCloudSet* set);
+
+int iViFieldsGetKind(const GrFields* fields);  // kGrKind*; -1 for null
+int iViFieldsGetCount(const GrFields* fields);
+int iViFieldsFixedCount(const GrFields* fields);
+const char* sViFieldsGetFieldName(const GrFields* fields, int index);  // null out of range
+// Renames an application field (fixed fields keep their names); returns the stored name or null.
+const char* sViFieldsSetFieldName(GrFields* fields, int index, const char* name);
+// Sets the number of fields (never below the fixed count); new fields are unnamed. Returns the count.
+int iViFieldsSetCount(GrFields* fields, int count);
+int iViFieldsAddField(GrFields* fields, const char* name);  // index of the new field
+int iViFieldsFindField(const GrFields* fields, const char* name);  // exact name; -1 when absent
+void vViFieldsDeleteField(GrFields* fields, int index);  // application fields only; values go with it
+// The object's value of a field: null when the object holds none (or out of range), else its text.
+const char* sViFieldsGetField(const GrFields* fields, const void* object, int index);
+const char* sViFieldsGetFieldByName(const GrFields* fields, const void* object, const char* name);
+bool boViFieldsSetField(GrFields* fields, void* object, int index, const char* value);
+// Sets the value of the named field, adding the field to the list when it is missing.
+bool boViFieldsSetOrAddFieldByName(GrFields* fields, void* object, const char* name, const char* value);
+
+// ---------------------------------------------------------------------------------------------------
+// Layers: the database's record of one drawing layer with a set of each kind (null when absent).
+
+struct GrLayer {
+  long id;              // layer number
+  char name[64];        // layer name
+  char guid[kGrGuidBufSize];  // layer GUID text
+  GrLineSet* pLines;        // line set, owned
+  GrPointSet* pPoints;      // point set, owned
+  GrTextSet* pTexts;        // text set, owned
+  GrPolygonSet* pPolygons;  // polygon set, owned
+  GrNetSet* pNets;          // triangle-net set, owned
+  GrCloudSet* pClouds;      // point-cloud set, owned
+};
+
+// Deletes every set the layer holds and clears the record.
+void vGrLayerCleanup(GrLayer* layer);
+
+#include "vx2gr_measure.h"

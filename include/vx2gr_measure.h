@@ -1,0 +1,100 @@
+// Host graphics database: measures and geometric operations over lines, polygons and nets.
+//
+// Included by vx2gr.h. Angles are radians counter-clockwise from the positive x axis; distances are
+// plan distances unless said otherwise. Arcs and clothoids follow the sign rule of vx2gr.h (positive
+// radius: centre to the right of the direction of travel).
+#pragma once
+
+#include "foundation/geo.h"
+
+struct GrLine;
+struct GrElm;
+struct GrNet;
+using GrPolygon = GrLine;
+struct GrLineSet;
+using GrPolygonSet = GrLineSet;
+
+// Common points: two points are one when their plan distance is within the hit radius.
+double dViGetCommonPointHitRadius();
+double dViSetCommonPointHitRadius(double radius);  // returns the former radius
+bool boViIsCommonPoint(const GeoPoint2d& p, const GeoPoint2d& q);
+bool boViIsCommonPoint(const GeoPoint3d& p, const GeoPoint3d& q);
+
+// Lengths and areas. Part areas are signed; centroid may be null.
+double dLiElmLength(const GrLine* line, const GrElm* elm);
+double dLiLineLength(const GrLine* line);
+double dLiLinePartLength(const GrLine* line, const GrElm* partFirst);
+double dLiLinePartArea(const GrLine* line, const GrElm* partFirst, GeoPoint2d* centroid);
+double dLiLineArea(const GrLine* line, GeoPoint2d* centroid);
+double dYgPolygonArea(const GrPolygon* polygon, GeoPoint2d* centroid);
+double dYgPolygonPartArea(const GrPolygon* polygon, const GrElm* partFirst, GeoPoint2d* centroid);
+
+// Directions and curve data of the stretch that starts at an element.
+bool boLiElmEndDirs(const GrLine* line, const GrElm* elm, double* startDir, double* endDir);
+bool boLiElmGetStartDelta(const GrLine* line, const GrElm* elm, GeoPoint2d* centre, double* radius,
+                          double* startAngle, double* sweep);
+// Point and direction at distance s along the element's stretch, moved sideways by offset.
+bool boLiElmGet2d3dOffsetPoint(const GrLine* line, const GrElm* elm, double s, double offset,
+                               GeoPoint3d* p, double* dir);
+// Foot of p on the element's stretch, its distance along the stretch and whether it lies beyond it.
+bool boLiElmNormalTo(const GrLine* line, const GrElm* elm, const GeoPoint2d& p, GeoPoint2d* foot,
+                     double* along, int* beyond);
+
+// Searches (null: nothing within maxDist).
+GrElm* LiLineFindNearestSeg(const GrLine* line, const GeoPoint2d& p, double maxDist, GeoPoint2d* foot,
+                            double* dist);
+GrElm* LiLineFindNearestVertex(const GrLine* line, const GeoPoint2d& p, double maxDist,
+                               GeoPoint2d* foot, double* dist);
+
+// Crossings of the element's stretch with the segment ab: the count (0 to 2), the points, and per
+// point a flag that is 0 for a crossing on the element itself.
+int iLiElmIntersectLine(const GrLine* line, const GrElm* elm, const GeoPoint2d& a, const GeoPoint2d& b,
+                        GeoPoint2d* p1, GeoPoint2d* p2, int* flag1, int* flag2);
+int iYgElmIntersectLine(const GrPolygon* polygon, const GrElm* elm, const GeoPoint2d& a,
+                        const GeoPoint2d& b, GeoPoint2d* p1, GeoPoint2d* p2, int* flag1, int* flag2);
+
+// Curve splitting: piece counts and the clothoid walker (one clothoid at a time).
+int iGrArcSplitCount(double tolerance, double radius, double sweep);
+int iGrClotoideSplitCount(double tolerance, double startRadius, double endRadius, double length);
+bool boVgClotoideInit(const GeoPoint3d& start, const GeoPoint3d& end, double startRadius,
+                      double endRadius, double parameter, double* length);
+bool boVgClotoideGetP(double s, GeoPoint2d* p, double* dir);
+
+// Polygon marking with a check of the rings; the second form's keepClosing keeps a closing vertex
+// that repeats a ring's first vertex.
+bool boLiLineCheckAndSetAsPolygon(GrLine* line, int on);
+bool boLiLineCheckAndSetAsPolygon2(GrLine* line, int on, int keepClosing);
+bool boYgPolygonCheckPointInside(const GrPolygon* polygon, const GeoPoint2d& p);
+
+// Clean-up and reshaping.
+int iLiLineRemoveShortElements(GrLine* line, int mode);  // shorter than the common-point radius
+int iLiLineRemoveShorterElementsThan(GrLine* line, int mode, double length);
+int iYgPolygonRemoveShorterElementsThan(GrPolygon* polygon, int mode, double length);
+int iLiLineFillet(GrLine* line, GrElm* prev, GrElm* elm, double radius);  // -2: the fillet does not fit
+bool boLiLineParallel(GrLine* line, double distance);
+bool boYgPolygonParallel(GrPolygon* polygon, double distance);
+void vLiLineRotate(GrLine* line, const GeoPoint2d& centre, const GeoPoint2d& from, const GeoPoint2d& to);
+bool boLiLineRemoveSelfIntersectionsAdvanced(GrLine* line, int mode);
+bool boLiLineElmsCopyWithClip(GrLine* dst, const GrLine* src, const GeoBox2d& box, double tolerance);
+
+// Clipping: mode 1 intersection / inside, 2 difference / outside, 3 union. New objects or null.
+GrPolygon* pYgPolygonPolygonClip(const GrPolygon* a, const GrPolygon* b, int mode);
+GrPolygon* pYgPolygonPolygonClipAndSortPartsForIslands(const GrPolygon* a, const GrPolygon* b, int mode,
+                                                       int sort);
+GrLine* pLiLinePolygonClip(const GrLine* line, const GrPolygon* polygon, int mode);
+GrLine* pLiLinePolygonClipAdvanced(const GrLine* line, const GrPolygon* polygon, int mode,
+                                   double tolerance);
+bool boYgPolygonConnectPreserve3d(GrPolygon* dst, const GrPolygon* src);
+void vYgPolygonSequenceGeometrySplitPartsToPolygons(const GrPolygon* polygon, GrPolygonSet* set);
+
+// Vertex arrays: points of every part with a count per part, densified to the tolerance.
+struct GrVertexArray3d {
+  int partCount;          // number of parts
+  const int* counts;      // points per part
+  const GeoPoint3d* pts;  // all points, part after part
+};
+void* pLiLineCreateVertexArray3d(const GrLine* line, double tolerance);
+const GrVertexArray3d* pGrGetVertexArray3d(const void* array);
+
+// Triangle nets.
+bool boTrNetGenerateLimitContours(int mode, const GrNet* net, GrPolygon* polygon);
