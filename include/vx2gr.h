@@ -467,7 +467,7 @@ struct GrLayer {
   GrCloudSet* pClouds;      // point-cloud set, owned
 };
 
-// Deletes every set the layer holds and clears the record.
+// Deletes every set the layer holds and sets those members to null; id, name and GUID stay.
 void vGrLayerCleanup(GrLayer* layer);
 
 #include "vx2gr_measure.h"
