@@ -71,6 +71,7 @@ int FormatC(char* dst, int size, const char* format, ...) {
 // until the area is released, so pointers handed out from it stay readable.
 
 struct TempArea {
+  plat::CriticalSection lock;        // guards every field below
   char* block = nullptr;             // current block, null before first use and after release
   size_t size = 0;                   // size of the current block
   size_t offset = 0;                 // next free byte of the current block
@@ -80,12 +81,11 @@ struct TempArea {
 constexpr size_t kTempInitialSize = 32768;
 constexpr size_t kTempGrowthSlack = 512;
 
-TempArea gTemp;
-
-// The lock outlives every other static object: the unload hook may release the area late.
-plat::CriticalSection& TempLock() {
-  static plat::CriticalSection* lock = new plat::CriticalSection;
-  return *lock;
+// Created once (thread-safe static initialisation) and never destroyed: the unload hook may release
+// the blocks after the other static objects of the process are gone.
+TempArea& Temp() {
+  static TempArea* area = new TempArea;
+  return *area;
 }
 
 char* NewBlock(size_t n) {
@@ -228,8 +228,8 @@ std::atomic<void*> gResModule{nullptr};
 // Temporary strings and formatting buffers
 
 char* pStrTempAlloc(size_t n) {
-  plat::CriticalGuard guard(TempLock());
-  TempArea& a = gTemp;
+  TempArea& a = Temp();
+  plat::CriticalGuard guard(a.lock);
   if (!a.block) {
     a.block = NewBlock(kTempInitialSize);
     a.size = kTempInitialSize;
@@ -262,8 +262,8 @@ char* sStrTempCopy(const char* text) {
 }
 
 void vStrTempRelease() {
-  plat::CriticalGuard guard(TempLock());
-  TempArea& a = gTemp;
+  TempArea& a = Temp();
+  plat::CriticalGuard guard(a.lock);
   for (char* b : a.retired) std::free(b);
   a.retired.clear();
   a.retired.shrink_to_fit();
@@ -274,8 +274,9 @@ void vStrTempRelease() {
 }
 
 size_t nStrTempAreaSize() {
-  plat::CriticalGuard guard(TempLock());
-  return gTemp.size;
+  TempArea& a = Temp();
+  plat::CriticalGuard guard(a.lock);
+  return a.size;
 }
 
 char* sStrFormatTemp(const char* format, ...) {
