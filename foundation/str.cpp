@@ -71,11 +71,11 @@ int FormatC(char* dst, int size, const char* format, ...) {
 // until the area is released, so pointers handed out from it stay readable.
 
 struct TempArea {
-  plat::CriticalSection lock;        // guards every field below
-  char* block = nullptr;             // current block, null before first use and after release
-  size_t size = 0;                   // size of the current block
-  size_t offset = 0;                 // next free byte of the current block
-  std::vector<char*> retired;        // earlier blocks, freed by vStrTempRelease
+  plat::CriticalSection lock;  // guards every field below
+  char* block = nullptr;       // current block, null before first use and after release
+  size_t size = 0;             // size of the current block
+  size_t offset = 0;           // next free byte of the current block
+  std::vector<char*> retired;  // earlier blocks, freed by vStrTempRelease
 };
 
 constexpr size_t kTempInitialSize = 32768;
@@ -120,10 +120,9 @@ char* DeliverNumber(char* buf, int room, const char* text, size_t len, char** en
   return buf;
 }
 
-constexpr double kRoundAddend[9] = {0.499999,   0.0499999,  0.00499999, 4.99999e-04, 4.99999e-05,
+constexpr double kRoundAddend[9] = {0.499999,    0.0499999,   0.00499999,  4.99999e-04, 4.99999e-05,
                                     4.99999e-06, 4.99999e-07, 4.99999e-08, 4.99999e-09};
-constexpr uint32_t kPow10u[10] = {1,      10,      100,      1000,      10000,
-                                  100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr uint32_t kPow10u[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 constexpr double kPow10d[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
 // Fixed-decimal text of a magnitude of 2^31 or more (or any magnitude): the exact decimal expansion is
@@ -175,7 +174,8 @@ size_t WideDoubleText(char* out, size_t cap, double magnitude, int d, bool negat
 // Whole-text parse of a number by the C library in the "C" locale.
 double SlowDouble(const char* text, const char** end) {
   char* e = nullptr;
-  const double v = strtod_l(text, &e, CLocale());
+  const locale_t loc = CLocale();
+  const double v = loc ? strtod_l(text, &e, loc) : std::strtod(text, &e);
   if (end) *end = e;
   return v;
 }
@@ -499,7 +499,7 @@ double dStrCommaToDouble(const char* text) {
   sStrCopy(copy, text, static_cast<int>(sizeof copy));
   for (char* c = copy; *c; ++c)
     if (*c == ',') *c = '.';
-  return strtod_l(copy, nullptr, CLocale());
+  return SlowDouble(copy, nullptr);
 }
 
 bool boStrIsNumber(const char* text) {
@@ -546,7 +546,8 @@ char* sStrDoubleToText(char* buf, int room, double value, int decimals, char** e
   char tmp[24];
   char* p = tmp;
   if (std::isnan(value)) return DeliverNumber(buf, room, "nan", 3, end);
-  if (std::isinf(value)) return value < 0 ? DeliverNumber(buf, room, "-inf", 4, end) : DeliverNumber(buf, room, "inf", 3, end);
+  if (std::isinf(value))
+    return value < 0 ? DeliverNumber(buf, room, "-inf", 4, end) : DeliverNumber(buf, room, "inf", 3, end);
   const bool neg = value < 0;
   const double mag = neg ? -value : value;
   const double v = mag + kRoundAddend[d];
@@ -589,7 +590,8 @@ char* sStrDoubleToText(char* buf, int room, double value, int decimals, char** e
 
 char* sStrFormatWithSep(double value, int width, int decimals, char sep, char* buf, int size) {
   if (size <= 0) return buf;
-  const int n = width == 0 ? FormatC(buf, size, "%.*f", decimals, value) : FormatC(buf, size, "%*.*f", width, decimals, value);
+  const int n =
+      width == 0 ? FormatC(buf, size, "%.*f", decimals, value) : FormatC(buf, size, "%*.*f", width, decimals, value);
   if (n < 0 || n >= size) {
     // A cut number would read as another number.
     buf[0] = 0;
@@ -751,8 +753,7 @@ char* sStrDateTimeNow() {
 
 char* sStrFormatDateTime(int year, int month, int day, int hour, int minute, int second) {
   char text[96];
-  FormatC(text, static_cast<int>(sizeof text), "%04d.%02d.%02d_%02d:%02d:%02d", year, month, day, hour, minute,
-          second);
+  FormatC(text, static_cast<int>(sizeof text), "%04d.%02d.%02d_%02d:%02d:%02d", year, month, day, hour, minute, second);
   return sStrTempCopy(text);
 }
 

@@ -138,10 +138,10 @@ TEST(StrHeap, SetAppendAndFree) {
   char* p = nullptr;
   EXPECT_STREQ(sStrAppendAlloc(&p, "ab"), "ab");
   EXPECT_STREQ(sStrAppendAlloc(&p, nullptr), "ab");
-  EXPECT_STREQ(sStrAppendAlloc(&p, p), "abab");        // appending the block to itself
+  EXPECT_STREQ(sStrAppendAlloc(&p, p), "abab");  // appending the block to itself
   EXPECT_STREQ(sStrAppendAlloc(&p, p + 3), "ababb");
   EXPECT_STREQ(sStrSetAlloc(&p, "xyz"), "xyz");
-  EXPECT_STREQ(sStrSetAlloc(&p, p + 1), "yz");         // a tail of its own block
+  EXPECT_STREQ(sStrSetAlloc(&p, p + 1), "yz");  // a tail of its own block
   EXPECT_STREQ(sStrSetAlloc(&p, "a longer text than before"), "a longer text than before");
   EXPECT_EQ(sStrSetAlloc(&p, ""), nullptr);
   EXPECT_EQ(p, nullptr);
@@ -202,9 +202,9 @@ TEST(StrNumbers, ToDoubleReadsPlainDecimals) {
       {"5.", 5.0, 2},
       {"0.3", 0.3, 3},
       {"123456.789", 123456.789, 10},
-      {"0.1234567891", 0.1234567891, 12},        // ten fraction digits: whole-text read
-      {"1.00000000001e2", 100.000000001, 15},    // ... with its exponent
-      {"3000000000.5", 3000000000.5, 12},        // beyond the 32-bit integer range
+      {"0.1234567891", 0.1234567891, 12},      // ten fraction digits: whole-text read
+      {"1.00000000001e2", 100.000000001, 15},  // ... with its exponent
+      {"3000000000.5", 3000000000.5, 12},      // beyond the 32-bit integer range
       {"123456789.123456789", 123456789.123456789, 19},
       {"x", 0.0, 0},
   };
@@ -221,7 +221,8 @@ TEST(StrNumbers, ToDoubleMatchesTheCLibraryOnRandomDecimals) {
   char text[64];
   for (int i = 0; i < 20000; ++i) {
     const int decimals = static_cast<int>(rng() % 10);
-    const double v = (static_cast<double>(rng() % 2000000000) - 1000000000.0) / std::pow(10.0, static_cast<double>(rng() % 10));
+    const double v =
+        (static_cast<double>(rng() % 2000000000) - 1000000000.0) / std::pow(10.0, static_cast<double>(rng() % 10));
     std::snprintf(text, sizeof text, "%.*f", decimals, v);
     const char* end = nullptr;
     ASSERT_EQ(dStrToDouble(text, &end), std::strtod(text, nullptr)) << text;
@@ -257,9 +258,10 @@ class CommaLocale {
     dir_ = dirTemplate;
     const std::string source = dir_ + "/comma.src";
     if (FILE* f = std::fopen(source.c_str(), "w")) {
-      std::fputs("LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\nLC_COLLATE\ncopy \"POSIX\"\nEND LC_COLLATE\n"
-                 "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n",
-                 f);
+      std::fputs(
+          "LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\nLC_COLLATE\ncopy \"POSIX\"\nEND LC_COLLATE\n"
+          "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n",
+          f);
       std::fclose(f);
     }
     const std::string cmd =
@@ -324,9 +326,8 @@ TEST(StrNumbers, CommaToDoubleAndIsNumber) {
     const char* text;
     bool want;
   } cases[] = {
-      {"", true},     {" 1.5", true}, {"1.5 ", false}, {"--1", false}, {"-1", true}, {"+.5", true},
-      {"   ", false}, {"-", false},   {".", false},    {"1.2.3", false}, {"1-", false}, {"1e5", false},
-      {"- 1", false}, {"12", true},
+      {"", true},   {" 1.5", true}, {"1.5 ", false},  {"--1", false}, {"-1", true},   {"+.5", true},  {"   ", false},
+      {"-", false}, {".", false},   {"1.2.3", false}, {"1-", false},  {"1e5", false}, {"- 1", false}, {"12", true},
   };
   for (const auto& c : cases) EXPECT_EQ(boStrIsNumber(c.text), c.want) << '"' << c.text << '"';
 }
@@ -573,7 +574,8 @@ TEST(StrTemp, ThreadsShareTheAreaSafely) {
       seen[static_cast<size_t>(t)] += std::string("|") + sStrFormatTemp("%d", t);
     });
   for (auto& th : threads) th.join();
-  for (int t = 0; t < 8; ++t) EXPECT_EQ(seen[static_cast<size_t>(t)], "thread " + std::to_string(t) + "|" + std::to_string(t));
+  for (int t = 0; t < 8; ++t)
+    EXPECT_EQ(seen[static_cast<size_t>(t)], "thread " + std::to_string(t) + "|" + std::to_string(t));
   EXPECT_EQ(nStrTempAreaSize(), 32768u);
 }
 
