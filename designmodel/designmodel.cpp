@@ -1,0 +1,554 @@
+// Design-model reader: opening the file and filling the objects from its JSON.
+#include "designmodel/modelload.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+#ifdef VNT_HAVE_SIMDJSON
+#include <simdjson.h>
+#endif
+
+#include "platform/codepage.h"
+
+namespace KvDesignModel {
+
+// ---------------------------------------------------------------------------------------------
+// Closed-drainage walk
+
+const CIClosedDrainageSection* CIClosedDrainage::FirstSection() const {
+  return m_Sections.items.empty() ? nullptr : &m_Sections.items.front();
+}
+
+const CIClosedDrainageSection* CIClosedDrainage::NextSectionOf(const CIClosedDrainageSection* section) const {
+  const auto& items = m_Sections.items;
+  if (section == nullptr || items.empty()) return nullptr;
+  const CIClosedDrainageSection* first = items.data();
+  const CIClosedDrainageSection* last = first + items.size() - 1;
+  // std::less gives a total order, so a pointer from elsewhere is compared safely.
+  std::less<const CIClosedDrainageSection*> before;
+  if (before(section, first) || !before(section, last)) return nullptr;
+  return section + 1;
+}
+
+CDesignModel::~CDesignModel() = default;
+
+namespace detail {
+
+namespace {
+
+// A value of the wrong type, an array element that must be an object and is not, or a parser error
+// met while walking. Caught in ParseModelText; never leaves the reader.
+struct BadValue {};
+
+enum class Kind { Null, Bool, Number, String, Array, Object };
+
+// ---------------------------------------------------------------------------------------------
+// Parser adapters: the kind of a value, its scalar, and a walk over its fields or elements.
+
+struct PlainJson {
+  using Value = const nlohmann::json*;
+  static Kind KindOf(Value& v) {
+    switch (v->type()) {
+      case nlohmann::json::value_t::null: return Kind::Null;
+      case nlohmann::json::value_t::boolean: return Kind::Bool;
+      case nlohmann::json::value_t::number_integer:
+      case nlohmann::json::value_t::number_unsigned:
+      case nlohmann::json::value_t::number_float: return Kind::Number;
+      case nlohmann::json::value_t::string: return Kind::String;
+      case nlohmann::json::value_t::array: return Kind::Array;
+      case nlohmann::json::value_t::object: return Kind::Object;
+      default: throw BadValue{};
+    }
+  }
+  static double Number(Value& v) { return v->get<double>(); }
+  static bool Bool(Value& v) { return v->get<bool>(); }
+  static std::string_view String(Value& v) { return v->get_ref<const std::string&>(); }
+  template <class F>
+  static void Fields(Value& v, F&& f) {
+    for (const auto& [key, item] : v->items()) {
+      Value child = &item;
+      f(std::string_view(key), child);
+    }
+  }
+  template <class F>
+  static void Elements(Value& v, F&& f) {
+    for (const auto& item : *v) {
+      Value child = &item;
+      f(child);
+    }
+  }
+};
+
+#ifdef VNT_HAVE_SIMDJSON
+namespace od = simdjson::ondemand;
+
+template <class T>
+T Take(simdjson::simdjson_result<T>&& r) {
+  T out{};
+  if (std::move(r).get(out) != simdjson::SUCCESS) throw BadValue{};
+  return out;
+}
+
+struct FastJson {
+  using Value = od::value;
+  static Kind KindOf(Value& v) {
+    switch (Take(v.type())) {
+      case od::json_type::null: return Kind::Null;
+      case od::json_type::boolean: return Kind::Bool;
+      case od::json_type::number: return Kind::Number;
+      case od::json_type::string: return Kind::String;
+      case od::json_type::array: return Kind::Array;
+      case od::json_type::object: return Kind::Object;
+    }
+    throw BadValue{};
+  }
+  static double Number(Value& v) { return Take(v.get_double()); }
+  static bool Bool(Value& v) { return Take(v.get_bool()); }
+  static std::string_view String(Value& v) { return Take(v.get_string()); }
+  template <class F>
+  static void Fields(Value& v, F&& f) {
+    od::object object = Take(v.get_object());
+    for (auto entry : object) {
+      od::field field = Take(std::move(entry));
+      std::string_view key = Take(field.unescaped_key());
+      Value child = field.value();
+      f(key, child);
+    }
+  }
+  template <class F>
+  static void Elements(Value& v, F&& f) {
+    od::array array = Take(v.get_array());
+    for (auto entry : array) {
+      Value child = Take(std::move(entry));
+      f(child);
+    }
+  }
+};
+#endif
+
+// ---------------------------------------------------------------------------------------------
+// Loaders by member type. Null reads as absent; list elements must not be null.
+
+template <class A> void Load(typename A::Value& v, double& out);
+template <class A> void Load(typename A::Value& v, int& out);
+template <class A> void Load(typename A::Value& v, unsigned int& out);
+template <class A> void Load(typename A::Value& v, bool& out);
+template <class A> void Load(typename A::Value& v, std::u16string& out);
+template <class A> void Load(typename A::Value& v, CSurfaceNumber& out);
+template <class A, class T> void Load(typename A::Value& v, std::unique_ptr<T>& out);
+template <class A, class T> void Load(typename A::Value& v, Table<T>& out);
+template <class A, class T> void Load(typename A::Value& v, std::vector<T>& out);
+
+}  // namespace
+
+// Fills one member of an object from one key; a key of no member is skipped.
+struct Access {
+#define KVDM_DISPATCH(prefix, T, name, key) \
+  if (k == key) return Load<A>(v, o.m_##name);
+#define KVDM_KEYS(cls)                                                          \
+  template <class A>                                                            \
+  static void Key(std::string_view k, typename A::Value& v, cls& o) {           \
+    KVDM_FIELDS_##cls(KVDM_DISPATCH)                                            \
+  }
+  KVDM_KEYS(CIModelSettings)
+  KVDM_KEYS(CIRailwayParameters)
+  KVDM_KEYS(CIHorizontalLineElement)
+  KVDM_KEYS(CIVerticalLineAnglePoint)
+  KVDM_KEYS(CIAlignment)
+  KVDM_KEYS(CIElevationDifference)
+  KVDM_KEYS(CISurfaceSection)
+  KVDM_KEYS(CISurface)
+  KVDM_KEYS(CISurfaceBoundary)
+  KVDM_KEYS(CISurfaceEdgeAlignment)
+  KVDM_KEYS(CIEmbankmentDitch)
+  KVDM_KEYS(CIRockShelf)
+  KVDM_KEYS(CIDitchDepth)
+  KVDM_KEYS(CIClosedDrainagePoint)
+  KVDM_KEYS(CIClosedDrainageSection)
+  KVDM_KEYS(CIClosedDrainage)
+  KVDM_KEYS(CIConnectedWSModels)
+  KVDM_KEYS(CIPavementSection)
+  KVDM_KEYS(CIPavementTemplateIsUnderMedian)
+  KVDM_KEYS(CIPavementTemplateInnerSlope)
+  KVDM_KEYS(CIPavementTemplateSurfaceLayer)
+  KVDM_KEYS(CIPavementTemplateSurface)
+  KVDM_KEYS(CIPavementTemplateGradualLayerSurface)
+  KVDM_KEYS(CIPavementTemplateExistingRoadEdge)
+  KVDM_KEYS(CIPavementTemplateRehabDetails)
+  KVDM_KEYS(CIPavementTemplate)
+  KVDM_KEYS(CISubGrade)
+  KVDM_KEYS(CIDetailedPavementSurfaceSection)
+  KVDM_KEYS(CIDetailedPavementSurface)
+  KVDM_KEYS(CIDetailedPavementLayer)
+  KVDM_KEYS(CITopSoilRemoval)
+  KVDM_KEYS(CISoftSpotRemoval)
+  KVDM_KEYS(CInData)
+  KVDM_KEYS(CRPoint)
+  KVDM_KEYS(CRLayerElevations)
+  KVDM_KEYS(CRObject)
+  KVDM_KEYS(CRTerrainSection)
+  KVDM_KEYS(CRSurfacePoint)
+  KVDM_KEYS(CRLayerPoint)
+  KVDM_KEYS(CRPavementLayer)
+  KVDM_KEYS(CRSplitSodding)
+  KVDM_KEYS(CRClosedDrainage)
+  KVDM_KEYS(CRModelSection)
+  KVDM_KEYS(CRResultSection)
+  KVDM_KEYS(CResultData)
+#undef KVDM_KEYS
+#undef KVDM_DISPATCH
+
+  // The top level: the two parts of the model; "format" and "format_version" are checked first.
+  template <class A>
+  static void Key(std::string_view k, typename A::Value& v, CDesignModel& o) {
+    if (k == "in_data") return Load<A>(v, o.m_in);
+    if (k == "result_data") return Load<A>(v, o.m_result);
+  }
+
+  static CDesignModel* NewModel() { return new CDesignModel(); }
+};
+
+namespace {
+
+template <class A>
+Kind KindOrNull(typename A::Value& v, Kind wanted) {
+  Kind kind = A::KindOf(v);
+  if (kind != Kind::Null && kind != wanted) throw BadValue{};
+  return kind;
+}
+
+template <class A>
+void Load(typename A::Value& v, double& out) {
+  if (KindOrNull<A>(v, Kind::Number) == Kind::Number) out = A::Number(v);
+}
+
+// A whole number within [lo, hi]; 3.0 counts as 3, 3.5 is of the wrong type.
+template <class A>
+double WholeNumber(typename A::Value& v, double lo, double hi) {
+  double d = A::Number(v);
+  if (!(d >= lo && d <= hi) || std::floor(d) != d) throw BadValue{};
+  return d;
+}
+
+template <class A>
+void Load(typename A::Value& v, int& out) {
+  if (KindOrNull<A>(v, Kind::Number) == Kind::Number)
+    out = static_cast<int>(WholeNumber<A>(v, INT_MIN, INT_MAX));
+}
+
+template <class A>
+void Load(typename A::Value& v, unsigned int& out) {
+  if (KindOrNull<A>(v, Kind::Number) == Kind::Number)
+    out = static_cast<unsigned int>(WholeNumber<A>(v, 0, UINT_MAX));
+}
+
+template <class A>
+void Load(typename A::Value& v, bool& out) {
+  if (KindOrNull<A>(v, Kind::Bool) == Kind::Bool) out = A::Bool(v);
+}
+
+template <class A>
+void Load(typename A::Value& v, std::u16string& out) {
+  if (KindOrNull<A>(v, Kind::String) == Kind::String) out = plat::Utf8ToUtf16(A::String(v));
+}
+
+// A plain number, or {"decimal": d, "serial_number": n}.
+template <class A>
+void Load(typename A::Value& v, CSurfaceNumber& out) {
+  Kind kind = A::KindOf(v);
+  if (kind == Kind::Null) return;
+  if (kind == Kind::Number) {
+    out = CSurfaceNumber(A::Number(v));
+    return;
+  }
+  if (kind != Kind::Object) throw BadValue{};
+  double decimal = 0.0;
+  unsigned int serial = 0;
+  bool hasSerial = false;
+  A::Fields(v, [&](std::string_view k, typename A::Value& fv) {
+    if (k == "decimal") {
+      Load<A>(fv, decimal);
+    } else if (k == "serial_number") {
+      hasSerial = KindOrNull<A>(fv, Kind::Number) == Kind::Number;
+      if (hasSerial) serial = static_cast<unsigned int>(WholeNumber<A>(fv, 0, UINT_MAX));
+    }
+  });
+  out = hasSerial ? CSurfaceNumber(decimal, serial) : CSurfaceNumber(decimal);
+}
+
+template <class A, class T>
+void LoadObject(typename A::Value& v, T& out) {
+  if (A::KindOf(v) != Kind::Object) throw BadValue{};
+  A::Fields(v, [&](std::string_view k, typename A::Value& fv) { Access::Key<A>(k, fv, out); });
+}
+
+template <class A, class T>
+void Load(typename A::Value& v, std::unique_ptr<T>& out) {
+  out.reset();
+  if (A::KindOf(v) == Kind::Null) return;
+  auto object = std::make_unique<T>();
+  LoadObject<A>(v, *object);
+  out = std::move(object);
+}
+
+template <class A, class T>
+void Load(typename A::Value& v, Table<T>& out) {
+  out.items.clear();
+  if (KindOrNull<A>(v, Kind::Array) == Kind::Null) return;
+  A::Elements(v, [&](typename A::Value& ev) { LoadObject<A>(ev, out.items.emplace_back()); });
+}
+
+// A list of numbers or texts.
+template <class A, class T>
+void Load(typename A::Value& v, std::vector<T>& out) {
+  out.clear();
+  if (KindOrNull<A>(v, Kind::Array) == Kind::Null) return;
+  A::Elements(v, [&](typename A::Value& ev) {
+    if (A::KindOf(ev) == Kind::Null) throw BadValue{};
+    Load<A>(ev, out.emplace_back());
+  });
+}
+
+constexpr std::string_view kFormatName = "kvdesignmodel";
+constexpr double kFormatVersion = 1;
+
+// -4 when the document is not a design model of a format this reader knows, -3 when the version
+// is not a number, else 0.
+int CheckHeader(bool formatIsOurs, Kind versionKind, double version) {
+  if (!formatIsOurs) return -4;
+  if (versionKind == Kind::Null) return 0;
+  if (versionKind != Kind::Number) return -3;
+  return version > kFormatVersion ? -4 : 0;
+}
+
+CDesignModel* ParsePlain(std::string_view json, int& error) {
+  nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    error = -3;
+    return nullptr;
+  }
+  auto format = doc.find("format");
+  bool ours = format != doc.end() && format->is_string() && format->get_ref<const std::string&>() == kFormatName;
+  Kind versionKind = Kind::Null;
+  double version = 0;
+  auto versionIt = doc.find("format_version");
+  if (versionIt != doc.end()) {
+    PlainJson::Value vv = &*versionIt;
+    versionKind = PlainJson::KindOf(vv);
+    if (versionKind == Kind::Number) version = PlainJson::Number(vv);
+  }
+  error = CheckHeader(ours, versionKind, version);
+  if (error != 0) return nullptr;
+  std::unique_ptr<CDesignModel> model(Access::NewModel());
+  PlainJson::Value root = &doc;
+  LoadObject<PlainJson>(root, *model);
+  return model.release();
+}
+
+#ifdef VNT_HAVE_SIMDJSON
+// json must hold simdjson's padding behind its end.
+CDesignModel* ParseFast(const char* json, size_t length, int& error) {
+  od::parser parser;
+  od::document doc;
+  error = -3;
+  if (parser.iterate(json, length, length + simdjson::SIMDJSON_PADDING).get(doc) != simdjson::SUCCESS)
+    return nullptr;
+  od::object top;
+  if (doc.get_object().get(top) != simdjson::SUCCESS) return nullptr;
+  // The header may stand anywhere among the top-level keys: look it up first, then walk again.
+  bool ours = false;
+  Kind versionKind = Kind::Null;
+  double version = 0;
+  od::value v;
+  auto found = top.find_field_unordered("format").get(v);
+  if (found == simdjson::SUCCESS) {
+    std::string_view name;
+    ours = v.get_string().get(name) == simdjson::SUCCESS && name == kFormatName;
+  } else if (found != simdjson::NO_SUCH_FIELD) {
+    return nullptr;
+  }
+  found = top.find_field_unordered("format_version").get(v);
+  if (found == simdjson::SUCCESS) {
+    versionKind = FastJson::KindOf(v);
+    if (versionKind == Kind::Number) version = FastJson::Number(v);
+  } else if (found != simdjson::NO_SUCH_FIELD) {
+    return nullptr;
+  }
+  error = CheckHeader(ours, versionKind, version);
+  if (error != 0) return nullptr;
+  error = -3;
+  doc.rewind();
+  if (doc.get_object().get(top) != simdjson::SUCCESS) return nullptr;
+  std::unique_ptr<CDesignModel> model(Access::NewModel());
+  for (auto entry : top) {
+    od::field field = Take(std::move(entry));
+    std::string_view key = Take(field.unescaped_key());
+    od::value child = field.value();
+    Access::Key<FastJson>(key, child, *model);
+  }
+  // Anything after the top-level object makes the document broken.
+  const char* rest = nullptr;
+  if (doc.current_location().get(rest) != simdjson::OUT_OF_BOUNDS) return nullptr;
+  error = 0;
+  return model.release();
+}
+#endif
+
+// Guards a parse: a bad value, a parser fault or a lack of memory reads as unreadable content.
+template <class F>
+CDesignModel* Guarded(int& error, F&& parse) {
+  try {
+    return parse();
+  } catch (const BadValue&) {
+  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {  // parser errors of either library
+  }
+  error = -3;
+  return nullptr;
+}
+
+}  // namespace
+
+bool HasFastParser() {
+#ifdef VNT_HAVE_SIMDJSON
+  return true;
+#else
+  return false;
+#endif
+}
+
+CDesignModel* ParseModelText(std::string_view json, int& error, JsonParser parser) {
+  error = 0;
+#ifdef VNT_HAVE_SIMDJSON
+  if (parser == JsonParser::Fast) {
+    return Guarded(error, [&]() -> CDesignModel* {
+      simdjson::padded_string padded(json.data(), json.size());
+      if (padded.data() == nullptr) throw std::bad_alloc();
+      return ParseFast(padded.data(), json.size(), error);
+    });
+  }
+#else
+  (void)parser;
+#endif
+  return Guarded(error, [&] { return ParsePlain(json, error); });
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+namespace {
+
+bool EndsWithJson(const std::string& path) {
+  static const char kExt[] = ".json";
+  const size_t n = sizeof(kExt) - 1;
+  if (path.size() < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    char c = path[path.size() - n + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kExt[i]) return false;
+  }
+  return true;
+}
+
+// The open error of an errno: access refused -9, anything else -2.
+int OpenError(int err) { return (err == EACCES || err == EPERM) ? -9 : -2; }
+
+// Reads a whole regular file into buffer, which Alloc(size) provides; 0 or an open error.
+template <class Alloc>
+int ReadWholeFile(const std::string& path, Alloc&& alloc) {
+  if (path.empty() || path.find('\0') != std::string::npos) return -2;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return OpenError(errno);
+  struct stat st {};
+  int result = 0;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    result = -2;
+  } else {
+    size_t size = static_cast<size_t>(st.st_size);
+    char* buffer = alloc(size);
+    size_t done = 0;
+    while (done < size) {
+      ssize_t got = ::read(fd, buffer + done, size - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        result = OpenError(errno);
+        break;
+      }
+      if (got == 0) break;  // the file shrank while being read: take what is there
+      done += static_cast<size_t>(got);
+    }
+    if (result == 0 && done < size) alloc.shrink(done);
+  }
+  ::close(fd);
+  return result;
+}
+
+}  // namespace
+
+std::string CDesignModel::ModelFilePath(const std::string& path) {
+  if (EndsWithJson(path)) return path;
+  size_t nameStart = path.find_last_of("/\\");
+  nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+  size_t dot = path.rfind('.');
+  std::string out = path.substr(0, (dot != std::string::npos && dot >= nameStart) ? dot : path.size());
+  return out + ".kvdm.json";
+}
+
+CDesignModel* CDesignModel::Open(const std::string& path, int& error) {
+  const std::string file = ModelFilePath(path);
+  try {
+#ifdef VNT_HAVE_SIMDJSON
+    struct PaddedAlloc {
+      simdjson::padded_string text;
+      size_t length = 0;
+      char* operator()(size_t size) {
+        text = simdjson::padded_string(size);
+        if (text.data() == nullptr) throw std::bad_alloc();
+        length = size;
+        return text.data();
+      }
+      void shrink(size_t size) { length = size; }
+    } buffer;
+    error = ReadWholeFile(file, buffer);
+    if (error != 0) return nullptr;
+    return detail::Guarded(error, [&] { return detail::ParseFast(buffer.text.data(), buffer.length, error); });
+#else
+    struct StringAlloc {
+      std::string text;
+      char* operator()(size_t size) {
+        text.resize(size);
+        return text.data();
+      }
+      void shrink(size_t size) { text.resize(size); }
+    } buffer;
+    error = ReadWholeFile(file, buffer);
+    if (error != 0) return nullptr;
+    return detail::ParseModelText(buffer.text, error, detail::JsonParser::Plain);
+#endif
+  } catch (const std::bad_alloc&) {
+    error = -3;
+    return nullptr;
+  }
+}
+
+CDesignModel* CDesignModel::Open(std::u16string path, int& error) {
+  bool lossy = false;
+  std::string narrow = plat::Utf16ToAnsi(path, &lossy);
+  if (lossy) narrow = plat::Utf16ToUtf8(path);
+  return Open(narrow, error);
+}
+
+}  // namespace KvDesignModel

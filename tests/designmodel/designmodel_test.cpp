@@ -1,0 +1,479 @@
+// Design-model reader: the sample project read back table by table, open errors, value types,
+// surface numbers, the closed-drainage walk and texts.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "KvDesignModel.h"
+#include "designmodel/modelload.h"
+#include "platform/codepage.h"
+
+using namespace KvDesignModel;
+using detail::JsonParser;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSampleGen = std::string(VNT_SOURCE_DIR) + "/samples/e6-hov/e6-hov.gen";
+const std::string kSampleJson = std::string(VNT_SOURCE_DIR) + "/samples/e6-hov/e6-hov.kvdm.json";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string templ = (fs::temp_directory_path() / "kvdm-test-XXXXXX").string();
+    path_ = mkdtemp(templ.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+using Model = std::unique_ptr<CDesignModel>;
+
+// The parsers this build offers.
+std::vector<JsonParser> Parsers() {
+  std::vector<JsonParser> out{JsonParser::Plain};
+  if (detail::HasFastParser()) out.push_back(JsonParser::Fast);
+  return out;
+}
+
+const char* ParserName(JsonParser p) { return p == JsonParser::Fast ? "fast" : "plain"; }
+
+Model Parse(const std::string& json, int& error, JsonParser parser) {
+  return Model(detail::ParseModelText(json, error, parser));
+}
+
+std::string Doc(const std::string& inData) {
+  return R"({"format": "kvdesignmodel", "format_version": 1, "in_data": )" + inData + "}";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sample, table by table
+
+using Value = std::variant<double, std::u16string>;
+struct Probe {
+  size_t size = 0;
+  Value last;  // one value of the last entry
+};
+
+template <class List, class F>
+Probe Last(const List& list, F value) {
+  Probe p;
+  p.size = list.size();
+  if (!list.empty()) p.last = value(list.back());
+  return p;
+}
+
+Value FromJson(const nlohmann::json& v) {
+  if (v.is_string()) return plat::Utf8ToUtf16(v.get<std::string>());
+  if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
+  if (v.is_object()) return v.at("decimal").get<double>();
+  return v.get<double>();
+}
+
+struct Row {
+  std::string array;  // JSON pointer of the list in the file
+  std::string field;  // key of the value compared in its last entry ("" for a list of values)
+  std::function<Probe(const CDesignModel&)> get;
+};
+
+const CRModelSection& ModelAt(const CDesignModel& m, size_t i) {
+  return *m.GetR()->GetSections()[i]->GetModel();
+}
+const CRTerrainSection& TerrainAt(const CDesignModel& m, size_t i) {
+  return *m.GetR()->GetSections()[i]->GetTerrain();
+}
+
+double Dec(const CSurfaceNumber& n) { return n.GetDecimal(); }
+
+std::vector<Row> SampleRows() {
+  auto in = [](const CDesignModel& m) { return m.GetI(); };
+  auto pts = [](const std::vector<const CRPoint*>& l) { return Last(l, [](auto p) { return Value(p->GetElevation()); }); };
+  const std::string s70 = "/result_data/sections/70/model/";
+  return {
+      {"/in_data/alignments", "id", [=](auto& m) { return Last(in(m)->GetAlignments(), [](auto a) { return Value(double(a->GetId())); }); }},
+      {"/in_data/alignments/1/horizontal_line_elements", "end_east", [=](auto& m) { return Last(in(m)->GetAlignments()[1]->GetHorizontalLineElements(), [](auto e) { return Value(e->GetEndEast()); }); }},
+      {"/in_data/alignments/0/horizontal_line_elements", "start_north", [=](auto& m) { return Last(in(m)->GetAlignments()[0]->GetHorizontalLineElements(), [](auto e) { return Value(e->GetStartNorth()); }); }},
+      {"/in_data/alignments/0/vertical_line_angle_points", "elevation", [=](auto& m) { return Last(in(m)->GetAlignments()[0]->GetVerticalLineAnglePoints(), [](auto p) { return Value(p->GetElevation()); }); }},
+      {"/in_data/elevation_differences", "difference", [=](auto& m) { return Last(in(m)->GetElevationDifferences(), [](auto e) { return Value(e->GetDifference()); }); }},
+      {"/in_data/surfaces", "name", [=](auto& m) { return Last(in(m)->GetSurfaces(), [](auto s) { return Value(s->GetName()); }); }},
+      {"/in_data/surfaces/0/descriptions", "slope", [=](auto& m) { return Last(in(m)->GetSurfaces()[0]->GetDescriptions(), [](auto d) { return Value(d->GetSlope()); }); }},
+      {"/in_data/surface_boundaries_left", "distance", [=](auto& m) { return Last(in(m)->GetSurfaceBoundariesLeft(), [](auto b) { return Value(b->GetDistance()); }); }},
+      {"/in_data/surface_boundaries_right", "chainage", [=](auto& m) { return Last(in(m)->GetSurfaceBoundariesRight(), [](auto b) { return Value(b->GetChainage()); }); }},
+      {"/in_data/surface_edge_alignments", "surface_number", [=](auto& m) { return Last(in(m)->GetSurfaceEdgeAlignments(), [](auto e) { return Value(Dec(e->GetSurfaceNumber())); }); }},
+      {"/in_data/embankment_ditchs", "from_chainage", [=](auto& m) { return Last(in(m)->GetEmbankmentDitchs(), [](auto d) { return Value(d->GetFromChainage()); }); }},
+      {"/in_data/rock_shelfs_left", "min_heigth", [=](auto& m) { return Last(in(m)->GetRockShelfsLeft(), [](auto r) { return Value(r->GetMinHeigth()); }); }},
+      {"/in_data/rock_shelfs_right", "to_chainage", [=](auto& m) { return Last(in(m)->GetRockShelfsRight(), [](auto r) { return Value(r->GetToChainage()); }); }},
+      {"/in_data/ditch_depths", "min_depth_right", [=](auto& m) { return Last(in(m)->GetDitchDepths(), [](auto d) { return Value(d->GetMinDepthRight()); }); }},
+      {"/in_data/closed_drainages/1/sections", "elevation_mode", [=](auto& m) {
+         // the walk, collected into a list
+         std::vector<const CIClosedDrainageSection*> walk;
+         auto d = in(m)->GetClosedDrainages()[1];
+         for (auto s = d->FirstSection(); s; s = d->NextSectionOf(s)) walk.push_back(s);
+         return Last(walk, [](auto s) { return Value(double(s->GetElevationMode())); });
+       }},
+      {"/in_data/closed_drainages/0/sections/2/points", "distance", [=](auto& m) { return Last(in(m)->GetClosedDrainages()[0]->GetSections()[2]->GetPoints(), [](auto p) { return Value(p->GetDistance()); }); }},
+      {"/in_data/connected_ws_models", "ws_model", [=](auto& m) { return Last(in(m)->GetConnectedWSModels(), [](auto w) { return Value(w->GetWSModel()); }); }},
+      {"/in_data/pvmt_sections_soil", "to_chainage", [=](auto& m) { return Last(in(m)->GetPvmtSectionsSoil(), [](auto s) { return Value(s->GetToChainage()); }); }},
+      {"/in_data/pvmt_sections_rock", "pavement_template_id", [=](auto& m) { return Last(in(m)->GetPvmtSectionsRock(), [](auto s) { return Value(double(s->GetPavementTemplateId())); }); }},
+      {"/in_data/pvmt_tmpls", "name", [=](auto& m) { return Last(in(m)->GetPvmtTmpls(), [](auto t) { return Value(t->GetName()); }); }},
+      {"/in_data/pvmt_tmpls/0/are_under_median", "value", [=](auto& m) { return Last(in(m)->GetPvmtTmpls()[0]->GetAreUnderMedian(), [](auto u) { return Value(u->IsValue() ? 1.0 : 0.0); }); }},
+      {"/in_data/pvmt_tmpls/0/pvmt_surfaces", "edge_code", [=](auto& m) { return Last(in(m)->GetPvmtTmpls()[0]->GetPvmtSurfaces(), [](auto s) { return Value(double(s->GetEdgeCode())); }); }},
+      {"/in_data/pvmt_tmpls/0/pvmt_surfaces/3/layers", "width", [=](auto& m) { return Last(in(m)->GetPvmtTmpls()[0]->GetPvmtSurfaces()[3]->GetLayers(), [](auto l) { return Value(l->GetWidth()); }); }},
+      {"/in_data/pvmt_tmpls/1/gradual_layer_surfaces", "transition_gradient", [=](auto& m) { return Last(in(m)->GetPvmtTmpls()[1]->GetGradualLayerSurfaces(), [](auto g) { return Value(g->GetTransitionGradient()); }); }},
+      {"/in_data/sub_grades", "given_type", [=](auto& m) { return Last(in(m)->GetSubGrades(), [](auto s) { return Value(double(s->GetGivenType())); }); }},
+      {"/in_data/detailed_pvmt_layers", "layer_type", [=](auto& m) { return Last(in(m)->GetDetailedPvmtLayers(), [](auto l) { return Value(double(l->GetLayerType())); }); }},
+      {"/in_data/detailed_pvmt_layers/1/surfaces_left", "end_surface", [=](auto& m) { return Last(in(m)->GetDetailedPvmtLayers()[1]->GetSurfacesLeft(), [](auto s) { return Value(s->IsEndSurface() ? 1.0 : 0.0); }); }},
+      {"/in_data/detailed_pvmt_layers/1/surfaces_right", "end_surface", [=](auto& m) { return Last(in(m)->GetDetailedPvmtLayers()[1]->GetSurfacesRight(), [](auto s) { return Value(s->IsEndSurface() ? 1.0 : 0.0); }); }},
+      {"/in_data/detailed_pvmt_layers/1/surfaces_right/1/sections", "width_method", [=](auto& m) { return Last(in(m)->GetDetailedPvmtLayers()[1]->GetSurfacesRight()[1]->GetSections(), [](auto s) { return Value(double(s->GetWidthMethod())); }); }},
+      {"/in_data/top_soil_removals", "max_terrain_slope", [=](auto& m) { return Last(in(m)->GetTopSoilRemovals(), [](auto t) { return Value(t->GetMaxTerrainSlope()); }); }},
+      {"/in_data/soft_spot_removals", "design_mode", [=](auto& m) { return Last(in(m)->GetSoftSpotRemovals(), [](auto s) { return Value(double(s->GetDesignMode())); }); }},
+      {"/in_data/sub_surface_materials", "", [=](auto& m) { return Last(in(m)->GetSubSurfaceMaterials(), [](auto& s) { return Value(s); }); }},
+      {"/result_data/sections", "chainage", [](auto& m) { return Last(m.GetR()->GetSections(), [](auto s) { return Value(s->GetChainage()); }); }},
+      {"/result_data/sections/70/terrain/materials", "", [](auto& m) { return Last(TerrainAt(m, 70).GetMaterials(), [](int v) { return Value(double(v)); }); }},
+      {"/result_data/sections/70/terrain/layer_elevations", "surface", [](auto& m) { return Last(TerrainAt(m, 70).GetLayerElevations(), [](auto e) { return Value(e->GetSurface()); }); }},
+      {"/result_data/sections/70/terrain/layer_elevations/3/sub_surfaces", "", [](auto& m) { return Last(TerrainAt(m, 70).GetLayerElevations()[3]->GetSubSurfaces(), [](double v) { return Value(v); }); }},
+      {"/result_data/sections/0/terrain/objects", "code", [](auto& m) { return Last(TerrainAt(m, 0).GetObjects(), [](auto o) { return Value(o->GetCode()); }); }},
+      {"/result_data/sections/0/terrain/objects/0/points", "elevation", [=](auto& m) { return pts(TerrainAt(m, 0).GetObjects()[0]->GetPoints()); }},
+      {s70 + "surfaces_left", "surface_number", [](auto& m) { return Last(ModelAt(m, 70).GetSurfacesLeft(), [](auto s) { return Value(Dec(s->GetSurfaceNumber())); }); }},
+      {s70 + "surfaces_right", "point", [](auto& m) { return Last(ModelAt(m, 70).GetSurfacesRight(), [](auto s) { return Value(s->GetPoint()->GetDistance()); }); }},
+      {s70 + "pavement_layers", "layer_type", [](auto& m) { return Last(ModelAt(m, 70).GetPavementLayers(), [](auto l) { return Value(double(l->GetLayerType())); }); }},
+      {s70 + "pavement_layers/4/layer_points", "surface_number", [](auto& m) { return Last(ModelAt(m, 70).GetPavementLayers()[4]->GetLayerPoints(), [](auto p) { return Value(Dec(p->GetSurfaceNumber())); }); }},
+      {"/result_data/sections/10/model/deep_blastings", "elevation", [=](auto& m) { return pts(ModelAt(m, 10).GetDeepBlastings()); }},
+      {s70 + "landscapings_left", "elevation", [=](auto& m) { return pts(ModelAt(m, 70).GetLandscapingsLeft()); }},
+      {s70 + "landscapings_right", "elevation", [=](auto& m) { return pts(ModelAt(m, 70).GetLandscapingsRight()); }},
+      {"/result_data/sections/71/model/soddings_left", "elevation", [=](auto& m) { return pts(ModelAt(m, 71).GetSoddingsLeft()); }},
+      {"/result_data/sections/71/model/soddings_right", "elevation", [=](auto& m) { return pts(ModelAt(m, 71).GetSoddingsRight()); }},
+      {s70 + "removal_bed", "elevation", [=](auto& m) { return pts(ModelAt(m, 70).GetRemovalBed()); }},
+      {s70 + "edge_reinforces_left", "elevation", [=](auto& m) { return pts(ModelAt(m, 70).GetEdgeReinforcesLeft()); }},
+      {s70 + "edge_reinforces_right", "elevation", [=](auto& m) { return pts(ModelAt(m, 70).GetEdgeReinforcesRight()); }},
+      {s70 + "road_bed", "elevation", [=](auto& m) { return pts(ModelAt(m, 70).GetRoadBed()); }},
+      {s70 + "split_soddings", "id", [](auto& m) { return Last(ModelAt(m, 70).GetSplitSoddings(), [](auto s) { return Value(double(s->GetID())); }); }},
+      {s70 + "split_soddings/0/points", "elevation", [=](auto& m) { return pts(ModelAt(m, 70).GetSplitSoddings()[0]->GetPoints()); }},
+      {s70 + "closed_drainages", "points", [](auto& m) { return Last(ModelAt(m, 70).GetClosedDrainages(), [](auto d) { return Value(double(d->GetPoints().size())); }); }},
+      {s70 + "closed_drainages/0/points", "elevation", [=](auto& m) { return pts(ModelAt(m, 70).GetClosedDrainages()[0]->GetPoints()); }},
+  };
+}
+
+TEST(DesignModelSample, EveryListMatchesTheFile) {
+  const nlohmann::json file = nlohmann::json::parse(ReadFile(kSampleJson));
+  for (JsonParser parser : Parsers()) {
+    SCOPED_TRACE(ParserName(parser));
+    int error = 1;
+    Model model = Parse(ReadFile(kSampleJson), error, parser);
+    ASSERT_EQ(error, 0);
+    ASSERT_NE(model, nullptr);
+    for (const Row& row : SampleRows()) {
+      SCOPED_TRACE(row.array);
+      const nlohmann::json& list = file.at(nlohmann::json::json_pointer(row.array));
+      ASSERT_TRUE(list.is_array());
+      ASSERT_FALSE(list.empty()) << "the sample should fill this list";
+      Probe got = row.get(*model);
+      EXPECT_EQ(got.size, list.size());
+      const nlohmann::json& last = row.field.empty() ? list.back() : list.back().at(row.field);
+      Value want = row.field == "point"  ? Value(last.at("distance").get<double>())
+                   : row.field == "points" ? Value(double(last.size()))
+                                           : FromJson(last);
+      if (std::holds_alternative<double>(want))
+        EXPECT_DOUBLE_EQ(std::get<double>(got.last), std::get<double>(want));
+      else
+        EXPECT_EQ(std::get<std::u16string>(got.last), std::get<std::u16string>(want));
+    }
+  }
+}
+
+TEST(DesignModelSample, OpensThroughTheGenPathAndDirectly) {
+  for (const std::string& path : {kSampleGen, kSampleJson}) {
+    int error = 1;
+    Model model(CDesignModel::Open(path, error));
+    ASSERT_EQ(error, 0) << path;
+    ASSERT_NE(model, nullptr);
+    const CInData* in = model->GetI();
+    ASSERT_NE(in, nullptr);
+    EXPECT_DOUBLE_EQ(in->GetModelVersionNumber(), 10.0);
+    EXPECT_EQ(in->GetModelType(), 1);
+    EXPECT_EQ(in->GetReferenceAlignmentID(), 1);
+    EXPECT_DOUBLE_EQ(in->GetElevationReferenceSurface().GetDecimal(), 1.01);
+    ASSERT_NE(in->GetModelSettings(), nullptr);
+    EXPECT_TRUE(in->GetModelSettings()->IsTopSoilAndVegetationRemoval());
+    EXPECT_FALSE(in->GetModelSettings()->IsClosedDrainage3());
+    ASSERT_NE(in->GetRailwayParams(), nullptr);
+    EXPECT_EQ(in->GetSurfaces()[0]->GetName(), u"Kj\u00F8refelt");
+    ASSERT_NE(in->GetPvmtTmpls()[0]->GetRehab(), nullptr);
+    EXPECT_EQ(in->GetPvmtTmpls()[0]->GetRehab()->GetExistRoadEdgeLeft()->GetRefId(), 0);
+    EXPECT_TRUE(in->GetPvmtTmpls()[0]->GetInnerSlopesRight()->IsExtendToTerrain());
+  }
+}
+
+TEST(DesignModelSample, RailwayVariant) {
+  int error = 1;
+  Model model(CDesignModel::Open(
+      std::string(VNT_SOURCE_DIR) + "/samples/bane-nordlandsbanen/bane-nordlandsbanen.gen", error));
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(model->GetI()->GetModelType(), 2);
+  EXPECT_DOUBLE_EQ(model->GetI()->GetModelVersionNumber(), 8.2);
+  EXPECT_DOUBLE_EQ(model->GetI()->GetRailwayParams()->GetVerticalOffset(), -350.0);
+  EXPECT_LT(model->GetR()->GetSections()[0]->GetModel()->GetRailwayRefElevation(), 0.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Open errors
+
+TEST(DesignModelOpen, Errors) {
+  TempDir dir;
+  const fs::path p = dir.path();
+  struct Case {
+    const char* what;
+    std::string text;  // file content; "" with noFile: no file at all
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"missing file", "", -2},
+      {"broken JSON", R"({"format": "kvdesignmodel", "in_data": {)", -3},
+      {"empty file", " ", -3},
+      {"top level not an object", "[1, 2]", -3},
+      {"text after the document", Doc("{}") + " {}", -3},
+      {"invalid UTF-8", std::string(R"({"format": "kvdesignmodel", "x": ")") + "\xC3\x28" + "\"}", -3},
+      {"text for a number", Doc(R"({"model_type": "Road"})"), -3},
+      {"fraction for an int", Doc(R"({"model_type": 1.5})"), -3},
+      {"number for a boolean", Doc(R"({"model_settings": {"sodding": 1}})"), -3},
+      {"number for a text", Doc(R"({"alignments": [{"name": 5}]})"), -3},
+      {"object for a list", Doc(R"({"surfaces": {}})"), -3},
+      {"number in a list of objects", Doc(R"({"surfaces": [1]})"), -3},
+      {"null in a list of objects", Doc(R"({"surfaces": [null]})"), -3},
+      {"null in a list of numbers", R"({"format": "kvdesignmodel", "result_data": {"sections": [{"terrain": {"materials": [1, null]}}]}})", -3},
+      {"array for a sub-object", Doc(R"({"model_settings": []})"), -3},
+      {"wrong type deep inside", R"({"format": "kvdesignmodel", "result_data": {"sections": [{"model": {"road_bed": [{"distance": "x"}]}}]}})", -3},
+      {"negative serial number", Doc(R"({"elevation_reference_surface": {"decimal": 1.01, "serial_number": -1}})"), -3},
+      {"text for the version", R"({"format": "kvdesignmodel", "format_version": "1"})", -3},
+      {"newer format version", R"({"in_data": {}, "format": "kvdesignmodel", "format_version": 99})", -4},
+      {"another format", R"({"format": "geojson", "format_version": 1})", -4},
+      {"no format", R"({"format_version": 1, "in_data": {}})", -4},
+      {"format not a text", R"({"format": 1})", -4},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    fs::path file = p / ("m" + std::to_string(i) + ".gen");
+    if (!c.text.empty()) WriteFile(p / ("m" + std::to_string(i) + ".kvdm.json"), c.text);
+    int error = 0;
+    Model model(CDesignModel::Open(file.string(), error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(model, nullptr);
+    if (c.text.empty()) continue;
+    for (JsonParser parser : Parsers()) {
+      SCOPED_TRACE(ParserName(parser));
+      int textError = 0;
+      EXPECT_EQ(Parse(c.text, textError, parser), nullptr);
+      EXPECT_EQ(textError, c.error);
+    }
+  }
+  int error = 0;
+  EXPECT_EQ(CDesignModel::Open(p.string() + "/", error), nullptr) << "a folder is no model";
+  EXPECT_EQ(error, -2);
+  EXPECT_EQ(CDesignModel::Open(std::string(), error), nullptr);
+  EXPECT_EQ(error, -2);
+}
+
+TEST(DesignModelOpen, AccessDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: file permissions do not refuse access";
+  TempDir dir;
+  fs::path file = dir.path() / "locked.kvdm.json";
+  WriteFile(file, Doc("{}"));
+  fs::permissions(file, fs::perms::none);
+  int error = 0;
+  EXPECT_EQ(CDesignModel::Open(file.string(), error), nullptr);
+  EXPECT_EQ(error, -9);
+}
+
+TEST(DesignModelOpen, SidecarOfAPath) {
+  EXPECT_EQ(CDesignModel::ModelFilePath("roads/e6.gen"), "roads/e6.kvdm.json");
+  EXPECT_EQ(CDesignModel::ModelFilePath("C:\\prosjekt\\e6.GEN"), "C:\\prosjekt\\e6.kvdm.json");
+  EXPECT_EQ(CDesignModel::ModelFilePath("roads.v2/e6"), "roads.v2/e6.kvdm.json");
+  EXPECT_EQ(CDesignModel::ModelFilePath("a/b.c.gen"), "a/b.c.kvdm.json");
+  EXPECT_EQ(CDesignModel::ModelFilePath("roads/e6.kvdm.json"), "roads/e6.kvdm.json");
+  EXPECT_EQ(CDesignModel::ModelFilePath("roads/model.JSON"), "roads/model.JSON");
+}
+
+// The import widens its narrow path through the ANSI code page; the bytes must reach the file
+// system unchanged, whatever they are.
+TEST(DesignModelOpen, WidePathKeepsTheBytes) {
+  TempDir dir;
+  for (const std::string& folder : {std::string("H\xC3\xB8vik"), std::string("Sk\xE5ra")}) {  // UTF-8, 1252
+    SCOPED_TRACE(folder);
+    fs::create_directory(dir.path() / folder);
+    WriteFile(dir.path() / folder / "veg.kvdm.json", Doc(R"({"model_type": 2})"));
+    std::string narrow = (dir.path() / folder / "veg.gen").string();
+    int error = 1;
+    Model model(CDesignModel::Open(plat::AnsiToUtf16(narrow), error));
+    ASSERT_EQ(error, 0);
+    EXPECT_EQ(model->GetI()->GetModelType(), 2);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Values
+
+TEST(DesignModelValues, AbsentKeysReadAsEmpty) {
+  for (JsonParser parser : Parsers()) {
+    SCOPED_TRACE(ParserName(parser));
+    int error = 1;
+    Model model = Parse(R"({"format": "kvdesignmodel", "in_data": {"model_settings": null,
+        "alignments": [{"unknown": {"deep": [1, {"x": "y"}]}}], "future_table": [1, 2]}})",
+                        error, parser);
+    ASSERT_EQ(error, 0);
+    const CInData* in = model->GetI();
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(model->GetR(), nullptr);
+    EXPECT_EQ(in->GetModelSettings(), nullptr);
+    EXPECT_EQ(in->GetRailwayParams(), nullptr);
+    EXPECT_EQ(in->GetModelVersionNumber(), 0.0);
+    EXPECT_TRUE(in->GetSurfaces().empty());
+    EXPECT_TRUE(in->GetSubSurfaceMaterials().empty());
+    ASSERT_EQ(in->GetAlignments().size(), 1u);
+    const CIAlignment* a = in->GetAlignments()[0];
+    EXPECT_EQ(a->GetId(), 0);
+    EXPECT_EQ(a->GetName(), u"");
+    EXPECT_TRUE(a->GetHorizontalLineElements().empty());
+    EXPECT_FALSE(in->GetElevationReferenceSurface().HasSerialNumber());
+  }
+  int error = 1;
+  Model bare = Parse(R"({"format": "kvdesignmodel"})", error, JsonParser::Fast);
+  ASSERT_EQ(error, 0);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->GetI(), nullptr);
+  EXPECT_EQ(bare->GetR(), nullptr);
+}
+
+TEST(DesignModelValues, SurfaceNumbers) {
+  for (JsonParser parser : Parsers()) {
+    SCOPED_TRACE(ParserName(parser));
+    int error = 1;
+    Model model = Parse(Doc(R"({"surfaces": [
+        {"surface_number": {"decimal": 3.01, "serial_number": 7}},
+        {"surface_number": 2.01},
+        {"surface_number": {"decimal": -1.0205, "serial_number": null}},
+        {"surface_number": {"serial_number": 0}}]})"),
+                        error, parser);
+    ASSERT_EQ(error, 0);
+    auto s = model->GetI()->GetSurfaces();
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_DOUBLE_EQ(s[0]->GetSurfaceNumber().GetDecimal(), 3.01);
+    EXPECT_TRUE(s[0]->GetSurfaceNumber().HasSerialNumber());
+    EXPECT_EQ(s[0]->GetSurfaceNumber().GetSerialNumber(), 7u);
+    EXPECT_DOUBLE_EQ(s[1]->GetSurfaceNumber().GetDecimal(), 2.01);
+    EXPECT_FALSE(s[1]->GetSurfaceNumber().HasSerialNumber());
+    EXPECT_DOUBLE_EQ(s[2]->GetSurfaceNumber().GetDecimal(), -1.0205);
+    EXPECT_FALSE(s[2]->GetSurfaceNumber().HasSerialNumber());
+    EXPECT_TRUE(s[3]->GetSurfaceNumber().HasSerialNumber());
+    EXPECT_EQ(s[3]->GetSurfaceNumber().GetSerialNumber(), 0u);
+  }
+}
+
+TEST(DesignModelValues, NumbersKeepTheirValues) {
+  for (JsonParser parser : Parsers()) {
+    SCOPED_TRACE(ParserName(parser));
+    int error = 1;
+    Model model = Parse(Doc(R"({"model_type": 3.0, "reference_alignment_id": -2147483648,
+        "model_version_number": 8.2, "ditch_depths": [{"from_chainage": 999999, "min_depth_left": -99999,
+        "min_depth_right": 1e-3}]})"),
+                        error, parser);
+    ASSERT_EQ(error, 0);
+    const CInData* in = model->GetI();
+    EXPECT_EQ(in->GetModelType(), 3);
+    EXPECT_EQ(in->GetReferenceAlignmentID(), -2147483647 - 1);
+    EXPECT_DOUBLE_EQ(in->GetModelVersionNumber(), 8.2);
+    const CIDitchDepth* d = in->GetDitchDepths()[0];
+    EXPECT_EQ(d->GetFromChainage(), 999999.0);
+    EXPECT_EQ(d->GetMinDepthLeft(), -99999.0);
+    EXPECT_EQ(d->GetMinDepthRight(), 0.001);
+    int bad = 0;
+    EXPECT_EQ(Parse(Doc(R"({"model_type": 2147483648})"), bad, parser), nullptr);
+    EXPECT_EQ(bad, -3);
+  }
+}
+
+TEST(DesignModelValues, NorwegianTextsArriveAsUtf16) {
+  for (JsonParser parser : Parsers()) {
+    SCOPED_TRACE(ParserName(parser));
+    int error = 1;
+    Model model = Parse(Doc(R"({"alignments": [{"name": "Gr\u00f8ft \u00c6\u00d8\u00c5 \u00e6\u00f8\u00e5", "guid": "Sk)"
+                            "\xC3\xA5" "ra \xE2\x82\xAC"  // å and € as UTF-8 bytes
+                            R"("}], "sub_surface_materials": ["M\u00f8rk leire", "Fjell"]})"),
+                        error, parser);
+    ASSERT_EQ(error, 0);
+    const CIAlignment* a = model->GetI()->GetAlignments()[0];
+    EXPECT_EQ(a->GetName(), u"Gr\u00F8ft \u00C6\u00D8\u00C5 \u00E6\u00F8\u00E5");
+    EXPECT_EQ(a->GetGuid(), u"Sk\u00E5ra \u20AC");
+    EXPECT_EQ(model->GetI()->GetSubSurfaceMaterials(), (std::vector<std::u16string>{u"M\u00F8rk leire", u"Fjell"}));
+  }
+}
+
+TEST(DesignModelValues, ClosedDrainageWalk) {
+  for (JsonParser parser : Parsers()) {
+    SCOPED_TRACE(ParserName(parser));
+    int error = 1;
+    Model model = Parse(Doc(R"({"closed_drainages": [
+        {"sections": [{"chainage": 10, "elevation_mode": -2, "points": [{"distance": -5, "elevation": -1.2}]},
+                      {"chainage": 20, "elevation_mode": 1}, {"chainage": 30, "elevation_mode": -3}]},
+        {"sections": []}, {}]})"),
+                        error, parser);
+    ASSERT_EQ(error, 0);
+    auto drainages = model->GetI()->GetClosedDrainages();
+    ASSERT_EQ(drainages.size(), 3u);
+    std::vector<double> walked;
+    for (auto s = drainages[0]->FirstSection(); s != nullptr; s = drainages[0]->NextSectionOf(s))
+      walked.push_back(s->GetChainage());
+    EXPECT_EQ(walked, (std::vector<double>{10, 20, 30}));
+    const CIClosedDrainageSection* first = drainages[0]->FirstSection();
+    EXPECT_EQ(first->GetElevationMode(), -2);
+    ASSERT_EQ(first->GetPoints().size(), 1u);
+    EXPECT_DOUBLE_EQ(first->GetPoints()[0]->GetElevation(), -1.2);
+    EXPECT_EQ(drainages[1]->FirstSection(), nullptr);
+    EXPECT_EQ(drainages[2]->FirstSection(), nullptr);
+    // a section of another drainage, or none, ends the walk
+    EXPECT_EQ(drainages[1]->NextSectionOf(first), nullptr);
+    EXPECT_EQ(drainages[0]->NextSectionOf(nullptr), nullptr);
+  }
+}
+
+TEST(DesignModelValues, ListsAreFreshArraysInFileOrder) {
+  int error = 1;
+  Model model = Parse(Doc(R"({"sub_grades": [{"chainage": 3}, {"chainage": 1}, {"chainage": 2}]})"), error,
+                      JsonParser::Fast);
+  ASSERT_EQ(error, 0);
+  auto first = model->GetI()->GetSubGrades();
+  first.clear();  // the caller owns the array, not the objects
+  auto again = model->GetI()->GetSubGrades();
+  ASSERT_EQ(again.size(), 3u);
+  EXPECT_EQ(again[0]->GetChainage(), 3);
+  EXPECT_EQ(again[1]->GetChainage(), 1);
+  EXPECT_EQ(again[2]->GetChainage(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,569 @@
+#!/usr/bin/env python3
+"""Writes the sample KORVA projects under samples/: a ".gen" stand-in text and its design model.
+
+    python3 tools/make_sample_project.py [output folder, default samples/]
+
+The output is deterministic (no random numbers, fixed rounding), so running it again gives the
+same files. Two projects:
+
+- e6-hov: a road of 1520 m (model version 10.0). The reference alignment chains straights,
+  clothoids and arcs (one of radius 5000); a foot and cycle path is the second alignment. The
+  result sections every 20 m are computed from the same surface descriptions the input data
+  holds, over a terrain given by a formula.
+- bane-nordlandsbanen: a railway of 600 m (model version 8.2) with a vertical offset.
+
+Geometry conventions: azimuth from north, clockwise; a positive radius turns right (centre on the
+right of the direction of travel), a negative one left; 0 is straight. Offsets across the
+alignment are negative on the left. A slope is the height change per metre outward.
+"""
+import json
+import math
+import os
+import sys
+import uuid
+
+ROUND = 4
+
+
+def r(x, n=ROUND):
+    v = round(x, n)
+    return 0.0 if v == 0 else v
+
+
+# ---------------------------------------------------------------------------------------------
+# Horizontal geometry
+
+
+def curvature(radius):
+    return 0.0 if radius == 0 else 1.0 / radius
+
+
+def integrate(north, east, azimuth, length, k0, k1, steps=4000):
+    """End point and azimuth after a stretch whose curvature runs linearly from k0 to k1."""
+    def az(s):
+        return azimuth + k0 * s + (k1 - k0) * s * s / (2.0 * length)
+    h = length / steps
+    sn = se = 0.0
+    for i in range(steps + 1):
+        w = 1 if i in (0, steps) else (4 if i % 2 else 2)
+        a = az(i * h)
+        sn += w * math.cos(a)
+        se += w * math.sin(a)
+    return north + sn * h / 3.0, east + se * h / 3.0, az(length)
+
+
+def horizontal_elements(start_north, start_east, azimuth_deg, stretches):
+    """stretches: (length, start radius, end radius). Each element's end is the next one's start."""
+    elements = []
+    north, east, az = start_north, start_east, math.radians(azimuth_deg)
+    chainage = 0.0
+    for length, r1, r2 in stretches:
+        k0, k1 = curvature(r1), curvature(r2)
+        n2, e2, az = integrate(north, east, az, length, k0, k1)
+        clothoid = 0.0 if k0 == k1 else math.sqrt(length / abs(k1 - k0))
+        n2, e2 = r(n2), r(e2)
+        elements.append({
+            "start_chainage": r(chainage), "end_chainage": r(chainage + length),
+            "start_radius": r1, "end_radius": r2, "clothoid_parameter": r(clothoid),
+            "start_north": north, "start_east": east, "end_north": n2, "end_east": e2})
+        north, east, chainage = n2, e2, chainage + length
+    return elements
+
+
+# ---------------------------------------------------------------------------------------------
+# Vertical geometry
+
+
+def vertical_elevation(points, ch):
+    """Elevation on a profile of angle points (chainage, elevation, radius) with parabolic curves."""
+    grades = [(points[i + 1][1] - points[i][1]) / (points[i + 1][0] - points[i][0])
+              for i in range(len(points) - 1)]
+    # tangent elevation
+    i = max(j for j in range(len(points) - 1) if points[j][0] <= ch or j == 0)
+    i = min(i, len(points) - 2)
+    z = points[i][1] + grades[i] * (ch - points[i][0])
+    for j in range(1, len(points) - 1):
+        v, zv, radius = points[j]
+        if radius == 0:
+            continue
+        dg = grades[j] - grades[j - 1]
+        t = radius * abs(dg) / 2.0
+        if v - t <= ch <= v + t:
+            zin = zv + grades[j - 1] * (ch - v)
+            z = zin + dg / (4.0 * t) * (ch - (v - t)) ** 2
+    return z
+
+
+# ---------------------------------------------------------------------------------------------
+# Surfaces across the road
+
+
+def interp(table, ch):
+    """Linear interpolation in [(chainage, value), ...]."""
+    if ch <= table[0][0]:
+        return table[0][1]
+    for (c0, v0), (c1, v1) in zip(table, table[1:]):
+        if c0 <= ch <= c1:
+            return v0 if c1 == c0 else v0 + (v1 - v0) * (ch - c0) / (c1 - c0)
+    return table[-1][1]
+
+
+class Cross:
+    """The described surfaces of one side: [(number, name, width table, slope table)]."""
+
+    def __init__(self, inner, cut, fill):
+        self.inner = inner  # surfaces from the centre outward, up to the ditch
+        self.cut = cut      # (number, name, slope) of the cut slope
+        self.fill = fill    # (number, name, slope) of the fill slope
+
+
+class Sides:
+    """The surfaces of the left and of the right side."""
+
+    def __init__(self, left, right):
+        self.left, self.right = left, right
+
+
+def side_points(cross, side, ch, terrain_rel, cross_fall):
+    """Offsets and relative elevations of the surface edges of one side, and the slope surface."""
+    x, z = 0.0, 0.0
+    edges = []
+    for number, _name, widths, slopes in cross.inner:
+        w, s = interp(widths, ch), interp(slopes, ch)
+        x += side * w
+        z += w * s
+        edges.append((number, x, z))
+    t0 = terrain_rel(x)
+    cut = t0 > z
+    number, _name, s = cross.cut if cut else cross.fill
+    w = (t0 - z) / (s - cross_fall * side)
+    edges.append((number, x + side * w, z + w * s))
+    return edges, cut, w
+
+
+def surface_number(number, side):
+    return number if side > 0 else -number
+
+
+# ---------------------------------------------------------------------------------------------
+# A project
+
+
+def guid(name):
+    return "{" + str(uuid.uuid5(uuid.NAMESPACE_URL, "kvdm-sample/" + name)).upper() + "}"
+
+
+def point(d, e):
+    return {"distance": r(d), "elevation": r(e)}
+
+
+def build_project(p):
+    length = p["length"]
+    ref_stretches = p["stretches"]
+    ref_elements = horizontal_elements(*p["start"], ref_stretches)
+    vpoints = p["vertical"]
+
+    def design_z(ch):
+        return vertical_elevation(vpoints, ch)
+
+    def terrain_offset(ch):
+        # terrain height above the design line at the centre
+        return 1.6 * math.sin(2 * math.pi * ch / 640.0) + 0.5 * math.sin(2 * math.pi * ch / 170.0) - 0.2
+
+    def cross_fall(ch):
+        return 0.06 * math.sin(2 * math.pi * ch / 900.0)
+
+    def rock_depth(ch):
+        return 2.2 + 2.0 * math.cos(2 * math.pi * ch / 500.0)
+
+    crosses = p["crosses"]
+
+    def cross_of(side):
+        return crosses.left if side < 0 else crosses.right
+
+    sections = []
+    fill_runs = {-1: [], 1: []}
+    rock_cut = []
+    for k in range(int(length // 20) + 1):
+        ch = k * 20.0
+        zref = design_z(ch)
+        e0 = zref + terrain_offset(ch)
+        cf = cross_fall(ch)
+
+        def terrain_rel(x, e0=e0, zref=zref, cf=cf):
+            return e0 - zref + cf * x
+
+        model = {"ref_elevation": r(zref), "railway_ref_elevation": r(p["rail_ref"](ch)),
+                 "surfaces_left": [], "surfaces_right": []}
+        ends = {}
+        for side, key in ((-1, "surfaces_left"), (1, "surfaces_right")):
+            edges, cut, _w = side_points(cross_of(side), side, ch, terrain_rel, cf)
+            ends[side] = edges
+            if not cut:
+                fill_runs[side].append(ch)
+            pts = model[key]
+            first = cross_of(side).inner[0][0]
+            if side < 0:
+                # from the centre outward; each point after the first names the surface ending there
+                pts.append({"point": point(0, 0), "surface_number": surface_number(first, side)})
+                for number, x, z in edges:
+                    pts.append({"point": point(x, z), "surface_number": surface_number(number, side)})
+            else:
+                # from the centre outward; each point names the surface starting there
+                numbers = [n for n, _x, _z in edges]
+                xs = [(0.0, 0.0)] + [(x, z) for _n, x, z in edges]
+                for i, (x, z) in enumerate(xs):
+                    n = numbers[min(i, len(numbers) - 1)]
+                    pts.append({"point": point(x, z), "surface_number": n})
+
+        # pavement layers under the carriageway and the asphalt shoulder
+        paved = {side: [(x, z) for n, x, z in ends[side][:2]] for side in (-1, 1)}
+        top = [(x, z) for x, z in reversed(paved[-1])] + [(0.0, 0.0)] + paved[1]
+        numbers = [-2.01, -1.01, 1.01, 1.01, 2.01]
+        depth = 0.0
+        layers = []
+        for layer_type, thickness in p["layers"]:
+            depth += thickness
+            lp = []
+            for i, (x, z) in enumerate(top):
+                sn = numbers[i]
+                if p["serials"] and i == 2:
+                    sn = {"decimal": 1.01, "serial_number": 1}
+                lp.append({"point": point(x, z - depth), "surface_number": sn})
+            layers.append({"layer_type": layer_type, "layer_points": lp})
+        model["pavement_layers"] = layers
+
+        ditch = {side: ends[side][-2] for side in (-1, 1)}
+        bed = depth
+        model["road_bed"] = [point(ditch[-1][1], ditch[-1][2])] + \
+            [point(x, z - bed) for x, z in top] + [point(ditch[1][1], ditch[1][2])]
+        rock_top = terrain_offset(ch) - rock_depth(ch)
+        if rock_top > -bed + 0.5:
+            rock_cut.append(ch)
+            model["deep_blastings"] = [point(x, z - bed - 0.5) for x, z in top]
+        for side, key in ((-1, "left"), (1, "right")):
+            n, x, z = ends[side][-1]
+            _n, xd, zd = ends[side][-2]
+            model["landscapings_" + key] = [point(xd, zd), point(x, z)]
+            if not p["serials"] or ch % 100 != 0:
+                model["soddings_" + key] = [point(xd, zd), point(x, z)]
+        if p["serials"] and ch % 100 == 0:
+            nr, xr, zr = ends[1][-1]
+            _n, xd, zd = ends[1][-2]
+            model["split_soddings"] = [{"id": 2, "points": [point(xd, zd), point(xr, zr)]}]
+        xl, xr = ends[-1][-1][1], ends[1][-1][1]
+        model["removal_bed"] = [point(x, terrain_rel(x) - 0.3)
+                                for x in (xl, xl / 2, 0.0, xr / 2, xr)]
+        if ch >= p["edge_reinforce_from"]:
+            model["edge_reinforces_left"] = [point(-4.25, -0.14), point(-4.75, -0.6)]
+            model["edge_reinforces_right"] = [point(4.25, -0.14), point(4.75, -0.6)]
+        if p["closed_from"] <= ch:
+            _n, xd, zd = ditch[1]
+            model["closed_drainages"] = [{"points": [point(xd - 0.4, zd - 1.2), point(xd, zd - 1.4),
+                                                     point(xd + 0.4, zd - 1.2)]}]
+
+        # terrain: the surface, the moraine below the top soil, and rock where it is not too deep
+        with_rock = rock_depth(ch) < 3.5
+        entries = []
+        for j in range(-12, 13):
+            x = j * 2.5
+            surface = cf * x
+            subs = [surface - 0.3]
+            if with_rock:
+                subs.append(surface - rock_depth(ch) - 0.02 * abs(x))
+            entries.append({"distance": r(x), "surface": r(surface),
+                            "sub_surfaces": [r(v) for v in subs]})
+        objects = [{"level": 999, "code": "T",
+                    "points": [point(j * 5.0, e0 + cf * j * 5.0) for j in range(-6, 7)]}]
+        if ch <= 200:
+            objects.append({"level": 10, "code": "EKSVEG",
+                            "points": [point(-8.0 + j * 4.0, e0 - 0.1) for j in range(5)]})
+        terrain = {"elevation": r(e0), "materials": [1, 2, 3] if with_rock else [1, 2],
+                   "layer_elevations": entries, "objects": objects}
+        sections.append({"chainage": r(ch), "terrain": terrain, "model": model})
+
+    def runs(chainages):
+        out = []
+        for c in chainages:
+            if out and abs(out[-1][1] - (c - 20.0)) < 1e-9:
+                out[-1][1] = c
+            else:
+                out.append([c, c])
+        return [(a, b) for a, b in out if b > a]
+
+    surfaces = []
+    for side in (-1, 1):
+        for number, name, widths, slopes in cross_of(side).inner:
+            chs = sorted(set(c for c, _ in widths) | set(c for c, _ in slopes))
+            surfaces.append({"surface_number": surface_number(number, side), "name": name,
+                             "descriptions": [{"chainage": c, "width": r(interp(widths, c)),
+                                               "slope": r(interp(slopes, c))} for c in chs]})
+        for number, name, slope in (cross_of(side).cut, cross_of(side).fill):
+            surfaces.append({"surface_number": surface_number(number, side), "name": name,
+                             "descriptions": [{"chainage": 0.0, "width": 999999.0, "slope": slope},
+                                              {"chainage": 999999.0, "width": 999999.0,
+                                               "slope": 999999.0}]})
+
+    rock = runs(rock_cut)
+    soil = []
+    pos = 0.0
+    for a, b in rock:
+        if a > pos:
+            soil.append((pos, a))
+        pos = b
+    if pos < length:
+        soil.append((pos, length))
+
+    in_data = {
+        "model_version_number": p["version"], "model_type": p["type"],
+        "reference_alignment_id": 1, "elevation_reference_surface": 1.01,
+        "model_settings": p["settings"],
+        "railway_params": {"vertical_offset": p["vertical_offset"]},
+        "alignments": [
+            {"id": 1, "name": p["name"], "guid": guid(p["name"]),
+             "horizontal_line_elements": ref_elements,
+             "vertical_line_angle_points": [{"chainage": c, "elevation": e, "radius": rad}
+                                            for c, e, rad in vpoints]},
+        ] + [
+            {"id": a["id"], "name": a["name"], "guid": guid(a["name"]),
+             "horizontal_line_elements": horizontal_elements(*a["start"], a["stretches"]),
+             "vertical_line_angle_points": [{"chainage": c, "elevation": e, "radius": rad}
+                                            for c, e, rad in a["vertical"]]}
+            for a in p["others"]],
+        "elevation_differences": p["elevation_differences"],
+        "surfaces": surfaces,
+        "surface_boundaries_left": p["boundaries_left"],
+        "surface_boundaries_right": p["boundaries_right"],
+        "surface_edge_alignments": p["edge_alignments"],
+        "embankment_ditchs": [{"from_chainage": a, "to_chainage": b, "position": 1 if side < 0 else 2}
+                              for side in (-1, 1) for a, b in runs(fill_runs[side])],
+        "rock_shelfs_left": [{"from_chainage": a, "to_chainage": b, "min_width": 0.5,
+                              "additional_width": 0.3, "min_heigth": 1.5, "slope": 10.0}
+                             for a, b in rock],
+        "rock_shelfs_right": [{"from_chainage": a, "to_chainage": b, "min_width": 0.5,
+                               "additional_width": 0.0, "min_heigth": 2.0, "slope": 10.0}
+                              for a, b in rock],
+        "ditch_depths": p["ditch_depths"],
+        "closed_drainages": p["closed_drainages"],
+        "connected_ws_models": p["ws_models"],
+        "pvmt_sections_soil": [{"from_chainage": a, "to_chainage": b, "pavement_template_id": 1}
+                               for a, b in soil],
+        "pvmt_sections_rock": [{"from_chainage": a, "to_chainage": b, "pavement_template_id": 2}
+                               for a, b in rock],
+        "pvmt_tmpls": p["templates"],
+        "sub_grades": p["sub_grades"],
+        "detailed_pvmt_layers": p["detailed"],
+        "top_soil_removals": p["top_soil"],
+        "soft_spot_removals": p["soft_spots"],
+        "sub_surface_materials": ["Matjord", "Morene", "Fjell"],
+    }
+    return {"format": "kvdesignmodel", "format_version": 1, "in_data": in_data,
+            "result_data": {"sections": sections}}
+
+
+def template(tid, name, layers, edge_layer_width):
+    surfaces = []
+    for number in (-1.01, 1.01, -2.01, 2.01):
+        edge = 1 if abs(number) == 2.01 else 0
+        surfaces.append({"surface_number": number, "edge_code": edge,
+                         "layers": [{"layer_type": t, "thickness": th,
+                                     "width": edge_layer_width if edge else 0.0,
+                                     "slope": -0.6667 if edge else 0.0} for t, th in layers]})
+    return {"id": tid, "name": name,
+            "are_under_median": [{"layer_type": t, "value": t >= 21} for t, _ in layers],
+            "inner_slopes_left": {"status": True, "gradient": 0.6667, "extend_to_terrain": False},
+            "inner_slopes_right": {"status": True, "gradient": 0.6667, "extend_to_terrain": True},
+            "pvmt_surfaces": surfaces,
+            "gradual_layer_surfaces": [{"surface_number": 2.01, "extra_width": 0.25,
+                                        "load_gradient": 0.5, "transition_gradient": 0.1}],
+            "rehab": {"exist_road_edge_left": {"ref_id": 0, "slope": 0.0},
+                      "exist_road_edge_right": {"ref_id": 0, "slope": 0.0}}}
+
+
+def settings(**on):
+    keys = ["top_soil_and_vegetation_removal", "soft_spot_removal", "min_ditch_depth_control",
+            "rock_shelf", "deep_blasting", "detailed_pavement_description", "closed_drainage1",
+            "closed_drainage2", "closed_drainage3", "sodding", "landscaping_left",
+            "landscaping_right", "min_pavement_thickness_control", "rehab_adjust_to_existing_road",
+            "gradual_changing_layers", "inner_slope"]
+    return {k: bool(on.get(k, False)) for k in keys}
+
+
+def detailed_section(ch, elevation, width, method, **kw):
+    s = {"chainage": ch, "elevation": elevation, "width": width, "width_method": method,
+         "width_offset": 999999.0, "width_align_id": 999999, "width_surf_no": 999999.0,
+         "slope": -0.03, "slope_method": 100, "slope_surf_no": 999999.0, "beam_slope": 999999.0,
+         "end_surface_after_this": False}
+    s.update(kw)
+    return s
+
+
+def e6_hov():
+    lane_l = [(0, -0.03), (180, -0.03), (260, 0.05), (460, 0.05), (540, -0.03), (700, -0.03),
+              (760, -0.06), (960, -0.06), (1020, -0.03), (1520, -0.03)]
+    lane_r = [(c, -0.03 if s == -0.03 else -s) for c, s in lane_l]
+    width_l = [(0, 3.5), (700, 3.5), (760, 3.75), (960, 3.75), (1020, 3.5), (1520, 3.5)]
+    width_r = [(0, 3.5), (1520, 3.5)]
+
+    def cross(lane_slope, lane_width):
+        return Cross([(1.01, "Kjørefelt", lane_width, lane_slope),
+                      (2.01, "Asfaltert skulder", [(0, 0.75)], lane_slope),
+                      (3.01, "Grusskulder", [(0, 0.5)], [(0, -0.08)]),
+                      (4.01, "Grøft innerskråning", [(0, 1.8)], [(0, -0.3333)]),
+                      (4.02, "Grøftebunn", [(0, 0.6)], [(0, 0.0)])],
+                     (5.01, "Skjæringsskråning", 0.6667), (6.01, "Fyllingsskråning", -0.5))
+
+    sides = Sides(cross(lane_l, width_l), cross(lane_r, width_r))
+
+    p = {
+        "name": "E6 Hov", "length": 1520.0, "version": 10.0, "type": 1, "vertical_offset": 0.0,
+        "serials": True,
+        "start": (6802350.0, 571240.0, 35.0),
+        "stretches": [(180, 0, 0), (80, 0, 450), (200, 450, 450), (80, 450, 0), (160, 0, 0),
+                      (60, 0, -350), (200, -350, -350), (60, -350, 0), (130, 0, 0),
+                      (250, 5000, 5000), (120, 0, 0)],
+        "vertical": [(0.0, 112.4, 0.0), (320.0, 119.6, 3500.0), (760.0, 113.0, 2500.0),
+                     (1180.0, 121.4, 5000.0), (1520.0, 117.32, 0.0)],
+        "rail_ref": lambda ch: 0.0,
+        "layers": [(1, 0.045), (2, 0.06), (11, 0.1), (12, 0.15), (21, 0.55)],
+        "edge_reinforce_from": 1400.0, "closed_from": 1380.0,
+        "settings": settings(top_soil_and_vegetation_removal=True, soft_spot_removal=True,
+                             min_ditch_depth_control=True, rock_shelf=True, deep_blasting=True,
+                             detailed_pavement_description=True, closed_drainage1=True,
+                             closed_drainage2=True, sodding=True, landscaping_left=True,
+                             landscaping_right=True, gradual_changing_layers=True,
+                             inner_slope=True),
+        "others": [{"id": 2, "name": "Gang- og sykkelvei Hovsmoen",
+                    "start": (6802361.0, 571252.0, 35.0),
+                    "stretches": [(150, 0, 0), (300, 600, 600), (200, 0, 0)],
+                    "vertical": [(0.0, 112.2, 0.0), (400.0, 118.0, 2000.0), (650.0, 116.5, 0.0)]}],
+        "elevation_differences": [{"from_chainage": 400.0, "to_chainage": 520.0, "difference": 0.12},
+                                  {"from_chainage": 900.0, "to_chainage": 980.0, "difference": -0.08}],
+        "boundaries_left": [{"chainage": 0.0, "surface_number": -7.01, "distance": -25.0, "alignment_id": 0},
+                            {"chainage": 1000.0, "surface_number": -7.01, "distance": -30.0, "alignment_id": 0}],
+        "boundaries_right": [{"chainage": 0.0, "surface_number": 7.01, "distance": 25.0, "alignment_id": 0},
+                             {"chainage": 200.0, "surface_number": 7.01, "distance": 0.0, "alignment_id": 2},
+                             {"chainage": 600.0, "surface_number": 7.01, "distance": 25.0, "alignment_id": 0},
+                             {"chainage": 999999.0, "surface_number": 7.01, "distance": 0.0, "alignment_id": 0}],
+        "edge_alignments": [{"surface_number": 7.01, "free_surface_number": 7.02, "method": 1,
+                             "alignment_id": 2, "from_chainage": 200.0, "to_chainage": 600.0},
+                            {"surface_number": -7.01, "free_surface_number": 0.0, "method": 2,
+                             "alignment_id": 0, "from_chainage": 1100.0, "to_chainage": 1300.0}],
+        "ditch_depths": [{"from_chainage": 0.0, "to_chainage": 700.0, "min_depth_left": 0.6, "min_depth_right": 0.6},
+                         {"from_chainage": 700.0, "to_chainage": 1520.0, "min_depth_left": 0.5, "min_depth_right": 0.7}],
+        "closed_drainages": [
+            {"sections": [{"chainage": 1380.0, "elevation_mode": 1,
+                           "points": [{"distance": 6.75, "elevation": -1.9}, {"distance": 7.15, "elevation": -2.1},
+                                      {"distance": 7.55, "elevation": -1.9}]},
+                          {"chainage": 1450.0, "elevation_mode": 1,
+                           "points": [{"distance": 6.75, "elevation": -1.95}, {"distance": 7.15, "elevation": -2.15},
+                                      {"distance": 7.55, "elevation": -1.95}]},
+                          {"chainage": 1520.0, "elevation_mode": 1,
+                           "points": [{"distance": 6.75, "elevation": -2.0}, {"distance": 7.15, "elevation": -2.2},
+                                      {"distance": 7.55, "elevation": -2.0}]}]},
+            {"sections": [{"chainage": 300.0, "elevation_mode": -2,
+                           "points": [{"distance": -7.15, "elevation": -1.5}]},
+                          {"chainage": 360.0, "elevation_mode": 1,
+                           "points": [{"distance": -7.15, "elevation": -1.6}]},
+                          {"chainage": 420.0, "elevation_mode": 205,
+                           "points": [{"distance": -7.15, "elevation": -1.7}]}]},
+            {"sections": []}],
+        "ws_models": [{"from_chainage": 1380.0, "to_chainage": 1520.0, "ws_model": "Overvann Hovsbekken"}],
+        "templates": [template(1, "Asfalt ÅDT 8000 – jord", [(1, 0.045), (2, 0.06), (11, 0.1), (12, 0.15), (21, 0.55)], 0.25),
+                      template(2, "Asfalt ÅDT 8000 – fjellskjæring", [(1, 0.045), (2, 0.06), (11, 0.1), (23, 0.3)], 0.0)],
+        "sub_grades": [{"chainage": 600.0, "given_type": 1}, {"chainage": 1100.0, "given_type": 1},
+                       {"chainage": 1520.0, "given_type": 2}],
+        "detailed": [
+            {"layer_type": 21,
+             "surfaces_left": [{"end_surface": False, "sections": [
+                 detailed_section(0.0, 999999.0, 4.5, 0), detailed_section(700.0, 999999.0, 4.75, 0),
+                 detailed_section(1520.0, 999999.0, 4.5, 0, end_surface_after_this=True)]}],
+             "surfaces_right": [{"end_surface": True, "sections": [
+                 detailed_section(0.0, 999999.0, 4.5, 0), detailed_section(1520.0, 999999.0, 4.5, 0)]}]},
+            {"layer_type": 50,
+             "surfaces_left": [{"end_surface": False, "sections": [
+                 detailed_section(0.0, 999999.0, 999999.0, 4, width_surf_no=-4.02, slope_method=-200,
+                                  slope_surf_no=-4.01)]}],
+             "surfaces_right": [{"end_surface": False, "sections": [
+                 detailed_section(0.0, 999999.0, 999999.0, 4, width_surf_no=4.02, slope_method=-200,
+                                  slope_surf_no=4.01)]},
+                 {"end_surface": True, "sections": [
+                     detailed_section(200.0, 999999.0, 999999.0, 4, width_align_id=2),
+                     detailed_section(999999.0, 999999.0, 999999.0, 4, end_surface_after_this=True)]}]}],
+        "top_soil": [{"from_chainage": 0.0, "to_chainage": 800.0, "cut_code": 1, "fill_code": 2,
+                      "criteria": 1, "cut_slope": 0.6667, "fill_slope": 0.5, "min_fill_height": 0.0,
+                      "max_terrain_slope": 0.0},
+                     {"from_chainage": 800.0, "to_chainage": 1520.0, "cut_code": 1, "fill_code": 1,
+                      "criteria": 2, "cut_slope": 0.6667, "fill_slope": 0.5, "min_fill_height": 2.5,
+                      "max_terrain_slope": 0.2}],
+        "soft_spots": [{"from_chainage": 820.0, "to_chainage": 900.0, "design_mode": 2}],
+    }
+    p["crosses"] = sides
+    return p
+
+
+def bane():
+    slope = [(0, -0.04), (600, -0.04)]
+
+    def cross():
+        return Cross([(1.01, "Planum", [(0, 2.8)], slope),
+                      (2.01, "Planumsskulder", [(0, 0.6)], slope),
+                      (4.01, "Grøft innerskråning", [(0, 1.5)], [(0, -0.5)]),
+                      (4.02, "Grøftebunn", [(0, 0.4)], [(0, 0.0)])],
+                     (5.01, "Skjæringsskråning", 0.6667), (6.01, "Fyllingsskråning", -0.5))
+
+    p = {
+        "name": "Nordlandsbanen Mosjøen", "length": 600.0, "version": 8.2, "type": 2,
+        "vertical_offset": -350.0, "serials": False,
+        "start": (7302110.0, 411830.0, 12.0),
+        "stretches": [(150, 0, 0), (90, 0, 1200), (200, 1200, 1200), (90, 1200, 0), (70, 0, 0)],
+        "vertical": [(0.0, 18.4, 0.0), (300.0, 20.2, 15000.0), (600.0, 19.6, 0.0)],
+        "rail_ref": lambda ch: -0.35 - (0.05 if 240 <= ch <= 440 else 0.0),
+        "layers": [(30, 0.3), (23, 0.4)],
+        "edge_reinforce_from": 1e9, "closed_from": 1e9,
+        "settings": settings(top_soil_and_vegetation_removal=True, min_ditch_depth_control=True),
+        "others": [],
+        "elevation_differences": [],
+        "boundaries_left": [{"chainage": 0.0, "surface_number": -6.01, "distance": -15.0, "alignment_id": 0}],
+        "boundaries_right": [{"chainage": 0.0, "surface_number": 6.01, "distance": 15.0, "alignment_id": 0}],
+        "edge_alignments": [],
+        "ditch_depths": [{"from_chainage": 0.0, "to_chainage": 600.0, "min_depth_left": 0.8, "min_depth_right": 0.8}],
+        "closed_drainages": [],
+        "ws_models": [],
+        "templates": [template(1, "Underbygning jernbane", [(30, 0.3), (23, 0.4)], 0.0)],
+        "sub_grades": [{"chainage": 600.0, "given_type": 2}],
+        "detailed": [],
+        "top_soil": [{"from_chainage": 0.0, "to_chainage": 600.0, "cut_code": 1, "fill_code": 1,
+                      "criteria": 1, "cut_slope": 0.6667, "fill_slope": 0.5, "min_fill_height": 0.0,
+                      "max_terrain_slope": 0.0}],
+        "soft_spots": [],
+    }
+    p["crosses"] = Sides(cross(), cross())
+    return p
+
+
+GEN_TEXT = """KORVA prosjekt
+Prosjekt: {name}
+Modell: {stem}
+Filer: {stem}.veg {stem}.ter {stem}.mas {stem}.vpr {stem}.hor {stem}.vrt
+"""
+
+
+def write_project(folder, stem, p):
+    os.makedirs(folder, exist_ok=True)
+    model = build_project(p)
+    with open(os.path.join(folder, stem + ".gen"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(GEN_TEXT.format(name=p["name"], stem=stem))
+    with open(os.path.join(folder, stem + ".kvdm.json"), "w", encoding="utf-8", newline="\n") as f:
+        json.dump(model, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "samples")
+    write_project(os.path.join(out, "e6-hov"), "e6-hov", e6_hov())
+    write_project(os.path.join(out, "bane-nordlandsbanen"), "bane-nordlandsbanen", bane())
+
+
+if __name__ == "__main__":
+    main()
