@@ -1,0 +1,135 @@
+#include "foundation/tempfile.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "foundation/clipboard.h"
+#include "foundation/pathstd.h"
+#include "platform/clipboard.h"
+
+namespace {
+
+class TempFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tempfile-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir_);
+    SetUseSystemTempFolder(false);
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string dir_;
+};
+
+}  // namespace
+
+TEST_F(TempFileTest, MadeBesideTheFileWithThePrefix) {
+  const std::string name = MakeTempFileName(dir_ + "/x.sfi", false);
+  ASSERT_FALSE(name.empty());
+  EXPECT_EQ(name.rfind(dir_ + "/$$$_", 0), 0u) << name;
+  EXPECT_EQ(name.substr(name.size() - 4), ".tmp");
+  struct stat st;
+  ASSERT_EQ(stat(name.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);  // usual rights, so a saved file keeps them
+
+  EXPECT_EQ(MakeTempFileName(dir_ + "/missing/x.sfi", false), "");
+}
+
+TEST_F(TempFileTest, CurrentFolderForABareName) {
+  const std::string cwd = GetCurrentDir();
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  const std::string name = MakeTempFileName("x.sfi", false);
+  ASSERT_EQ(chdir(cwd.c_str()), 0);
+  EXPECT_EQ(GetDir(name), GetDir(dir_ + "/x"));
+  EXPECT_TRUE(FileExists(name));
+}
+
+TEST_F(TempFileTest, SystemFolderOnlyWhileSwitchedOn) {
+  EXPECT_FALSE(GetUseSystemTempFolder());
+  EXPECT_EQ(MakeTempFileName(dir_ + "/x.sfi", true), "");
+  const char* old = getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  setenv("TMPDIR", dir_.c_str(), 1);
+  SetUseSystemTempFolder(true);
+  const std::string name = MakeTempFileName("/elsewhere/x.sfi", true);
+  if (old) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
+  EXPECT_EQ(name.rfind(dir_ + "/$$$_", 0), 0u) << name;
+  EXPECT_TRUE(FileExists(name));
+}
+
+TEST_F(TempFileTest, ParallelCallsGiveDistinctFiles) {
+  std::vector<std::string> names(100);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 100; ++i) threads.emplace_back([&, i] { names[i] = MakeTempFileName(dir_ + "/x.sfi", false); });
+  for (auto& t : threads) t.join();
+  const std::set<std::string> distinct(names.begin(), names.end());
+  EXPECT_EQ(distinct.size(), 100u);
+  EXPECT_EQ(distinct.count(""), 0u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 100);
+}
+
+TEST_F(TempFileTest, UniqueFilesWithPrefixAndSuffix) {
+  std::set<std::string> names;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = CreateUniqueFile(dir_, "p_", ".txt");
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(name.rfind(dir_ + "/p_", 0), 0u);
+    EXPECT_EQ(name.size(), dir_.size() + 1 + 2 + 8 + 4);
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), 20u);
+  EXPECT_EQ(CreateUniqueFile(dir_ + "/missing", "p_", ".txt"), "");
+}
+
+TEST_F(TempFileTest, ClipboardTextThroughATemporaryFile) {
+  auto saved = plat::SetClipboardStore(nullptr);
+  const char* old = getenv("TMPDIR");
+  const std::string savedTmp = old ? old : "";
+  setenv("TMPDIR", dir_.c_str(), 1);
+
+  const std::string file = dir_ + "/out.txt";
+  ASSERT_TRUE(boClipPutBlock(nullptr, "first", 6));
+  AppendClipboardTextToFile(file);
+  AppendClipboardTextToFile(file);
+  EXPECT_EQ(Read(file), "firstfirst");
+
+  ASSERT_TRUE(PutClipboardTextInTempFile());
+  const char* text = pClipGetText(kClipGetTextAnsi);
+  ASSERT_NE(text, nullptr);
+  const std::string first = text;
+  pClipGetText(kClipGetTextRelease);
+  EXPECT_EQ(GetDir(first), GetDir(dir_ + "/x"));
+  EXPECT_EQ(Read(first), "first");
+
+  // The next call puts the path of a new file there and removes the previous one.
+  ASSERT_TRUE(PutClipboardTextInTempFile());
+  text = pClipGetText(kClipGetTextAnsi);
+  ASSERT_NE(text, nullptr);
+  const std::string second = text;
+  pClipGetText(kClipGetTextRelease);
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(FileExists(first));
+  EXPECT_EQ(Read(second), first);
+
+  if (old) setenv("TMPDIR", savedTmp.c_str(), 1); else unsetenv("TMPDIR");
+  plat::SetClipboardStore(std::move(saved));
+}
