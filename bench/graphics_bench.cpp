@@ -7,22 +7,27 @@ namespace {
 
 constexpr int kElements = 1000000;
 
-void BM_LineBuildWalkDelete(benchmark::State& state) {
-  for (auto _ : state) {
-    GrLine* line = LiLineCreate(0, 8, 1);
-    for (int i = 0; i < kElements; ++i) {
-      GrElm* e = LiLineAddP(line, nullptr, {double(i), double(i & 7), 0.0});
-      static_cast<int*>(LiElmGetData(line, e))[0] = i;
-    }
-    double sum = 0;
-    GeoPoint3d p;
-    for (GrElm* e = LiElmGetFirst(line); e; e = LiElmGetNext(e)) {
-      vLiElmGetP(line, e, &p);
-      sum += p.x + LiElmGetType(e);
-    }
-    benchmark::DoNotOptimize(sum);
-    vLiLineDelete(line);
+double BuildWalkDelete() {
+  GrLine* line = LiLineCreate(0, 8, 1);
+  for (int i = 0; i < kElements; ++i) {
+    GrElm* e = LiLineAddP(line, nullptr, {double(i), double(i & 7), 0.0});
+    static_cast<int*>(LiElmGetData(line, e))[0] = i;
   }
+  double sum = 0;
+  GeoPoint3d p;
+  for (GrElm* e = LiElmGetFirst(line); e; e = LiElmGetNext(e)) {
+    vLiElmGetP(line, e, &p);
+    sum += p.x + LiElmGetType(e);
+  }
+  vLiLineDelete(line);
+  return sum;
+}
+
+// A million-element line built, walked and deleted. One untimed round first pages the element memory
+// in; later lines reuse it, as a long-running process does.
+void BM_LineBuildWalkDelete(benchmark::State& state) {
+  benchmark::DoNotOptimize(BuildWalkDelete());
+  for (auto _ : state) benchmark::DoNotOptimize(BuildWalkDelete());
   state.SetItemsProcessed(state.iterations() * kElements);
   state.counters["ns_per_element"] = benchmark::Counter(
       double(state.iterations()) * kElements, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

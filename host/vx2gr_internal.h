@@ -8,7 +8,8 @@
 //
 // A line's elements live in a pool owned by the line: fixed-size blocks (the element record followed by
 // its data block) carved from growing chunks, with a free list for deleted elements. Deleting the line
-// or all its elements gives every chunk back at once.
+// or all its elements gives every chunk back at once; large chunks go to a bounded process-wide cache
+// (128 MB) from which later lines take them, so that long lines reuse memory already paged in.
 #pragma once
 
 #include <cstddef>
@@ -58,13 +59,13 @@ struct GrElm {
 };
 
 struct GrElmPool {
-  char* chunk = nullptr;       // newest chunk; each chunk starts with a link to the one before
+  char* chunk = nullptr;       // newest chunk; each starts with a link to the one before and its size class
   size_t used = 0;             // bytes used in the newest chunk
   size_t cap = 0;              // bytes in the newest chunk
   GrElm* freeList = nullptr;   // deleted elements, linked through next
   size_t freeCount = 0;        // elements on the free list
   size_t elmSize = 0;          // bytes per element record with its data block
-  size_t nextChunkElms = 16;   // elements in the next chunk (grows to a limit)
+  int nextChunkShift = 11;     // the next chunk has 2^nextChunkShift bytes (grows to a limit)
 };
 
 struct GrLine : GrObject {

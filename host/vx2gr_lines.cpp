@@ -2,14 +2,61 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "host/vx2gr_internal.h"
 
 namespace {
 
-constexpr size_t kChunkHeader = 16;          // link to the previous chunk, padded
-constexpr size_t kMaxChunkElms = 65536;      // chunk growth stops here
+constexpr size_t kChunkHeader = 16;               // link to the previous chunk and its size class
+constexpr int kFirstChunkShift = 11;              // first chunk of a line: 2 KB
+constexpr int kLastChunkShift = 23;               // chunks stop growing at 8 MB
+constexpr int kCachedShift = 16;                  // chunks from 64 KB up are kept for reuse
+constexpr size_t kCacheLimit = size_t(128) << 20; // bytes the chunk cache may hold
+
+// Large chunks given back by deleted lines, by size class, for the next lines to reuse: fresh memory
+// costs a page fault per page on first touch, which dominates building long lines.
+struct ChunkCache {
+  std::mutex lock;
+  char* heads[kLastChunkShift + 1] = {};  // chunks linked through their first word
+  size_t bytes = 0;                       // bytes held
+};
+
+// Never destroyed, so that lines freed while the process ends still find it.
+ChunkCache& chunkCache() {
+  static ChunkCache* cache = new ChunkCache();
+  return *cache;
+}
+
+char* chunkGet(int shift) {
+  if (shift >= kCachedShift) {
+    ChunkCache& cache = chunkCache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    if (char* chunk = cache.heads[shift]) {
+      std::memcpy(&cache.heads[shift], chunk, sizeof(char*));
+      cache.bytes -= size_t(1) << shift;
+      return chunk;
+    }
+  }
+  char* chunk = static_cast<char*>(std::malloc(size_t(1) << shift));
+  if (!chunk) throw std::bad_alloc();
+  return chunk;
+}
+
+void chunkPut(char* chunk, int shift) {
+  if (shift >= kCachedShift) {
+    ChunkCache& cache = chunkCache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    if (cache.bytes + (size_t(1) << shift) <= kCacheLimit) {
+      std::memcpy(chunk, &cache.heads[shift], sizeof(char*));
+      cache.heads[shift] = chunk;
+      cache.bytes += size_t(1) << shift;
+      return;
+    }
+  }
+  std::free(chunk);
+}
 
 int roundData(int size) {
   if (size < kGrElmDataMin) size = kGrElmDataMin;
@@ -21,19 +68,23 @@ char* elmData(const GrElm* e) { return reinterpret_cast<char*>(const_cast<GrElm*
 void poolInit(GrElmPool* pool, int dataSize) {
   *pool = GrElmPool{};
   pool->elmSize = sizeof(GrElm) + static_cast<size_t>(dataSize);
+  pool->nextChunkShift = kFirstChunkShift;
 }
 
 void poolRelease(GrElmPool* pool) {
   char* chunk = pool->chunk;
   while (chunk) {
     char* prev;
+    int shift;
     std::memcpy(&prev, chunk, sizeof(prev));
-    std::free(chunk);
+    std::memcpy(&shift, chunk + sizeof(prev), sizeof(shift));
+    chunkPut(chunk, shift);
     chunk = prev;
   }
   size_t size = pool->elmSize;
   *pool = GrElmPool{};
   pool->elmSize = size;
+  pool->nextChunkShift = kFirstChunkShift;
 }
 
 GrElm* poolAlloc(GrElmPool* pool) {
@@ -44,14 +95,15 @@ GrElm* poolAlloc(GrElmPool* pool) {
     pool->freeCount--;
   } else {
     if (pool->used + pool->elmSize > pool->cap) {
-      size_t bytes = kChunkHeader + pool->nextChunkElms * pool->elmSize;
-      char* chunk = static_cast<char*>(std::malloc(bytes));
-      if (!chunk) throw std::bad_alloc();
+      int shift = pool->nextChunkShift;
+      while (kChunkHeader + pool->elmSize > (size_t(1) << shift)) shift++;  // huge data blocks
+      char* chunk = chunkGet(shift);
       std::memcpy(chunk, &pool->chunk, sizeof(pool->chunk));
+      std::memcpy(chunk + sizeof(pool->chunk), &shift, sizeof(shift));
       pool->chunk = chunk;
       pool->used = kChunkHeader;
-      pool->cap = bytes;
-      if (pool->nextChunkElms < kMaxChunkElms) pool->nextChunkElms *= 2;
+      pool->cap = size_t(1) << shift;
+      if (pool->nextChunkShift < kLastChunkShift) pool->nextChunkShift++;
     }
     mem = pool->chunk + pool->used;
     pool->used += pool->elmSize;
