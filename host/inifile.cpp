@@ -60,11 +60,10 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int err = errno;
-    const bool statFailed = fstat(fd, &st) != 0;
+  const int err = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EISDIR;
+  if (err != 0) {
     close(fd);
-    errno = statFailed ? err : EISDIR;
+    errno = err;
     return false;
   }
   out.clear();
