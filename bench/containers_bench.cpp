@@ -38,7 +38,7 @@ BENCHMARK(BM_PooledListAppendAndFree)->Arg(1000)->Arg(100000);
 void BM_HashInsertAndFind(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   struct Obj {
-    char key[24];
+    char key[32];
   };
   std::vector<Obj> objs(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) std::snprintf(objs[i].key, sizeof objs[i].key, "Sfile.RoadParam.%d", i);

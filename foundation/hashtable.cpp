@@ -5,7 +5,7 @@
 #include <new>
 
 #include "foundation/str.h"
-#include "platform/msgbox.h"
+#include "foundation/message.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ HashTable* HashCreate(int buckets, int keyOffset, int keyKind) {
   const size_t bytes = sizeof(HashTable) + sizeof(HashNode*) * static_cast<size_t>(buckets);
   auto* table = static_cast<HashTable*>(std::calloc(1, bytes));
   if (!table) {
-    plat::ShowMessageBox(plat::MsgKind::Warning, "", "Out of mem", 0x2030);
+    iMsgWarning("Out of mem");
     return nullptr;
   }
   table->keyOffset = keyOffset;
@@ -91,7 +91,7 @@ HashTable* HashCreate(int buckets, int keyOffset, int keyKind) {
   vPoolInit(&table->pool, kNodeChunk);
   if (!table->pool.lock) {
     std::free(table);
-    plat::ShowMessageBox(plat::MsgKind::Warning, "", "Out of mem", 0x2030);
+    iMsgWarning("Out of mem");
     return nullptr;
   }
   table->buckets = reinterpret_cast<HashNode**>(reinterpret_cast<char*>(table) + sizeof(HashTable));
@@ -198,6 +198,6 @@ int iHashShowStatistics(const HashTable* table) {
   }
   sStrFormatTo(line, sizeof line, "Slots used %.2lf%%", used * 100.0 / table->bucketCount);
   sStrAppend(text, line, sizeof text);
-  plat::ShowMessageBox(plat::MsgKind::Information, "", text, 0x2040);
+  iMsgInfo(text);
   return 0;
 }

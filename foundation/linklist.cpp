@@ -5,11 +5,9 @@
 #include <cstring>
 
 #include "foundation/mempool.h"
-#include "platform/msgbox.h"
+#include "foundation/message.h"
 
 namespace {
-
-void Warn(const char* text) { plat::ShowMessageBox(plat::MsgKind::Warning, "", text, 0x2030); }
 
 SLinkNode* S(void* obj) { return static_cast<SLinkNode*>(obj); }
 const SLinkNode* S(const void* obj) { return static_cast<const SLinkNode*>(obj); }
@@ -177,7 +175,7 @@ void* SLinkNewSizeObj(SLinkList* list, uint32_t size, void* before, const void* 
   if (!obj) return nullptr;
   void* prev = list->last;
   if (before && !FindSPrev(list, before, &prev)) {
-    Warn("SLinkNewSizeObj InsertBefore not found");
+    iMsgWarning("SLinkNewSizeObj InsertBefore not found");
     prev = list->last;
   }
   SLinkAfter(list, prev, obj);
@@ -191,13 +189,13 @@ void* pSLinkAddObj(SLinkList* list, void* before, const void* tmpl) {
 void* pSLinkNewObj(SLinkList* list, void* before, const void* tmpl, uint32_t size) {
   if (!list) return nullptr;
   if (size == list->objSize) return SLinkNewSizeObj(list, size, before, tmpl);
-  Warn("pSLinkNewObj: Wrong size of object in list");
+  iMsgWarning("pSLinkNewObj: Wrong size of object in list");
   // The object keeps the list's size; the template is read only as far as its own size.
   void* obj = NewObject(list->pool, list->objSize, sizeof(SLinkNode), tmpl, std::min(size, list->objSize));
   if (!obj) return nullptr;
   void* prev = list->last;
   if (before && !FindSPrev(list, before, &prev)) {
-    Warn("SLinkNewSizeObj InsertBefore not found");
+    iMsgWarning("SLinkNewSizeObj InsertBefore not found");
     prev = list->last;
   }
   SLinkAfter(list, prev, obj);
@@ -325,7 +323,7 @@ void* pDLinkAddObj(DLinkList* list, void* before, const void* tmpl) {
 
 void* pDLinkNewObj(DLinkList* list, void* before, const void* tmpl, uint32_t size) {
   if (!list) return nullptr;
-  if (size != list->objSize) Warn("pDLinkNewObj: Wrong size of object to copy");
+  if (size != list->objSize) iMsgWarning("pDLinkNewObj: Wrong size of object to copy");
   // The object keeps the list's size; the template is read only as far as its own size.
   return DNew(list, before, tmpl, std::min(size, list->objSize));
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <new>
 
+#include "foundation/message.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -105,7 +106,8 @@ void vPoolFreeTail(MemPool* pool, void* addr) {
       return;
     }
   }
-  plat::ShowMessageBox(plat::MsgKind::Error, "", "Free too much of pool tail?", plat::kMbIconError);
+  // A stop box on the active window, not one of the fixed task-modal kinds.
+  iMsgBox(nullptr, "Free too much of pool tail?", "", plat::kMbIconError);
 }
 
 void vPoolFree(MemPool* pool) {

@@ -8,14 +8,16 @@
 
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
+#include "vntlib.h"
 #include "platform/winerror.h"
 
 namespace {
 
 std::atomic<int> gOemText{0};
 
-const char* EnglishUnchanged(const char* english) { return english; }
-std::atomic<MsgTranslateFn> gTranslate{&EnglishUnchanged};
+// Messages are translated through the host utility library's catalogue (the English text itself
+// until a catalogue is loaded).
+std::atomic<MsgTranslateFn> gTranslate{&sVntPoGetText};
 
 // The window that owns a box when none is given (there is no active window here).
 void* ActiveWindow() { return nullptr; }
@@ -151,7 +153,7 @@ int iMsgBox(void* owner, const char* text, const char* title, unsigned flags) {
 
 int iMsgSetOemText(int on) { return gOemText.exchange(on ? 1 : 0); }
 
-void vMsgSetTranslator(MsgTranslateFn translate) { gTranslate.store(translate ? translate : &EnglishUnchanged); }
+void vMsgSetTranslator(MsgTranslateFn translate) { gTranslate.store(translate ? translate : &sVntPoGetText); }
 
 const char* sMsgTranslate(const char* english) {
   if (!english) return "";

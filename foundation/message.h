@@ -5,9 +5,10 @@
 // handler. An owner is a window handle; the forms without one use the active window (none here).
 //
 // Translated messages: a hook turns an English message into the text shown to the user (by default
-// the English text itself). A translation serves as a printf format only when its conversion
-// specifiers are the English text's, in the same order; otherwise the English text is used. Texts
-// from outside (file names, system texts) are only ever arguments, never formats.
+// the host catalogue, which gives the English text itself until a catalogue is loaded). A
+// translation serves as a printf format only when its conversion specifiers are the English text's,
+// in the same order; otherwise the English text is used. Texts from outside (file names, system
+// texts) are only ever arguments, never formats.
 #pragma once
 
 #include <cstdarg>
@@ -34,7 +35,8 @@ int iMsgSetOemText(int on);
 
 // Translated messages.
 using MsgTranslateFn = const char* (*)(const char* english);
-// Installs the translation hook; null restores the default (the English text unchanged).
+// Installs the translation hook; null restores the default (the host catalogue lookup, which gives
+// the English text unchanged while no catalogue is loaded).
 void vMsgSetTranslator(MsgTranslateFn translate);
 // The text to show for an English message (never null).
 const char* sMsgTranslate(const char* english);
