@@ -2,6 +2,7 @@
 #include "designmodel/modelload.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,8 +82,10 @@ struct PlainJson {
       f(std::string_view(key), child);
     }
   }
-  template <class F>
-  static void Elements(Value& v, F&& f) {
+  // Calls reserve(count), then f for each element.
+  template <class R, class F>
+  static void Elements(Value& v, R&& reserve, F&& f) {
+    reserve(v->size());
     for (const auto& item : *v) {
       Value child = &item;
       f(child);
@@ -102,6 +105,16 @@ T Take(simdjson::simdjson_result<T>&& r) {
 
 struct FastJson {
   using Value = od::value;
+  // A key as it stands in the text; only a key with escapes is unescaped (into the parser's buffer).
+  static std::string_view Key(od::field& field) {
+    const char* raw = field.key().raw();
+    size_t n = 0;
+    while (raw[n] != '"') {
+      if (raw[n] == '\\') return Take(field.unescaped_key());
+      ++n;
+    }
+    return std::string_view(raw, n);
+  }
   static Kind KindOf(Value& v) {
     switch (Take(v.type())) {
       case od::json_type::null: return Kind::Null;
@@ -121,14 +134,16 @@ struct FastJson {
     od::object object = Take(v.get_object());
     for (auto entry : object) {
       od::field field = Take(std::move(entry));
-      std::string_view key = Take(field.unescaped_key());
+      std::string_view key = Key(field);
       Value child = field.value();
       f(key, child);
     }
   }
-  template <class F>
-  static void Elements(Value& v, F&& f) {
+  template <class R, class F>
+  static void Elements(Value& v, R&& reserve, F&& f) {
     od::array array = Take(v.get_array());
+    // Counting is a quick pass over the parsed structure; it spares the list its regrowth.
+    reserve(Take(array.count_elements()));
     for (auto entry : array) {
       Value child = Take(std::move(entry));
       f(child);
@@ -147,6 +162,7 @@ template <class A> void Load(typename A::Value& v, bool& out);
 template <class A> void Load(typename A::Value& v, std::u16string& out);
 template <class A> void Load(typename A::Value& v, CSurfaceNumber& out);
 template <class A, class T> void Load(typename A::Value& v, std::unique_ptr<T>& out);
+template <class A, class T> void Load(typename A::Value& v, Sub<T>& out);
 template <class A, class T> void Load(typename A::Value& v, Table<T>& out);
 template <class A, class T> void Load(typename A::Value& v, std::vector<T>& out);
 
@@ -303,10 +319,19 @@ void Load(typename A::Value& v, std::unique_ptr<T>& out) {
 }
 
 template <class A, class T>
+void Load(typename A::Value& v, Sub<T>& out) {
+  out.reset();
+  if (A::KindOf(v) == Kind::Null) return;
+  LoadObject<A>(v, out.emplace());
+}
+
+template <class A, class T>
 void Load(typename A::Value& v, Table<T>& out) {
   out.items.clear();
   if (KindOrNull<A>(v, Kind::Array) == Kind::Null) return;
-  A::Elements(v, [&](typename A::Value& ev) { LoadObject<A>(ev, out.items.emplace_back()); });
+  A::Elements(
+      v, [&](size_t n) { out.items.reserve(n); },
+      [&](typename A::Value& ev) { LoadObject<A>(ev, out.items.emplace_back()); });
 }
 
 // A list of numbers or texts.
@@ -314,7 +339,7 @@ template <class A, class T>
 void Load(typename A::Value& v, std::vector<T>& out) {
   out.clear();
   if (KindOrNull<A>(v, Kind::Array) == Kind::Null) return;
-  A::Elements(v, [&](typename A::Value& ev) {
+  A::Elements(v, [&](size_t n) { out.reserve(n); }, [&](typename A::Value& ev) {
     if (A::KindOf(ev) == Kind::Null) throw BadValue{};
     Load<A>(ev, out.emplace_back());
   });
@@ -393,7 +418,7 @@ CDesignModel* ParseFast(const char* json, size_t length, int& error) {
   std::unique_ptr<CDesignModel> model(Access::NewModel());
   for (auto entry : top) {
     od::field field = Take(std::move(entry));
-    std::string_view key = Take(field.unescaped_key());
+    std::string_view key = FastJson::Key(field);
     od::value child = field.value();
     Access::Key<FastJson>(key, child, *model);
   }
@@ -466,9 +491,37 @@ bool EndsWithJson(const std::string& path) {
 // The open error of an errno: access refused -9, anything else -2.
 int OpenError(int err) { return (err == EACCES || err == EPERM) ? -9 : -2; }
 
-// Reads a whole regular file into buffer, which Alloc(size) provides; 0 or an open error.
-template <class Alloc>
-int ReadWholeFile(const std::string& path, Alloc&& alloc) {
+// The text of a model file, with zeroed room behind its end for the fast parser's padding. Held
+// in its own anonymous mapping so that a large file lands in few (huge) pages.
+class FileText {
+ public:
+  static constexpr size_t kPadding = 64;
+  FileText() = default;
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+  ~FileText() {
+    if (data_ != nullptr) ::munmap(data_, capacity_);
+  }
+  char* Allocate(size_t size) {
+    capacity_ = size + kPadding;
+    void* p = ::mmap(nullptr, capacity_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<char*>(p);
+    if (capacity_ >= (2u << 20)) ::madvise(data_, capacity_, MADV_HUGEPAGE);  // a hint; may be refused
+    return data_;
+  }
+  void SetLength(size_t length) { length_ = length; }
+  const char* data() const { return data_; }
+  size_t length() const { return length_; }
+
+ private:
+  char* data_ = nullptr;
+  size_t capacity_ = 0;
+  size_t length_ = 0;
+};
+
+// Reads a whole regular file; 0 or an open error.
+int ReadWholeFile(const std::string& path, FileText& text) {
   if (path.empty() || path.find('\0') != std::string::npos) return -2;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return OpenError(errno);
@@ -478,7 +531,7 @@ int ReadWholeFile(const std::string& path, Alloc&& alloc) {
     result = -2;
   } else {
     size_t size = static_cast<size_t>(st.st_size);
-    char* buffer = alloc(size);
+    char* buffer = text.Allocate(size);
     size_t done = 0;
     while (done < size) {
       ssize_t got = ::read(fd, buffer + done, size - done);
@@ -490,7 +543,7 @@ int ReadWholeFile(const std::string& path, Alloc&& alloc) {
       if (got == 0) break;  // the file shrank while being read: take what is there
       done += static_cast<size_t>(got);
     }
-    if (result == 0 && done < size) alloc.shrink(done);
+    text.SetLength(done);
   }
   ::close(fd);
   return result;
@@ -510,33 +563,15 @@ std::string CDesignModel::ModelFilePath(const std::string& path) {
 CDesignModel* CDesignModel::Open(const std::string& path, int& error) {
   const std::string file = ModelFilePath(path);
   try {
+    FileText text;
+    error = ReadWholeFile(file, text);
+    if (error != 0) return nullptr;
 #ifdef VNT_HAVE_SIMDJSON
-    struct PaddedAlloc {
-      simdjson::padded_string text;
-      size_t length = 0;
-      char* operator()(size_t size) {
-        text = simdjson::padded_string(size);
-        if (text.data() == nullptr) throw std::bad_alloc();
-        length = size;
-        return text.data();
-      }
-      void shrink(size_t size) { length = size; }
-    } buffer;
-    error = ReadWholeFile(file, buffer);
-    if (error != 0) return nullptr;
-    return detail::Guarded(error, [&] { return detail::ParseFast(buffer.text.data(), buffer.length, error); });
+    static_assert(FileText::kPadding >= simdjson::SIMDJSON_PADDING);
+    return detail::Guarded(error, [&] { return detail::ParseFast(text.data(), text.length(), error); });
 #else
-    struct StringAlloc {
-      std::string text;
-      char* operator()(size_t size) {
-        text.resize(size);
-        return text.data();
-      }
-      void shrink(size_t size) { text.resize(size); }
-    } buffer;
-    error = ReadWholeFile(file, buffer);
-    if (error != 0) return nullptr;
-    return detail::ParseModelText(buffer.text, error, detail::JsonParser::Plain);
+    return detail::ParseModelText(std::string_view(text.data(), text.length()), error,
+                                  detail::JsonParser::Plain);
 #endif
   } catch (const std::bad_alloc&) {
     error = -3;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,15 @@ struct Out {
   using type = T;
   static const T& get(const T& v) { return v; }
 };
+// A single sub-object, held in place; absent when the file has none.
 template <class T>
-struct Out<std::unique_ptr<T>> {
+using Sub = std::optional<T>;
+
+template <class T>
+struct Out<Sub<T>> {
   using type = T*;
-  static T* get(const std::unique_ptr<T>& v) { return v.get(); }
+  // The model hands out plain pointers to what it owns and never changes it afterwards.
+  static T* get(const Sub<T>& v) { return v ? const_cast<T*>(&*v) : nullptr; }
 };
 template <class T>
 struct Out<Table<T>> {
@@ -270,19 +276,19 @@ KVDM_CLASS(CIPavementTemplateGradualLayerSurface)
 KVDM_CLASS(CIPavementTemplateExistingRoadEdge)
 
 #define KVDM_FIELDS_CIPavementTemplateRehabDetails(F)                                            \
-  F(Get, std::unique_ptr<CIPavementTemplateExistingRoadEdge>, ExistRoadEdgeLeft, "exist_road_edge_left") \
-  F(Get, std::unique_ptr<CIPavementTemplateExistingRoadEdge>, ExistRoadEdgeRight, "exist_road_edge_right")
+  F(Get, detail::Sub<CIPavementTemplateExistingRoadEdge>, ExistRoadEdgeLeft, "exist_road_edge_left") \
+  F(Get, detail::Sub<CIPavementTemplateExistingRoadEdge>, ExistRoadEdgeRight, "exist_road_edge_right")
 KVDM_CLASS(CIPavementTemplateRehabDetails)
 
 #define KVDM_FIELDS_CIPavementTemplate(F)                                                        \
   F(Get, int, Id, "id")                                                                          \
   F(Get, std::u16string, Name, "name")                                                           \
   F(Get, detail::Table<CIPavementTemplateIsUnderMedian>, AreUnderMedian, "are_under_median")     \
-  F(Get, std::unique_ptr<CIPavementTemplateInnerSlope>, InnerSlopesLeft, "inner_slopes_left")    \
-  F(Get, std::unique_ptr<CIPavementTemplateInnerSlope>, InnerSlopesRight, "inner_slopes_right")  \
+  F(Get, detail::Sub<CIPavementTemplateInnerSlope>, InnerSlopesLeft, "inner_slopes_left")    \
+  F(Get, detail::Sub<CIPavementTemplateInnerSlope>, InnerSlopesRight, "inner_slopes_right")  \
   F(Get, detail::Table<CIPavementTemplateSurface>, PvmtSurfaces, "pvmt_surfaces")                \
   F(Get, detail::Table<CIPavementTemplateGradualLayerSurface>, GradualLayerSurfaces, "gradual_layer_surfaces") \
-  F(Get, std::unique_ptr<CIPavementTemplateRehabDetails>, Rehab, "rehab")
+  F(Get, detail::Sub<CIPavementTemplateRehabDetails>, Rehab, "rehab")
 KVDM_CLASS(CIPavementTemplate)
 
 #define KVDM_FIELDS_CISubGrade(F)      \
@@ -339,8 +345,8 @@ KVDM_CLASS(CISoftSpotRemoval)
   F(Get, int, ModelType, "model_type")                                                                \
   F(Get, int, ReferenceAlignmentID, "reference_alignment_id")                                         \
   F(Get, CSurfaceNumber, ElevationReferenceSurface, "elevation_reference_surface")                    \
-  F(Get, std::unique_ptr<CIModelSettings>, ModelSettings, "model_settings")                           \
-  F(Get, std::unique_ptr<CIRailwayParameters>, RailwayParams, "railway_params")                       \
+  F(Get, detail::Sub<CIModelSettings>, ModelSettings, "model_settings")                           \
+  F(Get, detail::Sub<CIRailwayParameters>, RailwayParams, "railway_params")                       \
   F(Get, detail::Table<CIAlignment>, Alignments, "alignments")                                        \
   F(Get, detail::Table<CIElevationDifference>, ElevationDifferences, "elevation_differences")         \
   F(Get, detail::Table<CISurface>, Surfaces, "surfaces")                                              \
@@ -397,12 +403,12 @@ class CRTerrainSection {
 };
 
 #define KVDM_FIELDS_CRSurfacePoint(F)                     \
-  F(Get, std::unique_ptr<CRPoint>, Point, "point")        \
+  F(Get, detail::Sub<CRPoint>, Point, "point")        \
   F(Get, CSurfaceNumber, SurfaceNumber, "surface_number")
 KVDM_CLASS(CRSurfacePoint)
 
 #define KVDM_FIELDS_CRLayerPoint(F)                       \
-  F(Get, std::unique_ptr<CRPoint>, Point, "point")        \
+  F(Get, detail::Sub<CRPoint>, Point, "point")        \
   F(Get, CSurfaceNumber, SurfaceNumber, "surface_number")
 KVDM_CLASS(CRLayerPoint)
 
@@ -440,8 +446,8 @@ KVDM_CLASS(CRModelSection)
 
 #define KVDM_FIELDS_CRResultSection(F)                          \
   F(Get, double, Chainage, "chainage")                          \
-  F(Get, std::unique_ptr<CRTerrainSection>, Terrain, "terrain") \
-  F(Get, std::unique_ptr<CRModelSection>, Model, "model")
+  F(Get, detail::Sub<CRTerrainSection>, Terrain, "terrain") \
+  F(Get, detail::Sub<CRModelSection>, Model, "model")
 KVDM_CLASS(CRResultSection)
 
 #define KVDM_FIELDS_CResultData(F) F(Get, detail::Table<CRResultSection>, Sections, "sections")
