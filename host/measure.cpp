@@ -1,5 +1,6 @@
 // Measures of the graphics database: stretches of elements, lengths, areas, directions, nearest
-// searches, crossings with a segment, the common-point test, curve split counts and the clothoid walker.
+// searches, points along and feet on a stretch, crossings with a segment, the common-point test, curve
+// split counts and the clothoid walker.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -352,7 +353,7 @@ double grStretchNearest(const GrStretch& st, const GeoPoint2d& p, GeoPoint2d* fo
   switch (st.kind) {
     case GrStretchKind::kArc: {
       double dx = p.x - st.centre.x, dy = p.y - st.centre.y;
-      if (dx == 0.0 && dy == 0.0) break;  // every point is as near: the start
+      if (std::hypot(dx, dy) <= 1e-12 * st.radius) break;  // every point is as near: the start
       double ang = std::atan2(dy, dx);
       double rel = st.sweep > 0 ? anglePos(ang - st.start) : anglePos(st.start - ang);
       double sw = std::fabs(st.sweep);
@@ -503,6 +504,86 @@ bool boLiElmGetStartDelta(const GrLine* line, const GrElm* elm, GeoPoint2d* cent
   if (radius) *radius = st.radius;
   if (startAngle) *startAngle = st.start;
   if (sweep) *sweep = st.sweep;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Points along a stretch
+
+bool boLiElmGet2d3dOffsetPoint(const GrLine* line, const GrElm* elm, double s, double offset, GeoPoint3d* p,
+                               double* dir) {
+  GrStretch st;
+  if (!grStretchOf(line, elm, &st) || !std::isfinite(s) || !std::isfinite(offset)) return false;
+  // A distance a little outside the stretch is taken as its end.
+  const double slack = 0.001;
+  if (s < -slack || s > st.length + slack) return false;
+  s = std::clamp(s, 0.0, st.length);
+  GeoPoint2d q;
+  double d;
+  grStretchPointAt(st, s, &q, &d);
+  if (p) {
+    // A positive offset lies to the right of the direction of travel.
+    double t = st.length > 0.0 ? s / st.length : 0.0;
+    *p = {q.x + offset * std::sin(d), q.y - offset * std::cos(d), st.z0 + t * (st.z1 - st.z0)};
+  }
+  if (dir) *dir = d;
+  return true;
+}
+
+bool boLiElmNormalTo(const GrLine* line, const GrElm* elm, const GeoPoint2d& p, GeoPoint2d* foot, double* along,
+                     int* beyond) {
+  GrStretch st;
+  if (!grStretchOf(line, elm, &st)) return false;
+  GeoPoint2d q = st.p0;
+  double a = 0.0;
+  int out = 0;
+  switch (st.kind) {
+    case GrStretchKind::kArc: {
+      double dx = p.x - st.centre.x, dy = p.y - st.centre.y;
+      if (std::hypot(dx, dy) <= 1e-12 * st.radius) return false;  // at the centre every direction is normal
+      double ang = std::atan2(dy, dx);
+      q = {st.centre.x + st.radius * std::cos(ang), st.centre.y + st.radius * std::sin(ang)};
+      double rel = st.sweep > 0 ? anglePos(ang - st.start) : anglePos(st.start - ang);
+      double sw = std::fabs(st.sweep);
+      if (rel <= sw) {
+        a = rel * st.radius;
+      } else {
+        // On the rest of the circle: past the end or before the start, whichever lies nearer.
+        out = 1;
+        a = rel - sw <= kGeoTwoPi - rel ? rel * st.radius : (rel - kGeoTwoPi) * st.radius;
+      }
+      break;
+    }
+    case GrStretchKind::kClothoid: {
+      a = grStretchNearest(st, p, &q);
+      // At an end the normal runs on along the tangent there.
+      for (double at : {0.0, st.length}) {
+        if (a != at) continue;
+        double d;
+        grStretchPointAt(st, at, nullptr, &d);
+        double t = (p.x - q.x) * std::cos(d) + (p.y - q.y) * std::sin(d);
+        if ((at == 0.0 && t < 0.0) || (at == st.length && t > 0.0)) {
+          out = 1;
+          a = at + t;
+          q = {q.x + t * std::cos(d), q.y + t * std::sin(d)};
+        }
+        break;
+      }
+      break;
+    }
+    default: {
+      double dx = st.p1.x - st.p0.x, dy = st.p1.y - st.p0.y;
+      if (!(st.length > 0.0)) return false;
+      double t = ((p.x - st.p0.x) * dx + (p.y - st.p0.y) * dy) / (st.length * st.length);
+      q = {st.p0.x + t * dx, st.p0.y + t * dy};
+      a = t * st.length;
+      out = t < 0.0 || t > 1.0 ? 1 : 0;
+      break;
+    }
+  }
+  if (foot) *foot = q;
+  if (along) *along = a;
+  if (beyond) *beyond = out;
   return true;
 }
 

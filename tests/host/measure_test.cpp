@@ -363,6 +363,80 @@ TEST(Measure, NearestPointOnAClothoid) {
   }
 }
 
+TEST(Measure, PointsAlongAndFeetOnStretches) {
+  LinePtr line = newLine(true);
+  GrElm* s = LiLineAddP(line.get(), nullptr, {0, 0, 1});
+  GrElm* arc = LiLineAddP(line.get(), nullptr, {10, 0, 3});
+  GrElm* clo = LiLineAddP(line.get(), nullptr, {0, 10, 5});  // left-hand quarter about (0, 0)
+  double k2 = curvature(-40.0), a = 50.0, len = a * a * std::fabs(k2);
+  // The clothoid leaves (0, 10) heading along -x.
+  std::complex<double> turn(-1.0, 0.0), base(0, 10);
+  std::complex<double> end = base + turn * clothoidLocal(0.0, k2 / len, len);
+  LiLineAddP(line.get(), nullptr, {end.real(), end.imag(), 5});
+  ASSERT_TRUE(boLiElmSet2pArc(line.get(), arc, -10.0, 0));
+  ASSERT_TRUE(boLiElmSetClotoide(line.get(), clo, 0.0, -40.0, a));
+  GeoPoint3d p;
+  double dir;
+  // A positive offset lies to the right of the direction of travel; heights run linearly.
+  ASSERT_TRUE(boLiElmGet2d3dOffsetPoint(line.get(), s, 4.0, 2.0, &p, &dir));
+  EXPECT_NEAR(p.x, 4.0, 1e-12);
+  EXPECT_NEAR(p.y, -2.0, 1e-12);
+  EXPECT_NEAR(p.z, 1.8, 1e-12);
+  EXPECT_EQ(dir, 0.0);
+  ASSERT_TRUE(boLiElmGet2d3dOffsetPoint(line.get(), arc, 2.5 * kGeoPi, 1.0, &p, &dir));
+  EXPECT_NEAR(p.x, 11 / std::sqrt(2.0), 1e-9);
+  EXPECT_NEAR(p.y, 11 / std::sqrt(2.0), 1e-9);
+  EXPECT_NEAR(p.z, 4.0, 1e-9);
+  EXPECT_NEAR(dir, 0.75 * kGeoPi, 1e-12);
+  EXPECT_FALSE(boLiElmGet2d3dOffsetPoint(line.get(), s, 10.5, 0.0, &p, &dir));
+  EXPECT_FALSE(boLiElmGet2d3dOffsetPoint(line.get(), LiElmGetLast(line.get()), 0.0, 0.0, &p, &dir));
+
+  struct Case {
+    GrElm* e;
+    GeoPoint2d p;
+    double along;
+    int beyond;
+    GeoPoint2d foot;
+  };
+  const double h = 5 * std::sqrt(2.0);
+  const Case cases[] = {
+      {s, {5, 5}, 5.0, 0, {5, 0}},
+      {s, {12, 3}, 12.0, 1, {12, 0}},
+      {s, {-1, 1}, -1.0, 1, {-1, 0}},
+      {arc, {20, 20}, 2.5 * kGeoPi, 0, {h, h}},
+      {arc, {0, -5}, -5 * kGeoPi, 1, {0, -10}},  // nearer the start, before it
+      {arc, {-3, 0.5}, 10 * (kGeoPi - std::atan2(0.5, 3)), 1, {-10 * std::cos(std::atan2(0.5, 3)), 10 * std::sin(std::atan2(0.5, 3))}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.p.x << " " << c.p.y);
+    GeoPoint2d foot;
+    double along;
+    int beyond = -1;
+    ASSERT_TRUE(boLiElmNormalTo(line.get(), c.e, c.p, &foot, &along, &beyond));
+    EXPECT_NEAR(along, c.along, 1e-9);
+    EXPECT_EQ(beyond, c.beyond);
+    EXPECT_NEAR(foot.x, c.foot.x, 1e-9);
+    EXPECT_NEAR(foot.y, c.foot.y, 1e-9);
+  }
+  // Past the clothoid's end the normal foot runs on along its end tangent.
+  double endDir = kGeoPi + len * k2 / 2;
+  GeoPoint2d past{end.real() + 3 * std::cos(endDir) + 0.5 * std::sin(endDir),
+                  end.imag() + 3 * std::sin(endDir) - 0.5 * std::cos(endDir)};
+  GeoPoint2d foot;
+  double along;
+  int beyond;
+  ASSERT_TRUE(boLiElmNormalTo(line.get(), clo, past, &foot, &along, &beyond));
+  EXPECT_EQ(beyond, 1);
+  EXPECT_NEAR(along, len + 3, 1e-6);
+  EXPECT_NEAR(foot.x, end.real() + 3 * std::cos(endDir), 1e-6);
+  EXPECT_NEAR(foot.y, end.imag() + 3 * std::sin(endDir), 1e-6);
+  std::complex<double> mid = base + turn * clothoidLocal(0.0, k2 / len, 0.4 * len);
+  ASSERT_TRUE(boLiElmNormalTo(line.get(), clo, {mid.real(), mid.imag()}, &foot, &along, &beyond));
+  EXPECT_EQ(beyond, 0);
+  EXPECT_NEAR(along, 0.4 * len, 1e-6);
+  EXPECT_FALSE(boLiElmNormalTo(line.get(), arc, {0, 0}, &foot, &along, &beyond));  // the centre
+}
+
 TEST(Measure, CrossingsWithASegment) {
   LinePtr line = newLine();
   GrElm* s = LiLineAddP2d(line.get(), nullptr, {0, 0});
