@@ -489,3 +489,8 @@ class CDesignModel {
 };
 
 }  // namespace KvDesignModel
+
+#undef KVDM_CLASS
+#undef KVDM_PRIVATE
+#undef KVDM_MEMBER
+#undef KVDM_GETTER

@@ -2,6 +2,7 @@
 // surface numbers, the closed-drainage walk and texts.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -301,14 +302,30 @@ TEST(DesignModelOpen, Errors) {
 }
 
 TEST(DesignModelOpen, AccessDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root: file permissions do not refuse access";
   TempDir dir;
   fs::path file = dir.path() / "locked.kvdm.json";
   WriteFile(file, Doc("{}"));
   fs::permissions(file, fs::perms::none);
-  int error = 0;
-  EXPECT_EQ(CDesignModel::Open(file.string(), error), nullptr);
-  EXPECT_EQ(error, -9);
+  if (geteuid() != 0) {
+    int error = 0;
+    EXPECT_EQ(CDesignModel::Open(file.string(), error), nullptr);
+    EXPECT_EQ(error, -9);
+    return;
+  }
+  // Root reads any file: open it from a child that has given up root, when it can.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+    int error = 0;
+    CDesignModel* model = CDesignModel::Open(file.string(), error);
+    _exit(model == nullptr ? -error : 101);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "running as root and cannot drop root: access is never refused";
+  EXPECT_EQ(WEXITSTATUS(status), 9);
 }
 
 TEST(DesignModelOpen, SidecarOfAPath) {
