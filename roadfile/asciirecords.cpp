@@ -919,3 +919,5 @@ bool boAfObjReadFields(AfDoc* doc, AfSect* sect, long id) {
   sect->pos = saved;
   return found;
 }
+
+#undef AF_KEY
