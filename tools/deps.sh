@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 need=()
-for pkg in g++ cmake ninja-build ccache libfmt-dev libboost-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev; do
+for pkg in g++ cmake ninja-build ccache libfmt-dev libboost-dev nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
