@@ -28,6 +28,35 @@ void ReleaseObject(MemPool* pool, uint32_t size, void* obj) {
     std::free(obj);
 }
 
+// Releases every object of a list (both kinds begin with the next link) and empties it; object size
+// and pool stay.
+template <typename List>
+void ReleaseAll(List* list) {
+  if (!list) return;
+  for (void* o = list->first; o;) {
+    void* next = S(o)->next;
+    ReleaseObject(list->pool, list->objSize, o);
+    o = next;
+  }
+  list->first = list->last = nullptr;
+}
+
+// Initialises dst with the source's object size and the given pool and appends a copy of every
+// source object through add (which sets the links). The last copy, the header of dst for an empty
+// source, or null when memory runs out.
+template <typename List, typename Init, typename Add>
+void* CopyList(const List* src, List* dst, MemPool* pool, Init init, Add add) {
+  if (!src || !dst) return nullptr;
+  const void* first = src->first;  // src and dst may be one header
+  init(dst, src->objSize, pool);
+  void* last = dst;
+  for (const void* o = first; o; o = S(o)->next) {
+    last = add(dst, nullptr, o);
+    if (!last) return nullptr;
+  }
+  return last;
+}
+
 // Singly linked: the object in front of obj, and whether obj is in the list at all.
 bool FindSPrev(const SLinkList* list, const void* obj, void** prev) {
   void* p = nullptr;
@@ -51,6 +80,21 @@ void SLinkAfter(SLinkList* list, void* prev, void* obj) {
     list->first = obj;
   }
   if (!S(obj)->next) list->last = obj;
+}
+
+// A new object of size bytes (copyBytes of tmpl copied in) linked in front of before, or appended
+// when before is null; a before-object that is not in the list is warned about and the object
+// appended.
+void* SNew(SLinkList* list, uint32_t size, void* before, const void* tmpl, size_t copyBytes) {
+  void* obj = NewObject(list->pool, size, sizeof(SLinkNode), tmpl, copyBytes);
+  if (!obj) return nullptr;
+  void* prev = list->last;
+  if (before && !FindSPrev(list, before, &prev)) {
+    iMsgWarning("SLinkNewSizeObj InsertBefore not found");
+    prev = list->last;
+  }
+  SLinkAfter(list, prev, obj);
+  return obj;
 }
 
 void SUnlink(SLinkList* list, void* prev, void* obj) {
@@ -170,16 +214,7 @@ SLinkList* vSLinkInit(SLinkList* list, uint32_t objSize, MemPool* pool) {
 }
 
 void* SLinkNewSizeObj(SLinkList* list, uint32_t size, void* before, const void* tmpl) {
-  if (!list) return nullptr;
-  void* obj = NewObject(list->pool, size, sizeof(SLinkNode), tmpl, size);
-  if (!obj) return nullptr;
-  void* prev = list->last;
-  if (before && !FindSPrev(list, before, &prev)) {
-    iMsgWarning("SLinkNewSizeObj InsertBefore not found");
-    prev = list->last;
-  }
-  SLinkAfter(list, prev, obj);
-  return obj;
+  return list ? SNew(list, size, before, tmpl, size) : nullptr;
 }
 
 void* pSLinkAddObj(SLinkList* list, void* before, const void* tmpl) {
@@ -188,18 +223,9 @@ void* pSLinkAddObj(SLinkList* list, void* before, const void* tmpl) {
 
 void* pSLinkNewObj(SLinkList* list, void* before, const void* tmpl, uint32_t size) {
   if (!list) return nullptr;
-  if (size == list->objSize) return SLinkNewSizeObj(list, size, before, tmpl);
-  iMsgWarning("pSLinkNewObj: Wrong size of object in list");
+  if (size != list->objSize) iMsgWarning("pSLinkNewObj: Wrong size of object in list");
   // The object keeps the list's size; the template is read only as far as its own size.
-  void* obj = NewObject(list->pool, list->objSize, sizeof(SLinkNode), tmpl, std::min(size, list->objSize));
-  if (!obj) return nullptr;
-  void* prev = list->last;
-  if (before && !FindSPrev(list, before, &prev)) {
-    iMsgWarning("SLinkNewSizeObj InsertBefore not found");
-    prev = list->last;
-  }
-  SLinkAfter(list, prev, obj);
-  return obj;
+  return SNew(list, list->objSize, before, tmpl, std::min(size, list->objSize));
 }
 
 void* pSLinkAddObjAfter(SLinkList* list, void* after, const void* tmpl) {
@@ -243,26 +269,10 @@ void vSLinkDeleteObj(SLinkList* list, void* obj) {
   ReleaseObject(list->pool, list->objSize, obj);
 }
 
-void vSLinkFreeAll(SLinkList* list) {
-  if (!list) return;
-  for (void* o = list->first; o;) {
-    void* next = S(o)->next;
-    ReleaseObject(list->pool, list->objSize, o);
-    o = next;
-  }
-  list->first = list->last = nullptr;
-}
+void vSLinkFreeAll(SLinkList* list) { ReleaseAll(list); }
 
 void* pSLinkCopy(const SLinkList* src, SLinkList* dst, MemPool* pool) {
-  if (!src || !dst) return nullptr;
-  const void* first = src->first;  // src and dst may be one header
-  vSLinkInit(dst, src->objSize, pool);
-  void* last = dst;
-  for (const void* o = first; o; o = S(o)->next) {
-    last = pSLinkAddObj(dst, nullptr, o);
-    if (!last) return nullptr;
-  }
-  return last;
+  return CopyList(src, dst, pool, vSLinkInit, pSLinkAddObj);
 }
 
 int iSLinkCount(const SLinkList* list) { return list ? ChainCount(list->first) : 0; }
@@ -352,26 +362,10 @@ void vDLinkDeleteObj(DLinkList* list, void* obj) {
   ReleaseObject(list->pool, list->objSize, obj);
 }
 
-void vDLinkFreeAll(DLinkList* list) {
-  if (!list) return;
-  for (void* o = list->first; o;) {
-    void* next = D(o)->next;
-    ReleaseObject(list->pool, list->objSize, o);
-    o = next;
-  }
-  list->first = list->last = nullptr;
-}
+void vDLinkFreeAll(DLinkList* list) { ReleaseAll(list); }
 
 void* pDLinkCopy(const DLinkList* src, DLinkList* dst, MemPool* pool) {
-  if (!src || !dst) return nullptr;
-  const void* first = src->first;  // src and dst may be one header
-  vDLinkInit(dst, src->objSize, pool);
-  void* last = dst;
-  for (const void* o = first; o; o = static_cast<const DLinkNode*>(o)->next) {
-    last = pDLinkAddObj(dst, nullptr, o);
-    if (!last) return nullptr;
-  }
-  return last;
+  return CopyList(src, dst, pool, vDLinkInit, pDLinkAddObj);
 }
 
 int iDLinkCount(const DLinkList* list) { return list ? ChainCount(list->first) : 0; }

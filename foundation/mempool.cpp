@@ -123,6 +123,8 @@ void vPoolFree(MemPool* pool) {
   delete std::atomic_ref<plat::CriticalSection*>(pool->lock).exchange(nullptr, std::memory_order_acq_rel);
 }
 
+// Chunks are counted at their own data size, so a chunk made for an oversize request counts in
+// full rather than as one regular chunk.
 long lPoolGetUsedBytes(const MemPool* pool) {
   if (!pool) return 0;
   uint64_t total = 0;

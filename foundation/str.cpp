@@ -29,6 +29,26 @@ const char kEmpty[] = "";
 
 inline bool IsDigit(char c) { return static_cast<unsigned>(c - '0') < 10u; }
 
+// Skips blanks (only ' ') and one '-' or '+'; neg tells which. Returns the position after them.
+inline const char* SkipBlanksAndSign(const char* p, bool* neg) {
+  while (*p == ' ') ++p;
+  *neg = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  return p;
+}
+
+// Reads at most 9 digits at p into value; returns how many were read.
+inline int ReadDigits9(const char* p, uint32_t* value) {
+  uint32_t v = 0;
+  int n = 0;
+  while (n < 9 && IsDigit(p[n])) {
+    v = v * 10 + static_cast<uint32_t>(p[n] - '0');
+    ++n;
+  }
+  *value = v;
+  return n;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The "C" locale for the few C library calls that read or print numbers, so that a host that calls
 // setlocale never changes the decimal point of our texts.
@@ -423,21 +443,10 @@ int iStrToInt(const char* text, const char** end) {
     if (end) *end = text;
     return 0;
   }
-  const char* p = text;
-  while (*p == ' ') ++p;
   bool neg = false;
-  if (*p == '-') {
-    neg = true;
-    ++p;
-  } else if (*p == '+') {
-    ++p;
-  }
+  const char* p = SkipBlanksAndSign(text, &neg);
   uint32_t v = 0;
-  int n = 0;
-  while (n < 9 && IsDigit(p[n])) {
-    v = v * 10 + static_cast<uint32_t>(p[n] - '0');
-    ++n;
-  }
+  const int n = ReadDigits9(p, &v);
   if (n == 9 && IsDigit(p[9])) {
     // Ten digits or more: read the whole run and saturate to the 32-bit range.
     uint64_t w = v;
@@ -457,21 +466,12 @@ double dStrToDouble(const char* text, const char** end) {
     if (end) *end = text;
     return 0.0;
   }
-  const char* p = text;
-  while (*p == ' ') ++p;
   bool neg = false;
-  if (*p == '-') {
-    neg = true;
-    ++p;
-  } else if (*p == '+') {
-    ++p;
-  }
+  const char* p = SkipBlanksAndSign(text, &neg);
   uint32_t whole = 0;
-  int n = 0;
-  while (n < 9 && IsDigit(p[n])) {
-    whole = whole * 10 + static_cast<uint32_t>(p[n] - '0');
-    ++n;
-  }
+  const int n = ReadDigits9(p, &whole);
+  // An integer part of ten digits or more is read with the whole text, so that it is not first
+  // saturated to the 32-bit range.
   if (n == 9 && IsDigit(p[9])) return SlowDouble(text, end);
   p += n;
   if (*p != '.') {
@@ -479,12 +479,10 @@ double dStrToDouble(const char* text, const char** end) {
     return static_cast<double>(neg ? -static_cast<int>(whole) : static_cast<int>(whole));
   }
   ++p;
+  // Only the digits right after the point are the fraction: no blanks or sign are taken there, so
+  // "1. 5" reads as 1 and not as 1.05.
   uint32_t frac = 0;
-  int k = 0;
-  while (k < 9 && IsDigit(p[k])) {
-    frac = frac * 10 + static_cast<uint32_t>(p[k] - '0');
-    ++k;
-  }
+  const int k = ReadDigits9(p, &frac);
   if (k == 9 && IsDigit(p[9])) return SlowDouble(text, end);
   // whole * 10^k + frac exact below 2^53: one division by an exact power of ten rounds correctly.
   const uint64_t scaled = static_cast<uint64_t>(whole) * kPow10u[k] + frac;

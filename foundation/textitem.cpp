@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstring>
+#include <string>
 
 #include "foundation/str.h"
 
@@ -289,13 +290,12 @@ void vStrPutItem(char** cursor, int* room, const char* name, const char* value) 
 }
 
 void vStrPutItemDouble(char** cursor, int* room, const char* name, int decimals, double value) {
-  char text[20];
-  // A negative precision means the default one, as with "%.*lf".
+  // A negative precision means the default one, as with "%.*lf". The number is formatted whole: a
+  // large value cut to a short buffer would be written as another number.
   const int precision = decimals < 0 ? 6 : decimals;
-  const auto r = fmt::format_to_n(text, sizeof text - 1, "{:.{}f}", value, precision);
-  *r.out = '\0';
-  sStrStripZeros(text);
-  vStrPutItem(cursor, room, name, text);
+  std::string text = fmt::format("{:.{}f}", value, precision);
+  sStrStripZeros(text.data());
+  vStrPutItem(cursor, room, name, text.c_str());
 }
 
 void vStrPutItemInt(char** cursor, int* room, const char* name, int value) {

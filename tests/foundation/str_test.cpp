@@ -200,6 +200,8 @@ TEST(StrNumbers, ToDoubleReadsPlainDecimals) {
       {"  -.5;", -0.5, 5},
       {"-0.75", -0.75, 5},
       {"5.", 5.0, 2},
+      {"1. 5", 1.0, 2},  // no blank or sign after the point
+      {"2.-5", 2.0, 2},
       {"0.3", 0.3, 3},
       {"123456.789", 123456.789, 10},
       {"0.1234567891", 0.1234567891, 12},      // ten fraction digits: whole-text read

@@ -94,6 +94,14 @@ TEST(TextItems, WrittenItemsReadBackTheSame) {
   EXPECT_EQ(items[1].value, "-42");
   EXPECT_EQ(items[2].value, "2.5");
   EXPECT_EQ(items[3].value, "a\"b");
+
+  // A number longer than a short field is written whole, never cut into another number.
+  char big[80] = "";
+  cursor = big;
+  room = sizeof big;
+  vStrPutItemDouble(&cursor, &room, "d", 2, 1e20);
+  vStrPutItemDouble(&cursor, &room, "e", 9, -123456789.125);
+  EXPECT_STREQ(big, "d:100000000000000000000 e:-123456789.125");
 }
 
 TEST(TextItems, WriterEscapesLineEndsAndRefusesWhatDoesNotFit) {
