@@ -130,6 +130,29 @@ struct GrTextSet : GrSetBase {};
 struct GrNetSet : GrSetBase {};
 struct GrCloudSet : GrSetBase {};
 
+// Doubly linked chains with first/last heads (a set's objects, a line's elements): links node before
+// `before` (at the end for null) and takes it out again. Counts and kinds are the caller's.
+template <class Head, class Node>
+void grChainLink(Head* head, Node* node, Node* before) {
+  if (!before) {
+    node->prev = head->last;
+    node->next = nullptr;
+    if (head->last) head->last->next = node; else head->first = node;
+    head->last = node;
+  } else {
+    node->next = before;
+    node->prev = before->prev;
+    if (before->prev) before->prev->next = node; else head->first = node;
+    before->prev = node;
+  }
+}
+
+template <class Head, class Node>
+void grChainUnlink(Head* head, Node* node) {
+  if (node->prev) node->prev->next = node->next; else head->first = node->next;
+  if (node->next) node->next->prev = node->prev; else head->last = node->prev;
+}
+
 // Helpers shared by the host sources.
 void grCopyGuid(char* dst, const char* src);         // bounded to kGrGuidMax characters
 void grSetInit(GrSetBase* set, int kind);

@@ -148,24 +148,17 @@ GrElm* linkNew(GrLine* line, GrElm* before, const GeoPoint2d& xy, double z) {
   e->xy = xy;
   e->z = z;
   e->type = kGrElmStraight;
-  if (!before) {
-    e->prev = line->last;
-    if (line->last) {
-      if (line->last->type == kGrElmEnd) line->last->type = kGrElmStraight;
-      line->last->next = e;
-    } else {
-      line->first = e;
-    }
-    line->last = e;
-  } else {
-    e->next = before;
-    e->prev = before->prev;
-    if (before->prev) before->prev->next = e; else line->first = e;
-    before->prev = e;
-    // A vertex put inside a three-point arc breaks it up into straight stretches.
+  if (!before && line->last && line->last->type == kGrElmEnd) line->last->type = kGrElmStraight;
+  grChainLink(line, e, before);
+  if (before) {
+    // A vertex put inside a three-point arc (before its middle or before its end) breaks it up into
+    // straight stretches.
     if (e->prev && e->prev->type == kGrElmArc3p) {
       e->prev->type = kGrElmStraight;
       if (before->type == kGrElmArc3pMid) before->type = kGrElmStraight;
+    } else if (e->prev && e->prev->type == kGrElmArc3pMid) {
+      e->prev->type = kGrElmStraight;
+      if (e->prev->prev && e->prev->prev->type == kGrElmArc3p) e->prev->prev->type = kGrElmStraight;
     }
   }
   line->count++;
@@ -181,8 +174,7 @@ void unlinkFree(GrLine* line, GrElm* e) {
     e->prev->type = kGrElmStraight;
     if (e->prev->prev && e->prev->prev->type == kGrElmArc3p) e->prev->prev->type = kGrElmStraight;
   }
-  if (e->prev) e->prev->next = e->next; else line->first = e->next;
-  if (e->next) e->next->prev = e->prev; else line->last = e->prev;
+  grChainUnlink(line, e);
   line->count--;
   poolFree(&line->pool, e);
   touch(line);
@@ -449,7 +441,9 @@ void vYgPolygonDelete(GrPolygon* polygon) { vLiLineDelete(polygon); }
 bool boLiLineCopy(GrLine* dst, const GrLine* src) {
   if (!dst || !src || dst == src) return false;
   deleteAllElms(dst);
-  setDataSize(dst, src->elmDataSize);
+  // The copy keeps the larger of the two data block sizes: dst's owner may write blocks of the size
+  // dst was made with, and src's data must fit whole.
+  if (src->elmDataSize > dst->elmDataSize) setDataSize(dst, src->elmDataSize);
   dst->is3d = src->is3d;
   dst->hasHeight = src->hasHeight;
   dst->height = src->height;
@@ -880,19 +874,8 @@ void vYgPolygonDeleteElms(GrPolygon* polygon) { vLiLineDeleteElms(polygon); }
 
 void vYgPolygonListMoveElm(GrLine* line, GrElm* elm, GrElm* before) {
   if (!line || !elm || elm == before) return;
-  if (elm->prev) elm->prev->next = elm->next; else line->first = elm->next;
-  if (elm->next) elm->next->prev = elm->prev; else line->last = elm->prev;
-  if (!before) {
-    elm->prev = line->last;
-    elm->next = nullptr;
-    if (line->last) line->last->next = elm; else line->first = elm;
-    line->last = elm;
-  } else {
-    elm->next = before;
-    elm->prev = before->prev;
-    if (before->prev) before->prev->next = elm; else line->first = elm;
-    before->prev = elm;
-  }
+  grChainUnlink(line, elm);
+  grChainLink(line, elm, before);
   touch(line);
 }
 

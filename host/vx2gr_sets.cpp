@@ -22,25 +22,14 @@ void grSetInit(GrSetBase* set, int kind) {
 
 void grSetLink(GrSetBase* set, GrObject* obj, GrObject* before) {
   obj->owner = set;
-  if (!before) {
-    obj->prev = set->last;
-    obj->next = nullptr;
-    if (set->last) set->last->next = obj; else set->first = obj;
-    set->last = obj;
-  } else {
-    obj->next = before;
-    obj->prev = before->prev;
-    if (before->prev) before->prev->next = obj; else set->first = obj;
-    before->prev = obj;
-  }
+  grChainLink(set, obj, before);
   set->count++;
 }
 
 void grSetUnlink(GrObject* obj) {
   GrSetBase* set = obj->owner;
   if (!set) return;
-  if (obj->prev) obj->prev->next = obj->next; else set->first = obj->next;
-  if (obj->next) obj->next->prev = obj->prev; else set->last = obj->prev;
+  grChainUnlink(set, obj);
   obj->next = obj->prev = nullptr;
   obj->owner = nullptr;
   set->count--;
@@ -81,10 +70,8 @@ bool grSetMove(GrSetBase* set, GrObject* obj, GrObject* before) {
   if (!set || !obj || obj->owner != set) return false;
   if (before && before->owner != set) return false;
   if (obj == before) return true;
-  if (obj->prev) obj->prev->next = obj->next; else set->first = obj->next;
-  if (obj->next) obj->next->prev = obj->prev; else set->last = obj->prev;
-  set->count--;
-  grSetLink(set, obj, before);
+  grChainUnlink(set, obj);
+  grChainLink(set, obj, before);
   return true;
 }
 

@@ -170,6 +170,8 @@ long lAfStreamWrite(AfStream* stream, const void* bytes, long count) {
   if (stream->file) return static_cast<long>(std::fwrite(bytes, 1, static_cast<size_t>(count), stream->file));
   AfMemBlock* m = stream->mem;
   if (!m || m->grow <= 0 || !growBlock(m, m->pos + count)) return -1;  // a borrowed text is read-only
+  // A write after a seek past the end leaves no unset bytes in the text.
+  if (m->pos > m->length) std::memset(m->data + m->length, 0, static_cast<size_t>(m->pos - m->length));
   std::memcpy(m->data + m->pos, bytes, static_cast<size_t>(count));
   m->pos += count;
   if (m->pos > m->length) m->length = m->pos;

@@ -349,6 +349,13 @@ TEST(GraphicsLines, CurvesAreSetOnTheirStartOnceTheEndExists) {
   vLiLineReverse(rev);
   EXPECT_EQ(Types(rev), Types(line));
 
+  // A vertex put between the middle and the end of a three-point arc breaks it up.
+  GrLine* split = LiLineCreate(0, 0, 0);
+  ASSERT_TRUE(boLiLineCopy(split, line));
+  LiLineAddP2d(split, LiElmGetLast(split), {28, 3});
+  EXPECT_EQ(Types(split), (std::vector<int>{1, 4, 0, 0, 0, 98}));
+  vLiLineDelete(split);
+
   // Taking the middle out of a three-point arc leaves straight stretches.
   vLiLineDeleteElm(line, d);
   EXPECT_EQ(Types(line), (std::vector<int>{1, 4, 0, 98}));
@@ -383,6 +390,18 @@ TEST(GraphicsLines, ElementDataSurvivesCopies) {
   GrLineSet* set = LiLinesCreate(0, 0);
   GrLine* inSet = LiLinesAddLineID(set, line, 1);
   EXPECT_EQ(codes(inSet), want);
+  // A copy never gets smaller data blocks than its set or its destination was made with.
+  GrLineSet* wide = LiLinesCreate(24, 0);
+  GrLine* wideCopy = LiLinesAddLineID(wide, line, 2);
+  EXPECT_EQ(iLiLineGetElmDataSize(wideCopy), 24);
+  EXPECT_EQ(codes(wideCopy), want);
+  GrLine* wideDst = LiLineCreate(0, 32, 0);
+  ASSERT_TRUE(boLiLineCopy(wideDst, line));
+  EXPECT_EQ(iLiLineGetElmDataSize(wideDst), 32);
+  EXPECT_EQ(codes(wideDst), want);
+  std::memset(LiElmGetData(wideDst, LiElmGetLast(wideDst)), 0x5a, 32);  // the whole block is writable
+  vLiLineDelete(wideDst);
+  vLiLinesDelete(wide);
 
   GrLine* appended = LiLineCreate(0, 8, 0);
   LiLineAddP2d(appended, nullptr, {-5, 0});

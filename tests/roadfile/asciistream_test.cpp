@@ -143,6 +143,11 @@ TEST(AsciiStream, MemoryBlockGrowsAndBorrowedTextRefusesWrites) {
   ASSERT_TRUE(boAfStreamGetText(s, &text, &len));
   EXPECT_EQ(std::string(text, static_cast<size_t>(len)), expect);
   EXPECT_GE(s->mem->capacity, len);
+  // A write after a seek past the end leaves zero bytes in the gap.
+  ASSERT_TRUE(boAfStreamSeek(s, 3, SEEK_END));
+  ASSERT_TRUE(boAfStreamWrite(s, "!", 1));
+  ASSERT_TRUE(boAfStreamGetText(s, &text, &len));
+  EXPECT_EQ(std::string(text + expect.size(), 4), std::string("\0\0\0!", 4));
   vAfStreamClose(s);
 
   AfReader* r = AfReaderOpenMem(expect.data(), static_cast<long>(expect.size()));
