@@ -75,6 +75,8 @@ struct PlainJson {
   static double Number(Value& v) { return v->get<double>(); }
   static bool Bool(Value& v) { return v->get<bool>(); }
   static std::string_view String(Value& v) { return v->get_ref<const std::string&>(); }
+  // A value no member takes: the document was checked whole when it was parsed.
+  static void Skip(Value&) {}
   template <class F>
   static void Fields(Value& v, F&& f) {
     for (const auto& [key, item] : v->items()) {
@@ -117,7 +119,10 @@ struct FastJson {
   }
   static Kind KindOf(Value& v) {
     switch (Take(v.type())) {
-      case od::json_type::null: return Kind::Null;
+      case od::json_type::null:
+        // Every reader stops at a null, so it is checked (and taken) here.
+        if (!Take(v.is_null())) throw BadValue{};
+        return Kind::Null;
       case od::json_type::boolean: return Kind::Bool;
       case od::json_type::number: return Kind::Number;
       case od::json_type::string: return Kind::String;
@@ -129,6 +134,32 @@ struct FastJson {
   static double Number(Value& v) { return Take(v.get_double()); }
   static bool Bool(Value& v) { return Take(v.get_bool()); }
   static std::string_view String(Value& v) { return Take(v.get_string()); }
+  // A value no member takes (an unknown key, the header). The on-demand parser checks only what is
+  // read, so the value is read through to the end: broken JSON anywhere in the file is broken, as
+  // with the plain parser. Nesting deeper than the parser's own limit is refused.
+  static void Skip(Value& v, size_t depth = 0) {
+    if (depth > simdjson::DEFAULT_MAX_DEPTH) throw BadValue{};
+    switch (KindOf(v)) {
+      case Kind::Null: return;
+      case Kind::Bool: Bool(v); return;
+      case Kind::Number: Take(v.get_number()); return;
+      case Kind::String: String(v); return;
+      case Kind::Array:
+        for (auto entry : Take(v.get_array())) {
+          Value child = Take(std::move(entry));
+          Skip(child, depth + 1);
+        }
+        return;
+      case Kind::Object:
+        for (auto entry : Take(v.get_object())) {
+          od::field field = Take(std::move(entry));
+          Key(field);
+          Value child = field.value();
+          Skip(child, depth + 1);
+        }
+        return;
+    }
+  }
   template <class F>
   static void Fields(Value& v, F&& f) {
     od::object object = Take(v.get_object());
@@ -176,6 +207,7 @@ struct Access {
   template <class A>                                                            \
   static void Key(std::string_view k, typename A::Value& v, cls& o) {           \
     KVDM_FIELDS_##cls(KVDM_DISPATCH)                                            \
+    A::Skip(v);                                                                 \
   }
   KVDM_KEYS(CIModelSettings)
   KVDM_KEYS(CIRailwayParameters)
@@ -230,6 +262,7 @@ struct Access {
   static void Key(std::string_view k, typename A::Value& v, CDesignModel& o) {
     if (k == "in_data") return Load<A>(v, o.m_in);
     if (k == "result_data") return Load<A>(v, o.m_result);
+    A::Skip(v);
   }
 
   static CDesignModel* NewModel() { return new CDesignModel(); }
@@ -298,6 +331,8 @@ void Load(typename A::Value& v, CSurfaceNumber& out) {
     } else if (k == "serial_number") {
       hasSerial = KindOrNull<A>(fv, Kind::Number) == Kind::Number;
       if (hasSerial) serial = static_cast<unsigned int>(WholeNumber<A>(fv, 0, UINT_MAX));
+    } else {
+      A::Skip(fv);
     }
   });
   out = hasSerial ? CSurfaceNumber(decimal, serial) : CSurfaceNumber(decimal);
@@ -410,8 +445,9 @@ CDesignModel* ParseFast(const char* json, size_t length, int& error) {
   } else if (found != simdjson::NO_SUCH_FIELD) {
     return nullptr;
   }
-  error = CheckHeader(ours, versionKind, version);
-  if (error != 0) return nullptr;
+  // A document of another format or version is still read through, so that broken JSON reads as
+  // broken (-3) before it reads as foreign (-4), as with the plain parser.
+  const int header = CheckHeader(ours, versionKind, version);
   error = -3;
   doc.rewind();
   if (doc.get_object().get(top) != simdjson::SUCCESS) return nullptr;
@@ -420,13 +456,16 @@ CDesignModel* ParseFast(const char* json, size_t length, int& error) {
     od::field field = Take(std::move(entry));
     std::string_view key = FastJson::Key(field);
     od::value child = field.value();
-    Access::Key<FastJson>(key, child, *model);
+    if (header == 0)
+      Access::Key<FastJson>(key, child, *model);
+    else
+      FastJson::Skip(child);
   }
   // Anything after the top-level object makes the document broken.
   const char* rest = nullptr;
   if (doc.current_location().get(rest) != simdjson::OUT_OF_BOUNDS) return nullptr;
-  error = 0;
-  return model.release();
+  error = header;
+  return header == 0 ? model.release() : nullptr;
 }
 #endif
 

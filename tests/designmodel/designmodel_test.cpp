@@ -259,6 +259,9 @@ TEST(DesignModelOpen, Errors) {
       {"empty file", " ", -3},
       {"top level not an object", "[1, 2]", -3},
       {"text after the document", Doc("{}") + " {}", -3},
+      {"broken JSON in an unknown key", Doc(R"({"future_table": [1,, 2], "model_type": 1})"), -3},
+      {"misspelled null", Doc(R"({"model_settings": nul})"), -3},
+      {"broken escape in an unknown key", Doc(R"({"x": {"a\qb": 1}})"), -3},
       {"invalid UTF-8", std::string(R"({"format": "kvdesignmodel", "x": ")") + "\xC3\x28" + "\"}", -3},
       {"text for a number", Doc(R"({"model_type": "Road"})"), -3},
       {"fraction for an int", Doc(R"({"model_type": 1.5})"), -3},
@@ -274,6 +277,7 @@ TEST(DesignModelOpen, Errors) {
       {"text for the version", R"({"format": "kvdesignmodel", "format_version": "1"})", -3},
       {"newer format version", R"({"in_data": {}, "format": "kvdesignmodel", "format_version": 99})", -4},
       {"another format", R"({"format": "geojson", "format_version": 1})", -4},
+      {"another format, broken", R"({"format": "geojson", "format_version": 1, "x": tru})", -3},
       {"no format", R"({"format_version": 1, "in_data": {}})", -4},
       {"format not a text", R"({"format": 1})", -4},
   };
