@@ -358,9 +358,12 @@ void vPathMakeAbsolute(const char* base, const char* path, char* buf, int size) 
 }
 
 char* sPathRelative(const char* folder, const char* path, char* buf, int size) {
+  // Callers use the result directly: every failure gives the shared empty text, never null.
+  static char empty[1] = "";
   std::string rel;
-  if (!folder || !path || !RelativePath(folder, path, rel)) return nullptr;
-  return PutPath(rel, buf, size);
+  if (!folder || !path || !RelativePath(folder, path, rel)) return empty;
+  char* out = PutPath(rel, buf, size);
+  return out ? out : empty;
 }
 
 char* sPathMakeRelative(const char* base, const char* path, char* buf, int size) {

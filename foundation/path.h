@@ -61,8 +61,9 @@ char* sPathJoin(const char* folder, const char* name, char* buf, int size);
 char* sPathGetFull(const char* path, char* buf, int size);
 // path itself when absolute, else joined to base; then in full form. The empty text on failure.
 void vPathMakeAbsolute(const char* base, const char* path, char* buf, int size);
-// The relative form of path seen from folder. Null when either text has kPathBufSize characters
-// or more (buf untouched) or when the result does not fit.
+// The relative form of path seen from folder. On failure the shared empty text (never null): when
+// either text has kPathBufSize characters or more (buf untouched) or when the result does not fit
+// (buf emptied).
 char* sPathRelative(const char* folder, const char* path, char* buf, int size);
 // The relative form when path lies at or below base (the empty text for base itself), otherwise
 // the full path. Null on failure.

@@ -169,8 +169,16 @@ TEST(PathText, OverlongTextsFailInsteadOfBeingCut) {
   const std::string longPath = longDir + "/f.txt";
   char buf[kPathBufSize];
   std::strcpy(buf, "untouched");
-  EXPECT_EQ(sPathRelative(longDir.c_str(), longPath.c_str(), buf, sizeof buf), nullptr);
+  // sPathRelative's failure is the empty text, never null: callers use the result directly.
+  const char* rel = sPathRelative(longDir.c_str(), longPath.c_str(), buf, sizeof buf);
+  ASSERT_NE(rel, nullptr);
+  EXPECT_STREQ(rel, "");
   EXPECT_STREQ(buf, "untouched");
+  char small[4] = "abc";
+  rel = sPathRelative("/a", "/a/long/name", small, sizeof small);
+  ASSERT_NE(rel, nullptr);
+  EXPECT_STREQ(rel, "");
+  EXPECT_STREQ(small, "");
   EXPECT_EQ(sPathRelativeTemp(longDir.c_str(), longPath.c_str()), nullptr);
 
   EXPECT_EQ(sPathGetDir(longPath.c_str(), buf, sizeof buf), nullptr);
