@@ -2,8 +2,9 @@
 //
 // Loaded catalogues map English texts to translations in Windows-1252. Translations are kept in a
 // store that only grows until the catalogues are unloaded, so a pointer handed out stays valid even
-// when a later catalogue gives the text another translation. The catalogue is process-wide and
-// guarded by a mutex.
+// when a later catalogue gives the text another translation. A translation whose printf conversions
+// differ from those of its English text is not used, since callers format with it. The catalogue is
+// process-wide and guarded by a mutex.
 #include <cctype>
 #include <cstdio>
 #include <deque>
@@ -84,6 +85,26 @@ bool Unquote(std::string_view s, std::string& out) {
     }
   }
   return true;
+}
+
+// The printf conversions of a text in order, each as its length modifiers and conversion letter
+// ("%%" is none; a '*' width or precision counts, as it takes an argument). Two texts with the same
+// list take the same arguments.
+std::string FormatConversions(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') continue;
+    if (++i >= text.size()) break;
+    if (text[i] == '%') continue;
+    while (i < text.size() && std::string_view("-+ #0'123456789.*$").find(text[i]) != std::string_view::npos) {
+      if (text[i] == '*') out += '*';
+      ++i;
+    }
+    while (i < text.size() && std::string_view("hlLqjzt").find(text[i]) != std::string_view::npos) out += text[i++];
+    if (i < text.size()) out += text[i];
+    out += ',';
+  }
+  return out;
 }
 
 std::string CharsetOf(const std::string& header) {
@@ -211,6 +232,9 @@ bool boVntPoLoadCatalogue(const char* path) {
       e.id = plat::Utf8ToAnsi(e.id);
       e.str = plat::Utf8ToAnsi(e.str);
     }
+    // Callers use a translation as the format of the English text's arguments: one that asks for
+    // other arguments is not used.
+    if (FormatConversions(e.id) != FormatConversions(e.str)) continue;
     c.texts.push_back(std::move(e.str));
     c.byEnglish[e.id] = c.texts.back().c_str();
     any = true;

@@ -9,7 +9,8 @@
 //
 // Translated texts: sVntPoGetText gives the English text itself until a catalogue is loaded.
 // Catalogues are gettext ".po" files (msgid/msgstr pairs; UTF-8 or Windows-1252 as the header's
-// charset says); entries marked fuzzy or without translation are not used. A returned text stays
+// charset says); entries marked fuzzy or without translation are not used, nor a translation
+// whose printf conversions ("%s", "%d", ...) differ from those of its English text. A returned text stays
 // valid until vVntPoUnloadCatalogues.
 #pragma once
 

@@ -210,13 +210,22 @@ TEST_F(VntLibTest, CatalogueTranslatesKnownTexts) {
         "msgstr \"\"\n"
         "\n"
         "msgid \"Line\\tend\\n\"\n"
-        "msgstr \"Linje\\tslutt\\n\"\n");
+        "msgstr \"Linje\\tslutt\\n\"\n"
+        "\n"
+        "msgid \"%d of %s lines\"\n"
+        "msgstr \"%s av %d linjer\"\n"
+        "\n"
+        "msgid \"%5.1f%% done, %ld left\"\n"
+        "msgstr \"%.2f%% ferdig, %ld igjen\"\n");
   ASSERT_TRUE(boVntPoLoadCatalogue(P("nb.po").c_str()));
   EXPECT_STREQ(sVntPoGetText("Could not open file %s"), "Kunne ikke \xE5pne filen %s");
   EXPECT_STREQ(sVntPoGetText("Line\tend\n"), "Linje\tslutt\n");
   EXPECT_STREQ(sVntPoGetText("Cancel"), "Cancel");  // fuzzy
   EXPECT_STREQ(sVntPoGetText("Open"), "Open");      // only within a context
   EXPECT_STREQ(sVntPoGetText("Save"), "Save");      // untranslated
+  // A translation that would take other arguments than its English format is not used.
+  EXPECT_STREQ(sVntPoGetText("%d of %s lines"), "%d of %s lines");
+  EXPECT_STREQ(sVntPoGetText("%5.1f%% done, %ld left"), "%.2f%% ferdig, %ld igjen");
 
   // A later catalogue wins; texts handed out before stay valid.
   const char* before = sVntPoGetText("Could not open file %s");
