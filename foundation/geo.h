@@ -15,10 +15,11 @@ struct GeoPoint2d {
   double y;  // north or height in a section plane
 };
 
+// A GeoPoint3d made without values is the origin (GeoPoint3d p; gives 0, 0, 0).
 struct GeoPoint3d {
-  double x;  // east
-  double y;  // north
-  double z;  // height
+  double x = 0.0;  // east
+  double y = 0.0;  // north
+  double z = 0.0;  // height
 };
 
 struct GeoBox2d {
@@ -59,7 +60,8 @@ bool boGeoIsZero(double v);
 // v rounded to the nearest multiple of step, halves away from zero; v itself when step is 0.
 double dGeoRoundToStep(double v, double step);
 
-// Angles and directions. Angle operations end on any input: NaN or an infinite angle gives NaN.
+// Angles and directions. Angle operations end on any input: a NaN or infinite angle gives a result
+// that is not finite (NaN where whole turns would have to be taken off).
 double dGeoAngleNormalize(double a);        // into (-pi, pi]
 double dGeoAngleSweepCcw(double a, double b);  // counter-clockwise turn from a to b, 0 or more
 double dGeoAngleDiff(double a, double b);   // a - b folded into [-pi, pi]

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -123,6 +125,14 @@ TEST(GeoPoints, MovesDistancesAndInitialisers) {
   EXPECT_DOUBLE_EQ(dGeoDistance(&p3, &q3), 5.0);  // plan distance only
   EXPECT_DOUBLE_EQ(dGeoDistance3d(&p3, &q3), 13.0);
   EXPECT_DOUBLE_EQ(dGeoPoint3dDistanceTo(&q3, &p3), 13.0);
+
+  // A 3D point made without values is the origin, whatever the memory held before.
+  alignas(GeoPoint3d) unsigned char raw[sizeof(GeoPoint3d)];
+  std::memset(raw, 0x7f, sizeof raw);
+  const GeoPoint3d* made = new (raw) GeoPoint3d;
+  EXPECT_EQ(made->x, 0.0);
+  EXPECT_EQ(made->y, 0.0);
+  EXPECT_EQ(made->z, 0.0);
 
   GeoPoint3d z{7, 7, 7};
   EXPECT_EQ(pGeoPoint3dInit2d(&z, &b), &z);
