@@ -57,25 +57,16 @@ bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 
 std::string_view GetNameStem(std::string_view name) { return name.substr(0, name.find('.')); }
 
-std::string GetDir(const std::string& path) {
+// Runs a splitting function of foundation/path.h over path; the empty string when it fails.
+static std::string SplitThroughBuffer(char* (*split)(const char*, char*, int), const std::string& path) {
   Buf b(path.size());
-  return sPathGetDir(path.c_str(), b.get(), b.size()) ? b.str() : std::string();
+  return split(path.c_str(), b.get(), b.size()) ? b.str() : std::string();
 }
 
-std::string GetFileName(const std::string& path) {
-  Buf b(path.size());
-  return sPathGetFileName(path.c_str(), b.get(), b.size()) ? b.str() : std::string();
-}
-
-std::string GetStem(const std::string& path) {
-  Buf b(path.size());
-  return sPathGetStem(path.c_str(), b.get(), b.size()) ? b.str() : std::string();
-}
-
-std::string GetExtension(const std::string& path) {
-  Buf b(path.size());
-  return sPathGetExtension(path.c_str(), b.get(), b.size()) ? b.str() : std::string();
-}
+std::string GetDir(const std::string& path) { return SplitThroughBuffer(sPathGetDir, path); }
+std::string GetFileName(const std::string& path) { return SplitThroughBuffer(sPathGetFileName, path); }
+std::string GetStem(const std::string& path) { return SplitThroughBuffer(sPathGetStem, path); }
+std::string GetExtension(const std::string& path) { return SplitThroughBuffer(sPathGetExtension, path); }
 
 std::string SetExtension(const std::string& path, const std::string& ext) {
   Buf b(path.size() + ext.size());
