@@ -778,6 +778,8 @@ int32_t lStrDateTimeToTime(const char* text) {
   int v[6] = {0, 0, 0, 0, 0, 0};
   const int n = ScanDateNumbers(text, v);
   if (n < 3) return -1;
+  // Years and months that the tm fields cannot take lie far outside the 32-bit range.
+  if (v[0] < INT_MIN + 1900 || v[1] == INT_MIN) return -1;
   std::tm tm{};
   tm.tm_year = v[0] - 1900;
   tm.tm_mon = v[1] - 1;

@@ -668,6 +668,8 @@ TEST_F(StrDates, DateTimeToTimeAcrossThe32BitLimit) {
       {"2038.01.19_03:14:08", -1},
       {"2100.01.01", -1},
       {"2024.03", -1},
+      {"-2147483648.1.1", -1},  // numbers at the ends of the int range stay defined
+      {"2000.-2147483648.1", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(lStrDateTimeToTime(c.text), c.want) << c.text;
 }
