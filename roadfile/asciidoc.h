@@ -92,8 +92,9 @@ void vAfDocSetReadFilter(AfDoc* doc, const GeoBox2d* box);
 // Binds a column to a caller buffer filled after each record read (cut to size - 1); at most 8 per
 // section, a bound name bound again gets the new buffer.
 void vAfSectBindColumn(AfDoc* doc, AfSect* sect, const char* column, char* buf, int size);
-// Next text line of a section as a pointer into the line buffer and its length; false at the "["
-// line after the body or when the body cannot be found.
+// Next text line of a section as a pointer into the line buffer and its length (the true length of
+// the text, so that callers need not count it again); false at the "[" line after the body or when
+// the body cannot be found.
 bool boAfSectReadLine(AfDoc* doc, AfSect* sect, const char** text, int* length);
 long lAfDocReadSize(AfDoc* doc);  // -1 without reader
 long lAfDocReadPos(AfDoc* doc);   // -1 without reader

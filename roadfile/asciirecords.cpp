@@ -190,7 +190,10 @@ bool writeElements(AfDoc* doc, GrLine* line, AfElmDataWriteFn elmFn, void* elmUs
     appendElmData(&t, elmFn, elmUser, line, e);
     t += "\r\n";
     if (arc3) {
-      // The middle point follows on a line of its own, with the middle element's data.
+      // The middle point follows on a line of its own, with the middle element's data. Each element's
+      // data stays on its own element's line (the arc start's on the " a3p" line), because readers
+      // hand the data of a line to the element made from that line: data of the arc start written on
+      // the middle line would come back on the middle element.
       GrElm* mid = LiElmGetNext(e);
       appendPointXY(&t, middle, is3d);
       appendElmData(&t, elmFn, elmUser, line, mid);
