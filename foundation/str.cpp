@@ -293,10 +293,10 @@ void vStrTempRelease() {
   a.offset = 0;
 }
 
-size_t nStrTempAreaSize() {
+long lStrTempAreaSize() {
   TempArea& a = Temp();
   plat::CriticalGuard guard(a.lock);
-  return a.size;
+  return static_cast<long>(a.size);
 }
 
 char* sStrFormatTemp(const char* format, ...) {

@@ -23,7 +23,7 @@ char* pStrTempAlloc(size_t n);
 char* sStrTempCopy(const char* text);
 void vStrTempRelease();
 // Current size of the temporary-string area (0 before first use).
-size_t nStrTempAreaSize();
+long lStrTempAreaSize();
 char* sStrFormatTemp(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Bounded copies; each returns dst. A size of 0 or less writes nothing.

@@ -534,17 +534,17 @@ TEST(StrFields, GetFindAndTemporaryField) {
 
 TEST(StrTemp, AreaGrowsToTheRequestPlus512AndOldTextStaysReadable) {
   vStrTempRelease();
-  EXPECT_EQ(nStrTempAreaSize(), 0u);
+  EXPECT_EQ(lStrTempAreaSize(), 0);
   char* old = sStrTempCopy("still here");
-  EXPECT_EQ(nStrTempAreaSize(), 32768u);
+  EXPECT_EQ(lStrTempAreaSize(), 32768);
   char* big = pStrTempAlloc(40000);
-  EXPECT_EQ(nStrTempAreaSize(), 40512u);
+  EXPECT_EQ(lStrTempAreaSize(), 40512);
   std::memset(big, 'x', 40000);
   EXPECT_STREQ(old, "still here");  // the replaced block is kept until release
   vStrTempRelease();
-  EXPECT_EQ(nStrTempAreaSize(), 0u);
+  EXPECT_EQ(lStrTempAreaSize(), 0);
   EXPECT_STREQ(sStrTempCopy(nullptr), "");
-  EXPECT_EQ(nStrTempAreaSize(), 32768u);
+  EXPECT_EQ(lStrTempAreaSize(), 32768);
 }
 
 TEST(StrTemp, RingWrapsToItsStart) {
@@ -557,7 +557,7 @@ TEST(StrTemp, RingWrapsToItsStart) {
   EXPECT_EQ(pStrTempAlloc(2767), first + 30000);  // ends one byte before the end
   EXPECT_EQ(pStrTempAlloc(1), first);             // would reach the end: wraps
   EXPECT_EQ(pStrTempAlloc(32768), first);         // a request of the whole area
-  EXPECT_EQ(nStrTempAreaSize(), 32768u);
+  EXPECT_EQ(lStrTempAreaSize(), 32768);
 }
 
 TEST(StrTemp, ThreadsShareTheAreaSafely) {
@@ -578,7 +578,7 @@ TEST(StrTemp, ThreadsShareTheAreaSafely) {
   for (auto& th : threads) th.join();
   for (int t = 0; t < 8; ++t)
     EXPECT_EQ(seen[static_cast<size_t>(t)], "thread " + std::to_string(t) + "|" + std::to_string(t));
-  EXPECT_EQ(nStrTempAreaSize(), 32768u);
+  EXPECT_EQ(lStrTempAreaSize(), 32768);
 }
 
 // The shared library releases the area when it is unloaded, also at process exit after the other
