@@ -7,9 +7,9 @@ The output is deterministic (no random numbers, fixed rounding), so running it a
 same files. Two projects:
 
 - e6-hov: a road of 1520 m (model version 10.0). The reference alignment chains straights,
-  clothoids and arcs (one of radius 5000); a foot and cycle path is the second alignment. The
-  result sections every 20 m are computed from the same surface descriptions the input data
-  holds, over a terrain given by a formula.
+  clothoids and arcs (one of radius 5000); a foot and cycle path beside it is the second
+  alignment. The result sections every 20 m are computed from the same surface descriptions,
+  pavement templates and closed drainages the input data holds, over a terrain given by a formula.
 - bane-nordlandsbanen: a railway of 600 m (model version 8.2) with a vertical offset.
 
 Geometry conventions: azimuth from north, clockwise; a positive radius turns right (centre on the
@@ -68,6 +68,57 @@ def horizontal_elements(start_north, start_east, azimuth_deg, stretches):
             "start_north": north, "start_east": east, "end_north": n2, "end_east": e2})
         north, east, chainage = n2, e2, chainage + length
     return elements
+
+
+def station_point(start_north, start_east, azimuth_deg, stretches, chainage):
+    """North, east and azimuth of the alignment at a chainage (from 0 at its start)."""
+    north, east, az = start_north, start_east, math.radians(azimuth_deg)
+    pos = 0.0
+    for length, r1, r2 in stretches:
+        k0, k1 = curvature(r1), curvature(r2)
+        if chainage <= pos + length:
+            s = chainage - pos
+            if s <= 0:
+                return north, east, az
+            return integrate(north, east, az, s, k0, k0 + (k1 - k0) * s / length)
+        north, east, az = integrate(north, east, az, length, k0, k1)
+        pos += length
+    return north, east, az
+
+
+def right_of(azimuth):
+    """Unit vector (north, east) to the right of the direction of travel."""
+    return math.cos(azimuth + math.pi / 2), math.sin(azimuth + math.pi / 2)
+
+
+def parallel_path(start, stretches, curve, from_ch, to_ch, radius):
+    """Straight, arc, straight beside the reference alignment, on the inside of its curve.
+
+    curve: (first, last) index of the stretches that make the curve (clothoid, arc, clothoid). The
+    arc of the path is concentric with the curve's arc, so the path keeps one offset along both
+    tangents; it runs from reference chainage from_ch to to_ch. Gives (start north, start east,
+    offset, stretches).
+    """
+    n0, e0, az0 = start[0], start[1], math.radians(start[2])
+    first, last = curve
+    arc_start = sum(length for length, _r1, _r2 in stretches[:first + 1])
+    arc_radius = stretches[first + 1][1]
+    curve_end = sum(length for length, _r1, _r2 in stretches[:last + 1])
+    na, ea, aza = station_point(*start, stretches, arc_start)
+    rn, re = right_of(aza)
+    cn, ce = na + arc_radius * rn, ea + arc_radius * re
+    # the curve's centre seen from the entry tangent: along and across
+    h0, r0 = (math.cos(az0), math.sin(az0)), right_of(az0)
+    along_in = (cn - n0) * h0[0] + (ce - e0) * h0[1]
+    across = (cn - n0) * r0[0] + (ce - e0) * r0[1]
+    offset = across - radius
+    ne, ee, aze = station_point(*start, stretches, curve_end)
+    along_out = curve_end + (cn - ne) * math.cos(aze) + (ce - ee) * math.sin(aze)
+    turn = aze - az0
+    path = [(r(along_in - from_ch), 0, 0), (r(radius * turn), radius, radius), (r(to_ch - along_out), 0, 0)]
+    sn = n0 + from_ch * h0[0] + offset * r0[0]
+    se = e0 + from_ch * h0[1] + offset * r0[1]
+    return r(sn), r(se), offset, path
 
 
 # ---------------------------------------------------------------------------------------------
@@ -168,7 +219,15 @@ def build_project(p):
 
     def terrain_offset(ch):
         # terrain height above the design line at the centre
-        return 1.6 * math.sin(2 * math.pi * ch / 640.0) + 0.5 * math.sin(2 * math.pi * ch / 170.0) - 0.2
+        base = 1.6 * math.sin(2 * math.pi * ch / 640.0) + 0.5 * math.sin(2 * math.pi * ch / 170.0) - 0.2
+        # Where the elevation differences hold, the road follows the existing road, whose surface
+        # (the terrain at the centre) lies the difference below the design line; it blends into
+        # the open terrain over 40 m on either side.
+        for d in p["elevation_differences"]:
+            a, b, diff = d["from_chainage"], d["to_chainage"], d["difference"]
+            w = 1.0 if a <= ch <= b else max(0.0, 1.0 - min(abs(ch - a), abs(ch - b)) / 40.0)
+            base = (1.0 - w) * base + w * (-diff)
+        return base
 
     def cross_fall(ch):
         return 0.06 * math.sin(2 * math.pi * ch / 900.0)
@@ -180,6 +239,41 @@ def build_project(p):
 
     def cross_of(side):
         return crosses.left if side < 0 else crosses.right
+
+    def ditch_bottom(side, ch):
+        """Offset and relative elevation of the outer edge of the ditch bottom."""
+        edges, _cut, _w = side_points(cross_of(side), side, ch, lambda x: -1e9, 0.0)
+        return edges[-2][1], edges[-2][2]
+
+    def drainage_points(dr, ch, ditch=None):
+        """The pipe trench of a closed drainage across the section: (distance, relative elevation)."""
+        side = dr["side"]
+        xd, zd = ditch_bottom(side, ch) if ditch is None else ditch[side][1:]
+        depth = dr["depth"][0] + (dr["depth"][1] - dr["depth"][0]) * \
+            (ch - dr["sections"][0][0]) / (dr["sections"][-1][0] - dr["sections"][0][0])
+        return [(xd + dx, zd - depth * f) for dx, f in ((-0.4, 6.0 / 7.0), (0.0, 1.0), (0.4, 6.0 / 7.0))]
+
+    def drainage_runs_at(dr, ch):
+        """Whether a run of the drainage (sections up to a break after a negative mode) holds ch."""
+        secs = dr["sections"]
+        start = 0
+        for i, (c, mode) in enumerate(secs):
+            last = i == len(secs) - 1
+            if mode < 0 or last:
+                if secs[start][0] - 1e-9 <= ch <= c + 1e-9:
+                    return True
+                start = i + 1
+        return False
+
+    def drainage_input(dr):
+        out = []
+        for c, mode in dr["sections"]:
+            # main part 2: elevations relative to the design line; any other: absolute heights
+            main = abs(mode) if abs(mode) < 100 else abs(mode) // 100
+            lift = 0.0 if main == 2 else design_z(c)
+            out.append({"chainage": c, "elevation_mode": mode,
+                        "points": [point(d, e + lift) for d, e in drainage_points(dr, c)]})
+        return {"sections": out}
 
     sections = []
     fill_runs = {-1: [], 1: []}
@@ -216,13 +310,18 @@ def build_project(p):
                     n = numbers[min(i, len(numbers) - 1)]
                     pts.append({"point": point(x, z), "surface_number": n})
 
+        # rock lies high: the section is a rock cut, with the rock template's pavement
+        soil_depth = sum(t for _l, t in p["layers"])
+        rock_top = terrain_offset(ch) - rock_depth(ch)
+        in_rock = rock_top > -soil_depth + 0.5
+
         # pavement layers under the carriageway and the asphalt shoulder
         paved = {side: [(x, z) for n, x, z in ends[side][:2]] for side in (-1, 1)}
         top = [(x, z) for x, z in reversed(paved[-1])] + [(0.0, 0.0)] + paved[1]
         numbers = [-2.01, -1.01, 1.01, 1.01, 2.01]
         depth = 0.0
         layers = []
-        for layer_type, thickness in p["layers"]:
+        for layer_type, thickness in (p["rock_layers"] if in_rock else p["layers"]):
             depth += thickness
             lp = []
             for i, (x, z) in enumerate(top):
@@ -237,8 +336,7 @@ def build_project(p):
         bed = depth
         model["road_bed"] = [point(ditch[-1][1], ditch[-1][2])] + \
             [point(x, z - bed) for x, z in top] + [point(ditch[1][1], ditch[1][2])]
-        rock_top = terrain_offset(ch) - rock_depth(ch)
-        if rock_top > -bed + 0.5:
+        if in_rock:
             rock_cut.append(ch)
             model["deep_blastings"] = [point(x, z - bed - 0.5) for x, z in top]
         for side, key in ((-1, "left"), (1, "right")):
@@ -255,12 +353,13 @@ def build_project(p):
         model["removal_bed"] = [point(x, terrain_rel(x) - 0.3)
                                 for x in (xl, xl / 2, 0.0, xr / 2, xr)]
         if ch >= p["edge_reinforce_from"]:
-            model["edge_reinforces_left"] = [point(-4.25, -0.14), point(-4.75, -0.6)]
-            model["edge_reinforces_right"] = [point(4.25, -0.14), point(4.75, -0.6)]
-        if p["closed_from"] <= ch:
-            _n, xd, zd = ditch[1]
-            model["closed_drainages"] = [{"points": [point(xd - 0.4, zd - 1.2), point(xd, zd - 1.4),
-                                                     point(xd + 0.4, zd - 1.2)]}]
+            for side, key in ((-1, "left"), (1, "right")):
+                _n, xe, ze = ends[side][1]  # the edge of the asphalt shoulder
+                model["edge_reinforces_" + key] = [point(xe, ze), point(xe + side * 0.5, ze - 0.46)]
+        drains = [{"points": [point(d, e) for d, e in drainage_points(dr, ch, ditch)]}
+                  for dr in p["closed_drainages"] if drainage_runs_at(dr, ch)]
+        if drains:
+            model["closed_drainages"] = drains
 
         # terrain: the surface, the moraine below the top soil, and rock where it is not too deep
         with_rock = rock_depth(ch) < 3.5
@@ -304,6 +403,24 @@ def build_project(p):
                                               {"chainage": 999999.0, "width": 999999.0,
                                                "slope": 999999.0}]})
 
+    def other_alignment(a):
+        """A path beside the road, its vertical angle points on the terrain it crosses."""
+        sn, se, offset, stretches = parallel_path(p["start"], ref_stretches, a["curve"], a["from"], a["to"],
+                                                  a["radius"])
+        length = sum(l for l, _r1, _r2 in stretches)
+        # path chainage -> reference chainage at the start, the middle of the curve and the end
+        mid = stretches[0][0] + stretches[1][0] / 2
+        curve_mid = (sum(l for l, _r1, _r2 in ref_stretches[:a["curve"][0]]) +
+                     sum(l for l, _r1, _r2 in ref_stretches[:a["curve"][1] + 1])) / 2
+        vertical = []
+        for c, ref_ch, radius in ((0.0, a["from"], 0.0), (mid, curve_mid, a["vertical_radius"]),
+                                  (length, a["to"], 0.0)):
+            zt = design_z(ref_ch) + terrain_offset(ref_ch) + cross_fall(ref_ch) * offset
+            vertical.append({"chainage": r(c), "elevation": r(zt + 0.3, 2), "radius": radius})
+        return {"id": a["id"], "name": a["name"], "guid": guid(a["name"]),
+                "horizontal_line_elements": horizontal_elements(sn, se, p["start"][2], stretches),
+                "vertical_line_angle_points": vertical}
+
     rock = runs(rock_cut)
     soil = []
     pos = 0.0
@@ -324,12 +441,7 @@ def build_project(p):
              "horizontal_line_elements": ref_elements,
              "vertical_line_angle_points": [{"chainage": c, "elevation": e, "radius": rad}
                                             for c, e, rad in vpoints]},
-        ] + [
-            {"id": a["id"], "name": a["name"], "guid": guid(a["name"]),
-             "horizontal_line_elements": horizontal_elements(*a["start"], a["stretches"]),
-             "vertical_line_angle_points": [{"chainage": c, "elevation": e, "radius": rad}
-                                            for c, e, rad in a["vertical"]]}
-            for a in p["others"]],
+        ] + [other_alignment(a) for a in p["others"]],
         "elevation_differences": p["elevation_differences"],
         "surfaces": surfaces,
         "surface_boundaries_left": p["boundaries_left"],
@@ -344,11 +456,11 @@ def build_project(p):
                                "additional_width": 0.0, "min_heigth": 2.0, "slope": 10.0}
                               for a, b in rock],
         "ditch_depths": p["ditch_depths"],
-        "closed_drainages": p["closed_drainages"],
+        "closed_drainages": [drainage_input(dr) for dr in p["closed_drainages"]] + [{"sections": []}] * p["empty_drainages"],
         "connected_ws_models": p["ws_models"],
         "pvmt_sections_soil": [{"from_chainage": a, "to_chainage": b, "pavement_template_id": 1}
                                for a, b in soil],
-        "pvmt_sections_rock": [{"from_chainage": a, "to_chainage": b, "pavement_template_id": 2}
+        "pvmt_sections_rock": [{"from_chainage": a, "to_chainage": b, "pavement_template_id": p["rock_template"]}
                                for a, b in rock],
         "pvmt_tmpls": p["templates"],
         "sub_grades": p["sub_grades"],
@@ -426,17 +538,17 @@ def e6_hov():
                      (1180.0, 121.4, 5000.0), (1520.0, 117.32, 0.0)],
         "rail_ref": lambda ch: 0.0,
         "layers": [(1, 0.045), (2, 0.06), (11, 0.1), (12, 0.15), (21, 0.55)],
-        "edge_reinforce_from": 1400.0, "closed_from": 1380.0,
+        "rock_layers": [(1, 0.045), (2, 0.06), (11, 0.1), (23, 0.3)], "rock_template": 2,
+        "edge_reinforce_from": 1400.0,
         "settings": settings(top_soil_and_vegetation_removal=True, soft_spot_removal=True,
                              min_ditch_depth_control=True, rock_shelf=True, deep_blasting=True,
                              detailed_pavement_description=True, closed_drainage1=True,
                              closed_drainage2=True, sodding=True, landscaping_left=True,
                              landscaping_right=True, gradual_changing_layers=True,
                              inner_slope=True),
-        "others": [{"id": 2, "name": "Gang- og sykkelvei Hovsmoen",
-                    "start": (6802361.0, 571252.0, 35.0),
-                    "stretches": [(150, 0, 0), (300, 600, 600), (200, 0, 0)],
-                    "vertical": [(0.0, 112.2, 0.0), (400.0, 118.0, 2000.0), (650.0, 116.5, 0.0)]}],
+        # the path keeps about 20 m right of the road along its right-hand curve
+        "others": [{"id": 2, "name": "Gang- og sykkelvei Hovsmoen", "from": 100.0, "to": 660.0,
+                    "curve": (1, 3), "radius": 430.0, "vertical_radius": 2000.0}],
         "elevation_differences": [{"from_chainage": 400.0, "to_chainage": 520.0, "difference": 0.12},
                                   {"from_chainage": 900.0, "to_chainage": 980.0, "difference": -0.08}],
         "boundaries_left": [{"chainage": 0.0, "surface_number": -7.01, "distance": -25.0, "alignment_id": 0},
@@ -451,23 +563,13 @@ def e6_hov():
                              "alignment_id": 0, "from_chainage": 1100.0, "to_chainage": 1300.0}],
         "ditch_depths": [{"from_chainage": 0.0, "to_chainage": 700.0, "min_depth_left": 0.6, "min_depth_right": 0.6},
                          {"from_chainage": 700.0, "to_chainage": 1520.0, "min_depth_left": 0.5, "min_depth_right": 0.7}],
+        # closed drainages: side, sections (chainage, elevation mode), trench depth below the
+        # ditch bottom at the first and last section. Mode 2 gives elevations relative to the
+        # design line, mode 1 absolute heights; a negative mode ends a run (a break follows).
         "closed_drainages": [
-            {"sections": [{"chainage": 1380.0, "elevation_mode": 1,
-                           "points": [{"distance": 6.75, "elevation": -1.9}, {"distance": 7.15, "elevation": -2.1},
-                                      {"distance": 7.55, "elevation": -1.9}]},
-                          {"chainage": 1450.0, "elevation_mode": 1,
-                           "points": [{"distance": 6.75, "elevation": -1.95}, {"distance": 7.15, "elevation": -2.15},
-                                      {"distance": 7.55, "elevation": -1.95}]},
-                          {"chainage": 1520.0, "elevation_mode": 1,
-                           "points": [{"distance": 6.75, "elevation": -2.0}, {"distance": 7.15, "elevation": -2.2},
-                                      {"distance": 7.55, "elevation": -2.0}]}]},
-            {"sections": [{"chainage": 300.0, "elevation_mode": -2,
-                           "points": [{"distance": -7.15, "elevation": -1.5}]},
-                          {"chainage": 360.0, "elevation_mode": 1,
-                           "points": [{"distance": -7.15, "elevation": -1.6}]},
-                          {"chainage": 420.0, "elevation_mode": 205,
-                           "points": [{"distance": -7.15, "elevation": -1.7}]}]},
-            {"sections": []}],
+            {"side": 1, "sections": [(1380.0, 2), (1440.0, 2), (1520.0, 2)], "depth": (1.4, 1.5)},
+            {"side": -1, "sections": [(300.0, -2), (360.0, 1), (420.0, 205)], "depth": (1.1, 1.3)}],
+        "empty_drainages": 1,
         "ws_models": [{"from_chainage": 1380.0, "to_chainage": 1520.0, "ws_model": "Overvann Hovsbekken"}],
         "templates": [template(1, "Asfalt ÅDT 8000 – jord", [(1, 0.045), (2, 0.06), (11, 0.1), (12, 0.15), (21, 0.55)], 0.25),
                       template(2, "Asfalt ÅDT 8000 – fjellskjæring", [(1, 0.045), (2, 0.06), (11, 0.1), (23, 0.3)], 0.0)],
@@ -520,17 +622,21 @@ def bane():
         "vertical": [(0.0, 18.4, 0.0), (300.0, 20.2, 15000.0), (600.0, 19.6, 0.0)],
         "rail_ref": lambda ch: -0.35 - (0.05 if 240 <= ch <= 440 else 0.0),
         "layers": [(30, 0.3), (23, 0.4)],
-        "edge_reinforce_from": 1e9, "closed_from": 1e9,
-        "settings": settings(top_soil_and_vegetation_removal=True, min_ditch_depth_control=True),
+        "rock_layers": [(30, 0.3), (23, 0.2)], "rock_template": 2,
+        "edge_reinforce_from": 1e9,
+        "settings": settings(top_soil_and_vegetation_removal=True, min_ditch_depth_control=True,
+                             rock_shelf=True, deep_blasting=True, sodding=True,
+                             landscaping_left=True, landscaping_right=True),
         "others": [],
         "elevation_differences": [],
         "boundaries_left": [{"chainage": 0.0, "surface_number": -6.01, "distance": -15.0, "alignment_id": 0}],
         "boundaries_right": [{"chainage": 0.0, "surface_number": 6.01, "distance": 15.0, "alignment_id": 0}],
         "edge_alignments": [],
         "ditch_depths": [{"from_chainage": 0.0, "to_chainage": 600.0, "min_depth_left": 0.8, "min_depth_right": 0.8}],
-        "closed_drainages": [],
+        "closed_drainages": [], "empty_drainages": 0,
         "ws_models": [],
-        "templates": [template(1, "Underbygning jernbane", [(30, 0.3), (23, 0.4)], 0.0)],
+        "templates": [template(1, "Underbygning jernbane", [(30, 0.3), (23, 0.4)], 0.0),
+                      template(2, "Underbygning jernbane – fjellskjæring", [(30, 0.3), (23, 0.2)], 0.0)],
         "sub_grades": [{"chainage": 600.0, "given_type": 2}],
         "detailed": [],
         "top_soil": [{"from_chainage": 0.0, "to_chainage": 600.0, "cut_code": 1, "fill_code": 1,

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -229,6 +230,110 @@ TEST(DesignModelSample, OpensThroughTheGenPathAndDirectly) {
     EXPECT_EQ(in->GetPvmtTmpls()[0]->GetRehab()->GetExistRoadEdgeLeft()->GetRefId(), 0);
     EXPECT_TRUE(in->GetPvmtTmpls()[0]->GetInnerSlopesRight()->IsExtendToTerrain());
   }
+}
+
+// What the import builds from the design tables must agree with the computed sections of the
+// same model: surface widths and slopes, pavement layers, closed drainages, elevation differences.
+// Linear interpolation in a list of (chainage, value).
+double Interpolate(const std::vector<std::pair<double, double>>& t, double c) {
+  if (c <= t.front().first) return t.front().second;
+  for (size_t i = 1; i < t.size(); ++i)
+    if (c <= t[i].first) {
+      const auto& [c0, v0] = t[i - 1];
+      const auto& [c1, v1] = t[i];
+      return v0 + (v1 - v0) * (c - c0) / (c1 - c0);
+    }
+  return t.back().second;
+}
+
+void ExpectSampleHangsTogether(const std::string& gen) {
+  SCOPED_TRACE(gen);
+  int error = 1;
+  Model model(CDesignModel::Open(gen, error));
+  ASSERT_EQ(error, 0);
+  const CInData* in = model->GetI();
+  // the reference alignment chains up
+  for (const CIAlignment* a : in->GetAlignments()) {
+    auto e = a->GetHorizontalLineElements();
+    for (size_t i = 1; i < e.size(); ++i) {
+      EXPECT_EQ(e[i]->GetStartNorth(), e[i - 1]->GetEndNorth());
+      EXPECT_EQ(e[i]->GetStartEast(), e[i - 1]->GetEndEast());
+      EXPECT_EQ(e[i]->GetStartChainage(), e[i - 1]->GetEndChainage());
+    }
+  }
+  auto templateAt = [&](double c) -> const CIPavementTemplate* {
+    // a rock cut holds both of its ends
+    for (const auto& list : {in->GetPvmtSectionsRock(), in->GetPvmtSectionsSoil()})
+      for (const CIPavementSection* s : list)
+        if (s->GetFromChainage() <= c && c <= s->GetToChainage())
+          for (const CIPavementTemplate* t : in->GetPvmtTmpls())
+            if (t->GetId() == s->GetPavementTemplateId()) return t;
+    return nullptr;
+  };
+  for (const CRResultSection* section : model->GetR()->GetSections()) {
+    const double c = section->GetChainage();
+    SCOPED_TRACE(c);
+    const CRModelSection* m = section->GetModel();
+    // Surfaces inside the ditch: width and slope as described at the chainage. On the left each
+    // point names the surface ending at it, on the right the surface starting at it.
+    for (int side : {-1, 1}) {
+      auto pts = side < 0 ? m->GetSurfacesLeft() : m->GetSurfacesRight();
+      for (size_t i = 1; i < pts.size(); ++i) {
+        double number = pts[side < 0 ? i : i - 1]->GetSurfaceNumber().GetDecimal();
+        if (std::abs(number) >= 5) continue;  // slopes run out to the terrain
+        const CRPoint* p0 = pts[i - 1]->GetPoint();
+        const CRPoint* p1 = pts[i]->GetPoint();
+        double width = std::abs(p1->GetDistance() - p0->GetDistance());
+        double slope = (p1->GetElevation() - p0->GetElevation()) / width;
+        const CISurface* described = nullptr;
+        for (const CISurface* s : in->GetSurfaces())
+          if (std::abs(s->GetSurfaceNumber().GetDecimal() - number) < 1e-9) described = s;
+        ASSERT_NE(described, nullptr) << number;
+        std::vector<std::pair<double, double>> widths, slopes;
+        for (const CISurfaceSection* d : described->GetDescriptions()) {
+          widths.emplace_back(d->GetChainage(), d->GetWidth());
+          slopes.emplace_back(d->GetChainage(), d->GetSlope());
+        }
+        EXPECT_NEAR(width, Interpolate(widths, c), 2e-4) << number;
+        EXPECT_NEAR(slope, Interpolate(slopes, c), 1e-3) << number;
+      }
+    }
+    // the pavement of the template that the pavement sections give at the chainage
+    const CIPavementTemplate* t = templateAt(c);
+    ASSERT_NE(t, nullptr);
+    std::vector<int> want, got;
+    for (const CIPavementTemplateSurfaceLayer* l : t->GetPvmtSurfaces()[0]->GetLayers()) want.push_back(l->GetLayerType());
+    for (const CRPavementLayer* l : m->GetPavementLayers()) got.push_back(l->GetLayerType());
+    EXPECT_EQ(got, want);
+    // closed drainages at a chainage of their own: the same points, relative to the section
+    // (elevation mode 2) or as heights (any other mode)
+    size_t n = 0;
+    for (const CIClosedDrainage* d : in->GetClosedDrainages())
+      for (auto s = d->FirstSection(); s != nullptr; s = d->NextSectionOf(s)) {
+        if (s->GetChainage() != c) continue;
+        ASSERT_LT(n, m->GetClosedDrainages().size());
+        auto want = s->GetPoints();
+        auto got = m->GetClosedDrainages()[n++]->GetPoints();
+        ASSERT_EQ(got.size(), want.size());
+        int mode = std::abs(s->GetElevationMode());
+        double lift = (mode < 100 ? mode : mode / 100) == 2 ? 0.0 : m->GetRefElevation();
+        for (size_t i = 0; i < got.size(); ++i) {
+          EXPECT_NEAR(got[i]->GetDistance(), want[i]->GetDistance(), 1e-9);
+          EXPECT_NEAR(got[i]->GetElevation() + lift, want[i]->GetElevation(), 2e-4);
+        }
+      }
+    // where an elevation difference holds, the road lies that much above the terrain at the centre
+    for (const CIElevationDifference* d : in->GetElevationDifferences()) {
+      if (d->GetFromChainage() <= c && c <= d->GetToChainage()) {
+        EXPECT_NEAR(m->GetRefElevation(), section->GetTerrain()->GetElevation() + d->GetDifference(), 2e-4);
+      }
+    }
+  }
+}
+
+TEST(DesignModelSample, TablesAgreeWithTheSections) {
+  ExpectSampleHangsTogether(kSampleGen);
+  ExpectSampleHangsTogether(std::string(VNT_SOURCE_DIR) + "/samples/bane-nordlandsbanen/bane-nordlandsbanen.gen");
 }
 
 TEST(DesignModelSample, RailwayVariant) {
