@@ -22,7 +22,8 @@ FileTime GetSystemFileTime() {
 }
 
 bool GetFileWriteTime(const std::string& path, FileTime* /*creation*/, FileTime* /*access*/, FileTime* time) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe answers at once instead of waiting for a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     plat::SetLastErrorFromErrno(errno);
     return false;

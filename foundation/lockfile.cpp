@@ -126,7 +126,8 @@ std::string GetCurrentUserName() {
 }
 
 std::string ReadLockOwner(const std::string& lockPath) {
-  const int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe in the lock file's place reads as empty instead of waiting.
+  const int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return {};
   char buf[99];
   size_t got = 0;
@@ -146,7 +147,7 @@ bool WriteLockFile(const std::string& lockPath, const std::string& text) {
   if (!folder.empty() && !FileExists(folder)) CreateDirectories(folder);
 
   int fd = open(lockPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0 && errno == EEXIST) fd = open(lockPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0 && errno == EEXIST) fd = open(lockPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     plat::SetLastErrorFromErrno(errno);
     return false;
@@ -156,8 +157,8 @@ bool WriteLockFile(const std::string& lockPath, const std::string& text) {
   bool ok = false;
   if (flock(fd, LOCK_EX) == 0) {
     struct stat byFd, byPath;
-    if (fstat(fd, &byFd) == 0 && byFd.st_size == 0 && stat(lockPath.c_str(), &byPath) == 0 &&
-        byFd.st_dev == byPath.st_dev && byFd.st_ino == byPath.st_ino)
+    if (fstat(fd, &byFd) == 0 && S_ISREG(byFd.st_mode) && byFd.st_size == 0 &&
+        stat(lockPath.c_str(), &byPath) == 0 && byFd.st_dev == byPath.st_dev && byFd.st_ino == byPath.st_ino)
       ok = WriteAll(fd, text.data(), text.size());
     else
       plat::SetLastError(plat::kErrorSharingViolation);

@@ -46,6 +46,9 @@ TEST(FileTime, WriteTimeOfAFile) {
   EXPECT_FALSE(GetFileWriteTime(dir + "/missing", &t));
   EXPECT_EQ(t, 5);
   EXPECT_FALSE(GetFileWriteTime(dir, &t));  // a folder is no file
+  // A pipe answers at once instead of waiting for a writer.
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0666), 0);
+  EXPECT_TRUE(GetFileWriteTime(dir + "/pipe", &t));
 
   // A writer's exclusive lock reads as a sharing violation.
   const int fd = open(file.c_str(), O_RDWR);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -71,6 +72,12 @@ TEST_F(LockTest, OwnerCheckIgnoresCaseAndEmptyLockCountsAsNone) {
   std::string owner;
   EXPECT_EQ(GetLockState(file, owner), kLockOther);
   EXPECT_EQ(owner.size(), 99u);
+
+  // A pipe in the lock file's place holds no owner and cannot be taken over; nothing waits on it.
+  const std::string piped = At("p.sfi");
+  ASSERT_EQ(mkfifo((piped + "~").c_str(), 0666), 0);
+  EXPECT_EQ(GetLockStateOnly(piped), kLockNone);
+  EXPECT_FALSE(SetLock(piped, true));
 }
 
 TEST_F(LockTest, AnotherUsersLockIsRespected) {

@@ -66,6 +66,10 @@ TEST_F(VntLibTest, OpeningFiles) {
   EXPECT_EQ(pVntInifOpenPrivate(P("missing.ini").c_str(), kVntInifRead), nullptr);
   EXPECT_EQ(pVntInifOpenPrivate(P("nofolder/new.ini").c_str(), kVntInifWrite), nullptr);
   EXPECT_EQ(pVntInifOpenPrivate(dir_.c_str(), kVntInifRead), nullptr);
+  // A pipe is no ini file: refused at once, without waiting for a writer.
+  ASSERT_EQ(mkfifo(P("pipe.ini").c_str(), 0666), 0);
+  EXPECT_EQ(pVntInifOpenPrivate(P("pipe.ini").c_str(), kVntInifRead), nullptr);
+  EXPECT_EQ(pVntInifOpenPrivate(P("pipe.ini").c_str(), kVntInifWrite), nullptr);
   EXPECT_EQ(pVntInifOpenPrivate(nullptr, kVntInifRead), nullptr);
   // A new file opened for writing comes into being at close, and only when something was written.
   VntInif* ini = pVntInifOpenPrivate(P("new.ini").c_str(), kVntInifWrite);
