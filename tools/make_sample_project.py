@@ -501,6 +501,13 @@ def settings(**on):
     return {k: bool(on.get(k, False)) for k in keys}
 
 
+def boundary(ch, distance, alignment=0, number=0.0):
+    """A side boundary: the distance outward from the centre (surface number 0), or along an
+    alignment. A boundary holds between consecutive entries of the same kind, so a stretch of
+    one kind begins and ends with an entry."""
+    return {"chainage": ch, "surface_number": number, "distance": distance, "alignment_id": alignment}
+
+
 def detailed_section(ch, elevation, width, method, **kw):
     s = {"chainage": ch, "elevation": elevation, "width": width, "width_method": method,
          "width_offset": 999999.0, "width_align_id": 999999, "width_surf_no": 999999.0,
@@ -551,12 +558,12 @@ def e6_hov():
                     "curve": (1, 3), "radius": 430.0, "vertical_radius": 2000.0}],
         "elevation_differences": [{"from_chainage": 400.0, "to_chainage": 520.0, "difference": 0.12},
                                   {"from_chainage": 900.0, "to_chainage": 980.0, "difference": -0.08}],
-        "boundaries_left": [{"chainage": 0.0, "surface_number": -7.01, "distance": -25.0, "alignment_id": 0},
-                            {"chainage": 1000.0, "surface_number": -7.01, "distance": -30.0, "alignment_id": 0}],
-        "boundaries_right": [{"chainage": 0.0, "surface_number": 7.01, "distance": 25.0, "alignment_id": 0},
-                             {"chainage": 200.0, "surface_number": 7.01, "distance": 0.0, "alignment_id": 2},
-                             {"chainage": 600.0, "surface_number": 7.01, "distance": 25.0, "alignment_id": 0},
-                             {"chainage": 999999.0, "surface_number": 7.01, "distance": 0.0, "alignment_id": 0}],
+        # 25 m from the centre, widening to 30 m on the left; on the right the path bounds the
+        # road from 200 to 600; the closing entry at 999999 marks the end of the table
+        "boundaries_left": [boundary(0.0, 25.0), boundary(1000.0, 30.0), boundary(1520.0, 30.0)],
+        "boundaries_right": [boundary(0.0, 25.0), boundary(200.0, 25.0),
+                             boundary(200.0, 0.0, 2, 7.01), boundary(600.0, 0.0, 2, 7.01),
+                             boundary(600.0, 25.0), boundary(1520.0, 25.0), boundary(999999.0, 0.0)],
         "edge_alignments": [{"surface_number": 7.01, "free_surface_number": 7.02, "method": 1,
                              "alignment_id": 2, "from_chainage": 200.0, "to_chainage": 600.0},
                             {"surface_number": -7.01, "free_surface_number": 0.0, "method": 2,
@@ -629,8 +636,8 @@ def bane():
                              landscaping_left=True, landscaping_right=True),
         "others": [],
         "elevation_differences": [],
-        "boundaries_left": [{"chainage": 0.0, "surface_number": -6.01, "distance": -15.0, "alignment_id": 0}],
-        "boundaries_right": [{"chainage": 0.0, "surface_number": 6.01, "distance": 15.0, "alignment_id": 0}],
+        "boundaries_left": [boundary(0.0, 15.0), boundary(600.0, 15.0)],
+        "boundaries_right": [boundary(0.0, 15.0), boundary(600.0, 15.0)],
         "edge_alignments": [],
         "ditch_depths": [{"from_chainage": 0.0, "to_chainage": 600.0, "min_depth_left": 0.8, "min_depth_right": 0.8}],
         "closed_drainages": [], "empty_drainages": 0,

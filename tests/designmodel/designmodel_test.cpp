@@ -298,6 +298,26 @@ void ExpectSampleHangsTogether(const std::string& gen) {
         EXPECT_NEAR(slope, Interpolate(slopes, c), 1e-3) << number;
       }
     }
+    // A side boundary holds at every section, outside its surfaces: an entry at the chainage, or
+    // the next entry and the one before it of the same kind (the distance between them linear).
+    for (int side : {-1, 1}) {
+      auto list = side < 0 ? in->GetSurfaceBoundariesLeft() : in->GetSurfaceBoundariesRight();
+      auto pts = side < 0 ? m->GetSurfacesLeft() : m->GetSurfacesRight();
+      size_t i = 0;
+      while (i < list.size() && list[i]->GetChainage() < c) ++i;
+      ASSERT_LT(i, list.size()) << "side " << side;
+      const CISurfaceBoundary* e = list[i];
+      const CISurfaceBoundary* p = e->GetChainage() == c ? e : i > 0 ? list[i - 1] : nullptr;
+      ASSERT_NE(p, nullptr);
+      ASSERT_EQ(p->GetAlignmentId(), e->GetAlignmentId()) << "side " << side;
+      ASSERT_EQ(p->GetSurfaceNumber().GetDecimal(), e->GetSurfaceNumber().GetDecimal());
+      if (e->GetAlignmentId() == 0 && e->GetSurfaceNumber().GetDecimal() == 0) {
+        double d = p == e ? e->GetDistance()
+                          : p->GetDistance() + (e->GetDistance() - p->GetDistance()) *
+                                                   (c - p->GetChainage()) / (e->GetChainage() - p->GetChainage());
+        EXPECT_GT(d, std::abs(pts.back()->GetPoint()->GetDistance())) << "side " << side;
+      }
+    }
     // the pavement of the template that the pavement sections give at the chainage
     const CIPavementTemplate* t = templateAt(c);
     ASSERT_NE(t, nullptr);
