@@ -13,6 +13,7 @@
 
 #include "foundation/pathstd.h"
 #include "foundation/textstd.h"
+#include "platform/fileio.h"
 #include "platform/winerror.h"
 
 namespace {
@@ -34,18 +35,6 @@ bool SameFile(const std::string& a, const std::string& b) {
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool WriteAll(int fd, const char* data, size_t n) {
-  while (n > 0) {
-    const ssize_t w = write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
 
 // Copies a file to a new name that must not exist yet, then removes the original.
 bool CopyThenRemove(const std::string& from, const std::string& to) {
@@ -70,7 +59,7 @@ bool CopyThenRemove(const std::string& from, const std::string& to) {
       ok = r == 0;
       break;
     }
-    if (!WriteAll(out, buf, static_cast<size_t>(r))) {
+    if (!plat::WriteAll(out, buf, static_cast<size_t>(r))) {
       ok = false;
       break;
     }
@@ -159,7 +148,7 @@ bool WriteLockFile(const std::string& lockPath, const std::string& text) {
     struct stat byFd, byPath;
     if (fstat(fd, &byFd) == 0 && S_ISREG(byFd.st_mode) && byFd.st_size == 0 &&
         stat(lockPath.c_str(), &byPath) == 0 && byFd.st_dev == byPath.st_dev && byFd.st_ino == byPath.st_ino)
-      ok = WriteAll(fd, text.data(), text.size());
+      ok = plat::WriteAll(fd, text.data(), text.size());
     else
       plat::SetLastError(plat::kErrorSharingViolation);
     flock(fd, LOCK_UN);

@@ -13,6 +13,7 @@
 
 #include "foundation/message.h"
 #include "foundation/str.h"
+#include "platform/fileio.h"
 #include "platform/clock.h"
 #include "platform/winerror.h"
 
@@ -78,18 +79,6 @@ void ReportFailure(int code, const char* record, const char* shown, bool alwaysS
   }
 }
 
-bool WriteAll(int fd, const char* data, size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -149,7 +138,7 @@ void vLogWrite(const char* format, ...) {
     record = "Logfile set file pointer error";
     shown = "Logfile set file pointer, errno: ";
   }
-  if (!WriteAll(fd, line, len) && !failed) {
+  if (!plat::WriteAll(fd, line, len) && !failed) {
     failed = plat::WinErrorFromErrno(errno);
     record = "Logfile write error";
     shown = "Logfile write error, errno: ";

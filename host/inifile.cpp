@@ -10,12 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/str.h"
+#include "platform/fileio.h"
 #include "platform/textcase.h"
 #include "platform/winerror.h"
 #include "vntlib.h"
@@ -54,48 +54,6 @@ IniLine ParseLine(std::string_view raw) {
   line.key = key;
   line.value = Trim(t.substr(eq + 1));
   return line;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  // Non-blocking, so that a pipe or device is refused below instead of waiting for a writer.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st;
-  const int err = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EISDIR;
-  if (err != 0) {
-    close(fd);
-    errno = err;
-    return false;
-  }
-  out.clear();
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      close(fd);
-      errno = err;
-      return false;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  return true;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 std::string OsFolderOf(const std::string& path) {
@@ -168,38 +126,9 @@ struct VntInif {
 
   // Writes the text to a new file beside the target and renames it over the target.
   bool Store() {
-    const std::string text = Text();
-    std::random_device rd;
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-      tmp = path + "." + std::to_string(rd() % 1000000000u) + ".tmp";
-      fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
+    if (!plat::WriteFileAtomically(path, Text(), exists ? static_cast<int>(fileMode) : -1)) {
       plat::SetLastErrorFromErrno(errno);
       return false;
-    }
-    bool ok = WriteAll(fd, text) && (!exists || fchmod(fd, fileMode) == 0) && fsync(fd) == 0;
-    int err = errno;
-    if (close(fd) != 0 && ok) {
-      ok = false;
-      err = errno;
-    }
-    if (ok && rename(tmp.c_str(), path.c_str()) != 0) {
-      ok = false;
-      err = errno;
-    }
-    if (!ok) {
-      unlink(tmp.c_str());
-      plat::SetLastErrorFromErrno(err);
-      return false;
-    }
-    const int dfd = open(OsFolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-      fsync(dfd);
-      close(dfd);
     }
     return true;
   }
@@ -215,7 +144,7 @@ VntInif* pVntInifOpenPrivate(const char* path, int mode) {
   ini->mode = mode;
   std::string text;
   struct stat st;
-  if (ReadWholeFile(ini->path, text)) {
+  if (plat::ReadWholeFile(ini->path, text)) {
     ini->exists = true;
     if (stat(path, &st) == 0) ini->fileMode = st.st_mode & 07777;
     // A read-only file is not opened for writing, whoever the caller is.

@@ -24,6 +24,7 @@
 
 #include "KvDesignModel.h"
 #include "designmodel/modelload.h"
+#include "platform/fileio.h"
 
 namespace {
 
@@ -44,31 +45,6 @@ bool ExitDirective(const std::string& text, int& code) {
   return true;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Writes text to target through a temporary file in the target's folder.
-bool ReplaceFile(const std::string& target, const std::string& text) {
-  std::vector<char> name(target.begin(), target.end());
-  const std::string suffix = ".XXXXXX";
-  name.insert(name.end(), suffix.begin(), suffix.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, text) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(name.data(), target.c_str()) == 0;
-  if (!ok) ::unlink(name.data());
-  return ok;
-}
 
 }  // namespace
 
@@ -92,5 +68,5 @@ int main(int argc, char** argv) {
   if (error != 0 || !model) return kFailed;
   const std::string sidecar = KvDesignModel::CDesignModel::ModelFilePath(gen);
   if (sidecar == gen) return kFailed;  // a ".json" path is its own model: nothing to convert
-  return ReplaceFile(sidecar, text) ? kConverted : kFailed;
+  return plat::WriteFileAtomically(sidecar, text) ? kConverted : kFailed;
 }

@@ -14,29 +14,23 @@
 #include <vector>
 
 #include "foundation/textstd.h"
+#include "support/tempdir.h"
 
 namespace {
 
 class LockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/lockfile-XXXXXX";
-    dir_ = mkdtemp(tmpl);
     user_ = GetCurrentUserName();
     ASSERT_FALSE(user_.empty());
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string At(const std::string& name) const { return dir_ + "/" + name; }
-  static void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static void Write(const std::string& path, const std::string& text) { vnt_test::WriteFile(path, text); }
+  static std::string Read(const std::string& path) { return vnt_test::ReadFile(path); }
   static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
-  std::string dir_, user_;
+  vnt_test::TempDir tmp_{"lockfile-"};
+  std::string dir_ = tmp_.path(), user_;
 };
 
 }  // namespace

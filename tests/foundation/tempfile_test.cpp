@@ -15,26 +15,16 @@
 #include "foundation/clipboard.h"
 #include "foundation/pathstd.h"
 #include "platform/clipboard.h"
+#include "support/tempdir.h"
 
 namespace {
 
 class TempFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/tempfile-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(dir_);
-    SetUseSystemTempFolder(false);
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::string dir_;
+  void TearDown() override { SetUseSystemTempFolder(false); }
+  static std::string Read(const std::string& path) { return vnt_test::ReadFile(path); }
+  vnt_test::TempDir tmp_{"tempfile-"};
+  std::string dir_ = tmp_.path();
 };
 
 }  // namespace

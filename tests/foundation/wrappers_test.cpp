@@ -14,6 +14,7 @@
 #include "foundation/wrappers.h"
 #include "platform/msgbox.h"
 #include "platform/winerror.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -21,26 +22,13 @@ namespace fs = std::filesystem;
 
 class WrappersTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vntwrapXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { old_ = fs::current_path(); }
+  void TearDown() override { fs::current_path(old_); }
   std::string P(const std::string& name) const { return dir_ + "/" + name; }
-  static void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::string dir_;
+  static void Write(const std::string& path, const std::string& text) { vnt_test::WriteFile(path, text); }
+  static std::string Read(const std::string& path) { return vnt_test::ReadFile(path); }
+  vnt_test::TempDir tmp_{"vntwrap"};
+  std::string dir_ = tmp_.path();
   fs::path old_;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vntlib.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -18,23 +19,10 @@ namespace fs = std::filesystem;
 
 class VntLibTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vntlibXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    vVntPoUnloadCatalogues();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { vVntPoUnloadCatalogues(); }
   std::string P(const std::string& name) const { return dir_ + "/" + name; }
-  static void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static void Write(const std::string& path, const std::string& text) { vnt_test::WriteFile(path, text); }
+  static std::string Read(const std::string& path) { return vnt_test::ReadFile(path); }
   // Every entry of a section as "key=value;".
   static std::string Entries(VntInif* ini, const char* section) {
     if (!boVntInifSetSection(ini, section)) return "<none>";
@@ -45,7 +33,8 @@ class VntLibTest : public ::testing::Test {
       out += std::string(key) + "=" + value + ";";
     return out;
   }
-  std::string dir_;
+  vnt_test::TempDir tmp_{"vntlib"};
+  std::string dir_ = tmp_.path();
 };
 
 const char kSettings[] =
