@@ -562,7 +562,9 @@ class FileText {
 // Reads a whole regular file; 0 or an open error.
 int ReadWholeFile(const std::string& path, FileText& text) {
   if (path.empty() || path.find('\0') != std::string::npos) return -2;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking, so that a pipe in the model's place is refused below instead of waiting for
+  // a writer; reads of a regular file are not affected.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return OpenError(errno);
   struct stat st {};
   int result = 0;

@@ -424,6 +424,9 @@ TEST(DesignModelOpen, Errors) {
     }
   }
   int error = 0;
+  ASSERT_EQ(mkfifo((p / "pipe.kvdm.json").c_str(), 0600), 0);
+  EXPECT_EQ(CDesignModel::Open((p / "pipe.gen").string(), error), nullptr) << "a pipe is no model";
+  EXPECT_EQ(error, -2);
   EXPECT_EQ(CDesignModel::Open(p.string() + "/", error), nullptr) << "a folder is no model";
   EXPECT_EQ(error, -2);
   EXPECT_EQ(CDesignModel::Open(std::string(), error), nullptr);
