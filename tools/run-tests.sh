@@ -7,12 +7,12 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/tools/deps.sh"
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
-  bash "$here/tools/build.sh" "$dir" -DVNT_SANITIZE=ON -DVNT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  bash "$here/tools/build.sh" "$dir" -DVNT_SANITIZE=ON -DVNT_TESTS=ON -DVNT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
   dir=build
-  bash "$here/tools/build.sh" "$dir"
+  bash "$here/tools/build.sh" "$dir" -DVNT_TESTS=ON
 fi
 cd "$here/$dir"
 ctest --output-on-failure -j "$(nproc)"
