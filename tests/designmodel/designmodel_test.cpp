@@ -18,6 +18,7 @@
 #include "KvDesignModel.h"
 #include "designmodel/modelload.h"
 #include "platform/codepage.h"
+#include "support/tempdir.h"
 
 using namespace KvDesignModel;
 using detail::JsonParser;
@@ -28,32 +29,9 @@ namespace {
 const std::string kSampleGen = std::string(VNT_SOURCE_DIR) + "/samples/e6-hov/e6-hov.gen";
 const std::string kSampleJson = std::string(VNT_SOURCE_DIR) + "/samples/e6-hov/e6-hov.kvdm.json";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-class TempDir {
- public:
-  TempDir() {
-    std::string templ = (fs::temp_directory_path() / "kvdm-test-XXXXXX").string();
-    path_ = mkdtemp(templ.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using vnt_test::ReadFile;
+using vnt_test::TempDir;
+using vnt_test::WriteFile;
 
 using Model = std::unique_ptr<CDesignModel>;
 
@@ -371,7 +349,7 @@ TEST(DesignModelSample, RailwayVariant) {
 // Open errors
 
 TEST(DesignModelOpen, Errors) {
-  TempDir dir;
+  TempDir dir("kvdm-test-");
   const fs::path p = dir.path();
   struct Case {
     const char* what;
@@ -434,7 +412,7 @@ TEST(DesignModelOpen, Errors) {
 }
 
 TEST(DesignModelOpen, AccessDenied) {
-  TempDir dir;
+  TempDir dir("kvdm-test-");
   fs::path file = dir.path() / "locked.kvdm.json";
   WriteFile(file, Doc("{}"));
   fs::permissions(file, fs::perms::none);
@@ -472,7 +450,7 @@ TEST(DesignModelOpen, SidecarOfAPath) {
 // The import widens its narrow path through the ANSI code page; the bytes must reach the file
 // system unchanged, whatever they are.
 TEST(DesignModelOpen, WidePathKeepsTheBytes) {
-  TempDir dir;
+  TempDir dir("kvdm-test-");
   for (const std::string& folder : {std::string("H\xC3\xB8vik"), std::string("Sk\xE5ra")}) {  // UTF-8, 1252
     SCOPED_TRACE(folder);
     fs::create_directory(dir.path() / folder);

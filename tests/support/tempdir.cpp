@@ -16,7 +16,7 @@ TempDir::TempDir(const std::string& prefix) {
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) throw std::runtime_error("cannot create a temporary folder");
-  path_ = buf.data();
+  path_ = std::string(buf.data());
 }
 
 TempDir::~TempDir() {

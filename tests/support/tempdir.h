@@ -2,6 +2,7 @@
 // reads and writes of bytes.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace vnt_test {
@@ -14,12 +15,10 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  const std::string& path() const { return path_; }
-  // The path of a name inside the folder.
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::filesystem::path& path() const { return path_; }
 
  private:
-  std::string path_;  // the folder, without a trailing separator
+  std::filesystem::path path_;  // the folder
 };
 
 // The whole file as bytes; empty when it cannot be read.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KvDesignModel.h"
+#include "support/tempdir.h"
 
 namespace fs = std::filesystem;
 
@@ -31,31 +32,22 @@ int RunStandIn(const std::vector<std::string>& args) {
   return WEXITSTATUS(status);
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using vnt_test::ReadFile;
+using vnt_test::WriteFile;
 
 class ConvertGen : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kProgram)) << kProgram << " is built with the tools target";
-    std::string templ = (fs::temp_directory_path() / "kvdm-convert-XXXXXX").string();
-    dir_ = mkdtemp(templ.data());
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::vector<std::string> Names() const {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
   }
-  fs::path dir_;
+  vnt_test::TempDir tmp_{"kvdm-convert-"};
+  fs::path dir_ = tmp_.path();
 };
 
 TEST_F(ConvertGen, ExitCodes) {
