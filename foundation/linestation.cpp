@@ -49,6 +49,23 @@ bool acceptFoot(const GrLine* line, const GrElm* e, const GeoPoint2d& p, GeoPoin
   return true;
 }
 
+// Walks the vertices of the line in order, each with its station (the element lengths before it), and
+// calls nearer(e, vertex, station) for every vertex nearer to p than best, lowering best to its
+// distance; the last call names the nearest vertex (the first of several equally near ones).
+template <class Nearer>
+void walkNearerVertices(const GrLine* line, const GeoPoint2d& p, double& best, Nearer nearer) {
+  double before = 0.0;
+  for (const GrElm* e = line ? LiElmGetFirst(line) : nullptr; e; e = LiElmGetNext(e)) {
+    const GeoPoint2d v = vertexOf(line, e);
+    const double d = planDistance(p, v);
+    if (d < best) {
+      best = d;
+      nearer(e, v, before);
+    }
+    before += dLiElmLength(line, e);
+  }
+}
+
 }  // namespace
 
 GrElm* GoLineVertexPointDir(const GrLine* line, const GrElm* partFirst, const GrElm* prev, const GrElm* e,
@@ -114,11 +131,12 @@ GrElm* GoLinePartPointAt(const GrLine* line, const GrElm* partFirst, double s, G
     s -= len;
     prev = e;
   }
-  if (s > kPastEndTol) return nullptr;
+  if (!(s <= kPastEndTol)) return nullptr;  // also a station that is not a number
   const GrElm* last = GoElmGetPartLast(line, partFirst);
   if (boLiLineIsPolygon(line)) return GoLineVertexPointDir(line, partFirst, last, partFirst, point, dir, halfTurn);
   // Just past the end of an open part: its last vertex, arriving with the direction of the part's
-  // last stretch.
+  // last stretch, the same direction a station within 0.0005 of the end gives (the last vertex has no
+  // stretch of its own, so without the stretch before it the direction would drop to 0).
   return GoLineVertexPointDir(line, partFirst, GoElmGetPrevInPart(line, last), last, point, dir, halfTurn);
 }
 
@@ -131,6 +149,12 @@ GrElm* GoLinePointAt(const GrLine* line, double s, GeoPoint3d* point, double* di
     s -= dLiLinePartLength(line, part);
   }
   return nullptr;
+}
+
+bool GoLinePointAt(const GrLine* line, double s, GeoPoint3d* point, GrElm** element) {
+  GrElm* e = GoLinePointAt(line, s, point, nullptr, nullptr);
+  if (element) *element = e;
+  return e != nullptr;
 }
 
 GrElm* GoLineFindStation(const GrLine* line, const GeoPoint2d& p, double maxDist, GeoPoint2d* foot,
@@ -230,18 +254,11 @@ void vGoLineNearestPointStation(const GeoPoint2d& p, const GrLine* line, double 
         if (partEnd) break;
       }
     }
-    before = 0.0;
-    for (const GrElm* e = LiElmGetFirst(line); e; e = LiElmGetNext(e)) {
-      const GeoPoint2d v = vertexOf(line, e);
-      const double d = planDistance(p, v);
-      if (d < best) {
-        best = d;
-        k = 1;
-        st = before;
-        if (foot) *foot = v;
-      }
-      before += dLiElmLength(line, e);
-    }
+    walkNearerVertices(line, p, best, [&](const GrElm*, const GeoPoint2d& v, double vertexStation) {
+      k = 1;
+      st = vertexStation;
+      if (foot) *foot = v;
+    });
   }
   if (station) *station = st;
   if (kind) *kind = k;
@@ -252,20 +269,13 @@ void vGoLineNearestVertexStation(const GeoPoint2d& p, const GrLine* line, double
   int k = static_cast<int>(kUndefined);
   double st = kUndefined, dPrev = kUndefined, dNext = kUndefined;
   double best = maxDist;
-  double before = 0.0;
-  for (const GrElm* e = line ? LiElmGetFirst(line) : nullptr; e; e = LiElmGetNext(e)) {
-    const GeoPoint2d v = vertexOf(line, e);
-    const double d = planDistance(p, v);
-    if (d < best) {
-      best = d;
-      k = 1;
-      st = before;
-      if (vertex) *vertex = v;
-      dPrev = dGoElmDistanceToSegmentLine(line, GoElmGetPrevInPart(line, e), p);
-      dNext = dGoElmDistanceToSegmentLine(line, e, p);
-    }
-    before += dLiElmLength(line, e);
-  }
+  walkNearerVertices(line, p, best, [&](const GrElm* e, const GeoPoint2d& v, double vertexStation) {
+    k = 1;
+    st = vertexStation;
+    if (vertex) *vertex = v;
+    dPrev = dGoElmDistanceToSegmentLine(line, GoElmGetPrevInPart(line, e), p);
+    dNext = dGoElmDistanceToSegmentLine(line, e, p);
+  });
   if (station) *station = st;
   if (kind) *kind = k;
   if (distPrev) *distPrev = dPrev;

@@ -38,6 +38,11 @@ GrElm* GoLinePartPointAt(const GrLine* line, const GrElm* partFirst, double s, G
                          double* halfTurn = nullptr);
 // Point at station s of the whole line, part after part; null when no part holds s.
 GrElm* GoLinePointAt(const GrLine* line, double s, GeoPoint3d* point, double* dir, double* halfTurn = nullptr);
+// The same as a yes/no answer with the element as an out-parameter, for callers that want the 3D point
+// and the element but no direction: true with point and element set, false when no part holds s
+// (element then null, point untouched). point may be null; element must be given (a caller that wants
+// neither element nor direction uses the form above with a null dir).
+bool GoLinePointAt(const GrLine* line, double s, GeoPoint3d* point, GrElm** element);
 
 // Station and foot of p: the element whose stretch holds the perpendicular foot of p within maxDist,
 // or the line's last element when p lies within 0.001 of the line's last vertex; null otherwise (foot

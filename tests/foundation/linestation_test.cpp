@@ -1,6 +1,7 @@
 // Points at stations and stations of points along host lines.
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,7 @@ TEST_F(LStation, PointAtStation) {
       {20.0, 2, 10, 10, kPi / 2, 0},
       {20.004, 2, 10, 10, kPi / 2, 0},  // just past the end: the end vertex
       {20.006, -1, 0, 0, 0, 0},
+      {std::numeric_limits<double>::quiet_NaN(), -1, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.s);
@@ -73,6 +75,15 @@ TEST_F(LStation, PointAtStation) {
   ASSERT_NE(GoLinePointAt(line, 10.0, &p, &dir), nullptr);
   EXPECT_NEAR(p.z, 1.0, 1e-9);
   EXPECT_EQ(GoLinePointAt(nullptr, 0.0, &p, &dir), nullptr);
+
+  // The yes/no form with the element as an out-parameter.
+  GrElm* at = nullptr;
+  EXPECT_TRUE(GoLinePointAt(line, 15.0, &p, &at));
+  EXPECT_EQ(at, Nth(line, 1));
+  EXPECT_NEAR(p.y, 5, 1e-9);
+  EXPECT_FALSE(GoLinePointAt(line, 20.006, &p, &at));
+  EXPECT_EQ(at, nullptr);
+  EXPECT_NEAR(p.y, 5, 1e-9);  // untouched
 }
 
 TEST_F(LStation, StationOfPoint) {
