@@ -6,21 +6,9 @@
 
 namespace {
 
-// 10-point Gauss-Legendre rule on [-1, 1]: nodes +-x[i] with weights w[i].
-constexpr double kGlX[5] = {0.1488743389816312, 0.4333953941292472, 0.6794095682990244, 0.8650633666889845,
-                            0.9739065285171717};
-constexpr double kGlW[5] = {0.2955242247147529, 0.2692667193099963, 0.2190863625159820, 0.1494513491505806,
-                            0.0666713443086881};
-
 constexpr double kMaxTurnPerPiece = 0.5;  // radians a piece may turn
 constexpr int kMaxPieces = 100000;        // bound for absurd values
 constexpr double kMaxChordMismatch = 0.1;  // largest relative chord difference the set-up accepts
-
-double normalize(double a) {
-  a = std::remainder(a, 2.0 * kGeoPi);  // into [-pi, pi]
-  if (a <= -kGeoPi) a += 2.0 * kGeoPi;
-  return a;
-}
 
 double curvatureOf(double radius) { return radius != 0.0 ? -1.0 / radius : 0.0; }
 
@@ -34,9 +22,9 @@ void GrClothoid::Integrate(double s0, double s1, double* x, double* y) const {
   double half = 0.5 * (s1 - s0), mid = 0.5 * (s0 + s1);
   double sx = 0.0, sy = 0.0;
   for (int i = 0; i < 5; ++i) {
-    double t1 = Theta(mid - half * kGlX[i]), t2 = Theta(mid + half * kGlX[i]);
-    sx += kGlW[i] * (std::cos(t1) + std::cos(t2));
-    sy += kGlW[i] * (std::sin(t1) + std::sin(t2));
+    double t1 = Theta(mid - half * kGrGaussX[i]), t2 = Theta(mid + half * kGrGaussX[i]);
+    sx += kGrGaussW[i] * (std::cos(t1) + std::cos(t2));
+    sy += kGrGaussW[i] * (std::sin(t1) + std::sin(t2));
   }
   *x = sx * half;
   *y = sy * half;
@@ -55,8 +43,9 @@ bool GrClothoid::SetUp(const GeoPoint2d& p, const GeoPoint2d& e, double startRad
   double dx = e.x - p.x, dy = e.y - p.y;
   double chord = std::hypot(dx, dy);
   double len = a * a * std::fabs(k2 - k1);
+  if (!std::isfinite(len)) return false;  // no curve this long joins two points
   p_ = p;
-  if (!(len > 0.0) || !std::isfinite(len)) {
+  if (!(len > 0.0)) {
     // No length: the straight p -> e.
     k0_ = dk_ = 0.0;
     length_ = chord;
@@ -95,7 +84,7 @@ bool GrClothoid::SetUp(const GeoPoint2d& p, const GeoPoint2d& e, double startRad
       k.y *= scale;
     }
     knots_.back().s = length_;
-    dir0_ = normalize(std::atan2(dy, dx) - std::atan2(y, x));
+    dir0_ = dGeoAngleNormalize(std::atan2(dy, dx) - std::atan2(y, x));
   }
   cosDir_ = std::cos(dir0_);
   sinDir_ = std::sin(dir0_);
@@ -133,5 +122,5 @@ void GrClothoid::PointAt(double s, GeoPoint2d* p, double* dir) const {
     p->x = p_.x + x * cosDir_ - y * sinDir_;
     p->y = p_.y + x * sinDir_ + y * cosDir_;
   }
-  if (dir) *dir = normalize(dir0_ + Theta(s));
+  if (dir) *dir = dGeoAngleNormalize(dir0_ + Theta(s));
 }

@@ -24,11 +24,18 @@
 
 #include "foundation/geo.h"
 
+// 10-point Gauss-Legendre rule on [-1, 1]: nodes +-kGrGaussX[i] with weights kGrGaussW[i]. The curve
+// measures integrate along clothoids with it as well.
+inline constexpr double kGrGaussX[5] = {0.1488743389816312, 0.4333953941292472, 0.6794095682990244,
+                                        0.8650633666889845, 0.9739065285171717};
+inline constexpr double kGrGaussW[5] = {0.2955242247147529, 0.2692667193099963, 0.2190863625159820,
+                                        0.1494513491505806, 0.0666713443086881};
+
 class GrClothoid {
  public:
   // Fits the curve of the given radii and parameter between p and e. False (and the clothoid unset)
-  // when a value is not finite, when p and e coincide while the curve has a length, when the curve
-  // closes on itself, or when its chord differs from p -> e by more than a tenth.
+  // when a value or the length is not finite, when p and e coincide while the curve has a length,
+  // when the curve closes on itself, or when its chord differs from p -> e by more than a tenth.
   bool SetUp(const GeoPoint2d& p, const GeoPoint2d& e, double startRadius, double endRadius,
              double parameter);
 

@@ -14,20 +14,8 @@ constexpr double kOnTol = 1e-7;        // metres a crossing may lie beyond an en
 constexpr int kMaxSplit = 10000;        // most pieces a split count gives
 constexpr double kDefaultSplitTol = 0.001;  // tolerance used for a split count asked with none
 
-// 10-point Gauss-Legendre rule on [-1, 1]: nodes +-x[i] with weights w[i].
-constexpr double kGlX[5] = {0.1488743389816312, 0.4333953941292472, 0.6794095682990244, 0.8650633666889845,
-                            0.9739065285171717};
-constexpr double kGlW[5] = {0.2955242247147529, 0.2692667193099963, 0.2190863625159820, 0.1494513491505806,
-                            0.0666713443086881};
-
 std::atomic<double> g_hitRadius{0.001};
 thread_local GrClothoid t_clothoid;
-
-double angleNorm(double a) {
-  a = std::remainder(a, kGeoTwoPi);
-  if (a <= -kGeoPi) a += kGeoTwoPi;
-  return a;
-}
 
 double anglePos(double a) {  // into [0, 2pi)
   a = std::fmod(a, kGeoTwoPi);
@@ -89,8 +77,8 @@ void addStretch(Contour* c, const GeoPoint2d& o, const GrStretch& st) {
     double s0 = st.length * i / n, s1 = st.length * (i + 1) / n;
     double half = 0.5 * (s1 - s0), mid = 0.5 * (s0 + s1);
     for (int k = 0; k < 10; ++k) {
-      double s = k < 5 ? mid - half * kGlX[k] : mid + half * kGlX[k - 5];
-      double w = kGlW[k % 5] * half;
+      double s = k < 5 ? mid - half * kGrGaussX[k] : mid + half * kGrGaussX[k - 5];
+      double w = kGrGaussW[k % 5] * half;
       GeoPoint2d p;
       double dir;
       grStretchPointAt(st, s, &p, &dir);
@@ -333,7 +321,7 @@ void grStretchPointAt(const GrStretch& st, double s, GeoPoint2d* p, double* dir)
     case GrStretchKind::kArc: {
       double a = st.start + (st.sweep > 0 ? s : -s) / st.radius;
       if (p) *p = {st.centre.x + st.radius * std::cos(a), st.centre.y + st.radius * std::sin(a)};
-      if (dir) *dir = angleNorm(a + (st.sweep > 0 ? kGeoHalfPi : -kGeoHalfPi));
+      if (dir) *dir = dGeoAngleNormalize(a + (st.sweep > 0 ? kGeoHalfPi : -kGeoHalfPi));
       break;
     }
     case GrStretchKind::kClothoid:

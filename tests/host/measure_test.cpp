@@ -2,7 +2,12 @@
 
 #include <cmath>
 #include <complex>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "foundation/intersect.h"
 #include "vx2gr.h"
@@ -63,6 +68,12 @@ TEST(Measure, ArcsAndClothoidsAgainstClosedForms) {
       {4, 500.0, 200.0, 180.0, 2.9}, // compound spiral between two right-hand radii
       {4, -400.0, 400.0, 250.0, 1.0},// S-curve through the inflection point
       {4, 200.0, 0.0, 120.0, -0.4},  // exit spiral
+      // Road spirals of 100 m: A = 200 from a straight into R = 400, and between R = 600 and R = 300
+      // tightening and opening, turning either way.
+      {4, 0.0, 400.0, 200.0, 0.6},
+      {4, 600.0, 300.0, std::sqrt(60000.0), 2.0},
+      {4, -600.0, -300.0, std::sqrt(60000.0), -2.5},
+      {4, 300.0, 600.0, std::sqrt(60000.0), 3.0},
   };
   const GeoPoint2d origin{6600123.25, 512345.75};
   for (const Case& cs : cases) {
@@ -123,6 +134,15 @@ TEST(Measure, ArcsAndClothoidsAgainstClosedForms) {
       EXPECT_NEAR(q.x, p1.x, 1e-8);
       EXPECT_NEAR(q.y, p1.y, 1e-8);
       EXPECT_NEAR(angleDiff(dir, endDir), 0.0, 1e-10);
+      // Points along the curve, far below a millimetre off the closed form.
+      for (int i = 1; i < 10; ++i) {
+        double s = length * i / 10;
+        std::complex<double> x = o + rot * clothoidLocal(k1, rate, s);
+        ASSERT_TRUE(boVgClotoideGetP(s, &q, &dir));
+        EXPECT_NEAR(q.x, x.real(), 1e-7);
+        EXPECT_NEAR(q.y, x.imag(), 1e-7);
+        EXPECT_NEAR(angleDiff(dir, cs.dir0 + k1 * s + rate * s * s / 2), 0.0, 1e-10);
+      }
     }
     GrElm* e = LiElmGetFirst(line.get());
     EXPECT_NEAR(dLiElmLength(line.get(), e), length, 1e-8);
@@ -138,6 +158,50 @@ TEST(Measure, ArcsAndClothoidsAgainstClosedForms) {
     double dist = -1;
     EXPECT_EQ(LiLineFindNearestSeg(line.get(), {mid.real(), mid.imag()}, 0.01, &foot, &dist), e);
     EXPECT_LT(dist, 1e-8);
+  }
+}
+
+TEST(Measure, SampleAlignmentsRunSmoothlyThroughTheirElements) {
+  // The sample design models give each alignment element by its end points (north, east), radii and
+  // clothoid parameter, computed by integrating the curvature along the element. Laid out as the
+  // import does (x east, y north; equal radii an arc, other radii a clothoid), every element has its
+  // chainage length and each one starts in the direction the one before ends.
+  for (const char* name : {"e6-hov", "bane-nordlandsbanen"}) {
+    std::ifstream in(std::string(VNT_SOURCE_DIR) + "/samples/" + name + "/" + name + ".kvdm.json");
+    ASSERT_TRUE(in) << name;
+    nlohmann::json model = nlohmann::json::parse(in);
+    for (const auto& alignment : model["in_data"]["alignments"]) {
+      const auto& rows = alignment["horizontal_line_elements"];
+      LinePtr line = newLine();
+      std::vector<GrElm*> elms;
+      for (const auto& row : rows) {
+        if (elms.empty()) {
+          elms.push_back(LiLineAddP2d(line.get(), nullptr, {row["start_east"].get<double>(),
+                                                             row["start_north"].get<double>()}));
+        }
+        GrElm* cur = elms.back();
+        elms.push_back(LiLineAddP2d(line.get(), nullptr, {row["end_east"].get<double>(),
+                                                           row["end_north"].get<double>()}));
+        double r1 = row["start_radius"].get<double>(), r2 = row["end_radius"].get<double>();
+        double len = row["end_chainage"].get<double>() - row["start_chainage"].get<double>();
+        if (r1 != 0.0 && std::fabs(r1 - r2) < 1e-5) {
+          ASSERT_TRUE(boLiElmSet2pArc(line.get(), cur, r1, len > std::fabs(r1 * kGeoPi) ? 1 : 0));
+        } else if (r1 != 0.0 || r2 != 0.0) {
+          ASSERT_TRUE(boLiElmSetClotoide(line.get(), cur, r1, r2, row["clothoid_parameter"].get<double>()));
+        }
+      }
+      for (size_t i = 0; i + 1 < elms.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << name << " element " << i);
+        double len = rows[i]["end_chainage"].get<double>() - rows[i]["start_chainage"].get<double>();
+        EXPECT_NEAR(dLiElmLength(line.get(), elms[i]), len, 2e-4);  // end points hold four decimals
+        double sd, ed, nextStart, nextEnd;
+        ASSERT_TRUE(boLiElmEndDirs(line.get(), elms[i], &sd, &ed));
+        if (i + 2 < elms.size()) {
+          ASSERT_TRUE(boLiElmEndDirs(line.get(), elms[i + 1], &nextStart, &nextEnd));
+          EXPECT_NEAR(angleDiff(nextStart, ed), 0.0, 2e-6);
+        }
+      }
+    }
   }
 }
 
@@ -172,6 +236,7 @@ TEST(Measure, ClothoidWithoutLengthAndFailedSetUp) {
   EXPECT_TRUE(boVgClotoideInit({5, 5, 0}, {5, 5, 0}, 0.0, 0.0, 50.0, &len));
   EXPECT_EQ(len, 0.0);
   EXPECT_FALSE(boVgClotoideInit({0, 0, 0}, {30, 40, 0}, NAN, 100.0, 50.0, &len));
+  EXPECT_FALSE(boVgClotoideInit({0, 0, 0}, {30, 40, 0}, 1e-300, 0.0, 1e200, &len));  // endless
   // The element whose clothoid cannot be set up is measured as the straight between its points.
   ASSERT_TRUE(boLiElmSetClotoide(line.get(), e, 0.0, 100.0, 126.49));
   EXPECT_NEAR(dLiElmLength(line.get(), e), 50.0, 1e-12);
