@@ -12,7 +12,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
   dir=build
-  bash "$here/tools/build.sh" "$dir" -DVNT_TESTS=ON
+  bash "$here/tools/build.sh" "$dir" -DVNT_TESTS=ON -DVNT_BENCH=ON
 fi
 cd "$here/$dir"
 ctest --output-on-failure -j "$(nproc)"
