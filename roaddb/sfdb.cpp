@@ -188,11 +188,11 @@ struct Value {
   V unset;             // the unset mark
 };
 
-constexpr Value<int> kBuildMode{&SfDb::buildMode, &SfDb::buildModeEdit, kSfDbUnset};
-constexpr Value<int> kCalcMode{&SfDb::calcMode, &SfDb::calcModeEdit, kSfDbUnset};
-constexpr Value<int> kTunnelMode{&SfDb::tunnelMode, &SfDb::tunnelModeEdit, kSfDbUnset};
-constexpr Value<int> kCalcStandard{&SfDb::calcStandard, &SfDb::calcStandardEdit, kSfDbUnset};
-constexpr Value<double> kRedundantPointTol{&SfDb::redundantPointTol, &SfDb::redundantPointTolEdit, kSfDbUnsetD};
+constexpr Value<int> kBuildMode{&SfDb::buildMode, &SfDb::buildModeEdit, kSfUndefined};
+constexpr Value<int> kCalcMode{&SfDb::calcMode, &SfDb::calcModeEdit, kSfUndefined};
+constexpr Value<int> kTunnelMode{&SfDb::tunnelMode, &SfDb::tunnelModeEdit, kSfUndefined};
+constexpr Value<int> kCalcStandard{&SfDb::calcStandard, &SfDb::calcStandardEdit, kSfUndefined};
+constexpr Value<double> kRedundantPointTol{&SfDb::redundantPointTol, &SfDb::redundantPointTolEdit, kSfUndefinedD};
 
 template <class V>
 V EditValue(SfDb* db, const Value<V>& v) {
@@ -269,11 +269,11 @@ void vSfDbInit(SfDb* db) {
   db->calcPhys = 2;
   db->roadType = 0;
   db->workArea = 0;
-  db->buildModeEdit = kSfDbUnset;
-  db->calcModeEdit = kSfDbUnset;
-  db->redundantPointTolEdit = kSfDbUnsetD;
-  db->tunnelModeEdit = kSfDbUnset;
-  db->calcStandardEdit = kSfDbUnset;
+  db->buildModeEdit = kSfUndefined;
+  db->calcModeEdit = kSfUndefined;
+  db->redundantPointTolEdit = kSfUndefinedD;
+  db->tunnelModeEdit = kSfUndefined;
+  db->calcStandardEdit = kSfUndefined;
   db->bimData = nullptr;
   db->tunnelBlocks = NewPart<SfTunnelBlockData>(0);
   db->ditchParams = nullptr;

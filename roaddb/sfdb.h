@@ -43,6 +43,7 @@
 #include <string>
 
 #include "foundation/filetime.h"
+#include "roaddb/partcode.h"
 
 // Part types, defined by their own modules.
 struct SfAdmData;          // ADMDATA
@@ -67,10 +68,6 @@ struct SfChainData;        // CHAINDATA
 struct SfDesign;           // design data
 struct SfTunnelData;       // TUNNELDATA
 struct SfTunnelParamData;  // TUNNELPARAMDATA
-
-// Unset edit values.
-inline constexpr int kSfDbUnset = -99999;
-inline constexpr double kSfDbUnsetD = -99999.0;
 
 struct SfDb {
   char market[10];                         // MARKET, at most 9 characters

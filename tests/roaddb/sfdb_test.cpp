@@ -231,11 +231,11 @@ TEST_F(Db, NewDatabaseHoldsTheDefaults) {
   EXPECT_EQ(iSfDbGetCalcPhys(db), 2);
   EXPECT_EQ(iSfDbGetRoadType(db), 0);
   EXPECT_DOUBLE_EQ(dSfDbGetRedundantPointTol(db), 0.001);
-  EXPECT_EQ(iSfDbGetBuildModeEdit(db), kSfDbUnset);
-  EXPECT_EQ(iSfDbGetCalcModeEdit(db), kSfDbUnset);
-  EXPECT_EQ(iSfDbGetTunnelModeEdit(db), kSfDbUnset);
-  EXPECT_EQ(iSfDbGetCalcStandardEdit(db), kSfDbUnset);
-  EXPECT_EQ(dSfDbGetRedundantPointTolEdit(db), kSfDbUnsetD);
+  EXPECT_EQ(iSfDbGetBuildModeEdit(db), kSfUndefined);
+  EXPECT_EQ(iSfDbGetCalcModeEdit(db), kSfUndefined);
+  EXPECT_EQ(iSfDbGetTunnelModeEdit(db), kSfUndefined);
+  EXPECT_EQ(iSfDbGetCalcStandardEdit(db), kSfUndefined);
+  EXPECT_EQ(dSfDbGetRedundantPointTolEdit(db), kSfUndefinedD);
   EXPECT_EQ(iSfDbGetDocVersion(db), -1);
   EXPECT_EQ(iSfDbGetDataVersion(db), 0);
   EXPECT_EQ(boSfDbIsChanged(db), 0);
@@ -266,7 +266,7 @@ TEST_F(Db, FreeMembersLeavesOnlyThePathAndResetKeepsPathAndGuid) {
   EXPECT_EQ(iSfDbGetDataVersion(db), 0);
   EXPECT_EQ(iSfDbGetDocVersion(db), -1);
   EXPECT_EQ(iSfDbGetCalcMode(db), 1);
-  EXPECT_EQ(iSfDbGetCalcModeEdit(db), kSfDbUnset);
+  EXPECT_EQ(iSfDbGetCalcModeEdit(db), kSfUndefined);
   EXPECT_EQ(iSfDbGetCalcTheo(db), 1);
   EXPECT_EQ(boSfDbIsChanged(db), 0);
   EXPECT_EQ(lSfDbGetFileTime(db), 0);
@@ -435,7 +435,7 @@ TEST_F(Db, EditedValues) {
         [](SfDb* db) { return double(iSfDbCurrent##Name(db)); },                                     \
         [](SfDb* db, double v) { vSfDbSet##Name(db, int(v)); },                                      \
         [](SfDb* db, double v) { vSfDbSet##Name##Edit(db, int(v)); }, vSfDbCommit##Name,             \
-        vSfDbDiscard##Name, double(kSfDbUnset)                                                       \
+        vSfDbDiscard##Name, double(kSfUndefined)                                                       \
   }
   const Value values[] = {
       INT_VALUE(BuildMode), INT_VALUE(CalcMode), INT_VALUE(TunnelMode), INT_VALUE(CalcStandard),
@@ -445,7 +445,7 @@ TEST_F(Db, EditedValues) {
          return dSfDbGetRedundantPointTolEdit(db);
        },
        dSfDbGetRedundantPointTolEdit, dSfDbCurrentRedundantPointTol, vSfDbSetRedundantPointTol,
-       vSfDbSetRedundantPointTolEdit, vSfDbCommitRedundantPointTol, vSfDbDiscardRedundantPointTol, kSfDbUnsetD},
+       vSfDbSetRedundantPointTolEdit, vSfDbCommitRedundantPointTol, vSfDbDiscardRedundantPointTol, kSfUndefinedD},
   };
 #undef INT_VALUE
   for (const Value& v : values) {
@@ -495,9 +495,9 @@ TEST_F(Db, CopyEqualsTheSourceAndSharesNothing) {
     EXPECT_EQ(P(pSfDbGetTunnelBlocks(dst))->value, 106);
     if (!withEdits) {
       for (const EditedSlot& s : EditedSlots()) EXPECT_EQ(s.getEdit(dst), nullptr) << s.name;
-      EXPECT_EQ(iSfDbGetBuildModeEdit(dst), kSfDbUnset);
-      EXPECT_EQ(iSfDbGetCalcModeEdit(dst), kSfDbUnset);
-      EXPECT_EQ(dSfDbGetRedundantPointTolEdit(dst), kSfDbUnsetD);
+      EXPECT_EQ(iSfDbGetBuildModeEdit(dst), kSfUndefined);
+      EXPECT_EQ(iSfDbGetCalcModeEdit(dst), kSfUndefined);
+      EXPECT_EQ(dSfDbGetRedundantPointTolEdit(dst), kSfUndefinedD);
       EXPECT_FALSE(boSfDbEqual(dst, src, 1));
     }
 
@@ -569,7 +569,7 @@ TEST_F(Db, CommitAllAndDiscardAll) {
   EXPECT_EQ(iSfDbGetBuildMode(db), 2);
   EXPECT_EQ(iSfDbGetCalcMode(db), 0);
   EXPECT_DOUBLE_EQ(dSfDbGetRedundantPointTol(db), 0.02);
-  EXPECT_EQ(iSfDbGetCalcStandardEdit(db), kSfDbUnset);
+  EXPECT_EQ(iSfDbGetCalcStandardEdit(db), kSfUndefined);
   EXPECT_EQ(boSfDbIsChanged(db), 1);
   vSfDbDelete(db);
 
@@ -581,8 +581,8 @@ TEST_F(Db, CommitAllAndDiscardAll) {
   vSfDbDiscardAll(db);
   EXPECT_EQ(gLive.size(), live - EditedSlots().size());
   for (size_t i = 0; i < EditedSlots().size(); ++i) EXPECT_EQ(EditedSlots()[i].get(db), committed[i]);
-  EXPECT_EQ(iSfDbGetTunnelModeEdit(db), kSfDbUnset);
-  EXPECT_EQ(dSfDbGetRedundantPointTolEdit(db), kSfDbUnsetD);
+  EXPECT_EQ(iSfDbGetTunnelModeEdit(db), kSfUndefined);
+  EXPECT_EQ(dSfDbGetRedundantPointTolEdit(db), kSfUndefinedD);
   EXPECT_EQ(iSfDbGetTunnelMode(db), 1);
   EXPECT_EQ(boSfDbIsChanged(db), 1);  // discarding does not touch the mark
   vSfDbDiscardAll(nullptr);
