@@ -9,8 +9,8 @@ void Put(T* out, V v) {
 
 void PutRange(double* range, const double* from) {
   if (!range) return;
-  range[0] = from ? from[0] : kSfTableUndefined;
-  range[1] = from ? from[1] : kSfTableUndefined;
+  range[0] = from ? from[0] : kSfUndefinedD;
+  range[1] = from ? from[1] : kSfUndefinedD;
 }
 
 // The record's range as two doubles, or null for a null record (read as undefined by PutRange).
@@ -34,7 +34,7 @@ void SetRangeOf(E* e, const double* range) {
 // A null record reads as undefined everywhere, so every value below comes through the field getters.
 
 double dSfMinDitchDepthGetSide(const SfMinDitchDepth* e, int side) {
-  return side == 1 ? dSfMinDitchDepthGetLeft(e) : dSfMinDitchDepthGetRight(e);
+  return side == kSfSideLeft ? dSfMinDitchDepthGetLeft(e) : dSfMinDitchDepthGetRight(e);
 }
 
 void vSfDeepRockBlastGet(const SfDeepRockBlast* e, double* range, double* depth, double* width, double* slopeLeft,

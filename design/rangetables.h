@@ -150,7 +150,7 @@ template <>
 struct TableTraits<SfRockBenches> {
   using Record = SfRockBench;
   static constexpr SLinkList SfRockBenches::* kLists[] = {&SfRockBenches::left, &SfRockBenches::right};
-  static void OnCreate(SfRockBenches* t) { t->minSlopeBuild = kSfTableUndefined; }
+  static void OnCreate(SfRockBenches* t) { t->minSlopeBuild = kSfUndefinedD; }
   static void OnCopy(SfRockBenches* dst, const SfRockBenches* src) { dst->minSlopeBuild = src->minSlopeBuild; }
 };
 template <>
@@ -180,22 +180,22 @@ struct TableTraits<SfSoilCutPlasters> : OneListTraits<SfSoilCutPlasters, SfSoilC
 template <>
 struct RecordDefaults<SfExcavSlope> {
   static void Apply(SfExcavSlope* e) {
-    e->stoneSideLeft = e->stoneIntermedLeft = e->excavLeft = kSfTableUndefined;
-    e->stoneSideRight = e->stoneIntermedRight = e->excavRight = kSfTableUndefined;
+    e->stoneSideLeft = e->stoneIntermedLeft = e->excavLeft = kSfUndefinedD;
+    e->stoneSideRight = e->stoneIntermedRight = e->excavRight = kSfUndefinedD;
   }
 };
 template <>
 struct RecordDefaults<SfDeepRockBlast> {
   static void Apply(SfDeepRockBlast* e) {
     e->type = 1;
-    e->slopeRight = kSfTableUndefined;
-    e->code1 = e->code2 = e->code3 = -99999;
+    e->slopeRight = kSfUndefinedD;
+    e->code1 = e->code2 = e->code3 = kSfUndefined;
     e->surface = 0;
   }
 };
 template <>
 struct RecordDefaults<SfSoilCutPlaster> {
-  static void Apply(SfSoilCutPlaster* e) { e->right = kSfTableUndefined; }
+  static void Apply(SfSoilCutPlaster* e) { e->right = kSfUndefinedD; }
 };
 
 // Side values of the excavation slopes go through the section-skew correction.

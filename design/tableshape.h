@@ -25,12 +25,9 @@
 
 #include "foundation/geo.h"
 #include "foundation/linklist.h"
+#include "roaddb/partcode.h"
 
-inline constexpr double kSfTableUndefined = -99999.0;  // a numeric field without a value
-// A value counts as defined when it is greater than this.
-inline constexpr double kSfTableDefinedAbove = -99998.0;
-
-inline bool boSfTableIsDefined(double v) { return v > kSfTableDefinedAbove; }
+inline bool boSfTableIsDefined(double v) { return v > kSfDefinedAbove; }
 
 // Stable merge sort of a singly linked list: a is put behind b only when greater(a, b) returns a value
 // greater than 0. greater receives pointers to the two object pointers, as a qsort comparator does.
@@ -52,7 +49,7 @@ using FieldOf = typename Member<decltype(F)>::Field;
 
 template <class F>
 constexpr F Undefined() {
-  return static_cast<F>(kSfTableUndefined);
+  return static_cast<F>(kSfUndefinedD);
 }
 
 // Plain accessors of one field.
@@ -119,8 +116,8 @@ struct RangeList {
 
   static double* GetRange(double* range, const E* e) {
     if (!range) return nullptr;
-    range[0] = e ? e->from : kSfTableUndefined;
-    range[1] = e ? e->to : kSfTableUndefined;
+    range[0] = e ? e->from : kSfUndefinedD;
+    range[1] = e ? e->to : kSfUndefinedD;
     return range;
   }
   static void SetRange(E* e, const double* range) {
@@ -224,11 +221,11 @@ struct RangeTable {
 // value; zero (within the tolerance) and undefined values give -99999, as does any other side.
 template <auto Left, auto Right>
 double SideValue(const RecordOf<Left>* e, int side) {
-  if (!e) return kSfTableUndefined;
-  auto orNone = [](double v) { return boSfTableIsDefined(v) && !boGeoEqual(v, 0.0) ? v : kSfTableUndefined; };
-  if (side == 2 && boSfTableIsDefined(e->*Right)) return orNone(e->*Right);
-  if (side == 1 || side == 2) return orNone(e->*Left);
-  return kSfTableUndefined;
+  if (!e) return kSfUndefinedD;
+  auto orNone = [](double v) { return boSfTableIsDefined(v) && !boGeoEqual(v, 0.0) ? v : kSfUndefinedD; };
+  if (side == kSfSideRight && boSfTableIsDefined(e->*Right)) return orNone(e->*Right);
+  if (side == kSfSideLeft || side == kSfSideRight) return orNone(e->*Left);
+  return kSfUndefinedD;
 }
 
 }  // namespace sftable
