@@ -6,6 +6,7 @@
 #include "foundation/keystore.h"
 #include "foundation/str.h"
 #include "foundation/wrappers.h"
+#include "roaddb/sfdb.h"
 
 namespace {
 
@@ -91,6 +92,13 @@ size_t LabelKindAndNumber(const char* text, const char* colon, int* number) {
   *number = iStrToInt(p, nullptr);
   return static_cast<size_t>(p - text);
 }
+
+// The road database creates, copies and frees its LAYERNAMES lists through these.
+const SfPartRegistrar<SfLayerNameList> kLayerNameHooks({
+    .create = [](int) { return SfLayerNamesCreate(); },
+    .free = vSfLayerNamesFree,
+    .copy = [](SfLayerNameList* dst, const SfLayerNameList* src, SfDb*) { vSfLayerNamesCopy(dst, src); },
+});
 
 }  // namespace
 
@@ -392,6 +400,11 @@ SfLayerName* pSfLayerNamesImportName(SfLayerNameList* dst, const SfLayerNameList
   if (have && have->name) return have;
   if (iSfLayerIdGetKind(id) == 0) return nullptr;
   return pSfLayerNamesSetName(dst, id, from->name);
+}
+
+bool boSfDbLayerIsComposed(const SfDb* db, SfLayerId id) {
+  const SfLayerName* rec = pSfLayerNamesFind(pSfDbGetLayerNames(db), id);
+  return rec && rec->composedType == 1;
 }
 
 void vSfLayerNamesClearGuids(SfLayerNameList* list) {

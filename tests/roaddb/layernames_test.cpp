@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/keystore.h"
+#include "roaddb/sfdb.h"
 
 namespace {
 
@@ -312,6 +313,33 @@ TEST_F(LayerNames, GroupsUseCategoryAndPriority) {
   EXPECT_FALSE(boSfLayerIdInPhysGroup(lSfLayerIdMake(2, 100), 0, nullptr));
   EXPECT_FALSE(boSfLayerIdInPhysGroup(lSfLayerIdMake(2, 3), 6, nullptr));
   EXPECT_FALSE(boSfLayerIdInPhysGroup(lSfLayerIdMake(1, 3), 1, nullptr));  // not physical
+}
+
+TEST_F(LayerNames, RoadDatabaseSlotHoldsLayerNames) {
+  SfDb* db = SfDbCreate();
+  ASSERT_NE(db, nullptr);
+  EXPECT_FALSE(boSfDbLayerIsComposed(db, lSfLayerIdMake(1, 7)));  // no list yet
+  SfLayerNameList* edit = pSfDbEditLayerNames(db);
+  ASSERT_NE(edit, nullptr);
+  vSfLayerNameSetComposedType(pSfLayerNamesSetName(edit, lSfLayerIdMake(1, 7), "Joined"), 1);
+  vSfLayerNameSetComposedType(pSfLayerNamesSetName(edit, lSfLayerIdMake(1, 8), "Other type"), 2);
+  EXPECT_FALSE(boSfDbLayerIsComposed(db, lSfLayerIdMake(1, 7)));  // only the committed list counts
+  vSfDbCommitLayerNames(db);
+  EXPECT_TRUE(boSfDbLayerIsComposed(db, lSfLayerIdMake(1, 7)));
+  EXPECT_FALSE(boSfDbLayerIsComposed(db, lSfLayerIdMake(1, 8)));
+  EXPECT_FALSE(boSfDbLayerIsComposed(db, lSfLayerIdMake(1, 9)));
+
+  // An edit starts from a copy of the committed list, and a database copy holds its own list.
+  SfLayerNameList* second = pSfDbEditLayerNames(db);
+  ASSERT_NE(second, pSfDbGetLayerNames(db));
+  EXPECT_EQ(Ids(second), (Order{"1,7", "1,8"}));
+  SfDb* copy = SfDbCreate();
+  vSfDbCopy(copy, db, 1);
+  vSfDbDelete(db);
+  ASSERT_NE(pSfDbGetLayerNames(copy), nullptr);
+  EXPECT_STREQ(sSfLayerNamesGetName(pSfDbGetLayerNames(copy), lSfLayerIdMake(1, 7)), "Joined");
+  EXPECT_EQ(Ids(pSfDbGetLayerNamesEdit(copy)), (Order{"1,7", "1,8"}));
+  vSfDbDelete(copy);
 }
 
 }  // namespace
