@@ -9,6 +9,7 @@
 #include "foundation/fieldtransform.h"
 #include "foundation/str.h"
 #include "roaddb/partcode.h"
+#include "roaddb/sfdb.h"
 #include "roaddb/verline.h"
 
 namespace {
@@ -79,6 +80,24 @@ GrLine* findLine(const SfAlignLineSet* set, Match match) {
     if (match(line)) return line;
   return nullptr;
 }
+
+// The edit copy made while nothing is committed: one 2D centre line of identifier 1, without NAME.
+SfAlignLineSet* createForEdit() {
+  SfAlignLineSet* set = SfAlignCreate();
+  if (GrLine* line = SfAlignCreateLineWithId(set, 1, 0)) vSfAlignLineSetCentre(set->lines, line, 1);
+  return set;
+}
+
+const SfPartRegistrar<SfAlignLineSet> kAlignLineHooks({
+    .create = [](int) { return SfAlignCreate(); },
+    .free = vSfAlignFree,
+    .copy = vSfAlignCopy,
+    .createForEdit = [](int) { return createForEdit(); },
+    .adopt = [](SfAlignLineSet* set, SfDb* db, int) { set->database = db; },
+    .poolGarbage = [](const SfAlignLineSet* set) -> std::int64_t {
+      return set->lines ? lLiLinesGetMemPoolGarbage(set->lines) : 0;
+    },
+});
 
 }  // namespace
 
@@ -407,4 +426,24 @@ bool boSfAlignHasVerLine(const SfAlignLineSet* set) {
 
 SfVerLine* pSfAlignGetCentreVerLine(const SfAlignLineSet* set) {
   return pSfAlignLineGetVerLine(pSfAlignFindCentreLine(set));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Road-database conveniences
+
+GrLine* pSfDbGetCentreLine(const SfDb* db) { return pSfAlignFindCentreLine(pSfDbGetAlignLines(db)); }
+
+SfVerLine* pSfDbGetCentreVerLine(const SfDb* db) { return pSfAlignLineGetVerLine(pSfDbGetCentreLine(db)); }
+
+void vSfDbSetCentreVerLine(SfDb* db, SfVerLine* verLine) {
+  SfAlignLineSet* set = pSfDbGetAlignLines(db);
+  if (GrLine* centre = pSfAlignFindCentreLine(set)) vSfAlignLineSetVerLine(set, centre, verLine);
+}
+
+SfChainEqs* pSfDbGetCentreChainEqs(const SfDb* db) { return pSfAlignLineGetChainEqs(pSfDbGetCentreLine(db)); }
+
+GrLine* pSfDbGetRefLine(const SfDb* db, SfLayerId) { return pSfDbGetCentreLine(db); }
+
+SfVerLine* pSfDbGetRefVerLine(const SfDb* db, SfLayerId layer) {
+  return pSfAlignLineGetVerLine(pSfDbGetRefLine(db, layer));
 }

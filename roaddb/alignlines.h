@@ -17,9 +17,15 @@
 //
 // Every operation accepts a null set, line or record: lookups then give null, readings 0, 0.0 or a
 // null text, and writes do nothing.
+//
+// The road database holds a committed set and an edit copy in its alignment-line slot (pSfDbGet-,
+// vSfDbSet-, pSfDbEdit-, vSfDbCommit-, vSfDbDiscardAlignLines, declared with the database). An edit
+// copy made while nothing is committed holds one 2D line of identifier 1 with "CL" "1" and no NAME,
+// and records no database until it is committed; a set stored or committed into the slot records it.
 #pragma once
 
 #include "roaddb/chaineq.h"
+#include "roaddb/layerid.h"
 #include "roaddb/partcode.h"
 #include "vx2gr.h"
 
@@ -114,3 +120,15 @@ const char* sSfAlignLineGetCodeLabel(const GrLineSet* lines, const GrLine* line)
 bool boSfAlignHasOtherLines(const SfAlignLineSet* set);  // some line is not a centre line
 bool boSfAlignHasVerLine(const SfAlignLineSet* set);     // some vertical alignment holds a point
 SfVerLine* pSfAlignGetCentreVerLine(const SfAlignLineSet* set);
+
+// Road-database conveniences, all on the committed set.
+GrLine* pSfDbGetCentreLine(const SfDb* db);        // null without a set or a centre line
+SfVerLine* pSfDbGetCentreVerLine(const SfDb* db);  // the centre line's vertical alignment, or null
+// Attaches the vertical alignment to the centre line (owner: the committed set; one already attached
+// is not freed). Without a set or a centre line nothing happens and the caller keeps it.
+void vSfDbSetCentreVerLine(SfDb* db, SfVerLine* verLine);
+SfChainEqs* pSfDbGetCentreChainEqs(const SfDb* db);  // the centre line's chain equations, or null
+// The reference line of a string-lines layer. The database's own centre line serves every layer:
+// the string-line layers of the design data carry no line sets of their own yet.
+GrLine* pSfDbGetRefLine(const SfDb* db, SfLayerId layer);
+SfVerLine* pSfDbGetRefVerLine(const SfDb* db, SfLayerId layer);  // its vertical alignment, or null

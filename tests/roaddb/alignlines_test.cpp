@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "roaddb/alignlines.h"
+#include "roaddb/sfdb.h"
 #include "roaddb/verline.h"
 
 namespace {
@@ -263,6 +264,91 @@ TEST_F(AlignSet, CopyIsDeepAndReplacesTheTarget) {
   EXPECT_EQ(Ids(), (std::vector<long>{1, 5}));
   vSfAlignCopyLine(target, c, target, c);
   EXPECT_EQ(iSfVerLineCount(pSfAlignLineGetVerLine(c)), 2);
+}
+
+class AlignSlot : public ::testing::Test {
+ protected:
+  void TearDown() override { vSfDbDelete(db); }
+  SfDb* db = SfDbCreate();
+};
+
+TEST_F(AlignSlot, EditCopyOfAnEmptyDatabaseHoldsACentreLine) {
+  EXPECT_EQ(pSfDbGetAlignLines(db), nullptr);
+  EXPECT_EQ(pSfDbGetCentreLine(db), nullptr);
+  SfAlignLineSet* edit = pSfDbEditAlignLines(db);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(iLiLinesGetCount(edit->lines), 1);
+  GrLine* line = LiLinesGetFirst(edit->lines);
+  EXPECT_EQ(lLiLineGetID(line), 1);
+  EXPECT_FALSE(boLiLineIs3d(line));
+  EXPECT_STREQ(sViFieldsGetFieldByName(pViLFieldsGet(edit->lines), line, "CL"), "1");
+  EXPECT_EQ(sSfAlignLineGetName(edit->lines, line), nullptr);
+  EXPECT_EQ(edit->database, nullptr);  // recorded only once committed
+  EXPECT_EQ(pSfDbEditAlignLines(db), edit);
+  EXPECT_EQ(pSfDbCurrentAlignLines(db), edit);
+  EXPECT_FALSE(boSfDbIsChanged(db));
+
+  vSfDbCommitAlignLines(db);
+  EXPECT_EQ(pSfDbGetAlignLines(db), edit);
+  EXPECT_EQ(pSfDbGetAlignLinesEdit(db), nullptr);
+  EXPECT_EQ(edit->database, db);
+  EXPECT_TRUE(boSfDbIsChanged(db));
+  EXPECT_EQ(pSfDbGetCentreLine(db), line);
+  EXPECT_EQ(pSfDbGetRefLine(db, lSfLayerIdMake(1, 5)), line);
+}
+
+TEST_F(AlignSlot, EditCopiesTheCommittedSetAndDiscardKeepsIt) {
+  SfAlignLineSet* committed = SfAlignCreateDefault();
+  SfAlignCreateLineWithId(committed, 4, 1);
+  vSfDbSetAlignLines(db, committed);
+  EXPECT_EQ(committed->database, db);
+  EXPECT_FALSE(boSfDbIsChanged(db));
+
+  SfAlignLineSet* edit = pSfDbEditAlignLines(db);
+  ASSERT_NE(edit, committed);
+  EXPECT_EQ(edit->database, db);
+  EXPECT_EQ(iLiLinesGetCount(edit->lines), 2);
+  EXPECT_NE(pSfAlignFindLineById(edit, 4), pSfAlignFindLineById(committed, 4));
+  vSfAlignDeleteOtherLines(edit);
+  vSfDbDiscardAlignLines(db);
+  EXPECT_EQ(pSfDbGetAlignLinesEdit(db), nullptr);
+  EXPECT_EQ(pSfDbGetAlignLines(db), committed);
+  EXPECT_EQ(iLiLinesGetCount(committed->lines), 2);
+  EXPECT_FALSE(boSfDbIsChanged(db));
+  vSfDbCommitAlignLines(db);  // nothing to commit
+  EXPECT_FALSE(boSfDbIsChanged(db));
+
+  // A deep copy of the database carries a set of its own that records the copy.
+  SfDb* copy = SfDbCreate();
+  vSfDbCopy(copy, db, 0);
+  SfAlignLineSet* copied = pSfDbGetAlignLines(copy);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, committed);
+  EXPECT_EQ(copied->database, copy);
+  EXPECT_EQ(iLiLinesGetCount(copied->lines), 2);
+  vSfDbDelete(copy);
+  EXPECT_GE(lSfDbGetMemPoolGarbage(db), 0);
+}
+
+TEST_F(AlignSlot, CentreLineConveniences) {
+  SfVerLine* v = SfVerLineCreate();
+  vSfDbSetCentreVerLine(db, v);  // no set: the caller keeps it
+  SfAlignLineSet* set = SfAlignCreate();
+  SfAlignCreateLineWithId(set, 1, 0);
+  vSfDbSetAlignLines(db, set);
+  vSfDbSetCentreVerLine(db, v);  // no centre line either
+  EXPECT_EQ(pSfDbGetCentreVerLine(db), nullptr);
+  EXPECT_EQ(v->owner, nullptr);
+
+  GrLine* centre = SfAlignAddCentreLine(set);
+  vSfDbSetCentreVerLine(db, v);
+  EXPECT_EQ(pSfDbGetCentreVerLine(db), v);
+  EXPECT_EQ(v->owner, set);
+  EXPECT_EQ(pSfDbGetRefVerLine(db, lSfLayerIdMake(2, 1)), v);
+  EXPECT_EQ(pSfDbGetCentreChainEqs(db), nullptr);
+  vSfAlignLineSetChainEqs(centre, new SfChainEqs{{10, 20, "x"}});
+  ASSERT_NE(pSfDbGetCentreChainEqs(db), nullptr);
+  EXPECT_EQ(pSfDbGetCentreChainEqs(db)->size(), 1u);
 }
 
 TEST(AlignSetNull, EveryOperationAcceptsNull) {
