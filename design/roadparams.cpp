@@ -1,8 +1,10 @@
 #include "design/roadparams.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/str.h"
+#include "roaddb/sfdb.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ void FreeBlock(T** pp) {
   std::free(*pp);
   *pp = nullptr;
 }
+
+bool SameText(const char* a, const char* b) { return std::strcmp(sStrOrEmpty(a), sStrOrEmpty(b)) == 0; }
 
 }  // namespace
 
@@ -128,3 +132,66 @@ void vSfHyperlinksDataCopy(SfHyperlinksData* dst, const SfHyperlinksData* src) {
 const char* sSfHyperlinksDataGetText(const SfHyperlinksData* p) { return p->text; }
 
 void vSfHyperlinksDataSetText(SfHyperlinksData* p, const char* text) { sStrSetAlloc(&p->text, text); }
+
+// ---- Road database slots ----
+// The road database creates, copies, compares and frees these blocks through the hooks below.
+
+namespace {
+
+bool SameRoadDim(const SfRoadDimParams* a, const SfRoadDimParams* b) {
+  return std::strcmp(a->roadClass, b->roadClass) == 0 && a->classVersion == b->classVersion && a->speed == b->speed &&
+         a->ydt == b->ydt && a->basicRoad == b->basicRoad && std::strcmp(a->vehicleClass, b->vehicleClass) == 0;
+}
+
+bool SameSectParams(const SfSectParams* a, const SfSectParams* b) {
+  return a->interval == b->interval && a->tightenAngle == b->tightenAngle && a->maxCircleDevXY == b->maxCircleDevXY &&
+         a->maxCircleDevZ == b->maxCircleDevZ && a->distLeft == b->distLeft && a->distRight == b->distRight &&
+         a->all == b->all && a->chainStart == b->chainStart && a->chainEnd == b->chainEnd && a->flags == b->flags &&
+         SameText(a->appLayer, b->appLayer);
+}
+
+bool SameTriang(const SfSectTriangParams* a, const SfSectTriangParams* b) {
+  return a->chainDepth == b->chainDepth && a->maxEdgeLen == b->maxEdgeLen && a->minPointDist == b->minPointDist &&
+         a->method == b->method && a->sideOffsetCl == b->sideOffsetCl && a->heightOffsetCl == b->heightOffsetCl;
+}
+
+const SfPartRegistrar<SfRoadDimParams> kRoadDimHooks({
+    .create = [](int) { return SfRoadDimParamsCreate(); },
+    .free = vSfRoadDimParamsFree,
+    .copy = [](SfRoadDimParams* dst, const SfRoadDimParams* src, SfDb*) { vSfRoadDimParamsCopy(dst, src); },
+    .equal = SameRoadDim,
+});
+
+const SfPartRegistrar<SfSectParams> kSectParamsHooks({
+    .create = [](int) { return SfSectParamsCreate(); },
+    .free = vSfSectParamsFree,
+    .copy = [](SfSectParams* dst, const SfSectParams* src, SfDb*) { vSfSectParamsCopy(dst, src); },
+    .equal = SameSectParams,
+});
+
+const SfPartRegistrar<SfSectTriangParams> kSectTriangHooks({
+    .create = [](int) { return SfSectTriangParamsCreate(); },
+    .free = vSfSectTriangParamsFree,
+    .copy = [](SfSectTriangParams* dst, const SfSectTriangParams* src, SfDb*) { vSfSectTriangParamsCopy(dst, src); },
+    .equal = SameTriang,
+});
+
+const SfPartRegistrar<SfAdmData> kAdmDataHooks({
+    .create = [](int) { return SfAdmDataCreate(); },
+    .free = vSfAdmDataFree,
+    .copy = [](SfAdmData* dst, const SfAdmData* src, SfDb*) { vSfAdmDataCopy(dst, src); },
+    .equal =
+        [](const SfAdmData* a, const SfAdmData* b) {
+          return SameText(a->projectInfo, b->projectInfo) && SameText(a->projectDescr, b->projectDescr) &&
+                 SameText(a->employer, b->employer);
+        },
+});
+
+const SfPartRegistrar<SfHyperlinksData> kHyperlinksHooks({
+    .create = [](int) { return SfHyperlinksDataCreate(); },
+    .free = vSfHyperlinksDataFree,
+    .copy = [](SfHyperlinksData* dst, const SfHyperlinksData* src, SfDb*) { vSfHyperlinksDataCopy(dst, src); },
+    .equal = [](const SfHyperlinksData* a, const SfHyperlinksData* b) { return SameText(a->text, b->text); },
+});
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "design/roadparams.h"
 
+#include "roaddb/sfdb.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -129,6 +131,69 @@ TEST(SfAdmData, TextsAndCopies) {
   vSfHyperlinksDataFree(&h);
   vSfHyperlinksDataFree(&g);
   EXPECT_EQ(g, nullptr);
+}
+
+TEST(RoadParamSlots, DatabaseHoldsCopiesAndFreesTheBlocks) {
+  SfDb* db = SfDbCreate();
+  ASSERT_NE(db, nullptr);
+  // A new database holds a default SECTPARAMS block and nothing else of these.
+  SfSectParams* sect = pSfDbGetSectParams(db);
+  ASSERT_NE(sect, nullptr);
+  EXPECT_EQ(sect->interval, 10.0);
+  EXPECT_EQ(sect->flags, 3);
+  EXPECT_EQ(pSfDbGetSectTriangParams(db), nullptr);
+  EXPECT_EQ(pSfDbGetRoadDimParams(db), nullptr);
+  EXPECT_EQ(pSfDbGetAdmData(db), nullptr);
+
+  // Edit copies SECTPARAMS, commit replaces the committed block and marks the database changed.
+  SfSectParams* edit = pSfDbEditSectParams(db);
+  ASSERT_NE(edit, sect);
+  vSfSectParamsSetAppLayer(edit, "App");
+  edit->interval = 25.0;
+  EXPECT_EQ(pSfDbGetSectParams(db)->interval, 10.0);
+  vSfDbCommitSectParams(db);
+  EXPECT_EQ(pSfDbGetSectParams(db), edit);
+  EXPECT_STREQ(sSfSectParamsGetAppLayer(pSfDbGetSectParams(db)), "App");
+  EXPECT_TRUE(boSfDbIsChanged(db));
+
+  // The setter frees the previous block, and does nothing when handed the block it holds.
+  vSfDbSetSectParams(db, pSfDbGetSectParams(db));
+  EXPECT_EQ(pSfDbGetSectParams(db)->interval, 25.0);
+  vSfDbSetSectParams(db, SfSectParamsCreate());
+  EXPECT_EQ(pSfDbGetSectParams(db)->interval, 10.0);
+  vSfDbSetSectTriangParams(db, SfSectTriangParamsCreate());
+  vSfDbSetSectTriangParams(db, pSfDbGetSectTriangParams(db));
+  vSfDbSetSectTriangParams(db, SfSectTriangParamsCreate());
+  EXPECT_EQ(pSfDbGetSectTriangParams(db)->heightOffsetCl, 2.0);
+
+  // An edit of a part that was never loaded starts empty.
+  SfRoadDimParams* dim = pSfDbEditRoadDimParams(db);
+  ASSERT_NE(dim, nullptr);
+  EXPECT_EQ(pSfDbCurrentRoadDimParams(db), dim);
+  dim->speed = 60;
+  vSfDbCommitRoadDimParams(db);
+
+  SfAdmData* adm = SfAdmDataCreate();
+  vSfAdmDataSetEmployer(adm, "Road office");
+  vSfDbSetAdmData(db, adm);
+  SfHyperlinksData* link = SfHyperlinksDataCreate();
+  vSfDbSetHyperlinksData(db, link);
+
+  // The deep copy holds blocks of its own with the same content.
+  SfDb* copy = SfDbCreate();
+  vSfDbCopy(copy, db, 0);
+  EXPECT_TRUE(boSfDbEqual(copy, db, 0));
+  ASSERT_NE(pSfDbGetAdmData(copy), adm);
+  EXPECT_STREQ(sSfAdmDataGetEmployer(pSfDbGetAdmData(copy)), "Road office");
+  EXPECT_EQ(pSfDbGetRoadDimParams(copy)->speed, 60);
+  EXPECT_NE(pSfDbGetSectTriangParams(copy), pSfDbGetSectTriangParams(db));
+  pSfDbGetSectTriangParams(copy)->method = 1;
+  EXPECT_FALSE(boSfDbEqual(copy, db, 0));
+  pSfDbGetSectTriangParams(copy)->method = 0;
+  vSfSectParamsSetAppLayer(pSfDbGetSectParams(copy), "Other");
+  EXPECT_FALSE(boSfDbEqual(copy, db, 0));
+  vSfDbDelete(copy);
+  vSfDbDelete(db);
 }
 
 }  // namespace
