@@ -10,8 +10,8 @@ namespace {
 
 SfSectionLine* NextLine(const SfSectionLine* l) { return static_cast<SfSectionLine*>(pDLinkGetNext(l)); }
 
-uint32_t Kind(SfLayerId id) { return SfLayerIdKind(id); }
-int32_t Number(SfLayerId id) { return SfLayerIdNumber(id); }
+int Kind(SfLayerId id) { return iSfLayerIdGetKind(id); }
+int Number(SfLayerId id) { return iSfLayerIdGetNumber(id); }
 
 // Releases a line's points and its build information; the line itself stays.
 void ReleaseLineContents(SfSectionLine* line) {
@@ -62,13 +62,13 @@ SfSectionLine* pSfSectFindLine(const SfSection* section, SfLayerId id) {
   return pSfSectFindLineKindNumber(section, Kind(id), Number(id));
 }
 
-SfSectionLine* pSfSectFindLineKindNumber(const SfSection* section, uint32_t kind, int32_t number) {
+SfSectionLine* pSfSectFindLineKindNumber(const SfSection* section, int kind, int number) {
   for (SfSectionLine* l = pSfSectGetFirstLine(section); l; l = NextLine(l))
     if (Kind(l->id) == kind && Number(l->id) == number) return l;
   return nullptr;
 }
 
-bool boSfSectHasLineKind(const SfSection* section, uint32_t kind) {
+bool boSfSectHasLineKind(const SfSection* section, int kind) {
   for (SfSectionLine* l = pSfSectGetFirstLine(section); l; l = NextLine(l))
     if (Kind(l->id) == kind) return true;
   return false;

@@ -11,7 +11,8 @@
 #include <string>
 
 #include "foundation/linklist.h"
-#include "roaddb/partcode_tmp.h"
+#include "roaddb/layerid.h"
+#include "roaddb/partcode.h"
 #include "roaddb/sectionpoint.h"
 
 struct SfSection;
@@ -42,8 +43,8 @@ int iSfSectLineIndexOf(const SfSection* section, const SfSectionLine* line);  //
 SfSectionLine* pSfSectAddLine(SfSection* section, SfSectionLine* before, SfLayerId id);
 // First line with exactly this kind and number (no wildcards); null when none.
 SfSectionLine* pSfSectFindLine(const SfSection* section, SfLayerId id);
-SfSectionLine* pSfSectFindLineKindNumber(const SfSection* section, uint32_t kind, int32_t number);
-bool boSfSectHasLineKind(const SfSection* section, uint32_t kind);
+SfSectionLine* pSfSectFindLineKindNumber(const SfSection* section, int kind, int number);
+bool boSfSectHasLineKind(const SfSection* section, int kind);
 // Releases the line's points and build information, unlinks and releases the line.
 void vSfSectRemoveLine(SfSection* section, SfSectionLine* line);
 void vSfSectClearLines(SfSection* section);

@@ -13,7 +13,8 @@
 
 #include "foundation/geo.h"
 #include "foundation/linklist.h"
-#include "roaddb/partcode_tmp.h"
+#include "roaddb/layerid.h"
+#include "roaddb/partcode.h"
 
 struct SfSectionLine;
 
@@ -26,7 +27,6 @@ struct SfSectionPoint {
 };
 
 inline constexpr float kSfGapHeight = -99999.0f;      // height of a gap point
-inline constexpr double kSfDefinedAbove = -99998.0;   // a height above this is defined
 
 // Code word.
 SfCode iSfSectPtGetCode(const SfSectionPoint* point);

@@ -92,7 +92,7 @@ bool InRange(const DblRange* range, double chainage) { return !range || boRangeI
 
 }  // namespace
 
-SfLayerId lSfSectAllLines() { return lSfLayerIdMake(0xffffffffu, -1); }
+SfLayerId lSfSectAllLines() { return lSfLayerIdMake(kSfLayerKindAny, kSfLayerNumberAny); }
 
 // ---- Sets ----
 
@@ -446,7 +446,7 @@ void vSfSectAdjustLines(SfSection* section, SfLayerId pattern, int mode, double 
 
 // ---- Set-wide queries and removals ----
 
-bool boSfSectsHasLineKind(const SfSectionSet* set, uint32_t kind) {
+bool boSfSectsHasLineKind(const SfSectionSet* set, int kind) {
   for (SfSection* s = pSfSectsGetFirst(set); s; s = Next(s))
     if (boSfSectHasLineKind(s, kind)) return true;
   return false;

@@ -21,7 +21,8 @@
 #include "foundation/interpolate.h"
 #include "foundation/linklist.h"
 #include "foundation/mempool.h"
-#include "roaddb/partcode_tmp.h"
+#include "roaddb/layerid.h"
+#include "roaddb/partcode.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionmass.h"
 
@@ -152,7 +153,7 @@ void vSfSectAddHeight(SfSection* section, double dz);
 void vSfSectAdjustLines(SfSection* section, SfLayerId pattern, int mode, double value);
 
 // Set-wide queries and removals; the removals leave locked sections as they are.
-bool boSfSectsHasLineKind(const SfSectionSet* set, uint32_t kind);
+bool boSfSectsHasLineKind(const SfSectionSet* set, int kind);
 bool boSfSectsHasLine(const SfSectionSet* set, SfLayerId id);
 void vSfSectsRemoveLine(SfSectionSet* set, SfLayerId id);
 void vSfSectsRemoveMass(SfSectionSet* set, uint32_t massTypeId);
