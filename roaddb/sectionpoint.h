@@ -88,3 +88,54 @@ bool boSfSectPtEqual(const SfSectionPoint* a, const SfSectionPoint* b, double to
 bool boSfSectPtEqual3(const SfSectionPoint* a, const SfSectionPoint* b, double tol);  // and arc
 bool boSfSectPtEqualXY(const SfSectionPoint* point, const GeoPoint2d* p2d, double tol);
 bool boSfSectPtEqualExact(const SfSectionPoint* a, const SfSectionPoint* b, double tol);  // and code, flags
+
+// Sides of points. A line with sided codes (boSfLayerIdHasSidedCodes) tells a point's side by its
+// code, code 0 belonging to both; other lines by the offset, 0 belonging to both.
+bool boSfSectPtIsOnSide(SfLayerId id, const SfSectionPoint* point, int side);
+// The innermost point of a side (any side other than 1 counts as 2), by code when the line uses code
+// sides, else by offset; null when the side has none.
+SfSectionPoint* pSfSectLineGetFirstPtOnSide(const SfSectionLine* line, int side);
+SfSectionPoint* pSfSectLineGetFirstPtOnSideEx(const SfSectionLine* line, int side, bool byCode);
+// Side 1: the first point when its code is 0 or negative; other sides: the last point when its code
+// is 0 or positive; else null.
+SfSectionPoint* pSfSectLineGetOuterPt(const SfSectionLine* line, int side);
+bool boSfSectLineHasDefinedCode(const SfSectionLine* line);
+bool boSfSectLineUsesCodeSides(const SfSectionLine* line);
+int iSfSectLineCountCode6OnSide(const SfSectionLine* line, int side);
+// Scans from the outer end of the side inward while the points lie on the side by offset.
+bool boSfSectLineSideHasCode5(const SfSectionLine* line, int side);
+bool boSfSectLineSideHasCode4to6(const SfSectionLine* line, int side);  // met before any major 7
+bool boSfSectLineSideHasCode7(const SfSectionLine* line, int side);
+bool boSfSectLineSideHasBaseCode(const SfSectionLine* line, int side);  // a valid code of major 0
+bool boSfOffsetIsInside(double a, double b, int side);                 // a lies toward the centre from b
+
+// Code tests on the major, middle and minor parts of |code|.
+bool boSfCodeIsMajor5or6(SfCode c);
+bool boSfCodeIs599(SfCode c);  // 5.99xx with xx above 0
+bool boSfCodeIsMajor7(SfCode c);
+bool boSfCodeIsMajor8(SfCode c);
+bool boSfCodeIsMajorAtLeast4(SfCode c);
+bool boSfCodeIsMajorAtLeast5(SfCode c);
+// c1 lies outward of c2: major 7 lies inside every other major from 4 on; otherwise the larger |code|.
+bool boSfCodeIsOutward(SfCode c1, SfCode c2);
+// c1 lies inward of c2 on the same side; codes on opposite sides give false.
+bool boSfCodeIsInward(SfCode c1, SfCode c2);
+
+// Arcs. The arc value of the segment from p's previous point q to p, held by its outer point (q for a
+// left-side segment); 0 when q is missing or a gap point.
+double dSfSectPtSegArc(const SfSectionPoint* p);
+SfSectionPoint* pSfSectPtSegOuter(const SfSectionPoint* p);
+
+// Gap points. After tidying a line has no gap point at either end, never two in a row, no run of a
+// single point and no gap between two points at the same offset.
+void vSfSectLineNormalizeGaps(SfSectionLine* line);
+bool boSfSectLineTrimUndefined(SfSectionLine* line);  // gap points off both ends; true when any went
+void vSfSectLineDeleteUndefined(SfSectionLine* line);
+
+// Crossings in the section plane (x offset, y height). a and b must be neighbouring defined points;
+// the segment may be an arc. The crossing counts when it lies on both segments within 0.005.
+bool boSfSectSegIntersect(const SfSectionPoint* a, const SfSectionPoint* b, const GeoPoint2d* p0,
+                          const GeoPoint2d* p1, GeoPoint2d* out);
+// Two point segments; tol widens the test of two straight segments and of two arcs.
+bool boSfSectSegsIntersect(const SfSectionPoint* a1, const SfSectionPoint* b1, const SfSectionPoint* a2,
+                           const SfSectionPoint* b2, GeoPoint2d* out, double tol);
