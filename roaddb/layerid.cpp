@@ -2,6 +2,7 @@
 
 #include "foundation/str.h"
 #include "foundation/textitem.h"
+#include "roaddb/layernames.h"
 
 namespace {
 
@@ -111,6 +112,26 @@ bool boSfLayerIdIsValid(const SfLayerId* id) {
 }
 
 bool boSfLayerIdIsGroup(SfLayerId id) { return FindGroup(id) != nullptr; }
+
+bool boSfLayerGroupContains(SfLayerId group, SfLayerId id, const SfLayerNameList* layerNames) {
+  int category = 0;
+  if (const SfLayerName* rec = pSfLayerNamesFind(layerNames, id)) {
+    if (rec->priority == -1) return false;
+    category = rec->category;
+  }
+  const GroupRow* row = FindGroup(group);
+  if (!row || boSfLayerIdIsGroup(id) || iSfLayerIdGetKind(group) != iSfLayerIdGetKind(id)) return false;
+  return row->all || InRange(iSfLayerIdGetNumber(id), row->lo, row->hi) || InRange(category, row->catLo, row->catHi);
+}
+
+bool boSfLayerIdInPhysGroup(SfLayerId id, int g, const SfLayerNameList* layerNames) {
+  if (!boSfLayerIdIsPhys(id)) return false;
+  const SfLayerName* rec = pSfLayerNamesFind(layerNames, id);
+  if (rec && rec->category == g) return true;
+  const int number = iSfLayerIdGetNumber(id);
+  if (g == 0) return number < 100;
+  return g >= 1 && g <= 5 && InRange(number, 5 * g - 4, 5 * g);
+}
 
 bool boSfLayerGroupHasCategory(SfLayerId group, int category) {
   const GroupRow* row = FindGroup(group);

@@ -20,6 +20,9 @@
 
 using SfLayerId = uint64_t;  // kind in the low 32 bits, signed number in the high 32 bits
 
+struct SfLayerNameList;
+struct SfDb;
+
 
 inline constexpr int kSfLayerKindAny = -1;     // kind wildcard (all bits set)
 inline constexpr int kSfLayerNumberAny = -1;   // number wildcard
@@ -58,8 +61,15 @@ bool boSfLayerIdIsValid(const SfLayerId* id);  // kind >= 1 and number >= 0
 
 // Groups. layerNames (may be null) gives each layer its CATEGORY and PRIORITY.
 bool boSfLayerIdIsGroup(SfLayerId id);
+bool boSfLayerGroupContains(SfLayerId group, SfLayerId id, const SfLayerNameList* layerNames);
 bool boSfLayerGroupHasCategory(SfLayerId group, int category);
+// Whether a physical id lies in the group numbered g: its record's CATEGORY equals g, else g 0 takes
+// numbers below 100 and g 1 to 5 the number runs of the groups 80 to 84.
+bool boSfLayerIdInPhysGroup(SfLayerId id, int g, const SfLayerNameList* layerNames);
 int iSfLayerIdGroupType(SfLayerId id);  // 1, 2 or 3 by the group table; 1 for no group
+
+// Whether the road database's committed layer names hold a record of id with COMPOSEDTYPE 1.
+bool boSfDbLayerIsComposed(const SfDb* db, SfLayerId id);
 
 // Fixed number sets.
 bool boSfLayerNumberIsTunnel(int number);    // 30 to 39
