@@ -6,6 +6,7 @@
 
 #include "roaddb/pointsearch.h"
 #include "roaddb/sectionindex.h"
+#include "roaddb/sfdb.h"
 
 namespace {
 
@@ -89,6 +90,39 @@ void MergeOne(SfSectionSet* dst, const SfSection* s) {
 bool WithinTol(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
 
 bool InRange(const DblRange* range, double chainage) { return !range || boRangeInClosed(range, chainage); }
+
+// The road database holds the cross and long sections through these. A new set has mode 0, also as
+// the edit copy of an empty slot; storing it in a slot gives it the slot's mode.
+const SfPartRegistrar<SfSectionSet> kSectionSetHooks({
+    .create = [](int) { return SfSectsCreate(); },
+    .free = vSfSectsFree,
+    .copy = [](SfSectionSet* dst, const SfSectionSet* src, SfDb*) { vSfSectsCopy(dst, src); },
+    .equal = [](const SfSectionSet* a, const SfSectionSet* b) { return boSfSectsEqual(a, b, kGeoTolerance); },
+    .createForEdit = nullptr,
+    .adopt = [](SfSectionSet* set, SfDb*, int mode) { set->mode = static_cast<uint32_t>(mode); },
+    .committed = nullptr,
+    .isModified = nullptr,
+    .commitInner = nullptr,
+    .poolGarbage = [](const SfSectionSet* set) -> std::int64_t {
+      return lPoolGetFreedBytes(&set->sectionPool) + lPoolGetFreedBytes(&set->massPool);
+    },
+});
+
+// The work area applies to cross sections while WORKAREA is on.
+bool WorkAreaApplies(const SfDb* db, const SfSectionSet* set) {
+  return db && set && iSfDbGetWorkArea(db) != 0 && set->mode != 1;
+}
+
+SfDbRange WorkArea(const SfDb* db) {
+  SfDbRange r{};
+  pSfDbGetWorkAreaRange(&r, db);
+  return r;
+}
+
+bool InWorkArea(const SfDb* db, const SfSection* s) {
+  SfDbRange r = WorkArea(db);
+  return s->chainage >= r.start && s->chainage <= r.end;
+}
 
 }  // namespace
 
@@ -222,6 +256,63 @@ int iSfSectsIndexOf(const SfSectionSet* set, const SfSection* section) {
   if (!set || !section || section->index.owner != set) return -1;
   vSfSectIndexFlush(const_cast<SfSectionSet*>(set));
   return iSfSectIndexRank(section);
+}
+
+// ---- Work area ----
+
+SfSection* pSfSectsGetFirstInWorkArea(const SfDb* db, const SfSectionSet* set) {
+  if (!WorkAreaApplies(db, set)) return pSfSectsGetFirst(set);
+  return pSfSectsFindFrom(set, WorkArea(db).start);
+}
+
+SfSection* pSfSectsGetLastInWorkArea(const SfDb* db, const SfSectionSet* set) {
+  if (!WorkAreaApplies(db, set)) return pSfSectsGetLast(set);
+  return pSfSectsFindUpTo(set, WorkArea(db).end);
+}
+
+SfSection* pSfSectGetNextInWorkArea(const SfDb* db, const SfSectionSet* set, const SfSection* section) {
+  SfSection* n = pSfSectGetNext(section);
+  if (!n || !WorkAreaApplies(db, set)) return n;
+  return InWorkArea(db, n) ? n : nullptr;
+}
+
+SfSection* pSfSectGetPrevInWorkArea(const SfDb* db, const SfSectionSet* set, const SfSection* section) {
+  SfSection* p = pSfSectGetPrev(section);
+  if (!p || !WorkAreaApplies(db, set)) return p;
+  return InWorkArea(db, p) ? p : nullptr;
+}
+
+int iSfSectsGetCountInWorkArea(const SfDb* db, const SfSectionSet* set) {
+  if (!WorkAreaApplies(db, set)) return iSfSectsGetCount(set);
+  int n = 0;
+  for (SfSection* s = pSfSectsGetFirstInWorkArea(db, set); s; s = pSfSectGetNextInWorkArea(db, set, s)) ++n;
+  return n;
+}
+
+SfSection* pSfSectsGetNthInWorkArea(const SfDb* db, const SfSectionSet* set, int n) {
+  if (!WorkAreaApplies(db, set)) return pSfSectsGetNth(set, n);
+  if (n < 0) return nullptr;
+  SfSection* s = pSfSectsGetFirstInWorkArea(db, set);
+  for (; s && n > 0; --n) s = pSfSectGetNextInWorkArea(db, set, s);
+  return s;
+}
+
+int iSfSectsIndexInWorkArea(const SfDb* db, const SfSectionSet* set, const SfSection* section) {
+  if (!WorkAreaApplies(db, set)) return iSfSectsIndexOf(set, section);
+  int i = 0;
+  for (SfSection* s = pSfSectsGetFirstInWorkArea(db, set); s; s = pSfSectGetNextInWorkArea(db, set, s), ++i)
+    if (s == section) return i;
+  return -1;
+}
+
+int boSfDbWorkAreaCutsStart(const SfDb* db, const SfSectionSet* sections) {
+  SfSection* first = pSfSectsGetFirst(sections);
+  return db && iSfDbGetWorkArea(db) != 0 && sections->mode == 0 && first && WorkArea(db).start > first->chainage;
+}
+
+int boSfDbWorkAreaCutsEnd(const SfDb* db, const SfSectionSet* sections) {
+  SfSection* last = pSfSectsGetLast(sections);
+  return db && iSfDbGetWorkArea(db) != 0 && sections->mode == 0 && last && last->chainage > WorkArea(db).end;
 }
 
 // ---- Finding by chainage ----

@@ -8,6 +8,7 @@
 
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionmass.h"
+#include "roaddb/sfdb.h"
 
 namespace {
 
@@ -322,6 +323,98 @@ TEST(SectionSet, LineCenterChecks) {
   EXPECT_TRUE(boSfSectsLineCenterCodeOff(set, nullptr, kTheo5));
   EXPECT_FALSE(boSfSectsLineCenterCodeOff(set, &early, kTheo5));
   EXPECT_FALSE(boSfSectsLineLacksCenterPt(set, nullptr, kPhys3));
+}
+
+struct DbPtr {
+  SfDb* db = SfDbCreate();
+  ~DbPtr() { vSfDbDelete(db); }
+  operator SfDb*() const { return db; }
+};
+
+TEST(SectionSetInDatabase, SlotsGiveTheirMode) {
+  DbPtr db;
+  SfSectionSet* edit = pSfDbEditLongSections(db);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->mode, 0u);  // no committed set: mode 0 until committed
+  Fill(edit, {1.0, 2.0});
+  vSfDbCommitLongSections(db);
+  SfSectionSet* committed = pSfDbGetLongSections(db);
+  ASSERT_EQ(committed, edit);
+  EXPECT_EQ(committed->mode, 1u);
+  EXPECT_TRUE(boSfDbIsChanged(db));
+
+  // A second edit starts as a copy of the committed set, mode included; discarding frees it.
+  SfSectionSet* again = pSfDbEditLongSections(db);
+  ASSERT_NE(again, committed);
+  EXPECT_EQ(again->mode, 1u);
+  EXPECT_TRUE(boSfSectsEqual(again, committed, 0.0));
+  vSfDbDiscardLongSections(db);
+  EXPECT_EQ(pSfDbGetLongSectionsEdit(db), nullptr);
+
+  SfSectionSet* cross = SfSectsCreate();
+  cross->mode = 1;
+  vSfDbSetCrossSections(db, cross);
+  EXPECT_EQ(cross->mode, 0u);
+
+  // A database copy holds its own sets.
+  DbPtr copy;
+  vSfDbCopy(copy, db, 0);
+  ASSERT_NE(pSfDbGetLongSections(copy), nullptr);
+  EXPECT_NE(pSfDbGetLongSections(copy), committed);
+  EXPECT_TRUE(boSfSectsEqual(pSfDbGetLongSections(copy), committed, 0.0));
+}
+
+TEST(SectionSetInDatabase, CompactingDropsFreedMemory) {
+  DbPtr db;
+  SfSectionSet* set = pSfDbEditCrossSections(db);
+  Fill(set, {1.0, 2.0, 3.0}, true);
+  vSfDbCommitCrossSections(db);
+  set = pSfDbGetCrossSections(db);
+  vSfSectDelete(set, pSfSectsGetNth(set, 1));
+  EXPECT_GT(lSfDbGetMemPoolGarbage(db), 0);
+  SetPtr before;
+  vSfSectsCopy(before, set);
+  vSfDbCompactSections(db);
+  EXPECT_EQ(lSfDbGetMemPoolGarbage(db), 0);
+  EXPECT_TRUE(boSfSectsEqual(pSfDbGetCrossSections(db), before, 0.0));
+  EXPECT_EQ(pSfDbGetCrossSections(db)->mode, 0u);
+}
+
+TEST(SectionSetInDatabase, WorkArea) {
+  DbPtr db;
+  SetPtr set;
+  Fill(set, {10.0, 20.0, 30.0, 40.0, 50.0});
+  auto visit = [&](const SfSectionSet* s) {
+    std::vector<double> out;
+    for (SfSection* x = pSfSectsGetFirstInWorkArea(db, s); x; x = pSfSectGetNextInWorkArea(db, s, x))
+      out.push_back(x->chainage);
+    return out;
+  };
+  const std::vector<double> all{10.0, 20.0, 30.0, 40.0, 50.0};
+  SfDbRange range{20.0, 40.0};
+  vSfDbSetWorkAreaRange(db, &range);
+  EXPECT_EQ(visit(set), all);  // WORKAREA off
+  vSfDbSetWorkArea(db, 1);
+  EXPECT_EQ(visit(set), (std::vector<double>{20.0, 30.0, 40.0}));
+  EXPECT_EQ(iSfSectsGetCountInWorkArea(db, set), 3);
+  EXPECT_EQ(ChainageOr(pSfSectsGetNthInWorkArea(db, set, 1)), 30.0);
+  EXPECT_EQ(pSfSectsGetNthInWorkArea(db, set, 3), nullptr);
+  EXPECT_EQ(iSfSectsIndexInWorkArea(db, set, pSfSectsGetNth(set, 3)), 2);
+  EXPECT_EQ(iSfSectsIndexInWorkArea(db, set, pSfSectsGetLast(set)), -1);
+  EXPECT_EQ(ChainageOr(pSfSectsGetLastInWorkArea(db, set)), 40.0);
+  EXPECT_EQ(pSfSectGetPrevInWorkArea(db, set, pSfSectsGetNth(set, 1)), nullptr);
+  EXPECT_TRUE(boSfDbWorkAreaCutsStart(db, set));
+  EXPECT_TRUE(boSfDbWorkAreaCutsEnd(db, set));
+
+  // Outside the sections: the first after the range still starts the walk.
+  SfDbRange gap{41.0, 45.0};
+  vSfDbSetWorkAreaRange(db, &gap);
+  EXPECT_EQ(visit(set), (std::vector<double>{50.0}));
+
+  set->mode = 1;  // long sections ignore the work area
+  EXPECT_EQ(visit(set), all);
+  EXPECT_EQ(iSfSectsGetCountInWorkArea(db, set), 5);
+  EXPECT_FALSE(boSfDbWorkAreaCutsStart(db, set));
 }
 
 }  // namespace
