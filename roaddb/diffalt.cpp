@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "roaddb/verline.h"
+
 SfDiffAlt* SfDiffAltCreate() {
   auto* table = static_cast<SfDiffAlt*>(std::calloc(1, sizeof(SfDiffAlt)));
   if (table) vSLinkInit(&table->items, sizeof(SfDiffAltItem), nullptr);
@@ -21,3 +23,5 @@ void vSfDiffAltCopy(SfDiffAlt* target, const SfDiffAlt* source) {
   vSLinkFreeAll(&target->items);
   pSLinkCopy(&source->items, &target->items, nullptr);
 }
+
+double dSfVerLineHeight(const SfVerLine* verLine, double chain) { return dSfVerLineCalcHeight(verLine, chain, nullptr); }

@@ -25,3 +25,10 @@ SfDiffAlt* SfDiffAltCreate();
 void vSfDiffAltFree(SfDiffAlt** table);
 // The target's items are freed, then copies of the source's items appended in order.
 void vSfDiffAltCopy(SfDiffAlt* target, const SfDiffAlt* source);
+
+struct SfVerLine;
+
+// Height of a vertical alignment at a chainage, the one height entry that honours its table. This
+// body gives the plain height of the points and curves (dSfVerLineCalcHeight); the lift inside the
+// table's intervals, which reads the road's cross sections, is not applied yet.
+double dSfVerLineHeight(const SfVerLine* verLine, double chain);
