@@ -93,7 +93,7 @@ double dGoLineTurnAngle(const GrLine* line, const GrElm* e) {
   if (!prev) return 0.0;
   double prevStart, prevEnd, start, end;
   if (!boLiElmEndDirs(line, prev, &prevStart, &prevEnd) || !boLiElmEndDirs(line, e, &start, &end)) {
-    return e == LiElmGetLast(line) ? 0.0 : kGoUndefined;
+    return e == LiElmGetLast(line) ? 0.0 : kGeoUndefined;
   }
   double t = std::fabs(prevEnd - start);
   if (t > kGeoPi) t = std::fabs(t - kGeoTwoPi);
@@ -101,12 +101,12 @@ double dGoLineTurnAngle(const GrLine* line, const GrElm* e) {
 }
 
 double dGoLineGrade(const GrLine* line) {
-  if (!line) return kGoUndefined;
+  if (!line) return kGeoUndefined;
   double h;
-  if (!boLiLineIs3d(line) && !boLiLineGetHeight(line, &h)) return kGoUndefined;
-  if (iGoLineGetPartCount(line) != 1) return kGoUndefined;
+  if (!boLiLineIs3d(line) && !boLiLineGetHeight(line, &h)) return kGeoUndefined;
+  if (iGoLineGetPartCount(line) != 1) return kGeoUndefined;
   double length = dLiLineLength(line);
-  if (boGeoEqual(length, 0.0)) return kGoUndefined;
+  if (boGeoEqual(length, 0.0)) return kGeoUndefined;
   return (pointOf(line, LiElmGetLast(line)).z - pointOf(line, LiElmGetFirst(line)).z) / length;
 }
 
@@ -138,7 +138,7 @@ bool boGoLineMeanHeight(const GrLine* line, double* h) {
     return true;
   }
   double c;
-  if (boLiLineGetHeight(line, &c) && c > -99998.0) {
+  if (boLiLineGetHeight(line, &c) && c > kGeoDefinedAbove) {
     if (h) *h = c;
     return true;
   }
@@ -244,7 +244,7 @@ void vGoLineRoundCorners(GrLine* line, double width) {
     GrElm* prev = LiElmGetPrev(line, e);
     if (!prev || LiElmGetType(prev) != kGrElmStraight || LiElmGetType(e) != kGrElmStraight) continue;
     double turn = dGoLineTurnAngle(line, e);
-    if (turn == kGoUndefined) continue;
+    if (turn == kGeoUndefined) continue;
     double a = std::fabs(turn);
     double r = std::sin((kGeoPi - a) / 2.0) * width / 2.0;
     if (!(r > kMinFilletRadius) || !(a * r > kMinFilletBulge)) continue;

@@ -6,21 +6,20 @@
 // the line in place and keep every part's end kind on the vertex that now ends it; the builders make a
 // new free-standing line that the caller deletes.
 //
-// Undefined answers are -99999.0 (kGoUndefined). Null lines give the empty answer of each operation
+// Undefined answers are kGeoUndefined (-99999.0). Null lines give the empty answer of each operation
 // (0, false, null or nothing done).
 #pragma once
 
+#include "foundation/interpolate.h"
 #include "vx2gr.h"
-
-inline constexpr double kGoUndefined = -99999.0;
 
 // Measures.
 // Turn at e's vertex between the end direction of the element before e and e's start direction, in
 // [0, pi]. 0.0 when e is null or first; when a direction is missing, 0.0 at the line's last element
-// and kGoUndefined elsewhere.
+// and kGeoUndefined elsewhere.
 double dGoLineTurnAngle(const GrLine* line, const GrElm* e);
 // (last z - first z) / length of a one-part line that is 3D or carries one height and has a length;
-// kGoUndefined otherwise.
+// kGeoUndefined otherwise.
 double dGoLineGrade(const GrLine* line);
 bool boGoLineIsClosed(const GrLine* line);   // first and last vertex are one point (boViIsCommonPoint)
 bool boGoLineHasCurves(const GrLine* line);  // any element of kind 1 to 4

@@ -43,8 +43,8 @@ TEST(LineMeasures, TurnAngleFoldsAndItsUndefinedAnswers) {
   std::vector<GrElm*> v = Elements(line.get());
   EXPECT_NEAR(dGoLineTurnAngle(line.get(), v[1]), 2 * kGeoPi - 6.1, 1e-9);  // about 0.183, not 6.1
   EXPECT_NEAR(2 * kGeoPi - 6.1, 0.183, 0.001);
-  EXPECT_EQ(dGoLineTurnAngle(line.get(), v[2]), kGoUndefined);  // a direction is missing inside
-  EXPECT_EQ(dGoLineTurnAngle(line.get(), v[3]), kGoUndefined);
+  EXPECT_EQ(dGoLineTurnAngle(line.get(), v[2]), kGeoUndefined);  // a direction is missing inside
+  EXPECT_EQ(dGoLineTurnAngle(line.get(), v[3]), kGeoUndefined);
   EXPECT_EQ(dGoLineTurnAngle(line.get(), v[4]), 0.0);  // the line's last element has none
   EXPECT_EQ(dGoLineTurnAngle(line.get(), v[0]), 0.0);  // nothing before the first
   EXPECT_EQ(dGoLineTurnAngle(line.get(), nullptr), 0.0);
@@ -67,10 +67,10 @@ TEST(LineMeasures, GradeNeedsOneFlatOrThreeDimensionalPartWithALength) {
   const Case cases[] = {
       {"3D", rising.get(), 0.1},
       {"2D with one height", flatWithHeight.get(), 0.0},
-      {"2D without height", flatNoHeight.get(), kGoUndefined},
-      {"two parts", twoParts.get(), kGoUndefined},
-      {"no length", noLength.get(), kGoUndefined},
-      {"null", nullptr, kGoUndefined},
+      {"2D without height", flatNoHeight.get(), kGeoUndefined},
+      {"two parts", twoParts.get(), kGeoUndefined},
+      {"no length", noLength.get(), kGeoUndefined},
+      {"null", nullptr, kGeoUndefined},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,9 +154,10 @@ TEST(RemoveSpikes, RepeatedVerticesAndSpikesWithinTheAreaLimit) {
 
 TEST(RemoveSpikes, ARingThatShrinksToOneVertexEnds) {
   // The first ring's vertices are all one point: it shrinks to its last vertex, which keeps the part
-  // end; the square after it is untouched.
+  // end (its first vertex, where the walk over the parts started, is gone). The square after it loses
+  // its repeated vertex.
   LinePtr poly = MakeParts({{{0, 0, 0}, {0.0003, 0, 0}, {0, 0.0003, 0}, {0.0003, 0.0003, 0}},
-                            {{10, 0, 0}, {20, 0, 0}, {20, 10, 0}, {10, 10, 0}}},
+                            {{10, 0, 0}, {20, 0, 0}, {20, 10, 0}, {20, 10, 0}, {10, 10, 0}}},
                            true);
   vGoLineRemoveSpikes(poly.get(), 0.0);
   ExpectPoints(poly.get(), {{0.0003, 0.0003}, {10, 0}, {20, 0}, {20, 10}, {10, 10}});
