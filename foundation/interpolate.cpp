@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/geo.h"
+#include "roaddb/partcode.h"
 
 static bool IsDefined(double v) { return v > kGeoDefinedAbove; }
 
@@ -45,3 +46,4 @@ int32_t iIntRangeHi(IntRange r) { return static_cast<int32_t>(static_cast<uint32
 bool boIntRangeInClosed(IntRange r, int32_t n) { return iIntRangeLo(r) <= n && n <= iIntRangeHi(r); }
 bool boIntRangeInLoClosed(IntRange r, int32_t n) { return iIntRangeLo(r) <= n && n < iIntRangeHi(r); }
 bool boIntRangeInHiClosed(IntRange r, int32_t n) { return iIntRangeLo(r) < n && n <= iIntRangeHi(r); }
+bool boIntRangeIsValidCodes(IntRange r) { return boSfCodeIsValid(iIntRangeLo(r)) && boSfCodeIsValid(iIntRangeHi(r)); }

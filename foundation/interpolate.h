@@ -42,3 +42,4 @@ int32_t iIntRangeHi(IntRange r);
 bool boIntRangeInClosed(IntRange r, int32_t n);    // lo <= n <= hi
 bool boIntRangeInLoClosed(IntRange r, int32_t n);  // lo <= n < hi
 bool boIntRangeInHiClosed(IntRange r, int32_t n);  // lo < n <= hi
+bool boIntRangeIsValidCodes(IntRange r);           // both ends are valid part codes

@@ -1,0 +1,155 @@
+#include "design/design.h"
+
+#include <cstdlib>
+
+namespace {
+
+using sfdesign::TableOps;
+
+// What clear, copy, commit-all, discard-all and has-data do with one slot of the root.
+struct SlotHooks {
+  void (*discardEdit)(SfDesign*);             // frees the edit copy; null for slots without one
+  void (*commit)(SfDesign*);                  // commits the edit copy; null for slots without one
+  void (*freeCommitted)(SfDesign*);           // frees the committed table
+  void (*copy)(SfDesign*, const SfDesign*);   // deep copy of the committed table and the edit copy
+  bool (*hasData)(const SfDesign*);           // whether the committed table holds an entry; null: not looked at
+};
+
+template <class T>
+void CopyInto(T*& dst, const T* src) {
+  if (src) dst = sfdesign::NewCopy(src);
+}
+
+template <class T, T* SfDesign::*C, T* SfDesign::*E = nullptr, bool kCounts = true>
+constexpr SlotHooks Hooks() {
+  SlotHooks h{};
+  if constexpr (E != nullptr) {
+    using F = sfdesign::Family<T, C, E>;
+    h.discardEdit = &F::Discard;
+    h.commit = &F::Commit;
+  }
+  h.freeCommitted = [](SfDesign* d) { TableOps<T>::Delete(&(d->*C)); };
+  h.copy = [](SfDesign* dst, const SfDesign* src) {
+    CopyInto(dst->*C, src->*C);
+    if constexpr (E != nullptr) CopyInto(dst->*E, src->*E);
+  };
+  if constexpr (kCounts) h.hasData = [](const SfDesign* d) { return TableOps<T>::HasData(d->*C); };
+  return h;
+}
+
+// The root's slots in field order. Families joining the root add their line at their place: SURFGEN
+// and the calculated SURFGEN first, LANDSCAPINGS and PAVEMENT after the minimum ditch depths,
+// SPECIALGRADINGS, KORVASPECIALGRADINGS, CLOSEDDITCHES and STRINGLINESLAYERS after the erosion object.
+constexpr SlotHooks kSlots[] = {
+    Hooks<SfSurfWidthRule, &SfDesign::surfWidthRule, nullptr, false>(),
+    Hooks<SfRockBenches, &SfDesign::rockBenches, &SfDesign::rockBenchesEdit>(),
+    Hooks<SfMinDitchDepths, &SfDesign::minDitchDepths, &SfDesign::minDitchDepthsEdit>(),
+    Hooks<SfExcavSlopes, &SfDesign::excavSlopes, &SfDesign::excavSlopesEdit>(),
+    Hooks<SfDeepRockBlasts, &SfDesign::deepRockBlasts, &SfDesign::deepRockBlastsEdit>(),
+    Hooks<SfFillDitches, &SfDesign::fillDitches, &SfDesign::fillDitchesEdit>(),
+    Hooks<SfTopsoilRemovals, &SfDesign::topsoilRemovals, &SfDesign::topsoilRemovalsEdit>(),
+    Hooks<SfUnsuitableSoils, &SfDesign::unsuitableSoils, &SfDesign::unsuitableSoilsEdit>(),
+    Hooks<SfSoilCutPlasters, &SfDesign::soilCutPlasters, &SfDesign::soilCutPlastersEdit>(),
+    Hooks<SfErosion, &SfDesign::erosion>(),
+};
+
+}  // namespace
+
+SfDesign* SfDesignCreate() {
+  auto* d = static_cast<SfDesign*>(std::calloc(1, sizeof(SfDesign)));
+  if (d) vSfDesignInit(d);
+  return d;
+}
+
+void vSfDesignInit(SfDesign* d) {
+  if (!d) return;
+  d->buildSettings = ~0u;
+  d->superstructMode = 0;
+  d->erosion = nullptr;
+}
+
+void vSfDesignClear(SfDesign* d) {
+  if (!d) return;
+  vSfDesignDiscardEdits(d);
+  for (const SlotHooks& s : kSlots) s.freeCommitted(d);
+  vSfDesignInit(d);
+}
+
+void vSfDesignDelete(SfDesign** d) {
+  if (!d || !*d) return;
+  vSfDesignClear(*d);
+  std::free(*d);
+  *d = nullptr;
+}
+
+void vSfDesignCopy(SfDesign* dst, const SfDesign* src) {
+  if (!dst || !src || dst == src) return;
+  vSfDesignClear(dst);
+  dst->modified = src->modified;
+  dst->buildSettings = src->buildSettings;
+  dst->superstructMode = src->superstructMode;
+  for (const SlotHooks& s : kSlots) s.copy(dst, src);
+}
+
+void vSfDesignCommitEdits(SfDesign* d) {
+  if (!d) return;
+  for (const SlotHooks& s : kSlots)
+    if (s.commit) s.commit(d);
+}
+
+void vSfDesignDiscardEdits(SfDesign* d) {
+  if (!d) return;
+  for (const SlotHooks& s : kSlots)
+    if (s.discardEdit) s.discardEdit(d);
+}
+
+int boSfDesignIsModified(const SfDesign* d) { return d && d->modified ? 1 : 0; }
+
+void vSfDesignSetModified(SfDesign* d, int flag) {
+  if (d) d->modified = flag;
+}
+
+int iSfDesignGetSuperstructMode(const SfDesign* d) { return d ? d->superstructMode : 0; }
+
+void vSfDesignSetSuperstructMode(SfDesign* d, int mode) {
+  if (d) d->superstructMode = mode;
+}
+
+int iSfDesignGetBuildSettings(const SfDesign* d) { return d ? static_cast<int>(d->buildSettings) : 0; }
+
+void vSfDesignSetBuildSettings(SfDesign* d, int bits) {
+  if (d) d->buildSettings = static_cast<uint32_t>(bits);
+}
+
+int boSfDesignTestBuildSetting(const SfDesign* d, int mask) {
+  return d && (d->buildSettings & static_cast<uint32_t>(mask)) ? 1 : 0;
+}
+
+void vSfDesignSetBuildSetting(SfDesign* d, int mask, int on) {
+  if (!d) return;
+  if (on)
+    d->buildSettings |= static_cast<uint32_t>(mask);
+  else
+    d->buildSettings &= ~static_cast<uint32_t>(mask);
+}
+
+int boSfDesignHasData(const SfDesign* d) {
+  if (!d) return 0;
+  for (const SlotHooks& s : kSlots)
+    if (s.hasData && s.hasData(d)) return 1;
+  return 0;
+}
+
+SfTopsoilRemovals* pSfDesignActiveTopsoilRemovals(const SfDesign* d) {
+  return boSfDesignTestBuildSetting(d, kSfBuildTopsoilRemoval) ? d->topsoilRemovals : nullptr;
+}
+
+SfUnsuitableSoils* pSfDesignActiveUnsuitableSoils(const SfDesign* d) {
+  return boSfDesignTestBuildSetting(d, kSfBuildUnsuitableSoil) ? d->unsuitableSoils : nullptr;
+}
+
+SfErosion* pSfDesignSetErosion(SfDesign* d, SfErosion* e) {
+  if (!d) return nullptr;
+  d->erosion = e;
+  return e;
+}

@@ -1,0 +1,31 @@
+#include "design/sectionskew.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "design/tableshape.h"
+#include "foundation/geo.h"
+
+namespace {
+
+// Relaxed atomic: one writer at a time by contract; atomic only so that a stray reader is no data race.
+std::atomic<double> g_skewAngle{0.0};
+
+}  // namespace
+
+void vSfDesignSetSkewAngle(double angle) { g_skewAngle.store(angle, std::memory_order_relaxed); }
+
+double dSfDesignGetSkewAngle() { return g_skewAngle.load(std::memory_order_relaxed); }
+
+void vSfDesignClearSectionSkew() { vSfDesignSetSkewAngle(0.0); }
+
+double dSfDesignSkewFactor() {
+  const double a = dSfDesignGetSkewAngle();
+  if (a >= 0.01) return std::sin(kGeoHalfPi - a);
+  if (a <= -0.01) return std::sin(a + kGeoHalfPi);
+  return 1.0;
+}
+
+double dSfDesignSkewSlope(double s) { return boSfTableIsDefined(s) ? s * dSfDesignSkewFactor() : s; }
+
+double dSfDesignSkewWidth(double w) { return boSfTableIsDefined(w) ? w / dSfDesignSkewFactor() : w; }
