@@ -7,35 +7,13 @@
 #include <set>
 #include <vector>
 
+#include "foundation/linereshape.h"
 #include "foundation/linewalk.h"
 
 namespace {
 
 constexpr double kSmallPartArea = 0.003;  // outline parts below this area are dropped
 constexpr double kFlipRatio = 10.0;       // y extent of a triangle over its neighbour's that flips
-
-// Deletes every part whose absolute area lies below the limit; when fewer than 3 elements remain,
-// all of them.
-void removeSmallParts(GrPolygon* polygon, double limit) {
-  GrElm* first = LiElmGetFirst(polygon);
-  while (first) {
-    GrElm* last = GoElmGetPartLast(polygon, first);
-    GrElm* next = last ? LiElmGetNext(last) : nullptr;
-    if (std::fabs(dLiLinePartArea(polygon, first, nullptr)) < limit) {
-      for (GrElm* e = first; e;) {
-        GrElm* after = LiElmGetNext(e);
-        vLiLineDeleteElm(polygon, e);
-        if (e == last) break;
-        e = after;
-      }
-    }
-    first = next;
-  }
-  GrElm* end = LiElmGetLast(polygon);
-  if (end && LiElmGetType(end) == kGrElmInvisible) boLiElmSetType(polygon, end, kGrElmStraight);
-  if (iLiElmGetCount(polygon) < 3) vYgPolygonDeleteElms(polygon);
-  vLiLineSetCalcExtent(polygon);
-}
 
 bool trianglePoints(const GrNet* net, int t, GeoPoint3d p[3]) {
   int v[3];
@@ -98,7 +76,7 @@ void vGoNetAddLimitPolygons(GrLayer* layer, const GrNet* net) {
   if (!layer || !layer->pPolygons || !net) return;
   GrPolygon* outline = YgPolygonCreate(0, 0, 1);
   if (boTrNetGenerateLimitContours(0, net, outline)) {
-    removeSmallParts(outline, kSmallPartArea);
+    vGoPolygonRemoveSmallParts(outline, kSmallPartArea);
     if (dYgPolygonArea(outline, nullptr) < 0.0) vYgPolygonReverse(outline);
     const int parts = iGoLineGetPartCount(outline);
     if (parts == 1) {

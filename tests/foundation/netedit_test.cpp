@@ -46,6 +46,7 @@ TEST(NetOutlines, OnePolygonPerPartWithPositiveArea) {
     for (const GrPolygon* p = YgPolygonsGetFirst(layer.pPolygons); p; p = YgPolygonsGetNext(layer.pPolygons, p)) {
       EXPECT_NEAR(dYgPolygonArea(p, nullptr), c.areas[i++], 1e-9);
       EXPECT_EQ(lYgPolygonGetID(p), 0);
+      EXPECT_EQ(LiElmGetType(LiElmGetLast(p)), kGrElmEnd);
     }
     vGrLayerCleanup(&layer);
     vTrNetDelete(net);
