@@ -5,6 +5,7 @@
 
 #include "design/tableshape.h"
 #include "foundation/geo.h"
+#include "roaddb/sectionset.h"
 
 namespace {
 
@@ -29,3 +30,5 @@ double dSfDesignSkewFactor() {
 double dSfDesignSkewSlope(double s) { return boSfTableIsDefined(s) ? s * dSfDesignSkewFactor() : s; }
 
 double dSfDesignSkewWidth(double w) { return boSfTableIsDefined(w) ? w / dSfDesignSkewFactor() : w; }
+
+int boSfSectHasFlag8(const SfSection* section) { return section && boSfSectHasFlag(section, kSfSectLocked) ? 1 : 0; }

@@ -6,6 +6,8 @@
 // may run at a time. Angles within 0.01 of zero count as square (factor 1).
 #pragma once
 
+struct SfSection;
+
 // Sets the angle directly.
 void vSfDesignSetSkewAngle(double angle);
 double dSfDesignGetSkewAngle();
@@ -18,3 +20,6 @@ double dSfDesignSkewFactor();
 double dSfDesignSkewSlope(double s);
 // w divided by the factor; an undefined w passes unchanged.
 double dSfDesignSkewWidth(double w);
+
+// Whether the section is locked (FLAGS bit 8); 0 for a null section.
+int boSfSectHasFlag8(const SfSection* section);
