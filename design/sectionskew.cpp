@@ -5,6 +5,7 @@
 
 #include "design/tableshape.h"
 #include "foundation/geo.h"
+#include "roaddb/alignstation.h"
 #include "roaddb/sectionset.h"
 
 namespace {
@@ -13,6 +14,16 @@ namespace {
 std::atomic<double> g_skewAngle{0.0};
 
 }  // namespace
+
+void vSfDesignSetSectionSkew(const GrLine* line, const SfSection* section) {
+  double halfTurn = 0.0;
+  GeoPoint2d point;
+  double dir = 0.0;
+  if (!line || !section || !boSfSectHasFlag(section, kSfSectSkewed) ||
+      !boSfAlignLineGetPointAtChain(line, section->chainage, &point, &dir, &halfTurn))
+    halfTurn = 0.0;
+  vSfDesignSetSkewAngle(halfTurn);
+}
 
 void vSfDesignSetSkewAngle(double angle) { g_skewAngle.store(angle, std::memory_order_relaxed); }
 

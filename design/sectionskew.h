@@ -6,8 +6,13 @@
 // may run at a time. Angles within 0.01 of zero count as square (factor 1).
 #pragma once
 
+struct GrLine;
 struct SfSection;
 
+// For a skewed section (FLAGS bit 4) whose chainage lies on the alignment line, stores the half turn of
+// the line there (half the change of direction on a vertex between two elements, 0 elsewhere);
+// otherwise, and for a null line or section, stores 0.
+void vSfDesignSetSectionSkew(const GrLine* line, const SfSection* section);
 // Sets the angle directly.
 void vSfDesignSetSkewAngle(double angle);
 double dSfDesignGetSkewAngle();
