@@ -15,7 +15,7 @@ constexpr float G = -99999.0f;
 
 struct Pt {
   float offset, height;
-  SfCode code;
+  SfCode code = 0;
 };
 
 struct Line {

@@ -43,7 +43,9 @@ TEST(SectionClip, SetsBecomeSfiDocumentsOfTheirKind) {
     EXPECT_NE(text.find("RELTOVERLINE 0"), std::string::npos);
     EXPECT_NE(text.find("LAYERONLY 1"), std::string::npos);
     EXPECT_NE(text.find(c.section), std::string::npos) << text;
-    if (c.masses) EXPECT_NE(text.find(c.masses), std::string::npos) << text;
+    if (c.masses) {
+      EXPECT_NE(text.find(c.masses), std::string::npos) << text;
+    }
     EXPECT_EQ(text.find(c.absent), std::string::npos);
     EXPECT_EQ(iSfSectsGetCount(set), 1);  // the set stays the caller's, unchanged
     vSfSectsFree(&set);
