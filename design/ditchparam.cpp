@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "roaddb/sfdb.h"
+
 namespace {
 
 // Value of the last entry whose dimension does not exceed dimension, walking in stored order and
@@ -22,6 +24,9 @@ void SortByDimension(std::vector<Entry>& entries) {
                    [](const Entry& a, const Entry& b) { return a.dimension < b.dimension; });
 }
 
+// The road database holds, copies (by assignment), compares and releases its record through these.
+const SfPartRegistrar<SfDitchParam> kDitchParamHooks(SfClassPartHooks<SfDitchParam>());
+
 }  // namespace
 
 void SfDitchParamBlock::SortSpaceForPipeDimension() { SortByDimension(pipeSpace.spaceForPipeDim); }
@@ -38,14 +43,4 @@ double SfDitchParamSpaceForPipe(const SfDitchPipeSpace& space, double dimension)
 
 double SfDitchParamFoundationForPipe(const std::vector<SfDitchFoundationRow>& rows, double dimension, int column) {
   return StepLookup(rows, dimension, [column](const SfDitchFoundationRow& e) { return e.GetValue(column); });
-}
-
-SfDitchParam* SfDitchParamCreate() { return new SfDitchParam(); }
-
-SfDitchParam* pSfDitchParamClone(const SfDitchParam* src) { return src ? new SfDitchParam(*src) : nullptr; }
-
-void vSfDitchParamFree(SfDitchParam** pp) {
-  if (!pp) return;
-  delete *pp;
-  *pp = nullptr;
 }

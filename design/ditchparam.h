@@ -128,9 +128,3 @@ void vSfDitchParamSetBuildMethod(SfDitchParam* p, int32_t value);
 double SfDitchParamSpaceForPipe(const SfDitchPipeSpace& space, double dimension);
 // column 0 gives the first value of the row, column 1 the second.
 double SfDitchParamFoundationForPipe(const std::vector<SfDitchFoundationRow>& rows, double dimension, int column);
-
-// Heap records for the road database slot: a new default record, a copy (null source: null), and the
-// release of a record (clears *pp; a null record does nothing).
-SfDitchParam* SfDitchParamCreate();
-SfDitchParam* pSfDitchParamClone(const SfDitchParam* src);
-void vSfDitchParamFree(SfDitchParam** pp);

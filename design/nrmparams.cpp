@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "foundation/geo.h"
+#include "roaddb/sfdb.h"
 
 namespace {
 
@@ -319,3 +320,47 @@ int iSfNrmEvalBrChainItem(const SfNrmBrChainItem* item, double refHeight, double
   *outY = y;
   return result;
 }
+
+// ---- Road database slot ----
+
+namespace {
+
+bool SameValues(const DLinkList* a, const DLinkList* b) {
+  auto* x = static_cast<const SfNrmValue*>(a->first);
+  auto* y = static_cast<const SfNrmValue*>(b->first);
+  for (; x && y; x = Next(x), y = Next(y))
+    if (x->chainage != y->chainage || x->code != y->code || x->value != y->value) return false;
+  return !x && !y;
+}
+
+bool SameItems(const SLinkList* a, const SLinkList* b) {
+  auto* x = static_cast<const SfNrmBrChainItem*>(a->first);
+  auto* y = static_cast<const SfNrmBrChainItem*>(b->first);
+  for (; x && y; x = Next(x), y = Next(y))
+    if (x->a != y->a || x->b != y->b || x->codeIndex != y->codeIndex) return false;
+  return !x && !y;
+}
+
+// Same entries in the same order with the same values and items; the scratch records do not count.
+bool SameNrmParams(const SfNrmParams* a, const SfNrmParams* b) {
+  auto* p = static_cast<const SfNrmParam*>(a->params.first);
+  auto* q = static_cast<const SfNrmParam*>(b->params.first);
+  for (; p && q; p = Next(p), q = Next(q))
+    if (p->number != q->number || !SameValues(&p->values, &q->values)) return false;
+  if (p || q) return false;
+  auto* c = static_cast<const SfNrmBrChain*>(a->brChains.first);
+  auto* d = static_cast<const SfNrmBrChain*>(b->brChains.first);
+  for (; c && d; c = Next(c), d = Next(d))
+    if (c->chainage != d->chainage || c->number != d->number || !SameItems(&c->items, &d->items)) return false;
+  return !c && !d;
+}
+
+// The road database creates, copies, compares and frees its NRMPARAMS objects through these.
+const SfPartRegistrar<SfNrmParams> kNrmParamsHooks({
+    .create = [](int) { return SfNrmParamsCreate(); },
+    .free = vSfNrmParamsFree,
+    .copy = [](SfNrmParams* dst, const SfNrmParams* src, SfDb*) { vSfNrmParamsCopy(dst, src); },
+    .equal = SameNrmParams,
+});
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "design/roadtype.h"
 
 #include "foundation/str.h"
+#include "roaddb/sfdb.h"
 
 namespace {
 
@@ -30,6 +31,10 @@ void ClearValue(std::vector<QuantityPair<First, Second>>& pairs) {
     p.second.value = 0.0;
   }
 }
+
+// The road database holds, copies (by the copy assignment), compares and releases its record
+// through these.
+const SfPartRegistrar<RoadTypeParameters> kRoadTypeHooks(SfClassPartHooks<RoadTypeParameters>());
 
 }  // namespace
 

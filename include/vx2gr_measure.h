@@ -33,6 +33,11 @@ double dYgPolygonPartArea(const GrPolygon* polygon, const GrElm* partFirst, GeoP
 bool boLiElmEndDirs(const GrLine* line, const GrElm* elm, double* startDir, double* endDir);
 bool boLiElmGetStartDelta(const GrLine* line, const GrElm* elm, GeoPoint2d* centre, double* radius,
                           double* startAngle, double* sweep);
+// Side of p against the element's stretch taken as a whole line: the straight's infinite line, the
+// arc's full circle, the clothoid with its end tangents run on. Positive on the right of the direction
+// of travel, negative on the left, 0 on that line (within 1e-9); the magnitude is p's distance from it
+// (for a clothoid, from the nearest point's tangent). 0 for an element without a stretch.
+double dLiElmSideOfPoint(const GrLine* line, const GrElm* elm, const GeoPoint2d& p);
 // Point and direction at distance s along the element's stretch, moved sideways by offset.
 bool boLiElmGet2d3dOffsetPoint(const GrLine* line, const GrElm* elm, double s, double offset,
                                GeoPoint3d* p, double* dir);

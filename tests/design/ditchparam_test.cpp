@@ -1,5 +1,7 @@
 #include "design/ditchparam.h"
 
+#include "roaddb/sfdb.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,17 +95,21 @@ TEST(SfDitchParam, CopyAssignmentAndHeapRecords) {
   assigned = p;
   EXPECT_EQ(assigned, p);
 
-  SfDitchParam* heap = pSfDitchParamClone(&p);
-  ASSERT_NE(heap, nullptr);
-  EXPECT_EQ(*heap, p);
-  vSfDitchParamFree(&heap);
-  EXPECT_EQ(heap, nullptr);
-  vSfDitchParamFree(&heap);  // nothing held: nothing to do
-  EXPECT_EQ(pSfDitchParamClone(nullptr), nullptr);
-
-  SfDitchParam* fresh = SfDitchParamCreate();
-  EXPECT_EQ(*fresh, SfDitchParam());
-  vSfDitchParamFree(&fresh);
+  // The road database holds one record and deep-copies it with the database.
+  SfDb* db = SfDbCreate();
+  EXPECT_EQ(pSfDbGetDitchParams(db), nullptr);
+  auto* held = new SfDitchParam(p);
+  EXPECT_EQ(pSfDbSetDitchParams(db, held), held);
+  SfDb* copyDb = SfDbCreate();
+  vSfDbCopy(copyDb, db, 0);
+  ASSERT_NE(pSfDbGetDitchParams(copyDb), nullptr);
+  EXPECT_NE(pSfDbGetDitchParams(copyDb), held);
+  EXPECT_EQ(*pSfDbGetDitchParams(copyDb), p);
+  EXPECT_TRUE(boSfDbEqual(copyDb, db, 0));
+  pSfDbGetDitchParams(copyDb)->SetTrimLayer(4);
+  EXPECT_FALSE(boSfDbEqual(copyDb, db, 0));
+  vSfDbDelete(copyDb);
+  vSfDbDelete(db);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "design/nrmparams.h"
 
+#include "roaddb/sfdb.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -312,6 +314,29 @@ TEST(SfNrmParams, ItemEvaluation) {
   double x = 0, y = 0;
   EXPECT_EQ(iSfNrmEvalBrChainItem(&outside, 100, 0.5, 1e6, 2, 2, 10, &x, &y), 0);
   EXPECT_DOUBLE_EQ(x, 4);
+}
+
+TEST(SfNrmParams, DatabaseSlot) {
+  SfDb* db = SfDbCreate();
+  EXPECT_EQ(pSfDbGetNrmParams(db), nullptr);
+  SfNrmParams* edit = pSfDbEditNrmParams(db);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(boSfNrmParamsIsEmpty(edit));
+  vSfNrmParamsAddValue(edit, 411, 0, 1.0, 0);
+  AddBrChain(edit, 1, 0, {{1, 2, 'd'}});
+  EXPECT_EQ(pSfDbCurrentNrmParams(db), edit);
+  vSfDbCommitNrmParams(db);
+  EXPECT_EQ(pSfDbGetNrmParams(db), edit);
+  EXPECT_EQ(pSfDbGetNrmParamsEdit(db), nullptr);
+
+  SfDb* copy = SfDbCreate();
+  vSfDbCopy(copy, db, 0);
+  EXPECT_TRUE(boSfDbEqual(copy, db, 0));
+  static_cast<SfNrmBrChainItem*>(static_cast<SfNrmBrChain*>(pSfDbGetNrmParams(copy)->brChains.first)->items.first)->b = 3;
+  EXPECT_FALSE(boSfDbEqual(copy, db, 0));
+  vSfDbDiscardNrmParams(copy);
+  vSfDbDelete(copy);
+  vSfDbDelete(db);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "design/roadtype.h"
 
+#include "roaddb/sfdb.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -198,6 +200,38 @@ TEST(RoadTypeParameters, CopiesMovesAndClones) {
   EXPECT_TRUE(*clone == r);
   EXPECT_EQ(clone->classVersion, 2u);
   EXPECT_EQ(pSfRoadTypeParamsClone(nullptr), nullptr);
+}
+
+TEST(RoadTypeParameters, DatabaseSlot) {
+  SfDb* db = SfDbCreate();
+  EXPECT_EQ(pSfDbGetRoadTypeParams(db), nullptr);
+  EXPECT_EQ(pSfDbSetRoadTypeParamsCopy(db, nullptr), nullptr);
+  EXPECT_EQ(pSfDbGetRoadTypeParams(db), nullptr);
+
+  R r;
+  r.className = "H1";
+  RoadTypeParameters* held = pSfDbSetRoadTypeParamsCopy(db, &r);
+  ASSERT_NE(held, nullptr);
+  EXPECT_NE(held, &r);
+  EXPECT_TRUE(*held == r);
+  EXPECT_EQ(pSfDbSetRoadTypeParamsCopy(db, held), held);  // the held record itself stays
+  EXPECT_EQ(held->className, "H1");
+
+  SfDb* copy = SfDbCreate();
+  vSfDbCopy(copy, db, 0);
+  ASSERT_NE(pSfDbGetRoadTypeParams(copy), nullptr);
+  EXPECT_NE(pSfDbGetRoadTypeParams(copy), held);
+  EXPECT_TRUE(boSfDbEqual(copy, db, 0));
+  pSfDbGetRoadTypeParams(copy)->speedLimit = Q<qty::Speed>(80.0);
+  EXPECT_FALSE(boSfDbEqual(copy, db, 0));
+
+  vSfDbSetRoadTypeParams(db, new R());  // frees the previous record
+  vSfDbSetRoadTypeParams(db, pSfDbGetRoadTypeParams(db));
+  EXPECT_TRUE(pSfDbGetRoadTypeParams(db)->className.empty());
+  EXPECT_EQ(pSfDbSetRoadTypeParamsCopy(db, nullptr), nullptr);
+  EXPECT_EQ(pSfDbGetRoadTypeParams(db), nullptr);
+  vSfDbDelete(copy);
+  vSfDbDelete(db);
 }
 
 }  // namespace

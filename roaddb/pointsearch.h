@@ -1,0 +1,72 @@
+// Point searches and profile values over the points of one section line: points by code, offset,
+// height and position, heights at offsets, offsets at heights, slopes and widths.
+//
+// Everything here reads and nothing changes the line. Offsets and heights are the points' single
+// precision values; differences are taken in single precision and compared in double precision unless
+// said otherwise. A height is defined when it is above -99998; sides are 1 left and 2 right, and a side
+// is searched from its innermost point (pSfSectLineGetFirstPtOnSide) outward.
+#pragma once
+
+#include "roaddb/sectionline.h"
+
+// Searches by code (the signed 24-bit code of the points).
+SfSectionPoint* pSfSectLineFindCode(const SfSectionLine* line, SfCode code);
+
+// Searches by offset.
+SfSectionPoint* pSfSectLineFindOffset(const SfSectionLine* line, float offset);  // within 0.001
+SfSectionPoint* pSfSectLineFindOffsetTol(const SfSectionLine* line, float offset, double tol);
+// From the innermost point of the side outward, the first point whose code is at least code (side 2)
+// or at most code (side 1); null for any other side.
+SfSectionPoint* pSfSectLineFindCodeFrom(const SfSectionLine* line, SfCode code, int side);
+// The point of the side carrying the code, or the point just inside where that code would lie.
+SfSectionPoint* pSfSectLineFindCodeInside(const SfSectionLine* line, SfCode code, int side);
+
+// The first point at or right of the offset; of several points at that offset the last.
+SfSectionPoint* pSfSectLineFindOffsetRight(const SfSectionLine* line, float offset);
+// The last point at or left of the offset.
+SfSectionPoint* pSfSectLineFindOffsetLeft(const SfSectionLine* line, float offset);
+// Walking from the first point while the distance does not grow; the earlier of equally near points.
+SfSectionPoint* pSfSectLineFindNearestOffset(const SfSectionLine* line, double offset);
+// From the innermost point of the side outward: at or beyond the offset (From), strictly beyond
+// (Beyond).
+SfSectionPoint* pSfSectLineFindOffsetFrom(const SfSectionLine* line, float offset, int side);
+SfSectionPoint* pSfSectLineFindOffsetBeyond(const SfSectionLine* line, float offset, int side);
+// The point of the side at the offset, or the point just inside it.
+SfSectionPoint* pSfSectLineFindOffsetInside(const SfSectionLine* line, float offset, int side);
+
+// Searches by height (a gap point's height is -99999).
+SfSectionPoint* pSfSectLineFindHeightAbove(const SfSectionLine* line, float h);
+SfSectionPoint* pSfSectLineFindHeightBelow(const SfSectionLine* line, float h);
+
+// Searches by position.
+SfSectionPoint* pSfSectLineFindNearPt(const SfSectionLine* line, const SfSectionPoint* point, double tol);
+SfSectionPoint* pSfSectLineFindNearXY(const SfSectionLine* line, const GeoPoint2d* p2d, double tol);
+// The point at (offset, height), or the end point of the segment passing within tol of it in height.
+SfSectionPoint* pSfSectLineFindSegmentAt(const SfSectionLine* line, float offset, float height, double tol);
+// The segment of line equal to the segment from point to its next point; its first point.
+SfSectionPoint* pSfSectLineFindSegment(const SfSectionLine* line, const SfSectionPoint* point);
+// The first segment of line that shares an end with the segment from point to its next point and lies
+// on it within 0.001; its first point.
+SfSectionPoint* pSfSectLineFindOverlap(const SfSectionLine* line, const SfSectionPoint* point);
+
+// Heights and offsets; -99999.0 when the line gives none.
+double dSfSectLineHeightAtTol(const SfSectionLine* line, float offset, double tol);
+double dSfSectLineHeightAt(const SfSectionLine* line, float offset);  // tolerance 0.001
+// As dSfSectLineHeightAt, bridging gaps and holding the end heights beyond the ends.
+double dSfSectLineHeightAtBridged(const SfSectionLine* line, float offset);
+// The height at the centre chosen among the points at offset 0 by their codes: mode 0 the last of code
+// 0 or less, else the first positive; mode 1 the first of code 0, else the last negative; mode 2 the
+// first positive, else the last of code 0.
+double dSfSectLineGetCenterHeight(const SfSectionLine* line, int mode);
+// Where the segment from point to its inner neighbour reaches height h; line is not read.
+double dSfSectPtOffsetAtHeight(const SfSectionLine* line, float h, const SfSectionPoint* point, int side);
+double dSfSectLineOffsetAtHeight(const SfSectionLine* line, float h, SfCode code, int side);
+
+// Slopes (rise per unit of horizontal distance) and widths. A null point means the line's last point;
+// no neighbour (or no point) gives 0.0, a gap point -99999.0. dir 0 looks at the previous point.
+double dSfSectPtSlopeOutward(const SfSectionLine* line, const SfSectionPoint* point, int dir);
+double dSfSectPtSlopeInward(const SfSectionLine* line, const SfSectionPoint* point, int dir);
+double dSfSectPtSlopeAbs(const SfSectionLine* line, const SfSectionPoint* point, int dir);
+// As dSfSectPtSlopeOutward, a vertical step giving -999.0 down and 999.0 up.
+double dSfSectPtSlopeOr999(const SfSectionLine* line, const SfSectionPoint* point, int dir);
+double dSfSectPtInnerWidth(const SfSectionPoint* point, int side);
