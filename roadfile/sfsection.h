@@ -62,7 +62,8 @@ struct SfFileReader {
   std::set<std::string> gaveEntry;  // names of the sections whose reader put in at least one entry
 
   bool Found(const char* name) const { return found.count(name) != 0; }
-  // Called by a reader that put an entry into its table (some later steps depend on it).
+  // Called by a reader that put an entry into its table. The load asks it of SPECIALGRADINGS and
+  // STONEEXCAVATIONSLOPES: without an entry from either, superstructure mode 1 becomes 0.
   void NoteEntry(const char* name) { gaveEntry.insert(name); }
   bool GaveEntry(const char* name) const { return gaveEntry.count(name) != 0; }
 };

@@ -36,7 +36,13 @@ bool WriteAdmData(SfFileWriter& w) {
   char buf[kSfFileLineSize];
   if (const char* info = sSfAdmDataGetProjectInfo(adm))
     w.Linef("PROJECTINFO {}", sStrQuote(buf, static_cast<int>(sizeof buf), info));
-  if (const char* descr = sSfAdmDataGetProjectDescr(adm)) w.Linef("PROJECTDESCR {}", QuoteAndEscapeText(descr));
+  if (const char* descr = sSfAdmDataGetProjectDescr(adm)) {
+    // A token cannot hold a quote mark: a description that began with one would be taken as already
+    // quoted and come back cut at its next quote mark, so the quote marks are left out.
+    std::string text(descr);
+    std::erase(text, '"');
+    w.Linef("PROJECTDESCR {}", QuoteAndEscapeText(text));
+  }
   if (const char* employer = sSfAdmDataGetEmployer(adm))
     w.Linef("EMPLOYER {}", sStrQuote(buf, static_cast<int>(sizeof buf), employer));
   return true;

@@ -21,6 +21,15 @@
 
 namespace {
 
+// Deletes a database with its design data (freed here in case the design type has no part hooks).
+void DeleteDb(SfDb* db) {
+  SfDesign* design = pSfDbGetDesign(db);
+  db->design = nullptr;
+  vSfDesignDelete(&design);
+  vSfDbDelete(db);
+}
+
+
 namespace fs = std::filesystem;
 using vnt_test::ReadFile;
 using vnt_test::WriteFile;
@@ -59,7 +68,7 @@ class SfFileTest : public testing::Test {
   void TearDown() override {
     plat::SetMessageBoxHandler({});
     vSfFileSetSections({});
-    vSfDbDelete(db_);
+    DeleteDb(db_);
   }
   std::string Path(const char* name) const { return (dir_.path() / name).string(); }
 
@@ -95,7 +104,7 @@ TEST_F(SfFileTest, DefaultsWriteVersionThirteenAndTheAlwaysWrittenSections) {
   EXPECT_EQ(SfDbGetGuid(back), "{1234}");
   EXPECT_EQ(iSfDbGetDataVersion(back), 13);
   EXPECT_STREQ(sSfDbGetPath(back), path.c_str());
-  vSfDbDelete(back);
+  DeleteDb(back);
 }
 
 TEST_F(SfFileTest, VersionsAndTypes) {

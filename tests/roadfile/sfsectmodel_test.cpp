@@ -23,6 +23,15 @@ extern const SfFileSection kSfSectDiffAltitudes;
 
 namespace {
 
+// Deletes a database with its design data (freed here in case the design type has no part hooks).
+void DeleteDb(SfDb* db) {
+  SfDesign* design = pSfDbGetDesign(db);
+  db->design = nullptr;
+  vSfDesignDelete(&design);
+  vSfDbDelete(db);
+}
+
+
 using vnt_test::ReadFile;
 
 struct Section {
@@ -64,7 +73,7 @@ class SfSectModelTest : public testing::Test {
   void SetUp() override { db_ = SfDbCreate(); }
   void TearDown() override {
     vSfFileSetSections({});
-    vSfDbDelete(db_);
+    DeleteDb(db_);
   }
   std::string Path(const char* name) const { return (dir_.path() / name).string(); }
 
@@ -178,13 +187,14 @@ TEST_F(SfSectModelTest, EveryKeyRoundTripsAndSavesToTheSameBytes) {
 
   ASSERT_EQ(boSfFileSave(back, second.c_str()), 1);
   EXPECT_EQ(ReadFile(second), text);
-  vSfDbDelete(back);
+  DeleteDb(back);
 }
 
-TEST_F(SfSectModelTest, LineBreaksCannotInjectLines) {
+TEST_F(SfSectModelTest, LineBreaksAndQuoteMarksCannotBreakLines) {
   SfAdmData* adm = SfAdmDataCreate();
   vSfAdmDataSetProjectInfo(adm, "x\r\n[END]\r\nCALCMODE 5");
-  vSfAdmDataSetProjectDescr(adm, "a\n[+O_MASSCALC]\nCALCMODE 5");
+  vSfAdmDataSetProjectDescr(adm, "\"a\" b\n[+O_MASSCALC]\nCALCMODE 5");
+  vSfAdmDataSetEmployer(adm, "\"Quoted\" name");
   vSfDbSetAdmData(db_, adm);
   const std::string path = Path("inject.sfi");
   ASSERT_EQ(boSfFileSave(db_, path.c_str()), 1);
@@ -196,8 +206,11 @@ TEST_F(SfSectModelTest, LineBreaksCannotInjectLines) {
   EXPECT_EQ(iSfDbGetCalcMode(back), 1);
   // The information reads back as its token (the break as backslash-n); the description with CR LF.
   EXPECT_STREQ(sSfAdmDataGetProjectInfo(pSfDbGetAdmData(back)), "x\\n[END]\\nCALCMODE 5");
-  EXPECT_STREQ(sSfAdmDataGetProjectDescr(pSfDbGetAdmData(back)), "a\r\n[+O_MASSCALC]\r\nCALCMODE 5");
-  vSfDbDelete(back);
+  EXPECT_STREQ(sSfAdmDataGetProjectDescr(pSfDbGetAdmData(back)), "a b\r\n[+O_MASSCALC]\r\nCALCMODE 5");
+  // Texts with quote marks of their own (the description even beginning with one) come back whole
+  // without them.
+  EXPECT_STREQ(sSfAdmDataGetEmployer(pSfDbGetAdmData(back)), "Quoted name");
+  DeleteDb(back);
 }
 
 TEST_F(SfSectModelTest, MassCalcWithOneKeyGivesTheDefaultsElsewhere) {
