@@ -3,6 +3,7 @@
 #include "foundation/str.h"
 #include "foundation/textitem.h"
 #include "roaddb/layernames.h"
+#include "roaddb/sectionline.h"
 
 namespace {
 
@@ -136,6 +137,13 @@ bool boSfLayerIdInPhysGroup(SfLayerId id, int g, const SfLayerNameList* layerNam
 bool boSfLayerGroupHasCategory(SfLayerId group, int category) {
   const GroupRow* row = FindGroup(group);
   return row && (row->acceptAny || InRange(category, row->catLo, row->catHi));
+}
+
+bool boSfSectHasLineInGroup(const SfSection* section, SfLayerId group, const SfLayerNameList* layerNames) {
+  if (!boSfLayerIdIsGroup(group)) return false;
+  for (const SfSectionLine* line = pSfSectGetFirstLine(section); line; line = pSfSectLineGetNext(line))
+    if (boSfLayerGroupContains(group, line->id, layerNames)) return true;
+  return false;
 }
 
 int iSfLayerIdGroupType(SfLayerId id) {

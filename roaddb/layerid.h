@@ -22,6 +22,7 @@ using SfLayerId = uint64_t;  // kind in the low 32 bits, signed number in the hi
 
 struct SfLayerNameList;
 struct SfDb;
+struct SfSection;
 
 
 inline constexpr int kSfLayerKindAny = -1;     // kind wildcard (all bits set)
@@ -67,6 +68,8 @@ bool boSfLayerGroupHasCategory(SfLayerId group, int category);
 // numbers below 100 and g 1 to 5 the number runs of the groups 80 to 84.
 bool boSfLayerIdInPhysGroup(SfLayerId id, int g, const SfLayerNameList* layerNames);
 int iSfLayerIdGroupType(SfLayerId id);  // 1, 2 or 3 by the group table; 1 for no group
+// Whether some line of the section (in line order) lies in the group; false when group is no group.
+bool boSfSectHasLineInGroup(const SfSection* section, SfLayerId group, const SfLayerNameList* layerNames);
 
 // Whether the road database's committed layer names hold a record of id with COMPOSEDTYPE 1.
 bool boSfDbLayerIsComposed(const SfDb* db, SfLayerId id);

@@ -3,23 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/keystore.h"
 #include "foundation/str.h"
 #include "foundation/wrappers.h"
+#include "roaddb/factorysettings.h"
 #include "roaddb/sfdb.h"
 
 namespace {
 
-constexpr const char* kKindShortSection = "SectLayerTypeShort";
-
-// The factory-settings text of a code in a section; "" when the section has no such code.
-const char* SettingsText(const char* section, int code) {
-  char key[16];
-  sStrFormatTo(key, static_cast<int>(sizeof key), "%d", code);
-  return sKeysGetValue("Sfile", section, key, nullptr);
-}
-
-const char* KindShortText(int kind) { return SettingsText(kKindShortSection, kind); }
+const char* KindShortText(int kind) { return sSfSettingsGetText(kSfSetSectLayerTypeShort, kind); }
 
 SfLayerName* First(const SfLayerNameList* list) {
   return list ? static_cast<SfLayerName*>(list->list.first) : nullptr;
@@ -367,9 +358,9 @@ SfLayerName* pSfLayerNamesSetName(SfLayerNameList* list, SfLayerId id, const cha
 
 const char* sSfLayerIdDefaultName(SfLayerId id) {
   const int kind = iSfLayerIdGetKind(id), number = iSfLayerIdGetNumber(id);
-  if (boSfLayerKindIsTheo(kind)) return SettingsText("SectLayerTheoName", number);
-  if (boSfLayerKindIsPhys(kind)) return SettingsText("SectLayerPhysName", number);
-  if (kind == 9) return SettingsText("SectLayerAdvancedName", number);
+  if (boSfLayerKindIsTheo(kind)) return sSfSettingsGetText(kSfSetSectLayerTheoName, number);
+  if (boSfLayerKindIsPhys(kind)) return sSfSettingsGetText(kSfSetSectLayerPhysName, number);
+  if (kind == 9) return sSfSettingsGetText(kSfSetSectLayerAdvancedName, number);
   return "";
 }
 

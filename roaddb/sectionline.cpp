@@ -6,6 +6,7 @@
 #include <new>
 
 #include "foundation/intersect.h"
+#include "roaddb/layernames.h"
 #include "roaddb/pointsearch.h"
 #include "roaddb/sectionplan.h"
 #include "roaddb/sectionset.h"
@@ -184,6 +185,12 @@ SfSectionLine* pSfSectAddLineSorted(SfSection* section, SfLayerId id) {
   while (before && !(Kind(before->id) > kind || (Kind(before->id) == kind && Number(before->id) > number)))
     before = NextLine(before);
   return pSfSectAddLine(section, before, id);
+}
+
+SfSectionLine* pSfSectAddLineNamed(SfSection* section, SfLayerId id, SfLayerNameList* layerNames) {
+  SfSectionLine* l = pSfSectAddLineSorted(section, id);
+  vSfLayerNamesAddDefault(layerNames, id);
+  return l;
 }
 
 SfSectionLine* pSfSectFindLineInGroup(const SfSection* section, SfLayerId id) {
@@ -423,7 +430,10 @@ void vSfSectLineAppendAfterGap(SfSectionLine* dst, const SfSectionLine* src) {
 }
 
 void vSfSectLineCopyRunEnds(SfSectionLine* dst, const SfSectionLine* src) {
-  for (SfSectionPoint* p = pSfSectLineGetFirstPt(src); p; p = pSfSectPtNextRunStart(p)) {
+  // Leading gap points start no run.
+  SfSectionPoint* first = pSfSectLineGetFirstPt(src);
+  if (first && !Defined(first)) first = pSfSectPtNextRunStart(first);
+  for (SfSectionPoint* p = first; p; p = pSfSectPtNextRunStart(p)) {
     SfSectionPoint* end = pSfSectPtRunEnd(p);
     AppendCopy(dst, p);
     AppendCopy(dst, end);

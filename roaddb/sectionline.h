@@ -18,6 +18,7 @@
 
 struct SfSection;
 struct SfSectionSet;
+struct SfLayerNameList;
 
 // How a line was built; made on demand with its defaults.
 class SfSectionLineInfo {
@@ -82,6 +83,8 @@ void vSfSectLineAdjust(SfSectionLine* line, int mode, double value);
 // In front of the first line of a greater kind, or of the same kind and a greater number (signed
 // compares); a line of the same identifier goes behind the existing one.
 SfSectionLine* pSfSectAddLineSorted(SfSection* section, SfLayerId id);
+// The same, making sure the layer-name list holds a record for the identifier.
+SfSectionLine* pSfSectAddLineNamed(SfSection* section, SfLayerId id, SfLayerNameList* layerNames);
 // The first line of id's kind with a number from id's up to the end of its group of five.
 SfSectionLine* pSfSectFindLineInGroup(const SfSection* section, SfLayerId id);
 bool boSfSectHasNoKind3or4Lines(const SfSection* section);  // has lines, none of kind 3 or 4

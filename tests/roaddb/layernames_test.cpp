@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/keystore.h"
+#include "roaddb/factorysettings.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
 
 namespace {
@@ -313,6 +316,48 @@ TEST_F(LayerNames, GroupsUseCategoryAndPriority) {
   EXPECT_FALSE(boSfLayerIdInPhysGroup(lSfLayerIdMake(2, 100), 0, nullptr));
   EXPECT_FALSE(boSfLayerIdInPhysGroup(lSfLayerIdMake(2, 3), 6, nullptr));
   EXPECT_FALSE(boSfLayerIdInPhysGroup(lSfLayerIdMake(1, 3), 1, nullptr));  // not physical
+}
+
+TEST_F(LayerNames, SampleFactorySettingsGiveDefaultsAndLabels) {
+  vKeysClear();
+  ASSERT_EQ(boSfSettingsLoad(VNT_SOURCE_DIR "/samples/factory-settings.ini"), 1);
+  vSfLayerNamesAddDefaults(list, 1);
+  vSfLayerNamesAddDefaults(list, 2);
+  EXPECT_EQ(iSfLayerNamesCountKind(list, 1), 29);
+  EXPECT_EQ(iSfLayerNamesCountKind(list, 2), 6);
+  EXPECT_STREQ(sSfLayerNamesGetName(list, lSfLayerIdMake(2, 1)), "Terreng");
+  EXPECT_STREQ(sSfLayerNamesGetName(list, lSfLayerIdMake(1, 12)), nullptr);  // 12 is no default layer
+  EXPECT_STREQ(sSfLayerIdDefaultName(lSfLayerIdMake(3, 12)), "Planum");
+  EXPECT_STREQ(sSfLayerNamesGetLabel(list, lSfLayerIdMake(2, 1)), "Fys. lag   1: Terreng");
+
+  // Every kind's label parses back; the short labels of kinds 1, 2 and 8 parse back with the kinds in use.
+  const int kinds[] = {1, 2, 3, 4, 5, 8, 9};
+  for (int kind : kinds) {
+    const SfLayerId id = lSfLayerIdMake(kind, 7);
+    const std::string label = sSfLayerNamesGetLabel(list, id);
+    EXPECT_EQ(lSfLayerIdParseLabel(label.c_str()), id) << label;
+    if (kind == 1 || kind == 2 || kind == 8) {
+      const std::string shortLabel = sSfLayerNamesGetShortLabel(list, id);
+      EXPECT_EQ(shortLabel.find(". "), std::string::npos) << shortLabel;
+      EXPECT_EQ(lSfLayerIdParseLabelEx(shortLabel.c_str(), 1, 2), id) << shortLabel;
+    }
+  }
+}
+
+TEST_F(LayerNames, SectionLinesInAGroup) {
+  SfSection* section = SfSectCreate();
+  ASSERT_NE(section, nullptr);
+  const SfLayerId g80 = lSfLayerIdMake(2, 80);
+  EXPECT_FALSE(boSfSectHasLineInGroup(section, g80, nullptr));
+  pSfSectAddLine(section, nullptr, lSfLayerIdMake(1, 3));   // theoretical: another kind
+  pSfSectAddLine(section, nullptr, lSfLayerIdMake(2, 40));
+  EXPECT_FALSE(boSfSectHasLineInGroup(section, g80, list));
+  vSfLayerNameSetCategory(pSfLayerNamesSetName(list, lSfLayerIdMake(2, 40), "Cat 1"), 1);
+  EXPECT_TRUE(boSfSectHasLineInGroup(section, g80, list));
+  EXPECT_FALSE(boSfSectHasLineInGroup(section, lSfLayerIdMake(2, 50), list));  // no group
+  EXPECT_TRUE(boSfSectHasLineInGroup(section, lSfLayerIdMake(1, 99), nullptr));
+  EXPECT_FALSE(boSfSectHasLineInGroup(section, lSfLayerIdMake(1, 97), nullptr));
+  vSfSectFree(section);
 }
 
 TEST_F(LayerNames, RoadDatabaseSlotHoldsLayerNames) {

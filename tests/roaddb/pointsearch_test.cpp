@@ -1,0 +1,136 @@
+#include "roaddb/pointsearch.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr float G = kSfGapHeight;
+
+struct P {
+  float offset;
+  float height;
+  SfCode code = 0;
+};
+
+struct Line {
+  SfSectionLine* line = SfSectLineCreate();
+  explicit Line(const std::vector<P>& pts, SfLayerId id = lSfLayerIdMake(2, 1)) {
+    line->id = id;
+    for (const P& p : pts) pSfSectLineInsertPtValues(line, nullptr, p.offset, p.height, p.code);
+  }
+  ~Line() { vSfSectLineFree(line); }
+  SfSectionPoint* At(int i) const {
+    SfSectionPoint* p = pSfSectLineGetFirstPt(line);
+    while (p && i-- > 0) p = pSfSectPtGetNext(p);
+    return p;
+  }
+};
+
+TEST(PointSearch, HeightAtOffset) {
+  Line l({{0, 10}, {10, 20}});
+  struct Case {
+    float at;
+    double h;
+  } cases[] = {{5.0f, 15.0}, {0.0005f, 10.0}, {11.0f, -99999.0}, {-1.0f, -99999.0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(dSfSectLineHeightAt(l.line, c.at), c.h) << c.at;
+
+  Line gap({{4, 10}, {5, G}, {6, 12}});
+  EXPECT_EQ(dSfSectLineHeightAt(gap.line, 5.0f), -99999.0);
+  EXPECT_DOUBLE_EQ(dSfSectLineHeightAtBridged(gap.line, 5.0f), 11.0);
+  EXPECT_DOUBLE_EQ(dSfSectLineHeightAtBridged(gap.line, 9.0f), 12.0);  // the end height holds beyond
+  EXPECT_DOUBLE_EQ(dSfSectLineHeightAtBridged(gap.line, 0.0f), 10.0);
+  Line none({{0, G}});
+  EXPECT_EQ(dSfSectLineHeightAtBridged(none.line, 0.0f), -99999.0);
+  EXPECT_DOUBLE_EQ(dSfSectLineHeightAtTol(l.line, 0.5f, 1.0), 10.0);  // the point wins within tol
+}
+
+TEST(PointSearch, CenterHeightModes) {
+  Line three({{-1, 0, -50}, {0, 1, -50}, {0, 2, 0}, {0, 3, 50}, {1, 9, 10100}});
+  Line noZero({{0, 1, -50}, {0, 3, 50}});
+  struct Case {
+    const Line* line;
+    int mode;
+    double h;
+  } cases[] = {{&three, 0, 2.0}, {&three, 1, 2.0}, {&three, 2, 3.0}, {&noZero, 1, 1.0},
+               {&noZero, 0, 1.0}, {&noZero, 2, 3.0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(dSfSectLineGetCenterHeight(c.line->line, c.mode), c.h) << c.mode;
+  Line offCentre({{-2, 4}, {2, 8}});  // no centre point: the height at offset 0
+  EXPECT_DOUBLE_EQ(dSfSectLineGetCenterHeight(offCentre.line, 0), 6.0);
+}
+
+TEST(PointSearch, ByOffset) {
+  Line l({{0, 0}, {2, 1}, {2, 2}, {3, 3}});
+  EXPECT_EQ(pSfSectLineFindOffsetRight(l.line, 2.0f), l.At(2));
+  EXPECT_EQ(pSfSectLineFindOffsetRight(l.line, 2.5f), l.At(3));
+  EXPECT_EQ(pSfSectLineFindOffsetRight(l.line, 4.0f), nullptr);
+  EXPECT_EQ(pSfSectLineFindOffsetLeft(l.line, 2.5f), l.At(2));
+  EXPECT_EQ(pSfSectLineFindOffsetLeft(l.line, -1.0f), nullptr);
+  EXPECT_EQ(pSfSectLineFindNearestOffset(l.line, 1.0), l.At(0));  // equally near: the earlier
+  EXPECT_EQ(pSfSectLineFindOffset(l.line, 2.0009f), l.At(1));
+
+  Line left({{-10, 0}, {-5, 0}, {0, 0}});
+  struct Case {
+    float at;
+    int index;  // -1: null
+  } cases[] = {{-7.0f, 1}, {-5.0f, 1}, {-12.0f, 0}, {1.0f, -1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(pSfSectLineFindOffsetInside(left.line, c.at, 1), c.index < 0 ? nullptr : left.At(c.index)) << c.at;
+  EXPECT_EQ(pSfSectLineFindOffsetFrom(left.line, -5.0f, 1), left.At(1));
+  EXPECT_EQ(pSfSectLineFindOffsetBeyond(left.line, -5.0f, 1), left.At(0));
+  EXPECT_EQ(pSfSectLineFindOffsetFrom(left.line, -5.0f, 3), nullptr);
+}
+
+TEST(PointSearch, ByCode) {
+  Line l({{0, 0, 0}, {1, 0, 10100}, {2, 0, 10300}, {3, 0, 20100}}, lSfLayerIdMake(1, 5));
+  EXPECT_EQ(pSfSectLineFindCodeInside(l.line, 10200, 2), l.At(1));
+  EXPECT_EQ(pSfSectLineFindCodeInside(l.line, 10300, 2), l.At(2));
+  EXPECT_EQ(pSfSectLineFindCodeInside(l.line, 30100, 2), l.At(3));
+  EXPECT_EQ(pSfSectLineFindCodeFrom(l.line, 10200, 2), l.At(2));
+  EXPECT_EQ(pSfSectLineFindCode(l.line, 20100), l.At(3));
+  EXPECT_EQ(pSfSectLineFindCode(l.line, 20200), nullptr);
+}
+
+TEST(PointSearch, OffsetAtHeightAndSlopes) {
+  Line r({{0, 10}, {4, 8}});
+  EXPECT_DOUBLE_EQ(dSfSectPtOffsetAtHeight(nullptr, 9.0f, r.At(1), 2), 2.0);
+  EXPECT_EQ(dSfSectPtOffsetAtHeight(nullptr, 11.0f, r.At(1), 2), -99999.0);
+  EXPECT_DOUBLE_EQ(dSfSectPtOffsetAtHeight(nullptr, 8.0005f, r.At(1), 2), 4.0);  // at the point
+  EXPECT_EQ(dSfSectPtOffsetAtHeight(nullptr, 9.0f, nullptr, 2), -99999.0);
+
+  EXPECT_DOUBLE_EQ(dSfSectPtSlopeOutward(r.line, r.At(0), 1), -0.5);
+  EXPECT_DOUBLE_EQ(dSfSectPtSlopeInward(r.line, r.At(1), 1), -0.5);
+  EXPECT_DOUBLE_EQ(dSfSectPtSlopeAbs(r.line, r.At(1), 0), 0.5);
+  EXPECT_DOUBLE_EQ(dSfSectPtSlopeAbs(r.line, nullptr, 0), 0.5);  // null: the last point
+  EXPECT_EQ(dSfSectPtSlopeOutward(r.line, r.At(1), 1), 0.0);     // no neighbour
+  EXPECT_DOUBLE_EQ(dSfSectPtInnerWidth(r.At(1), 2), 4.0);
+
+  Line up({{4, 8}, {4, 9}});
+  Line down({{4, 8}, {4, 7}});
+  Line gap({{4, 8}, {5, G}});
+  EXPECT_EQ(dSfSectPtSlopeOr999(up.line, up.At(0), 1), 999.0);
+  EXPECT_EQ(dSfSectPtSlopeOr999(down.line, down.At(0), 1), -999.0);
+  EXPECT_EQ(dSfSectPtSlopeOr999(gap.line, gap.At(0), 1), -99999.0);
+  EXPECT_EQ(dSfSectPtSlopeOutward(gap.line, gap.At(0), 1), -99999.0);
+  Line empty({});
+  EXPECT_EQ(dSfSectPtSlopeOutward(empty.line, nullptr, 0), 0.0);
+}
+
+TEST(PointSearch, ByPosition) {
+  Line l({{0, 0}, {5, 5}, {10, 0}});
+  GeoPoint2d near{5.0005, 5.0};
+  EXPECT_EQ(pSfSectLineFindNearXY(l.line, &near, 0.001), l.At(1));
+  EXPECT_EQ(pSfSectLineFindSegmentAt(l.line, 2.5f, 2.5f, 0.01f), l.At(1));  // the segment's end point
+  EXPECT_EQ(pSfSectLineFindSegmentAt(l.line, 2.5f, 3.0f, 0.01f), nullptr);
+  Line other({{-5, 0}, {0, 0}, {5, 5}});
+  EXPECT_EQ(pSfSectLineFindSegment(other.line, l.At(0)), other.At(1));
+  Line half({{0, 0}, {2.5f, 2.5f}});  // lies on the first segment of l
+  EXPECT_EQ(pSfSectLineFindOverlap(l.line, half.At(0)), l.At(0));
+  Line off({{0, 0}, {2.5f, 3.0f}});
+  EXPECT_EQ(pSfSectLineFindOverlap(l.line, off.At(0)), nullptr);
+  EXPECT_EQ(pSfSectLineFindHeightAbove(l.line, 4.0f), l.At(1));
+  EXPECT_EQ(pSfSectLineFindHeightBelow(l.line, -1.0f), nullptr);
+}
+
+}  // namespace
