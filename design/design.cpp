@@ -2,6 +2,11 @@
 
 #include <cstdlib>
 
+#include "design/closedditch.h"
+#include "design/landscaping.h"
+#include "design/specialgrading.h"
+#include "design/stringlines.h"
+
 namespace {
 
 using sfdesign::TableOps;
@@ -38,12 +43,12 @@ constexpr SlotHooks Hooks() {
 }
 
 // The root's slots in field order. Families joining the root add their line at their place: SURFGEN
-// and the calculated SURFGEN first, LANDSCAPINGS and PAVEMENT after the minimum ditch depths,
-// SPECIALGRADINGS, KORVASPECIALGRADINGS, CLOSEDDITCHES and STRINGLINESLAYERS after the erosion object.
+// and the calculated SURFGEN first, PAVEMENT after the landscapings.
 constexpr SlotHooks kSlots[] = {
     Hooks<SfSurfWidthRule, &SfDesign::surfWidthRule, nullptr, false>(),
     Hooks<SfRockBenches, &SfDesign::rockBenches, &SfDesign::rockBenchesEdit>(),
     Hooks<SfMinDitchDepths, &SfDesign::minDitchDepths, &SfDesign::minDitchDepthsEdit>(),
+    Hooks<SfLandscapings, &SfDesign::landscapings, &SfDesign::landscapingsEdit>(),
     Hooks<SfExcavSlopes, &SfDesign::excavSlopes, &SfDesign::excavSlopesEdit>(),
     Hooks<SfDeepRockBlasts, &SfDesign::deepRockBlasts, &SfDesign::deepRockBlastsEdit>(),
     Hooks<SfFillDitches, &SfDesign::fillDitches, &SfDesign::fillDitchesEdit>(),
@@ -51,6 +56,10 @@ constexpr SlotHooks kSlots[] = {
     Hooks<SfUnsuitableSoils, &SfDesign::unsuitableSoils, &SfDesign::unsuitableSoilsEdit>(),
     Hooks<SfSoilCutPlasters, &SfDesign::soilCutPlasters, &SfDesign::soilCutPlastersEdit>(),
     Hooks<SfErosion, &SfDesign::erosion>(),
+    Hooks<SfSpecialGradings, &SfDesign::specialGradings, &SfDesign::specialGradingsEdit>(),
+    Hooks<SfKorvaGradings, &SfDesign::korvaGradings, &SfDesign::korvaGradingsEdit>(),
+    Hooks<SfClosedDitches, &SfDesign::closedDitches, &SfDesign::closedDitchesEdit>(),
+    Hooks<SfStringLinesLayers, &SfDesign::stringLines, &SfDesign::stringLinesEdit>(),
 };
 
 }  // namespace
