@@ -6,6 +6,8 @@
 #include "design/landscaping.h"
 #include "design/specialgrading.h"
 #include "design/stringlines.h"
+#include "roaddb/layernames.h"
+#include "roaddb/sfdb.h"
 
 namespace {
 
@@ -61,6 +63,17 @@ constexpr SlotHooks kSlots[] = {
     Hooks<SfClosedDitches, &SfDesign::closedDitches, &SfDesign::closedDitchesEdit>(),
     Hooks<SfStringLinesLayers, &SfDesign::stringLines, &SfDesign::stringLinesEdit>(),
 };
+
+// The road database holds the committed root and the edit root through these hooks. A root that has
+// just become committed starts unmodified; the database's commit-all then commits its table edits.
+const SfPartRegistrar<SfDesign> kDesignHooks({
+    .create = [](int) { return SfDesignCreate(); },
+    .free = vSfDesignDelete,
+    .copy = [](SfDesign* dst, const SfDesign* src, SfDb*) { vSfDesignCopy(dst, src); },
+    .committed = [](SfDesign* d) { vSfDesignSetModified(d, 0); },
+    .isModified = [](const SfDesign* d) { return boSfDesignIsModified(d) != 0; },
+    .commitInner = vSfDesignCommitEdits,
+});
 
 }  // namespace
 
@@ -161,4 +174,10 @@ SfErosion* pSfDesignSetErosion(SfDesign* d, SfErosion* e) {
   if (!d) return nullptr;
   d->erosion = e;
   return e;
+}
+
+int boSfDbHasComposedLayer(const SfDb* db) {
+  for (const SfLayerName* n = pSfLayerNamesGetFirst(pSfDbGetLayerNames(db)); n; n = pSfLayerNameGetNext(n))
+    if (iSfLayerNameGetComposedType(n) == 1) return 1;
+  return 0;
 }

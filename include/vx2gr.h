@@ -474,6 +474,40 @@ void vPtCloudsGetGuid(const GrCloudSet* set, char* guid);
 void vPtCloudsSetGuid(GrCloudSet* set, const char* guid);
 
 // ---------------------------------------------------------------------------------------------------
+// Polygon overlay, point in polygon, net outlines
+//
+// The region of a polygon is read by the even-odd rule over all its parts: a point lies inside when it
+// lies inside an odd number of the rings, so a ring inside another is a hole. Arcs and clothoids are
+// read as chords that stand off the curve by at most kGrOverlayChordTol. A ring that crosses itself
+// makes the polygon no valid region. Results are straight-edged: one part per ring, every outer ring
+// counter-clockwise (positive area) and every hole clockwise.
+
+inline constexpr int kGrClipIntersection = 1;  // a and b
+inline constexpr int kGrClipDifference = 2;    // a minus b
+inline constexpr int kGrClipUnion = 3;         // a or b
+inline constexpr double kGrOverlayChordTol = 0.001;
+
+// The overlay a op b as a new free-standing polygon, 3D when a or b is; a vertex takes the height of an
+// input vertex at the same plan point (a's first), else 0. Null when the result is empty, op is
+// unknown, an input is null or either is no valid region.
+GrPolygon* pYgPolygonPolygonClip(const GrPolygon* a, const GrPolygon* b, int op);
+// Appends the part of the polygon's region that lies in the box to dst, one part per ring, and gives
+// dst the polygon mark; a vertex within tol of the vertex kept before it is left out. False (dst
+// unchanged) when nothing of the region lies in the box or the polygon is no valid region.
+bool boLiLineElmsCopyWithClip(GrLine* dst, const GrPolygon* polygon, const GeoBox2d* box, double tol);
+// True when p lies inside the polygon's region or on one of its rings (within 1e-9 of the
+// coordinates' size); false for a null or empty polygon.
+bool boYgPolygonCheckPointInside(const GrPolygon* polygon, const GeoPoint2d& p);
+// Appends the outline of the net's triangles to polygon as rings of net points (outer rings
+// counter-clockwise, holes clockwise; a region that touches itself at a vertex gives one ring per
+// side) and gives it the polygon mark. Triangles of zero area are left out. mode: 0. False when the
+// net has no triangle with area.
+bool boTrNetGenerateLimitContours(int mode, const GrNet* net, GrPolygon* polygon);
+// Appends each part of the polygon to the set as a polygon of its own (id 0, the source's 3D flag,
+// height and label).
+void vYgPolygonSequenceGeometrySplitPartsToPolygons(const GrPolygon* polygon, GrPolygonSet* set);
+
+// ---------------------------------------------------------------------------------------------------
 // Field lists. `object` is an object of the list's set kind (a GrLine* for line and polygon sets, a
 // GrPoint* for point sets, ...), normally one of that set's objects.
 
