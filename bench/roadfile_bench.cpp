@@ -1,6 +1,6 @@
 // Loading and saving the road file of a large road: the model and calculation sections (with long
-// elevation-difference tables on many alignments) and a section of host lines added to the registry
-// for the benchmark, about 30 MB in all. Each benchmark reports its own MB/s, the MB/s of a baseline
+// elevation-difference tables on many alignments and chain data of many records) and a section of host lines added to the registry
+// for the benchmark, about 33 MB in all. Each benchmark reports its own MB/s, the MB/s of a baseline
 // measured in the same run on the same bytes, and their ratio (baseline/own: how many times slower
 // than the baseline). The load baseline splits the bytes into lines and parses every number with
 // std::from_chars; the save baseline prints the same numbers with std::to_chars (same decimals) and
@@ -19,6 +19,7 @@
 #include "design/design.h"
 #include "design/roadparams.h"
 #include "roaddb/alignlines.h"
+#include "roaddb/chaindata.h"
 #include "roaddb/diffalt.h"
 #include "roaddb/sfdb.h"
 #include "roaddb/verline.h"
@@ -33,6 +34,8 @@ constexpr int kAlignLines = 40;        // alignments with an elevation-differenc
 constexpr int kDiffRows = 8000;        // rows of each table
 constexpr int kHostLines = 600;        // host lines of the benchmark section
 constexpr int kHostElements = 1000;    // elements of each host line
+constexpr int kChainLines = 10;        // chain-data lines
+constexpr int kChainRecords = 3000;    // records of each chain-data line, three fields each
 
 // ---------------------------------------------------------------------------------------------
 // A section of host lines, as the line sections of the road file hold them.
@@ -106,6 +109,22 @@ SfDb* MakeDb() {
     vSfAlignLineSetVerLine(set, line, v);
   }
   vSfDbSetAlignLines(db, set);
+  SfChainData* cd = SfChainDataCreate();
+  for (int i = 0; i < kChainLines; ++i) {
+    SfChainDataLine* line = pSfChainDataAddLine(cd, nullptr, i + 1, 3);
+    for (int k = 0; k < kChainRecords; ++k) {
+      SfChainDataRecord* rec = pSfChainDataLineAddRecord(line);
+      rec->chain = k * 12.5;
+      rec->x = 6543210.0 + k * 0.75;
+      rec->y = 1234567.0 - k * 0.5;
+      rec->z = 100.0 + (k % 50) * 0.1;
+      rec->value = rec->z;
+      vSfChainDataRecordSetValue(line, rec, 0, "Kum");
+      vSfChainDataRecordSetValue(line, rec, 1, "DN 400");
+      vSfChainDataRecordSetValue(line, rec, 2, "12.5");
+    }
+  }
+  vSfDbSetChainData(db, cd);
   vSfDbSetDesign(db, SfDesignCreate());
   return db;
 }

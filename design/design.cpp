@@ -6,6 +6,7 @@
 #include "design/landscaping.h"
 #include "design/specialgrading.h"
 #include "design/stringlines.h"
+#include "design/surfgen.h"
 #include "roaddb/layernames.h"
 #include "roaddb/sfdb.h"
 
@@ -44,9 +45,11 @@ constexpr SlotHooks Hooks() {
   return h;
 }
 
-// The root's slots in field order. Families joining the root add their line at their place: SURFGEN
-// and the calculated SURFGEN first, PAVEMENT after the landscapings.
+// The root's slots in field order. Families joining the root add their line at their place: PAVEMENT
+// after the landscapings.
 constexpr SlotHooks kSlots[] = {
+    Hooks<SfSurfGenList, &SfDesign::surfGen, &SfDesign::surfGenEdit>(),
+    Hooks<SfSurfGenList, &SfDesign::calcSurfGen>(),
     Hooks<SfSurfWidthRule, &SfDesign::surfWidthRule, nullptr, false>(),
     Hooks<SfRockBenches, &SfDesign::rockBenches, &SfDesign::rockBenchesEdit>(),
     Hooks<SfMinDitchDepths, &SfDesign::minDitchDepths, &SfDesign::minDitchDepthsEdit>(),

@@ -1,6 +1,6 @@
 // The model and calculation sections: administrative data, hyperlinks, the elevation differences of
-// the vertical alignments, the section and triangulation parameters and the mass-calculation
-// settings.
+// the vertical alignments, the section and triangulation parameters, the mass-calculation settings
+// and the chain data.
 #include <cstring>
 #include <string>
 
@@ -8,7 +8,9 @@
 #include "design/roadparams.h"
 #include "foundation/str.h"
 #include "foundation/textitem.h"
+#include "foundation/geo.h"
 #include "roaddb/alignlines.h"
+#include "roaddb/chaindata.h"
 #include "roaddb/diffalt.h"
 #include "roaddb/verline.h"
 #include "roadfile/sfconv.h"
@@ -391,6 +393,118 @@ bool ReadMassCalc(SfFileReader& r) {
   return true;
 }
 
+// ---------------------------------------------------------------------------------------------
+// CHAINDATA: the chain-data settings, then per line its records with their offsets and field values.
+
+bool HasChainData(const SfDb* db) { return pSfChainDataFirstLine(pSfDbGetChainData(db)) != nullptr; }
+
+// A mark without quote marks, which its quoted token could not hold.
+std::string MarkText(const char* mark) {
+  std::string text(mark);
+  std::erase(text, '"');
+  return text;
+}
+
+bool WriteChainData(SfFileWriter& w) {
+  const SfChainData* cd = pSfDbGetChainData(w.db);
+  if (cd->exact3dMode != 0) w.Line("EXACT3DMODE 1");
+  if (!boGeoEqual(cd->corridorWidth, 0.0)) w.Linef("CORRIDORWIDTH {:.4f}", cd->corridorWidth);
+  w.Linef("MAXCLDEVIATION {:.4f}", cd->maxClDeviation);
+  if (cd->expandStartEnd[0] != 0.0 || cd->expandStartEnd[1] != 0.0)
+    w.Linef("EXPANDSTARTEND {:.4f} {:.4f}", cd->expandStartEnd[0], cd->expandStartEnd[1]);
+  char quoted[kSfFileLineSize];
+  for (const SfChainDataLine* line = pSfChainDataFirstLine(cd); line; line = pSfChainDataNextLine(line)) {
+    if (!pSfChainDataLineFirstRecord(line)) continue;
+    w.Linef(":CHAINDATALINE {} {} {}", line->typeId, line->fieldCount, line->flag);
+    for (const SfChainDataRecord* rec = pSfChainDataLineFirstRecord(line); rec; rec = pSfChainDataRecordNext(rec)) {
+      w.Linef("CHAIN {:.4f} {:.3f} {:.3f} {:.3f} \"{}\" {:.4f}", rec->chain, rec->x, rec->y, rec->z,
+              MarkText(rec->mark), rec->value);
+      const float* o = rec->offs;
+      w.Linef("OFFS {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f}", static_cast<double>(o[0]), static_cast<double>(o[1]),
+              static_cast<double>(o[2]), static_cast<double>(o[3]), static_cast<double>(o[4]),
+              static_cast<double>(o[5]));
+      if (line->fieldCount <= 0) continue;
+      // Every field is written: a record's values are short, and a cut line would lose the last ones.
+      std::string fields("FIELDS");
+      for (int i = 0; i < line->fieldCount; ++i) {
+        fields.push_back(' ');
+        fields += sStrQuote(quoted, static_cast<int>(sizeof quoted), sSfChainDataRecordGetValue(line, rec, i));
+      }
+      w.Line(fields.c_str());
+    }
+  }
+  return true;
+}
+
+// The settings lines of the section level; false for any other key.
+bool ReadChainDataSetting(SfChainData* cd, const char* key, const char** cur) {
+  if (Key(key, "EXACT3DMODE")) cd->exact3dMode = iSfFileNextInt(cur);
+  else if (Key(key, "CORRIDORWIDTH")) cd->corridorWidth = dSfFileNextDouble(cur);
+  else if (Key(key, "MAXCLDEVIATION")) cd->maxClDeviation = dSfFileNextDouble(cur);
+  else if (Key(key, "EXPANDSTARTEND")) {
+    cd->expandStartEnd[0] = dSfFileNextDouble(cur);
+    cd->expandStartEnd[1] = dSfFileNextDouble(cur);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Whether only blanks are left at the cursor.
+bool AtEnd(const char* cur) {
+  if (!cur) return true;
+  while (*cur == ' ') ++cur;
+  return *cur == '\0';
+}
+
+bool FillChainData(SfFileReader& r, SfChainData* cd) {
+  SfFileLines lines(r.doc, r.sect);
+  char token[kSfFileLineSize];
+  SfChainDataLine* line = nullptr;  // the chain-data line the lines belong to; null at section level
+  SfChainDataRecord* rec = nullptr; // its last record
+  for (const char* text; lines.Next(&text);) {
+    const char* cur = text;
+    const char* key = sSfFileNextToken(token, &cur);
+    if (!*key) continue;
+    if (line && Key(key, "CHAIN")) {
+      rec = pSfChainDataLineAddRecord(line);
+      if (!rec) continue;
+      rec->chain = dSfFileNextDouble(&cur);
+      rec->x = dSfFileNextDouble(&cur);
+      rec->y = dSfFileNextDouble(&cur);
+      rec->z = dSfFileNextDouble(&cur);
+      sStrCopy(rec->mark, sSfFileNextToken(token, &cur), kSfChainDataMarkSize);
+      rec->value = dSfFileNextDouble(&cur);
+      continue;
+    }
+    if (rec && Key(key, "OFFS")) {
+      for (float& o : rec->offs) o = static_cast<float>(dSfFileNextDouble(&cur));
+      continue;
+    }
+    if (rec && Key(key, "FIELDS")) {
+      for (int i = 0; !AtEnd(cur); ++i)
+        if (const char* v = sSfFileNextToken(token, &cur); *v) vSfChainDataRecordSetValue(line, rec, i, v);
+      continue;
+    }
+    line = nullptr;  // any other line is read at the section level
+    rec = nullptr;
+    if (Key(key, ":CHAINDATALINE")) {
+      const int typeId = iSfFileNextInt(&cur);
+      const int fieldCount = iSfFileNextInt(&cur);
+      const int flag = iSfFileNextInt(&cur);
+      line = pSfChainDataAddLine(cd, nullptr, typeId, fieldCount);
+      if (line) vSfChainDataLineSetFlag(line, flag);
+    } else {
+      ReadChainDataSetting(cd, key, &cur);
+    }
+  }
+  return true;
+}
+
+bool ReadChainData(SfFileReader& r) {
+  return SfFileReadPart<SfChainData>(r, pSfDbGetChainData, vSfDbSetChainData, false, FillChainData);
+}
+
 }  // namespace
 
 extern const SfFileSection kSfSectAdmData = {
@@ -433,4 +547,11 @@ extern const SfFileSection kSfSectMassCalc = {
     .present = [](const SfDb*) { return true; },
     .write = WriteMassCalc,
     .read = ReadMassCalc,
+};
+
+extern const SfFileSection kSfSectChainData = {
+    .name = "CHAINDATA",
+    .present = HasChainData,
+    .write = WriteChainData,
+    .read = ReadChainData,
 };

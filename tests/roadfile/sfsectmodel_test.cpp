@@ -9,7 +9,9 @@
 
 #include "design/design.h"
 #include "design/roadparams.h"
+#include "foundation/str.h"
 #include "roaddb/alignlines.h"
+#include "roaddb/chaindata.h"
 #include "roaddb/diffalt.h"
 #include "roaddb/sfdb.h"
 #include "roaddb/verline.h"
@@ -122,6 +124,28 @@ class SfSectModelTest : public testing::Test {
     vSfDbSetWorkArea(db, 1);
     const SfDbRange range{150.0, 900.25};
     vSfDbSetWorkAreaRange(db, &range);
+    SfChainData* cd = SfChainDataCreate();
+    cd->exact3dMode = 1;
+    cd->corridorWidth = 25.5;
+    cd->maxClDeviation = 0.125;
+    cd->expandStartEnd[0] = 10.0;
+    cd->expandStartEnd[1] = 20.0;
+    SfChainDataLine* line = pSfChainDataAddLine(cd, nullptr, 3, 3);
+    vSfChainDataLineSetFlag(line, 1);
+    for (int i = 0; i < 2; ++i) {
+      SfChainDataRecord* rec = pSfChainDataLineAddRecord(line);
+      rec->chain = 100.5 + i;
+      rec->x = 6543210.125;
+      rec->y = 1234567.25;
+      rec->z = 101.5;
+      sStrCopy(rec->mark, i ? "#off" : "Mark A", kSfChainDataMarkSize);
+      rec->value = 2.5;
+      for (int k = 0; k < 6; ++k) rec->offs[k] = 0.25f * static_cast<float>(k);
+      vSfChainDataRecordSetValue(line, rec, 0, "first value");
+      vSfChainDataRecordSetValue(line, rec, 2, "last");
+    }
+    pSfChainDataAddLine(cd, nullptr, 4, 0);  // a line without records is not written
+    vSfDbSetChainData(db, cd);
     SfDesign* design = SfDesignCreate();
     vSfDesignSetSuperstructMode(design, 2);
     vSfDbSetDesign(db, design);
@@ -184,6 +208,31 @@ TEST_F(SfSectModelTest, EveryKeyRoundTripsAndSavesToTheSameBytes) {
   EXPECT_DOUBLE_EQ(range.start, 150.0);
   EXPECT_DOUBLE_EQ(range.end, 900.25);
   EXPECT_EQ(iSfDesignGetSuperstructMode(pSfDbGetDesign(back)), 2);
+  // A record with three fields whose middle one is empty: written with "" in the middle, read back
+  // with fields 0 and 2.
+  EXPECT_NE(text.find("\r\nFIELDS \"first value\" \"\" last\r\n"), std::string::npos);
+  // The line without records was not written, so the chain data differ by that line alone.
+  EXPECT_FALSE(boSfChainDataEqual(pSfDbGetChainData(back), pSfDbGetChainData(db_)));
+  const SfChainData* cd = pSfDbGetChainData(back);
+  EXPECT_EQ(cd->exact3dMode, 1);
+  EXPECT_DOUBLE_EQ(cd->corridorWidth, 25.5);
+  EXPECT_DOUBLE_EQ(cd->maxClDeviation, 0.125);
+  EXPECT_DOUBLE_EQ(cd->expandStartEnd[1], 20.0);
+  const SfChainDataLine* line = pSfChainDataFirstLine(cd);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(pSfChainDataNextLine(line), nullptr);
+  EXPECT_EQ(line->typeId, 3);
+  EXPECT_EQ(line->fieldCount, 3);
+  EXPECT_EQ(line->flag, 1);
+  const SfChainDataRecord* rec = pSfChainDataRecordNext(pSfChainDataLineFirstRecord(line));
+  ASSERT_NE(rec, nullptr);
+  EXPECT_DOUBLE_EQ(rec->chain, 101.5);
+  EXPECT_DOUBLE_EQ(rec->x, 6543210.125);
+  EXPECT_STREQ(rec->mark, "#off");
+  EXPECT_FLOAT_EQ(rec->offs[5], 1.25f);
+  EXPECT_STREQ(sSfChainDataRecordGetValue(line, rec, 0), "first value");
+  EXPECT_STREQ(sSfChainDataRecordGetValue(line, rec, 1), "");
+  EXPECT_STREQ(sSfChainDataRecordGetValue(line, rec, 2), "last");
 
   ASSERT_EQ(boSfFileSave(back, second.c_str()), 1);
   EXPECT_EQ(ReadFile(second), text);
@@ -301,6 +350,36 @@ TEST_F(SfSectModelTest, OldElevationDifferencesGoToTheCentreLine) {
   WriteSfi(path, "2", {{"CENTRE", {}}, {"DIFFALTITUDES", {" 0 10 1", "", " 10 20 2", "END", " 30 40 3"}}});
   ASSERT_EQ(boSfFileLoad(db_, path.c_str()), 1);
   EXPECT_EQ(Items(pSfDbGetCentreVerLine(db_)), (std::vector<std::vector<double>>{{0, 10, 1}, {10, 20, 2}}));
+}
+
+TEST_F(SfSectModelTest, ChainDataLinesAndTheSectionLevel) {
+  const std::string path = Path("chain.sfi");
+  WriteSfi(path, "13",
+           {{"CHAINDATA",
+             {"OFFS 1 2 3 4 5 6", ":CHAINDATALINE 5 2 0", "", "CHAIN 10 1 2 3 \"a very long mark\" 4", "",
+              "FIELDS \"\" x y z", "MAXCLDEVIATION 0.5", "CHAIN 11 1 2 3 \"m\" 4", ":CHAINDATALINE 6 1 0",
+              "FIELDS a", "CHAIN 12 1 2 3 \"m\" 4"}}});
+  ASSERT_EQ(boSfFileLoad(db_, path.c_str()), 1);
+  const SfChainData* cd = pSfDbGetChainData(db_);
+  ASSERT_NE(cd, nullptr);
+  EXPECT_DOUBLE_EQ(cd->maxClDeviation, 0.5);  // read at the section level after the line's records
+  const SfChainDataLine* line = pSfChainDataFirstLine(cd);
+  ASSERT_NE(line, nullptr);
+  const SfChainDataRecord* rec = pSfChainDataLineFirstRecord(line);
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(pSfChainDataRecordNext(rec), nullptr);  // the last CHAIN line belongs to no line
+  EXPECT_STREQ(rec->mark, "a very long");            // cut to 11 characters
+  EXPECT_STREQ(sSfChainDataRecordGetValue(line, rec, 0), "");
+  EXPECT_STREQ(sSfChainDataRecordGetValue(line, rec, 1), "x");  // the empty token counted
+  // FIELDS before the first record goes back to the section level: the CHAIN after it has no line.
+  const SfChainDataLine* second = pSfChainDataNextLine(line);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(pSfChainDataLineFirstRecord(second), nullptr);
+
+  // An empty section still gives the chain data.
+  WriteSfi(path, "13", {{"CHAINDATA", {}}});
+  ASSERT_EQ(boSfFileLoad(db_, path.c_str()), 1);
+  EXPECT_NE(pSfDbGetChainData(db_), nullptr);
 }
 
 }  // namespace
