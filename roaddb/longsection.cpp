@@ -210,3 +210,54 @@ bool boSfSectLinesMatchSidePts(const SfSectionLine* lineA, SfSectionPoint** pA, 
   if (side == 1) return !(a->offset > 0.0f || b->offset > 0.0f);
   return !(a->offset < 0.0f || b->offset < 0.0f);
 }
+
+double dSfSectsPhysHeightAt(const SfSectionSet* set, double chainage) {
+  for (SfSection* s = pSfSectsGetFirst(set); s; s = pSfSectGetNext(s)) {
+    double h = dSfSectPhysHeightAt(nullptr, s, chainage - s->chainage);
+    if (DefinedValue(h)) return h;
+  }
+  return kSfUndefinedD;
+}
+
+bool boSfSectLineInterpolate(SfSectionLine* line, double chainage, const SfSection* a, const SfSection* b,
+                             const GrLine* alignLine, const SfVerLine* verLine, int /*ignored*/, int* outBothTilted,
+                             double* outAlignHeight) {
+  if (!line || !a || !b) return false;
+  const bool tiltA = boSfSectHasFlag(a, kSfSectTilted), tiltB = boSfSectHasFlag(b, kSfSectTilted);
+  if (tiltA != tiltB) return false;
+  const bool bothTilted = tiltA && tiltB;
+  if (outBothTilted) *outBothTilted = bothTilted ? 1 : 0;
+  const double span = b->chainage - a->chainage;
+  const double t = std::fabs(span) < 1e-5 ? 1.0 : (chainage - a->chainage) / span;
+  const SfSectionLine* la = pSfSectFindLine(a, line->id);
+  const SfSectionLine* lb = pSfSectFindLine(b, line->id);
+  if (!la || !lb) return false;
+  // The lift that makes the line follow the alignment's height instead of the chord between the two
+  // sections; none for tilted sections, whose heights are taken along the alignment already.
+  double dz = 0.0;
+  if (outAlignHeight) *outAlignHeight = kSfUndefinedD;
+  if (!bothTilted) {
+    const double h = dSfVerLineHeightOrLine(verLine, alignLine, chainage);
+    const double ha = dSfVerLineHeightOrLine(verLine, alignLine, a->chainage);
+    const double hb = dSfVerLineHeightOrLine(verLine, alignLine, b->chainage);
+    if (DefinedValue(h) && DefinedValue(ha) && DefinedValue(hb)) {
+      const double hi = ha + (hb - ha) * t;
+      dz = h - hi;
+      if (outAlignHeight) *outAlignHeight = hi;
+    }
+  }
+  SfSectionPoint* pa = nullptr;
+  SfSectionPoint* pb = nullptr;
+  while (boSfSectLinesMatchSidePts(la, &pa, lb, &pb, 1, 0, 0)) {
+    const SfCode cA = Code(pa), cB = Code(pb);
+    const double offset = pa->offset + (pb->offset - pa->offset) * t;
+    // A gap on either side stays a gap.
+    const double height = Defined(pa) && Defined(pb) ? pa->height + (pb->height - pa->height) * t + dz : kSfUndefinedD;
+    SfSectionPoint* n = Append(line, offset, height, boSfCodeIsOutward(cA, cB) ? cA : cB);
+    if (n && pa->arc != 0.0f && pb->arc != 0.0f) {
+      const double curvature = dGeoInterpolate(a->chainage, b->chainage, 1.0 / pa->arc, 1.0 / pb->arc, chainage);
+      n->arc = curvature != 0.0 ? static_cast<float>(1.0 / curvature) : 0.0f;
+    }
+  }
+  return true;
+}

@@ -302,3 +302,69 @@ TEST(LongSection, MatchSidePointsCheckingSides) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LongSection, PhysHeightAcrossSections) {
+  const SfLayerId phys = lSfLayerIdMake(2, 1);
+  Set longSet({{100.0, {{kK4, {{0, 50}, {40, 50}}}}}, {120.0, {{phys, {{0, 5}, {20, 7}}}}}});
+  EXPECT_DOUBLE_EQ(dSfSectsPhysHeightAt(longSet.set, 130.0), 6.0);  // the first section has no such line
+  EXPECT_EQ(dSfSectsPhysHeightAt(longSet.set, 150.0), -99999.0);
+  EXPECT_EQ(dSfSectsPhysHeightAt(nullptr, 130.0), -99999.0);
+}
+
+class Interpolate : public ::testing::Test {
+ protected:
+  // Sections at 100 and 110 of the line kSided; the vertical alignment lies 0.5 above its chord at 105.
+  Set cross{Set::Rows{{100.0, {{kSided, {{-3, 10, -10200}, {-1, G, -10100}, {2, 10, 10100}}}}},
+                      {110.0, {{kSided, {{-5, 12, -10300}, {-1, 4, -10100}, {1, 4, 10100}}}}}}};
+  SfVerLine* v = SfVerLineCreate();
+  Line out{std::vector<P>{}};
+  Interpolate() {
+    pSfVerLineAddPoint(v, 100.0, 0.0, 0.0, 0.0);
+    pSfVerLineAddPoint(v, 105.0, 0.5, 0.0, 0.0);
+    pSfVerLineAddPoint(v, 110.0, 0.0, 0.0, 0.0);
+    iSfVerLineCalcCurves(v);
+  }
+  ~Interpolate() override { vSfVerLineFree(&v); }
+  bool Run(double chainage, int* bothTilted, double* alignHeight) {
+    return boSfSectLineInterpolate(out.line, chainage, cross.At(0), cross.At(1), nullptr, v, 0, bothTilted,
+                                   alignHeight);
+  }
+};
+
+TEST_F(Interpolate, FollowsTheAlignmentBetweenSections) {
+  int both = -1;
+  double hi = 0.0;
+  ASSERT_TRUE(Run(105.0, &both, &hi));
+  EXPECT_EQ(both, 0);
+  EXPECT_DOUBLE_EQ(hi, 0.0);
+  // The pair of differing codes takes the outer one, and the point with the inner code waits for the
+  // next pair; a gap on one side stays a gap.
+  ExpectPoints(out.line, {{-4, 11.5f, -10300}, {-2, 7.5f, -10200}, {-1, G, -10100}, {1.5f, 7.5f, 10100}});
+}
+
+TEST_F(Interpolate, TiltedSections) {
+  vSfSectSetFlag(cross.At(0), kSfSectTilted, 1);
+  EXPECT_FALSE(Run(105.0, nullptr, nullptr));
+  EXPECT_EQ(iSfSectLineCountPts(out.line), 0);
+  vSfSectSetFlag(cross.At(1), kSfSectTilted, 1);
+  int both = 0;
+  double hi = 0.0;
+  ASSERT_TRUE(Run(105.0, &both, &hi));
+  EXPECT_EQ(both, 1);
+  EXPECT_EQ(hi, -99999.0);
+  EXPECT_NEAR(pSfSectLineGetFirstPt(out.line)->height, 11.0, 1e-5);  // no lift on tilted sections
+}
+
+TEST_F(Interpolate, ArcsByCurvatureAndMissingLines) {
+  pSfSectLineGetFirstPt(pSfSectGetFirstLine(cross.At(0)))->arc = 10.0f;
+  pSfSectLineGetFirstPt(pSfSectGetFirstLine(cross.At(1)))->arc = 20.0f;
+  ASSERT_TRUE(Run(105.0, nullptr, nullptr));
+  EXPECT_NEAR(pSfSectLineGetFirstPt(out.line)->arc, 1.0 / 0.075, 1e-4);
+
+  Line other(std::vector<P>{}, lSfLayerIdMake(1, 8));
+  EXPECT_FALSE(boSfSectLineInterpolate(other.line, 105.0, cross.At(0), cross.At(1), nullptr, v, 0, nullptr, nullptr));
+}
+
+}  // namespace
