@@ -104,7 +104,7 @@ TEST_F(Entry, RailwayWithEverythingResetsTheCalculationSettings) {
   const std::string road = ReadFile(road_);
   for (const char* line : {"CALCTHEO 3", "CALCPHYS 4", "ROADTYPE 2", "CALCMODE 0"})
     EXPECT_NE(road.find(line), std::string::npos) << line << "\n" << road;
-  EXPECT_EQ(ReadFile(log).substr(0, 60).find("Version: Kv20 Type: Railway"), 34u);
+  EXPECT_NE(ReadFile(log).find("Version: Kv20 Type: Railway\r\nKORVA model version 8.2\r\n"), std::string::npos);
 }
 
 TEST_F(Entry, NoDesignModel) {
