@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "roaddb/layernames.h"
+#include "roaddb/sfdb.h"
+
 namespace {
 
 using sfdesign::TableOps;
@@ -52,6 +55,17 @@ constexpr SlotHooks kSlots[] = {
     Hooks<SfSoilCutPlasters, &SfDesign::soilCutPlasters, &SfDesign::soilCutPlastersEdit>(),
     Hooks<SfErosion, &SfDesign::erosion>(),
 };
+
+// The road database holds the committed root and the edit root through these hooks. A root that has
+// just become committed starts unmodified; the database's commit-all then commits its table edits.
+const SfPartRegistrar<SfDesign> kDesignHooks({
+    .create = [](int) { return SfDesignCreate(); },
+    .free = vSfDesignDelete,
+    .copy = [](SfDesign* dst, const SfDesign* src, SfDb*) { vSfDesignCopy(dst, src); },
+    .committed = [](SfDesign* d) { vSfDesignSetModified(d, 0); },
+    .isModified = [](const SfDesign* d) { return boSfDesignIsModified(d) != 0; },
+    .commitInner = vSfDesignCommitEdits,
+});
 
 }  // namespace
 
@@ -152,4 +166,10 @@ SfErosion* pSfDesignSetErosion(SfDesign* d, SfErosion* e) {
   if (!d) return nullptr;
   d->erosion = e;
   return e;
+}
+
+int boSfDbHasComposedLayer(const SfDb* db) {
+  for (const SfLayerName* n = pSfLayerNamesGetFirst(pSfDbGetLayerNames(db)); n; n = pSfLayerNameGetNext(n))
+    if (iSfLayerNameGetComposedType(n) == 1) return 1;
+  return 0;
 }

@@ -26,6 +26,7 @@
 #include "design/erosion.h"
 #include "design/rangetables.h"
 
+struct SfDb;
 struct SfSurfGenList;
 struct SfLandscapings;
 struct SfPavement;
@@ -116,6 +117,9 @@ int boSfDesignHasData(const SfDesign* d);
 SfTopsoilRemovals* pSfDesignActiveTopsoilRemovals(const SfDesign* d);
 // The committed UNSUITABLESOILS table when build-settings bit 2 is set, else null.
 SfUnsuitableSoils* pSfDesignActiveUnsuitableSoils(const SfDesign* d);
+
+// 1 when the road's committed layer names hold a layer of composed type 1 (0 for a null database).
+int boSfDbHasComposedLayer(const SfDb* db);
 
 // ---- slots and families, written once ------------------------------------------------------------
 

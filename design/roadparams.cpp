@@ -1,10 +1,13 @@
 #include "design/roadparams.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "foundation/str.h"
+#include "roaddb/alignlines.h"
 #include "roaddb/sfdb.h"
+#include "vx2gr_measure.h"
 
 namespace {
 
@@ -71,6 +74,24 @@ void vSfSectParamsCopy(SfSectParams* dst, const SfSectParams* src) {
 const char* sSfSectParamsGetAppLayer(const SfSectParams* p) { return sStrOrEmpty(p->appLayer); }
 
 void vSfSectParamsSetAppLayer(SfSectParams* p, const char* text) { sStrSetAlloc(&p->appLayer, text); }
+
+void vSfSectParamsGetChainRange(const SfAlignLineSet* lines, const SfSectParams* p, double* outStart,
+                                double* outEnd) {
+  const GrLine* centre = pSfAlignFindCentreLine(lines);
+  if (!centre) {
+    *outStart = *outEnd = 0.0;
+    return;
+  }
+  const double s = dSfAlignLineGetStartChain(centre);
+  const double e = s + dLiLineLength(centre);
+  if (!p || p->all == 1) {
+    *outStart = s;
+    *outEnd = e;
+    return;
+  }
+  *outStart = std::min(e, std::max(s, p->chainStart));
+  *outEnd = std::max(s, std::min(e, p->chainEnd));
+}
 
 // ---- SECTTRIANGULATIONPARAMS ----
 

@@ -5,6 +5,8 @@
 
 #include "design/tableshape.h"
 #include "foundation/geo.h"
+#include "roaddb/alignstation.h"
+#include "roaddb/sectionset.h"
 
 namespace {
 
@@ -12,6 +14,16 @@ namespace {
 std::atomic<double> g_skewAngle{0.0};
 
 }  // namespace
+
+void vSfDesignSetSectionSkew(const GrLine* line, const SfSection* section) {
+  double halfTurn = 0.0;
+  GeoPoint2d point;
+  double dir = 0.0;
+  if (!line || !section || !boSfSectHasFlag(section, kSfSectSkewed) ||
+      !boSfAlignLineGetPointAtChain(line, section->chainage, &point, &dir, &halfTurn))
+    halfTurn = 0.0;
+  vSfDesignSetSkewAngle(halfTurn);
+}
 
 void vSfDesignSetSkewAngle(double angle) { g_skewAngle.store(angle, std::memory_order_relaxed); }
 
@@ -29,3 +41,5 @@ double dSfDesignSkewFactor() {
 double dSfDesignSkewSlope(double s) { return boSfTableIsDefined(s) ? s * dSfDesignSkewFactor() : s; }
 
 double dSfDesignSkewWidth(double w) { return boSfTableIsDefined(w) ? w / dSfDesignSkewFactor() : w; }
+
+int boSfSectHasFlag8(const SfSection* section) { return section && boSfSectHasFlag(section, kSfSectLocked) ? 1 : 0; }

@@ -6,6 +6,13 @@
 // may run at a time. Angles within 0.01 of zero count as square (factor 1).
 #pragma once
 
+struct GrLine;
+struct SfSection;
+
+// For a skewed section (FLAGS bit 4) whose chainage lies on the alignment line, stores the half turn of
+// the line there (half the change of direction on a vertex between two elements, 0 elsewhere);
+// otherwise, and for a null line or section, stores 0.
+void vSfDesignSetSectionSkew(const GrLine* line, const SfSection* section);
 // Sets the angle directly.
 void vSfDesignSetSkewAngle(double angle);
 double dSfDesignGetSkewAngle();
@@ -18,3 +25,6 @@ double dSfDesignSkewFactor();
 double dSfDesignSkewSlope(double s);
 // w divided by the factor; an undefined w passes unchanged.
 double dSfDesignSkewWidth(double w);
+
+// Whether the section is locked (FLAGS bit 8); 0 for a null section.
+int boSfSectHasFlag8(const SfSection* section);

@@ -224,6 +224,56 @@ void vYgPolygonListMoveElm(GrLine* line, GrElm* elm, GrElm* before);
 bool boYgPolygonListSetStartPoint(GrLine* line, GrElm* elm);
 
 // ---------------------------------------------------------------------------------------------------
+// Reshaping lines: fillets, parallels, short elements, vertex arrays and the closed-ring check.
+//
+// A stretch is straight when its element is of kind 0, or is a polygon part's last element (its stretch
+// closes the ring). Directions of travel run from an element to its end point; "right" is the side of a
+// positive radius.
+
+// Rounds the corner at elm's vertex, between the straight stretch of prev (which must end at elm's
+// vertex) and elm's own straight stretch, by a tangent arc of the given radius: elm moves to the first
+// tangent point and carries the arc, a new straight vertex at the second tangent point follows it (and
+// takes over elm's part-end kind). Heights of the tangent points run linearly along their stretches.
+// 0 when done; -2 when the fillet does not fit (a tangent point would reach or pass the far end of a
+// stretch, or the stretches turn right round); -1 for wrong arguments (null, a stretch that is not
+// straight or has no length, prev not ending at elm, no turn, a radius not above 0). Nothing changes
+// unless the result is 0.
+int iLiLineFillet(GrLine* line, GrElm* prev, GrElm* elm, double radius);
+// Moves every vertex of a line of straight stretches sideways by distance (positive: to the right of
+// travel) so that each stretch runs parallel to where it was; inner corners are mitred (the crossing
+// of the two moved stretches; a vertex where the line turns right round moves square to the stretch
+// arriving at it). Each ring of a polygon is moved whole; a part of a line whose ends are one point
+// (boViIsCommonPoint) is mitred at its ends too, so it stays closed. Stretches of no length take the
+// direction of their neighbours; a part of one point stays. Heights are kept. False, unchanged, for
+// a null or empty line, a line with curves, or a distance that is not finite.
+bool boLiLineParallel(GrLine* line, double distance);
+// Removes vertices so that no straight stretch is shorter than minLength (plan length): of a short
+// stretch, its end vertex goes when its own stretch is straight and it is not the end of an open part,
+// else its start vertex when the stretch arriving there is straight and it is not the start of an open
+// part. A vertex that ends a part gives its kind to the vertex before it. Curved stretches and the
+// vertices that bound them stay; an open part keeps at least two vertices and a ring three. Returns
+// the number of vertices removed.
+int iLiLineRemoveShorterElementsThan(GrLine* line, int reserved, double minLength);
+
+// Vertex array: the points of a line part by part, curves replaced by chords (as many as the host's
+// split counts give for the tolerance; heights run linearly along each stretch). A polygon ring ends
+// with its first point again, so every ring of the array is closed; a part of a line ends at its last
+// vertex. The array belongs to the database: it stays valid until the next vertex array is made on
+// the same thread, and is never freed by the caller. Null for a null line.
+struct GrVertexArray3d;
+GrVertexArray3d* pLiLineCreateVertexArray3d(const GrLine* line, double tolerance);
+// The array's points (all parts one after the other), its number of parts and the number of points of
+// each part (partSizes may be null). Null, with partCount 0, for a null array or one without points.
+const GeoPoint3d* pGrGetVertexArray3d(const GrVertexArray3d* array, int* partCount, const int** partSizes);
+
+// Makes a line of closed parts a polygon: true when every part ends at a vertex that is one point with
+// its first (boViIsCommonPoint), or when the line is already a polygon; the line then has the polygon
+// mark and, with removeClosing set, each part loses that repeated closing vertex (it keeps it when the
+// stretch arriving there is curved, or when the part has no other vertex). False, unchanged, for a null
+// or empty line or when a part is open.
+bool boLiLineCheckAndSetAsPolygon2(GrLine* line, int removeClosing, int reserved);
+
+// ---------------------------------------------------------------------------------------------------
 // Line sets and polygon sets. Lines made in a set get the set's element data size and user record.
 
 GrLineSet* LiLinesCreate(int elmDataSize, int lineDataWords);
@@ -422,6 +472,40 @@ bool boPtCloudsMoveCloud(GrCloudSet* set, GrCloud* cloud, GrCloud* before);
 void vPtCloudsDeleteCloud(GrCloudSet* set, GrCloud* cloud);
 void vPtCloudsGetGuid(const GrCloudSet* set, char* guid);
 void vPtCloudsSetGuid(GrCloudSet* set, const char* guid);
+
+// ---------------------------------------------------------------------------------------------------
+// Polygon overlay, point in polygon, net outlines
+//
+// The region of a polygon is read by the even-odd rule over all its parts: a point lies inside when it
+// lies inside an odd number of the rings, so a ring inside another is a hole. Arcs and clothoids are
+// read as chords that stand off the curve by at most kGrOverlayChordTol. A ring that crosses itself
+// makes the polygon no valid region. Results are straight-edged: one part per ring, every outer ring
+// counter-clockwise (positive area) and every hole clockwise.
+
+inline constexpr int kGrClipIntersection = 1;  // a and b
+inline constexpr int kGrClipDifference = 2;    // a minus b
+inline constexpr int kGrClipUnion = 3;         // a or b
+inline constexpr double kGrOverlayChordTol = 0.001;
+
+// The overlay a op b as a new free-standing polygon, 3D when a or b is; a vertex takes the height of an
+// input vertex at the same plan point (a's first), else 0. Null when the result is empty, op is
+// unknown, an input is null or either is no valid region.
+GrPolygon* pYgPolygonPolygonClip(const GrPolygon* a, const GrPolygon* b, int op);
+// Appends the part of the polygon's region that lies in the box to dst, one part per ring, and gives
+// dst the polygon mark; a vertex within tol of the vertex kept before it is left out. False (dst
+// unchanged) when nothing of the region lies in the box or the polygon is no valid region.
+bool boLiLineElmsCopyWithClip(GrLine* dst, const GrPolygon* polygon, const GeoBox2d* box, double tol);
+// True when p lies inside the polygon's region or on one of its rings (within 1e-9 of the
+// coordinates' size); false for a null or empty polygon.
+bool boYgPolygonCheckPointInside(const GrPolygon* polygon, const GeoPoint2d& p);
+// Appends the outline of the net's triangles to polygon as rings of net points (outer rings
+// counter-clockwise, holes clockwise; a region that touches itself at a vertex gives one ring per
+// side) and gives it the polygon mark. Triangles of zero area are left out. mode: 0. False when the
+// net has no triangle with area.
+bool boTrNetGenerateLimitContours(int mode, const GrNet* net, GrPolygon* polygon);
+// Appends each part of the polygon to the set as a polygon of its own (id 0, the source's 3D flag,
+// height and label).
+void vYgPolygonSequenceGeometrySplitPartsToPolygons(const GrPolygon* polygon, GrPolygonSet* set);
 
 // ---------------------------------------------------------------------------------------------------
 // Field lists. `object` is an object of the list's set kind (a GrLine* for line and polygon sets, a

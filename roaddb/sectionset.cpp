@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "design/roadparams.h"
+#include "design/sectionskew.h"
+#include "roaddb/alignstation.h"
 #include "roaddb/pointsearch.h"
 #include "roaddb/sectionindex.h"
 #include "roaddb/sfdb.h"
@@ -402,6 +405,13 @@ SfSection* pSfSectsAddSection(SfSectionSet* set, SfSection* before, double chain
   return s;
 }
 
+SfSection* pSfSectsAddSectionEx(SfSectionSet* set, SfSection* before, double chainage,
+                                const SfSectParams* sectParams) {
+  SfSection* s = pSfSectsAddSection(set, before, chainage);
+  if (s && sectParams && (sectParams->flags & 0x2000)) s->flags |= kSfSectTilted;
+  return s;
+}
+
 SfSection* SfSectCreate() {
   auto* s = static_cast<SfSection*>(std::calloc(1, sizeof(SfSection)));
   if (!s) return nullptr;
@@ -533,6 +543,30 @@ void vSfSectAddHeight(SfSection* section, double dz) {
 void vSfSectAdjustLines(SfSection* section, SfLayerId pattern, int mode, double value) {
   for (SfSectionLine* l = pSfSectGetFirstLine(section); l; l = pSfSectLineGetNext(l))
     if (boSfLayerIdMatch(l->id, pattern)) vSfSectLineAdjust(l, mode, value);
+}
+
+namespace {
+
+// The skew the design tables correct for while a section is worked on: half the turn of the alignment
+// line where a skewed section's chainage falls on one of its vertices, else 0.
+void SetSectionSkew(const GrLine* alignLine, const SfSection* section) {
+  double halfTurn = 0.0;
+  GeoPoint2d point;
+  double dir;
+  if (!alignLine || !(section->flags & kSfSectSkewed) ||
+      !boSfAlignLineGetPointAtChain(alignLine, section->chainage, &point, &dir, &halfTurn))
+    halfTurn = 0.0;
+  vSfDesignSetSkewAngle(halfTurn);
+}
+
+}  // namespace
+
+void vSfSectsAdjustLines(SfSectionSet* set, const GrLine* alignLine, SfLayerId pattern, int mode, double value) {
+  for (SfSection* s = pSfSectsGetFirst(set); s; s = Next(s)) {
+    SetSectionSkew(alignLine, s);
+    vSfSectAdjustLines(s, pattern, mode, dSfDesignSkewWidth(value));
+    vSfDesignClearSectionSkew();
+  }
 }
 
 // ---- Set-wide queries and removals ----

@@ -28,6 +28,8 @@
 
 struct SfSectionSet;
 struct SfDb;
+struct SfSectParams;
+struct GrLine;
 
 // A section's place in its set's index.
 struct SfSectIndexNode {
@@ -135,6 +137,9 @@ int iSfSectsTiltedAt(const SfSectionSet* set, double chainage);
 
 // Sections.
 SfSection* pSfSectsAddSection(SfSectionSet* set, SfSection* before, double chainage);
+// As pSfSectsAddSection; a section made under section parameters whose FLAGS have 0x2000 is tilted.
+SfSection* pSfSectsAddSectionEx(SfSectionSet* set, SfSection* before, double chainage,
+                                const SfSectParams* sectParams);
 SfSection* SfSectCreate();
 void vSfSectFree(SfSection* section);
 void vSfSectDelete(SfSectionSet* set, SfSection* section);
@@ -151,6 +156,9 @@ void vSfSectCopy(SfSection* dst, const SfSection* src);
 bool boSfSectEqualFiltered(const SfSection* a, const SfSection* b, SfLayerId pattern, double tol);
 void vSfSectAddHeight(SfSection* section, double dz);
 void vSfSectAdjustLines(SfSection* section, SfLayerId pattern, int mode, double value);
+// vSfSectAdjustLines on every section, the value taken as a width corrected for the skew of the
+// section against alignLine (skewed sections only).
+void vSfSectsAdjustLines(SfSectionSet* set, const GrLine* alignLine, SfLayerId pattern, int mode, double value);
 
 // Set-wide queries and removals; the removals leave locked sections as they are.
 bool boSfSectsHasLineKind(const SfSectionSet* set, int kind);

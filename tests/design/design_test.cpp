@@ -1,5 +1,8 @@
 #include "design/design.h"
 
+#include "roaddb/layernames.h"
+#include "roaddb/sfdb.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -245,6 +248,84 @@ TEST(Design, NullRoot) {
   vSfDesignDelete(&none);
   vSfDesignDelete(nullptr);
   EXPECT_EQ(boSfDesignHasData(r.d), 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct Db {
+  SfDb* db = SfDbCreate();
+  ~Db() { vSfDbDelete(db); }
+};
+
+TEST(DesignInDb, SlotLifeCycleThroughTheDatabase) {
+  Db a;
+  EXPECT_EQ(pSfDbGetDesign(a.db), nullptr);
+  SfDesign* edit = pSfDbEditDesign(a.db);  // nothing committed: a fresh root
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(iSfDesignGetBuildSettings(edit), -1);
+  pSfRockBenchInsert(pSfRockBenchesGetLeft(pSfDesignEditRockBenches(edit)), 5);
+  vSfDesignCommitRockBenches(edit);
+  EXPECT_EQ(boSfDesignIsModified(edit), 1);
+  vSfDbSetChanged(a.db, 0);
+  vSfDbCommitDesign(a.db);
+  SfDesign* d = pSfDbGetDesign(a.db);
+  EXPECT_EQ(d, edit);
+  EXPECT_EQ(boSfDesignIsModified(d), 0);  // a newly committed root starts unmodified
+  EXPECT_EQ(boSfDbIsChanged(a.db), 1);
+
+  // The root's own flag counts as a change of the database.
+  vSfDbSetChanged(a.db, 0);
+  EXPECT_EQ(boSfDbIsChanged(a.db), 0);
+  vSfDesignSetModified(d, 1);
+  EXPECT_EQ(boSfDbIsChanged(a.db), 1);
+  vSfDesignSetModified(d, 0);
+
+  // An edit root is a deep copy; commit-all commits the root and then its table edits.
+  SfDesign* e = pSfDbEditDesign(a.db);
+  ASSERT_NE(e, d);
+  EXPECT_NE(pSfDesignGetRockBenches(e), pSfDesignGetRockBenches(d));
+  pSfExcavSlopeInsert(pSfDesignEditExcavSlopes(e), 1);
+  vSfDbSetChanged(a.db, 0);
+  vSfDbCommitAll(a.db);
+  EXPECT_EQ(pSfDbGetDesign(a.db), e);
+  EXPECT_EQ(pSfDbGetDesignEdit(a.db), nullptr);
+  EXPECT_EQ(pSfDesignGetSurfGen(e), nullptr);
+  EXPECT_NE(pSfExcavSlopeFirst(pSfDesignGetExcavSlopes(e)), nullptr);
+  EXPECT_EQ(e->excavSlopesEdit, nullptr);
+  EXPECT_EQ(boSfDesignIsModified(e), 1);
+
+  // A database copy with edits copies both roots deeply, pending table edits included.
+  pSfMinDitchDepthInsert(pSfDesignEditMinDitchDepths(e), 3);
+  pSfDbEditDesign(a.db);
+  Db b;
+  vSfDbCopy(b.db, a.db, 1);
+  SfDesign* bc = pSfDbGetDesign(b.db);
+  ASSERT_NE(bc, nullptr);
+  ASSERT_NE(pSfDbGetDesignEdit(b.db), nullptr);
+  EXPECT_NE(bc, e);
+  ASSERT_NE(bc->minDitchDepthsEdit, nullptr);
+  EXPECT_NE(bc->minDitchDepthsEdit, e->minDitchDepthsEdit);
+  EXPECT_EQ(iSLinkCount(&bc->minDitchDepthsEdit->list), 1);
+  vSfDbDiscardDesign(b.db);
+  EXPECT_EQ(pSfDbGetDesignEdit(b.db), nullptr);
+}
+
+TEST(DesignInDb, ComposedLayer) {
+  Db a;
+  EXPECT_EQ(boSfDbHasComposedLayer(a.db), 0);
+  EXPECT_EQ(boSfDbHasComposedLayer(nullptr), 0);
+  SfLayerNameList* names = SfLayerNamesCreate();
+  vSfDbSetLayerNames(a.db, names);
+  SfLayerName* n = pSfLayerNamesNew(names, nullptr);
+  vSfLayerNameSetComposedType(n, 2);
+  EXPECT_EQ(boSfDbHasComposedLayer(a.db), 0);
+  vSfLayerNameSetComposedType(pSfLayerNamesNew(names, nullptr), 1);
+  EXPECT_EQ(boSfDbHasComposedLayer(a.db), 1);
+  // Only the committed list counts.
+  vSfLayerNameSetComposedType(pSfLayerNamesGetFirst(pSfDbEditLayerNames(a.db)), 0);
+  EXPECT_EQ(boSfDbHasComposedLayer(a.db), 1);
 }
 
 }  // namespace

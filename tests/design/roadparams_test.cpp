@@ -1,5 +1,6 @@
 #include "design/roadparams.h"
 
+#include "roaddb/alignlines.h"
 #include "roaddb/sfdb.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,55 @@ TEST(SfSectParams, DefaultsCopyAndAppLayer) {
   vSfSectParamsFree(&q);
   EXPECT_EQ(p, nullptr);
   vSfSectParamsFree(&p);
+}
+
+TEST(SfSectParams, ChainRangeClampsToTheCentreLine) {
+  SfAlignLineSet* lines = SfAlignCreate();
+  ASSERT_NE(lines, nullptr);
+  SfSectParams* p = SfSectParamsCreate();
+  double start = -1, end = -1;
+  vSfSectParamsGetChainRange(lines, p, &start, &end);  // no centre line
+  EXPECT_EQ(start, 0.0);
+  EXPECT_EQ(end, 0.0);
+  start = end = -1;
+  vSfSectParamsGetChainRange(nullptr, p, &start, &end);
+  EXPECT_EQ(start + end, 0.0);
+
+  // A line that is no centre line does not count; the centre line runs 100..400 (300 long).
+  GrLine* other = SfAlignCreateLineBefore(lines, nullptr, 0);
+  LiLineAddP2d(other, nullptr, {0, 0});
+  LiLineAddP2d(other, nullptr, {1000, 0});
+  GrLine* centre = SfAlignAddCentreLine(lines);
+  LiLineAddP2d(centre, nullptr, {0, 0});
+  LiLineAddP2d(centre, nullptr, {300, 0});
+  vSfAlignLineSetStartChain(centre, 100.0);
+
+  struct Case {
+    int all;
+    double chainStart, chainEnd, wantStart, wantEnd;
+  };
+  const Case cases[] = {
+      {1, 150, 200, 100, 400},  // ALL: the whole line
+      {0, 150, 200, 150, 200},
+      {0, 50, 450, 100, 400},   // both clamped
+      {0, 500, 600, 400, 400},  // beyond the end
+      {0, -10, 20, 100, 100},   // before the start
+      {0, 300, 200, 300, 200},  // a reversed range stays reversed
+  };
+  for (const Case& c : cases) {
+    p->all = c.all;
+    p->chainStart = c.chainStart;
+    p->chainEnd = c.chainEnd;
+    vSfSectParamsGetChainRange(lines, p, &start, &end);
+    EXPECT_DOUBLE_EQ(start, c.wantStart) << c.all << " " << c.chainStart << " " << c.chainEnd;
+    EXPECT_DOUBLE_EQ(end, c.wantEnd) << c.all << " " << c.chainStart << " " << c.chainEnd;
+  }
+  vSfSectParamsGetChainRange(lines, nullptr, &start, &end);  // no block: the whole line
+  EXPECT_DOUBLE_EQ(start, 100.0);
+  EXPECT_DOUBLE_EQ(end, 400.0);
+
+  vSfSectParamsFree(&p);
+  vSfAlignFree(&lines);
 }
 
 TEST(SfSectTriangParams, DefaultsAndCopy) {

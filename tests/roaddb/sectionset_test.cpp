@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "design/roadparams.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionmass.h"
 #include "roaddb/sfdb.h"
@@ -415,6 +416,37 @@ TEST(SectionSetInDatabase, WorkArea) {
   EXPECT_EQ(visit(set), all);
   EXPECT_EQ(iSfSectsGetCountInWorkArea(db, set), 5);
   EXPECT_FALSE(boSfDbWorkAreaCutsStart(db, set));
+}
+
+TEST(SectionSet, TiltedFromSectionParameters) {
+  SetPtr set;
+  SfSectParams* params = SfSectParamsCreate();
+  SfSection* plain = pSfSectsAddSectionEx(set, nullptr, 1.0, params);
+  params->flags |= 0x2000;
+  SfSection* tilted = pSfSectsAddSectionEx(set, nullptr, 2.0, params);
+  SfSection* none = pSfSectsAddSectionEx(set, nullptr, 3.0, nullptr);
+  EXPECT_FALSE(boSfSectHasFlag(plain, kSfSectTilted));
+  EXPECT_TRUE(boSfSectHasFlag(tilted, kSfSectTilted));
+  EXPECT_FALSE(boSfSectHasFlag(none, kSfSectTilted));
+  vSfSectParamsFree(&params);
+}
+
+// Shifting lines across a set: a skewed section at a bend of the alignment gets the width divided by
+// the cosine of half the turn, the others the value itself.
+TEST(SectionSet, AdjustLinesCorrectsSkewedSections) {
+  GrLine* align = LiLineCreate(0, 0, 0);
+  LiLineAddP2d(align, nullptr, GeoPoint2d{0.0, 0.0});
+  LiLineAddP2d(align, nullptr, GeoPoint2d{100.0, 0.0});
+  LiLineAddP2d(align, nullptr, GeoPoint2d{200.0, 100.0});  // a 45 degree turn at chainage 100
+  SetPtr set;
+  Fill(set, {50.0, 100.0, 100.0});
+  vSfSectSetFlag(pSfSectsGetNth(set, 1), kSfSectSkewed, 1);
+  vSfSectsAdjustLines(set, align, kTheo5, 3, 1.0);
+  auto firstOffset = [&](int i) { return pSfSectLineGetFirstPt(pSfSectGetFirstLine(pSfSectsGetNth(set, i)))->offset; };
+  EXPECT_FLOAT_EQ(firstOffset(0), 0.0f);                                      // -1 + 1
+  EXPECT_NEAR(firstOffset(1), -1.0 + 1.0 / std::cos(kGeoPi / 8.0), 1e-5);     // skewed, at the bend
+  EXPECT_FLOAT_EQ(firstOffset(2), 0.0f);                                      // at the bend, not skewed
+  vLiLineDelete(align);
 }
 
 }  // namespace
