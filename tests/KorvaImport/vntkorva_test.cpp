@@ -207,6 +207,21 @@ TEST_F(Entry, ProjectNamedLikeALogIsNeverDeleted) {
   EXPECT_EQ(ReadFile(log), kIdentityKv21);
 }
 
+TEST_F(Entry, LongPathsAreHandledWhole) {
+  // Far beyond the 256 characters of the original's path buffers.
+  fs::path deep = dir_;
+  for (int i = 0; i < 4; ++i) deep /= std::string(100, static_cast<char>('a' + i));
+  fs::create_directories(deep);
+  const std::string gen = Project("p.gen", SmallModel(10.0, 1), deep);
+  road_ = (deep / "road.sfi").string();
+  ASSERT_GT(gen.size(), 400u);
+  char* log = nullptr;
+  ASSERT_EQ(Run(gen, 0, &log), 0);
+  EXPECT_EQ(std::string(log), (deep / "p.log").string());
+  EXPECT_EQ(ReadFile(log), kIdentityKv21);
+  EXPECT_TRUE(fs::exists(road_));
+}
+
 TEST_F(Entry, NullLogOutParameter) {
   EXPECT_EQ(Run(Project("p.gen", SmallModel(10.0, 1)), 0, nullptr), 0);
   EXPECT_TRUE(fs::exists(dir_ / "p.log"));
