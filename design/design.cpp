@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "design/surfgen.h"
 #include "roaddb/layernames.h"
 #include "roaddb/sfdb.h"
 
@@ -40,10 +41,12 @@ constexpr SlotHooks Hooks() {
   return h;
 }
 
-// The root's slots in field order. Families joining the root add their line at their place: SURFGEN
-// and the calculated SURFGEN first, LANDSCAPINGS and PAVEMENT after the minimum ditch depths,
+// The root's slots in field order. Families joining the root add their line at their place:
+// LANDSCAPINGS and PAVEMENT after the minimum ditch depths,
 // SPECIALGRADINGS, KORVASPECIALGRADINGS, CLOSEDDITCHES and STRINGLINESLAYERS after the erosion object.
 constexpr SlotHooks kSlots[] = {
+    Hooks<SfSurfGenList, &SfDesign::surfGen, &SfDesign::surfGenEdit>(),
+    Hooks<SfSurfGenList, &SfDesign::calcSurfGen>(),
     Hooks<SfSurfWidthRule, &SfDesign::surfWidthRule, nullptr, false>(),
     Hooks<SfRockBenches, &SfDesign::rockBenches, &SfDesign::rockBenchesEdit>(),
     Hooks<SfMinDitchDepths, &SfDesign::minDitchDepths, &SfDesign::minDitchDepthsEdit>(),

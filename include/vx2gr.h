@@ -273,6 +273,18 @@ const GeoPoint3d* pGrGetVertexArray3d(const GrVertexArray3d* array, int* partCou
 // or empty line or when a part is open.
 bool boLiLineCheckAndSetAsPolygon2(GrLine* line, int removeClosing, int reserved);
 
+// Moving and turning whole lines.
+// Turns every vertex of the line about centre by the angle from the direction centre -> from to the
+// direction centre -> to (counter-clockwise positive); curves keep their radii and sense, heights stay.
+void vLiLineRotate(GrLine* line, const GeoPoint2d& centre, const GeoPoint2d& from, const GeoPoint2d& to);
+// boLiLineParallel of a polygon: each ring is moved whole.
+bool boYgPolygonParallel(GrPolygon* polygon, double distance);
+// Removes the stretches whose two ends are one point by boViIsCommonPoint (as
+// iLiLineRemoveShorterElementsThan with the common-point hit radius); the number of vertices removed.
+int iLiLineRemoveShortElements(GrLine* line, int reserved);
+// boLiLineCheckAndSetAsPolygon2 with the reserved argument 0.
+bool boLiLineCheckAndSetAsPolygon(GrLine* line, int removeClosing);
+
 // ---------------------------------------------------------------------------------------------------
 // Line sets and polygon sets. Lines made in a set get the set's element data size and user record.
 

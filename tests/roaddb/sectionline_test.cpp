@@ -212,8 +212,8 @@ TEST(SectionLine, ExtentsAndValueChanges) {
   vSfSectLineAdjust(l.line, 3, 1.0);
   EXPECT_EQ(Offsets(l.line), (std::vector<float>{-1, 1000, 4}));
   Line flat({{0, 0}, {10, 0}});
-  vSfSectLineAdjust(flat.line, 2, 1.0);  // parallel, to the right of travel: below
-  EXPECT_FLOAT_EQ(pSfSectLineGetFirstPt(flat.line)->height, -1.0f);
+  vSfSectLineAdjust(flat.line, 2, 1.0);  // parallel, to the left of travel: above
+  EXPECT_FLOAT_EQ(pSfSectLineGetFirstPt(flat.line)->height, 1.0f);
   EXPECT_FLOAT_EQ(pSfSectLineGetLastPt(flat.line)->offset, 10.0f);
 
   SfSectionSet* set = SfSectsCreate();

@@ -1,0 +1,305 @@
+// Loading and saving the road file of a large road: the model and calculation sections (with long
+// elevation-difference tables on many alignments and chain data of many records) and a section of host lines added to the registry
+// for the benchmark, about 33 MB in all. Each benchmark reports its own MB/s, the MB/s of a baseline
+// measured in the same run on the same bytes, and their ratio (baseline/own: how many times slower
+// than the baseline). The load baseline splits the bytes into lines and parses every number with
+// std::from_chars; the save baseline prints the same numbers with std::to_chars (same decimals) and
+// copies the other tokens.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "design/design.h"
+#include "design/roadparams.h"
+#include "roaddb/alignlines.h"
+#include "roaddb/chaindata.h"
+#include "roaddb/diffalt.h"
+#include "roaddb/sfdb.h"
+#include "roaddb/verline.h"
+#include "roadfile/asciirecords.h"
+#include "roadfile/sffile.h"
+#include "roadfile/sfsection.h"
+#include "vx2gr.h"
+
+namespace {
+
+constexpr int kAlignLines = 40;        // alignments with an elevation-difference table
+constexpr int kDiffRows = 8000;        // rows of each table
+constexpr int kHostLines = 600;        // host lines of the benchmark section
+constexpr int kHostElements = 1000;    // elements of each host line
+constexpr int kChainLines = 10;        // chain-data lines
+constexpr int kChainRecords = 3000;    // records of each chain-data line, three fields each
+
+// ---------------------------------------------------------------------------------------------
+// A section of host lines, as the line sections of the road file hold them.
+
+GrLineSet* gWriteLines = nullptr;  // the lines written
+GrLineSet* gReadLines = nullptr;   // the lines of the last load
+
+bool WriteHostLines(SfFileWriter& w) {
+  bool ok = true;
+  for (GrLine* l = LiLinesGetFirst(gWriteLines); l; l = LiLinesGetNext(gWriteLines, l))
+    ok = boAfLineWrite(w.doc, w.sect, l, nullptr, nullptr) && ok;
+  return ok;
+}
+
+bool ReadHostLines(SfFileReader& r) {
+  if (gReadLines) vLiLinesDelete(gReadLines);
+  gReadLines = LiLinesCreate(8, 0);
+  long id = 0;
+  while (lAfObjReadNext(r.doc, r.sect, &id) >= 0) {
+    GrLine* line = LiLinesCreate3dLine(gReadLines, id, nullptr);
+    boAfLineRead(r.doc, r.sect, line);
+  }
+  return true;
+}
+
+const SfFileSection kHostLinesSection = {
+    .name = "HOSTLINES",
+    .kind = kAfKindLines,
+    .present = [](const SfDb*) { return gWriteLines != nullptr; },
+    .write = WriteHostLines,
+    .read = ReadHostLines,
+};
+
+GrLineSet* MakeHostLines() {
+  GrLineSet* set = LiLinesCreate(8, 0);
+  for (int l = 0; l < kHostLines; ++l) {
+    GrLine* line = LiLinesCreate3dLine(set, l + 1, nullptr);
+    double x = 6543210.0 + l * 37.125, y = 1234567.0 - l * 11.5;
+    for (int e = 0; e < kHostElements; ++e) {
+      x += 1.0 + (e % 7) * 0.125;
+      y += 0.5 - (e % 5) * 0.03125;
+      LiLineAddP(line, nullptr, {x, y, 100.0 + (e % 100) * 0.001});
+    }
+  }
+  return set;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The database
+
+SfDb* MakeDb() {
+  SfDb* db = SfDbCreate();
+  SfAdmData* adm = SfAdmDataCreate();
+  vSfAdmDataSetProjectInfo(adm, "Benchmark road");
+  vSfAdmDataSetProjectDescr(adm, "A long road\r\nwith many alignments");
+  vSfDbSetAdmData(db, adm);
+  vSfDbSetSectTriangParams(db, SfSectTriangParamsCreate());
+  SfAlignLineSet* set = SfAlignCreate();
+  for (int i = 1; i <= kAlignLines; ++i) {
+    GrLine* line = SfAlignCreateLineWithId(set, i, 1);
+    SfVerLine* v = SfVerLineCreate();
+    pSfVerLineAddPoint(v, 0.0, 100.0, 0.0, 0.0);
+    pSfVerLineAddPoint(v, 50000.0, 120.0, 0.0, 0.0);
+    v->diffAlt = SfDiffAltCreate();
+    for (int k = 0; k < kDiffRows; ++k) {
+      auto* item = static_cast<SfDiffAltItem*>(pSLinkAddObj(&v->diffAlt->items, nullptr, nullptr));
+      item->from = k * 10.0 + i * 0.0001;
+      item->to = k * 10.0 + 9.875;
+      item->value = (k % 200) * 0.0125 - 1.0;
+    }
+    vSfAlignLineSetVerLine(set, line, v);
+  }
+  vSfDbSetAlignLines(db, set);
+  SfChainData* cd = SfChainDataCreate();
+  for (int i = 0; i < kChainLines; ++i) {
+    SfChainDataLine* line = pSfChainDataAddLine(cd, nullptr, i + 1, 3);
+    for (int k = 0; k < kChainRecords; ++k) {
+      SfChainDataRecord* rec = pSfChainDataLineAddRecord(line);
+      rec->chain = k * 12.5;
+      rec->x = 6543210.0 + k * 0.75;
+      rec->y = 1234567.0 - k * 0.5;
+      rec->z = 100.0 + (k % 50) * 0.1;
+      rec->value = rec->z;
+      vSfChainDataRecordSetValue(line, rec, 0, "Kum");
+      vSfChainDataRecordSetValue(line, rec, 1, "DN 400");
+      vSfChainDataRecordSetValue(line, rec, 2, "12.5");
+    }
+  }
+  vSfDbSetChainData(db, cd);
+  vSfDbSetDesign(db, SfDesignCreate());
+  return db;
+}
+
+void DeleteDb(SfDb* db) {
+  SfDesign* design = pSfDbGetDesign(db);
+  db->design = nullptr;
+  vSfDesignDelete(&design);
+  vSfDbDelete(db);
+}
+
+struct Fixture {
+  std::string path = "/tmp/roadfile_bench_" + std::to_string(::getpid()) + ".sfi";
+  SfDb* db = nullptr;
+  std::string text;  // the bytes of the saved file
+  Fixture() {
+    std::vector<SfFileSectionEntry> sections = SfFileSections();
+    sections.push_back({&kHostLinesSection, 35});
+    vSfFileSetSections(sections);
+    gWriteLines = MakeHostLines();
+    db = MakeDb();
+    boSfFileSave(db, path.c_str());
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+      char buf[1 << 16];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+      std::fclose(f);
+    }
+  }
+  ~Fixture() {
+    std::remove(path.c_str());
+    DeleteDb(db);
+    vLiLinesDelete(gWriteLines);
+    if (gReadLines) vLiLinesDelete(gReadLines);
+  }
+};
+
+Fixture& Data() {
+  static Fixture f;
+  return f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Baselines
+
+// Calls number(value, decimals, token) for each token that is a number and other(token) for the rest;
+// line(true) at each line end.
+template <class Num, class Other, class Line>
+void Tokens(const std::string& text, Num number, Other other, Line line) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* stop = nl ? nl : end;
+    const char* lineEnd = stop > p && stop[-1] == '\r' ? stop - 1 : stop;
+    const char* q = p;
+    while (q < lineEnd) {
+      while (q < lineEnd && *q == ' ') ++q;
+      const char* t = q;
+      double v;
+      const auto r = std::from_chars(q, lineEnd, v);
+      if (r.ec == std::errc() && (r.ptr == lineEnd || *r.ptr == ' ')) {
+        const char* dot = static_cast<const char*>(std::memchr(t, '.', static_cast<size_t>(r.ptr - t)));
+        number(v, dot ? static_cast<int>(r.ptr - dot - 1) : -1, t, r.ptr);
+        q = r.ptr;
+      } else {
+        while (q < lineEnd && *q != ' ') ++q;
+        if (q > t) other(t, q);
+      }
+    }
+    line();
+    p = nl ? nl + 1 : end;
+  }
+}
+
+double ReadBaseline(const std::string& text) {
+  double sum = 0;
+  Tokens(text, [&](double v, int, const char*, const char*) { sum += v; }, [](const char*, const char*) {}, [] {});
+  return sum;
+}
+
+// The numbers and other tokens of the file, in order, for the save baseline.
+struct Item {
+  double value;     // the number
+  int decimals;     // its decimals; -1 an integer; -2 not a number
+  std::string text;  // the token when it is no number
+  bool lineEnd;     // a line ends after the item
+};
+
+std::vector<Item> Items(const std::string& text) {
+  std::vector<Item> items;
+  Tokens(
+      text, [&](double v, int d, const char*, const char*) { items.push_back({v, d, {}, false}); },
+      [&](const char* a, const char* b) { items.push_back({0, -2, std::string(a, b), false}); },
+      [&] {
+        if (!items.empty()) items.back().lineEnd = true;
+      });
+  return items;
+}
+
+size_t SaveBaseline(const std::vector<Item>& items, std::string& out) {
+  out.clear();
+  char buf[64];
+  for (const Item& it : items) {
+    if (it.decimals == -2) {
+      out += it.text;
+    } else {
+      const auto r = it.decimals < 0 ? std::to_chars(buf, buf + sizeof buf, static_cast<long long>(it.value))
+                                     : std::to_chars(buf, buf + sizeof buf, it.value, std::chars_format::fixed, it.decimals);
+      out.append(buf, r.ptr);
+    }
+    out += it.lineEnd ? "\r\n" : " ";
+  }
+  return out.size();
+}
+
+// Thread CPU time in seconds: the machine may be busy, so every side is measured in CPU time.
+double CpuNow() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+template <class F>
+double BestMBps(size_t bytes, F run) {
+  double best = 1e30;
+  for (int i = 0; i < 5; ++i) {
+    const double t0 = CpuNow();
+    run();
+    best = std::min(best, CpuNow() - t0);
+  }
+  return static_cast<double>(bytes) / best / 1e6;
+}
+
+void Report(benchmark::State& state, size_t bytes, double seconds, double baseMBps) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+  const double own = static_cast<double>(bytes) * static_cast<double>(state.iterations()) / seconds / 1e6;
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["MB/s"] = own;
+  state.counters["baseline_MB/s"] = baseMBps;
+  state.counters["baseline/own"] = baseMBps / own;
+}
+
+void BM_Load(benchmark::State& state) {
+  Fixture& f = Data();
+  SfDb* db = SfDbCreate();
+  double seconds = 0;
+  for (auto _ : state) {
+    const double t0 = CpuNow();
+    if (!boSfFileLoad(db, f.path.c_str())) state.SkipWithError("load failed");
+    seconds += CpuNow() - t0;
+  }
+  if (iLiLinesGetCount(gReadLines) != kHostLines) state.SkipWithError("host line count");
+  DeleteDb(db);
+  Report(state, f.text.size(), seconds,
+         BestMBps(f.text.size(), [&] { benchmark::DoNotOptimize(ReadBaseline(f.text)); }));
+}
+
+void BM_Save(benchmark::State& state) {
+  Fixture& f = Data();
+  double seconds = 0;
+  for (auto _ : state) {
+    const double t0 = CpuNow();
+    if (!boSfFileSave(f.db, f.path.c_str())) state.SkipWithError("save failed");
+    seconds += CpuNow() - t0;
+  }
+  const std::vector<Item> items = Items(f.text);
+  std::string out;
+  out.reserve(f.text.size());
+  Report(state, f.text.size(), seconds,
+         BestMBps(f.text.size(), [&] { benchmark::DoNotOptimize(SaveBaseline(items, out)); }));
+}
+
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Setup([](const benchmark::State&) { Data(); });
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Setup([](const benchmark::State&) { Data(); });
+
+}  // namespace
+
+BENCHMARK_MAIN();

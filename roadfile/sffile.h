@@ -1,0 +1,45 @@
+// The road file: a whole road database with its design data as an exchange document of type "sfi".
+//
+// Layout: the header keys "DATAVERSION" (always 13), "MARKET" and "GUID" (each only when not empty),
+// then the keyword sections of the registry (roadfile/sfsectionlist.h) whose conditions hold, declared
+// and written in registry order. Reading finds sections by name and kind, so their order in a file
+// does not matter; it reads them in the registry's reading order.
+//
+// Saving never damages the target: the document is written to a new temporary file in the target's
+// folder, flushed, given the target's permission bits and renamed over the target in one step. Any
+// failure gives 0, keeps the target's old content and leaves no temporary file behind.
+//
+// A file is refused when it is no exchange document, lacks its end line, is of another type than
+// "sfi" (any letter case) or has a DATAVERSION of 14 or more (the last with a warning box); a refused
+// file leaves the database untouched.
+#pragma once
+
+#include "roaddb/sfdb.h"
+#include "roadfile/asciidoc.h"
+
+inline constexpr int kSfFileDataVersion = 13;  // the data version this system writes
+
+// Saves to path (which becomes the database's path) or, for null, to the database's own path. On
+// success the changed mark and the design data's modified flag are cleared and the file's write time
+// is stored. 1 on success, 0 on failure.
+int boSfFileSave(SfDb* db, const char* path);
+// Saves a copy: boSfFileSave, then the path, both change marks and the design data's modified flag
+// are restored whatever the result (a successful save's file time stays).
+int boSfFileSaveKeepState(SfDb* db, const char* path);
+// Writes the whole document at path (created or emptied); 1 when it could be created and no write
+// failed, the closing ones included.
+int boSfFileWriteDb(SfDb* db, const char* path);
+
+// Opens and validates a road file; the open document or null.
+AfDoc* SfFileOpen(SfDb* db, const char* path);
+// The DATAVERSION header key as an integer; 0 when absent.
+int iSfFileDataVersion(AfDoc* doc);
+// Opens, reads and closes; 1 when the file was read, 0 when it cannot be opened or is refused.
+int boSfFileLoad(SfDb* db, const char* path);
+// Reads everything of an open document into the database, which is reset first.
+void vSfFileReadDb(AfDoc* doc, SfDb* db, const char* path);
+
+// An optional function the reader calls last with the loaded database (process-wide, unset at start).
+using SfFileAfterLoadHook = void (*)(SfDb* db);
+void vSfFileSetAfterLoadHook(SfFileAfterLoadHook hook);
+void vSfFileRunAfterLoadHook(SfDb* db);

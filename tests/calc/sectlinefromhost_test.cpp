@@ -1,0 +1,83 @@
+// Section lines rebuilt from host lines.
+#include "calc/sectlinefromhost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "vx2gr.h"
+
+namespace {
+
+void SetWords(GrLine* host, GrElm* e, int32_t code, int32_t flags) {
+  int32_t w[2] = {code, flags};
+  std::memcpy(LiElmGetData(host, e), w, sizeof w);
+}
+
+struct Expect {
+  float offset, height;
+  SfCode code;
+  float arc;
+  int flags;
+};
+
+void Check(const SfSectionLine* line, std::initializer_list<Expect> expected) {
+  ASSERT_EQ(iSfSectLineCountPts(line), static_cast<int>(expected.size()));
+  const SfSectionPoint* p = pSfSectLineGetFirstPt(line);
+  int i = 0;
+  for (const Expect& e : expected) {
+    EXPECT_FLOAT_EQ(p->offset, e.offset) << i;
+    EXPECT_FLOAT_EQ(p->height, e.height) << i;
+    EXPECT_EQ(iSfSectPtGetCode(p), e.code) << i;
+    EXPECT_FLOAT_EQ(p->arc, e.arc) << i;
+    EXPECT_EQ(iSfSectPtGetFlags(p), e.flags) << i;
+    p = pSfSectPtGetNext(p);
+    ++i;
+  }
+}
+
+// The radius of an arc goes to the segment's outer point: the start on the left, the end otherwise;
+// an invisible stretch leaves a gap point at its start's offset.
+TEST(SectLineFromHost, PointsArcsAndGaps) {
+  struct Case {
+    SfCode startCode;
+    bool arcOnStart;
+  };
+  for (const Case& c : {Case{-10100, true}, Case{10100, false}, Case{0, false}}) {
+    GrLine* host = LiLineCreate(0, 8, 0);
+    GrElm* a = LiLineAddP2d(host, nullptr, GeoPoint2d{-6, 1});
+    GrElm* b = LiLineAddArc2PTo(host, nullptr, GeoPoint3d{-2, 3, 0}, -4.5, 0);
+    GrElm* d = LiLineAddPInvisible(host, nullptr, GeoPoint3d{1, 0, 0});
+    GrElm* e = LiLineAddP2d(host, nullptr, GeoPoint2d{5, 2});
+    SetWords(host, a, c.startCode, 1);
+    SetWords(host, b, 20000, 6);  // only the two low flag bits are kept
+    SetWords(host, d, 100, 0);
+    SetWords(host, e, 300, 2);
+    SfSectionLine* line = SfSectLineCreate();
+    pSfSectLineInsertPtValues(line, nullptr, 9, 9, 9);  // replaced
+    vSfXsBuildSectLineFromLine(line, host);
+    float startArc = c.arcOnStart ? -4.5f : 0.0f, endArc = c.arcOnStart ? 0.0f : -4.5f;
+    Check(line, {{-6, 1, c.startCode, startArc, 1},
+                 {-2, 3, 20000, endArc, 2},
+                 {-2, -99999.0f, 0, 0, 0},
+                 {1, 0, 100, 0, 0},
+                 {5, 2, 300, 0, 2}});
+    EXPECT_EQ(iLiElmGetCount(host), 4);  // the host line is only read
+    vSfSectLineFree(line);
+    vLiLineDelete(host);
+  }
+}
+
+TEST(SectLineFromHost, EmptyAndNullInputs) {
+  SfSectionLine* line = SfSectLineCreate();
+  pSfSectLineInsertPtValues(line, nullptr, 1, 1, 0);
+  vSfXsBuildSectLineFromLine(line, nullptr);
+  EXPECT_EQ(iSfSectLineCountPts(line), 0);
+  vSfXsBuildSectLineFromLine(nullptr, nullptr);
+  vSfSectLineFree(line);
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+// The road file frame: the header and the sections a database of defaults writes, the versions and
+// types a load accepts or refuses, the save through a temporary file beside the target with its
+// failures, and the registry's writing order, reading order and reading conditions.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/design.h"
+#include "foundation/pathstd.h"
+#include "platform/msgbox.h"
+#include "roaddb/sfdb.h"
+#include "roadfile/asciidoc.h"
+#include "roadfile/sffile.h"
+#include "roadfile/sfsection.h"
+#include "support/tempdir.h"
+
+namespace {
+
+// Deletes a database with its design data (freed here in case the design type has no part hooks).
+void DeleteDb(SfDb* db) {
+  SfDesign* design = pSfDbGetDesign(db);
+  db->design = nullptr;
+  vSfDesignDelete(&design);
+  vSfDbDelete(db);
+}
+
+
+namespace fs = std::filesystem;
+using vnt_test::ReadFile;
+using vnt_test::WriteFile;
+
+// The declared section names of a road file's head, in file order.
+std::vector<std::string> DeclaredSections(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t at = 0; (at = text.find("\r\n[O_", at)) != std::string::npos; at += 5)
+    out.push_back(text.substr(at + 5, text.find(']', at) - at - 5));
+  return out;
+}
+
+// The names of the files in a folder that a save makes for a while.
+std::vector<std::string> TempFiles(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind("$$$_", 0) == 0) out.push_back(e.path().filename().string());
+  return out;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+class SfFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    db_ = SfDbCreate();
+    plat::SetMessageBoxHandler([this](plat::MsgKind, const std::string&, const std::string& text, unsigned) {
+      boxes_.push_back(text);
+      return plat::kIdOk;
+    });
+  }
+  void TearDown() override {
+    plat::SetMessageBoxHandler({});
+    vSfFileSetSections({});
+    DeleteDb(db_);
+  }
+  std::string Path(const char* name) const { return (dir_.path() / name).string(); }
+
+  vnt_test::TempDir dir_{"sffile"};
+  SfDb* db_ = nullptr;
+  std::vector<std::string> boxes_;
+};
+
+TEST_F(SfFileTest, DefaultsWriteVersionThirteenAndTheAlwaysWrittenSections) {
+  const std::string path = Path("road.sfi");
+  ASSERT_EQ(boSfFileSave(db_, path.c_str()), 1);
+  const std::string text = ReadFile(path);
+  EXPECT_NE(text.find("\r\nDATAVERSION 13\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("MARKET"), std::string::npos);
+  EXPECT_EQ(text.find("GUID"), std::string::npos);
+  EXPECT_EQ(DeclaredSections(text), (std::vector<std::string>{"SECTPARAMS", "MASSCALC"}));
+
+  // Loading gives design data; saving again writes the same sections in the same order.
+  ASSERT_EQ(boSfFileLoad(db_, path.c_str()), 1);
+  EXPECT_NE(pSfDbGetDesign(db_), nullptr);
+  ASSERT_EQ(boSfFileSave(db_, nullptr), 1);
+  EXPECT_EQ(ReadFile(path), text);
+
+  vSfDbSetMarket(db_, "Nor");
+  vSfDbSetGuid(db_, "{1234}");
+  ASSERT_EQ(boSfFileSave(db_, nullptr), 1);
+  const std::string marked = ReadFile(path);
+  EXPECT_NE(marked.find("\r\nMARKET Nor\r\n"), std::string::npos);
+  EXPECT_NE(marked.find("\r\nGUID {1234}\r\n"), std::string::npos);
+  SfDb* back = SfDbCreate();
+  ASSERT_EQ(boSfFileLoad(back, path.c_str()), 1);
+  EXPECT_STREQ(sSfDbGetMarket(back), "Nor");
+  EXPECT_EQ(SfDbGetGuid(back), "{1234}");
+  EXPECT_EQ(iSfDbGetDataVersion(back), 13);
+  EXPECT_STREQ(sSfDbGetPath(back), path.c_str());
+  DeleteDb(back);
+}
+
+TEST_F(SfFileTest, VersionsAndTypes) {
+  const std::string good = Path("good.sfi");
+  ASSERT_EQ(boSfFileSave(db_, good.c_str()), 1);
+  const std::string text = ReadFile(good);
+
+  struct Case {
+    const char* what;
+    std::string text;
+    int loaded;
+    int dataVersion;
+  };
+  const Case cases[] = {
+      {"version 13", text, 1, 13},
+      {"no version", Replace(text, "DATAVERSION 13\r\n", ""), 1, 0},
+      {"upper-case type", Replace(text, "_FILETYPE sfi", "_FILETYPE SFI"), 1, 13},
+      {"version 14", Replace(text, "DATAVERSION 13", "DATAVERSION 14"), 0, -1},
+      {"other type", Replace(text, "_FILETYPE sfi", "_FILETYPE sfx"), 0, -1},
+      {"no end line", Replace(text, "[END]", "[XYZ]"), 0, -1},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Path("case.sfi");
+    ASSERT_TRUE(WriteFile(path, c.text));
+    boxes_.clear();
+    vSfDbSetMarket(db_, "Kept");
+    vSfDbSetDataVersion(db_, 77);
+    EXPECT_EQ(boSfFileLoad(db_, path.c_str()), c.loaded) << c.what;
+    if (c.loaded) {
+      EXPECT_EQ(iSfDbGetDataVersion(db_), c.dataVersion) << c.what;
+      EXPECT_STREQ(sSfDbGetMarket(db_), "") << c.what;
+      EXPECT_TRUE(boxes_.empty()) << c.what;
+      continue;
+    }
+    EXPECT_EQ(iSfDbGetDataVersion(db_), 77) << c.what;  // untouched
+    EXPECT_STREQ(sSfDbGetMarket(db_), "Kept") << c.what;
+    if (std::string(c.what) == "version 14") {
+      const std::string shown = MakeRelativePath(path, GetCurrentDir());
+      EXPECT_EQ(boxes_, (std::vector<std::string>{"Can't read file \"" + shown + "\". Too new version (14)"}));
+    } else {
+      EXPECT_TRUE(boxes_.empty()) << c.what;
+    }
+  }
+  EXPECT_EQ(boSfFileLoad(db_, Path("missing.sfi").c_str()), 0);
+}
+
+// A section that records, while it is written, the temporary files lying in a folder.
+fs::path gProbeDir;
+std::vector<std::string> gProbeSeen;
+bool gProbeFails = false;
+
+const SfFileSection kProbe = {
+    .name = "PROBE",
+    .present = [](const SfDb*) { return true; },
+    .write = [](SfFileWriter& w) {
+      gProbeSeen = TempFiles(gProbeDir);
+      w.Line("X 1");
+      return !gProbeFails;
+    },
+};
+
+TEST_F(SfFileTest, SaveWritesBesideTheTargetAndKeepsItsPermissions) {
+  const std::string path = Path("road.sfi");
+  ASSERT_TRUE(WriteFile(path, "old"));
+  ::chmod(path.c_str(), 0640);
+  vSfFileSetSections({{&kProbe, 1}});
+  gProbeDir = dir_.path();
+  gProbeFails = false;
+  vSfDbSetChanged(db_, 1);
+  ASSERT_EQ(boSfFileSave(db_, path.c_str()), 1);
+  EXPECT_EQ(gProbeSeen.size(), 1u);  // the temporary file, while it was written
+  EXPECT_TRUE(TempFiles(dir_.path()).empty());
+  EXPECT_EQ(boSfDbIsChanged(db_), 0);
+  EXPECT_NE(lSfDbGetFileTime(db_), 0);
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_NE(ReadFile(path).find("[+O_PROBE]\r\nX 1\r\n"), std::string::npos);
+
+  // A path without a folder part: the temporary file is made in the current folder.
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_.path());
+  gProbeSeen.clear();
+  EXPECT_EQ(boSfFileSave(db_, "plain.sfi"), 1);
+  fs::current_path(before);
+  EXPECT_EQ(gProbeSeen.size(), 1u);
+  EXPECT_TRUE(fs::exists(dir_.path() / "plain.sfi"));
+}
+
+TEST_F(SfFileTest, FailedSaveKeepsTheTargetAndLeavesNoTemporaryFile) {
+  const std::string path = Path("road.sfi");
+  vSfFileSetSections({{&kProbe, 1}});
+  gProbeDir = dir_.path();
+
+  // A write that fails, and a target that cannot be replaced.
+  for (const bool readOnly : {false, true}) {
+    ASSERT_TRUE(WriteFile(path, "old content"));
+    ::chmod(path.c_str(), readOnly ? 0444 : 0644);
+    gProbeFails = !readOnly;
+    vSfDbSetChanged(db_, 1);
+    EXPECT_EQ(boSfFileSave(db_, path.c_str()), 0) << readOnly;
+    EXPECT_EQ(ReadFile(path), "old content") << readOnly;
+    EXPECT_TRUE(TempFiles(dir_.path()).empty()) << readOnly;
+    EXPECT_EQ(boSfDbIsChanged(db_), 1) << readOnly;
+  }
+  gProbeFails = false;
+  // A folder that does not exist gives no temporary file at all.
+  EXPECT_EQ(boSfFileSave(db_, Path("none/road.sfi").c_str()), 0);
+}
+
+TEST_F(SfFileTest, SaveKeepStateRestoresPathAndMarks) {
+  vSfDbSetPath(db_, "/somewhere/else.sfi");
+  vSfDbSetChanged(db_, 1);
+  vSfDbSetModified(db_, 0);
+  const std::string path = Path("copy.sfi");
+  EXPECT_EQ(boSfFileSaveKeepState(db_, path.c_str()), 1);
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_STREQ(sSfDbGetPath(db_), "/somewhere/else.sfi");
+  EXPECT_EQ(db_->changed, 1);
+  EXPECT_EQ(iSfDbGetModified(db_), 0);
+}
+
+// A registry of recording sections: the writer order, the reader order by rank and the reading
+// conditions.
+std::vector<std::string> gLog;
+
+bool Log(SfFileReader& r) {
+  gLog.push_back(sAfSectGetName(r.doc, r.sect));
+  return true;
+}
+bool WriteOne(SfFileWriter& w) {
+  for (AfSect* s : w.sects) vSfFileWriteKeyLine(w.doc, s, "V 1");
+  return true;
+}
+bool Always(const SfDb*) { return true; }
+
+const SfFileSection kA = {.name = "A", .present = Always, .write = WriteOne, .read = Log};
+const SfFileSection kB = {.name = "B", .present = Always, .write = WriteOne, .read = Log};
+const SfFileSection kNeverWritten = {.name = "C", .read = Log};
+const SfFileSection kAfterB = {.name = "D", .present = Always, .write = WriteOne, .read = Log, .onlyAfter = "B"};
+const SfFileSection kUnlessA = {.name = "E", .present = Always, .write = WriteOne, .read = Log, .unlessFound = "A"};
+const SfFileSection kDesignOnly = {.name = "F", .flags = kSfSectNeedsDesign, .present = Always, .write = WriteOne,
+                                   .read = Log};
+const SfFileSection kTwo = {.name = "G",
+                            .present = Always,
+                            .declare = [](SfFileWriter& w) {
+                              w.Add("G", kAfKindText);
+                              w.Add("G2", kAfKindText);
+                            },
+                            .write = WriteOne,
+                            .read = Log};
+const SfFileSection kLines = {.name = "H", .kind = kAfKindLines, .columns = "CHAIN;MASSID;EXACTLINE",
+                              .present = Always, .write = [](SfFileWriter&) { return true; }};
+
+TEST_F(SfFileTest, RegistryOrdersAndConditions) {
+  vSfFileSetSections({{&kA, 30}, {&kB, 10}, {&kNeverWritten, 5}, {&kAfterB, 20}, {&kUnlessA, 40},
+                      {&kDesignOnly, 50}, {&kTwo, 60}, {&kLines, 70}});
+  const std::string path = Path("reg.sfi");
+  ASSERT_EQ(boSfFileSave(db_, path.c_str()), 1);  // no design data: F is left out
+  const std::string text = ReadFile(path);
+  EXPECT_EQ(DeclaredSections(text), (std::vector<std::string>{"A", "B", "D", "E", "G", "G2"}));
+  EXPECT_NE(text.find("[L_H]"), std::string::npos);
+  EXPECT_NE(text.find("_FIELDNAMES CHAIN;MASSID;EXACTLINE;"), std::string::npos);
+
+  gLog.clear();
+  ASSERT_EQ(boSfFileLoad(db_, path.c_str()), 1);
+  // By rank: B, then D (B was found), A; E is skipped because A was found; G read once.
+  EXPECT_EQ(gLog, (std::vector<std::string>{"B", "D", "A", "G"}));
+
+  // With design data the design-only section is written too.
+  ASSERT_EQ(boSfFileSave(db_, nullptr), 1);
+  EXPECT_EQ(DeclaredSections(ReadFile(path)), (std::vector<std::string>{"A", "B", "D", "E", "F", "G", "G2"}));
+}
+
+TEST_F(SfFileTest, AfterLoadHookRunsLast) {
+  const std::string path = Path("hook.sfi");
+  ASSERT_EQ(boSfFileSave(db_, path.c_str()), 1);
+  static SfDb* seen = nullptr;
+  vSfFileSetAfterLoadHook([](SfDb* db) { seen = db; });
+  EXPECT_EQ(boSfFileLoad(db_, path.c_str()), 1);
+  vSfFileSetAfterLoadHook(nullptr);
+  EXPECT_EQ(seen, db_);
+}
+
+}  // namespace
