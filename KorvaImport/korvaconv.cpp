@@ -7,8 +7,7 @@
 #include "KorvaImport/korvaimport.h"
 #include "foundation/geo.h"
 #include "foundation/textstd.h"
-#include "foundation/str.h"
-#include "platform/codepage.h"
+#include "roadfile/sfconv.h"
 #include "roadfile/sflegacy.h"
 
 namespace {
@@ -48,15 +47,6 @@ long Utf16Length(const unsigned char* s, size_t n) {
     i += len;
   }
   return units;
-}
-
-// Placeholder of the road file's UTF-8 conversion until that lands: the narrow form as a temporary
-// string; texts of 300 bytes or more, and texts whose conversion is empty, handed back unchanged.
-const char* sSfConvUtf8ToAnsi(const char* text) {
-  if (!text || !*text) return nullptr;
-  if (std::strlen(text) >= 300) return text;
-  const std::string narrow = plat::Utf8ToAnsi(text);
-  return narrow.empty() ? text : sStrTempCopy(narrow.c_str());
 }
 
 }  // namespace

@@ -13,14 +13,13 @@
 #include "platform/module.h"
 #include "roaddb/factorysettings.h"
 #include "roaddb/sfdb.h"
+#include "roadfile/sffile.h"
 
 namespace {
 
-// Loading and saving the road file. The road-file reader and writer are not part of this system
-// yet: until they are, a road file that exists is refused (it cannot be read, so it must not be
-// overwritten) and a missing one cannot be written.
-bool LoadRoadFile(SfDb* /*db*/, const char* /*path*/) { return false; }
-bool SaveRoadFile(SfDb* /*db*/, const char* /*path*/) { return false; }
+// Loading and saving the road file.
+bool LoadRoadFile(SfDb* db, const char* path) { return boSfFileLoad(db, path) != 0; }
+bool SaveRoadFile(SfDb* db, const char* path) { return boSfFileSave(db, path) != 0; }
 
 // Sets the library's folder as the process DLL directory and restores the previous one on leaving.
 class DllDirectoryScope {

@@ -14,6 +14,7 @@
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
+#include "roadfile/sfsection.h"
 
 namespace {
 
@@ -196,3 +197,27 @@ void vSfConvLegacyBorderLines(SfDb* db) {
   vSfDbSetSurfBorderLines(db, nullptr);
   if (gSfPartHooks<SfSurfBorderLines>.free) gSfPartHooks<SfSurfBorderLines>.free(&lines);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The upgrades as conversions of the road-file reader
+
+extern const SfFileFixup kSfFixupLegacyCodes = {
+    .name = "part codes a.bcc of data version 9 or less",
+    .run = [](SfFileReader& r) {
+      if (r.dataVersion <= 9) vSfConvUpgradeCodes(r.db);
+    },
+};
+
+extern const SfFileFixup kSfFixupLegacyLayers = {
+    .name = "layer 72 moved to 73 below data version 11",
+    .run = [](SfFileReader& r) {
+      if (r.dataVersion < 11) vSfConvLegacyLayers(r.db);
+    },
+};
+
+extern const SfFileFixup kSfFixupLegacyBorderLines = {
+    .name = "surface border lines into the surface generation below data version 12",
+    .run = [](SfFileReader& r) {
+      if (r.dataVersion < 12) vSfConvLegacyBorderLines(r.db);
+    },
+};

@@ -128,3 +128,62 @@ TEST_F(SfConvDb, NullTablesAreSkipped) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The upgrades run by the road-file reader by data version.
+
+#include <filesystem>
+
+#include "roadfile/sffile.h"
+#include "roadfile/sfsection.h"
+#include "support/tempdir.h"
+
+namespace {
+
+// A section that stands for an old file's cross sections: one line of layer (3, 72) with one point of
+// the old code 3.125 (3125).
+const SfFileSection kOldSections = {
+    .name = "OLDSECTIONS",
+    .present = [](const SfDb*) { return true; },
+    .write = [](SfFileWriter& w) {
+      w.Line("X");
+      return true;
+    },
+    .read = [](SfFileReader& r) {
+      SfSectionSet* set = SfSectsCreate();
+      vSfDbSetCrossSections(r.db, set);
+      SfSectionLine* l = pSfSectAddLine(pSfSectsAddSection(set, nullptr, 0.0), nullptr, lSfLayerIdMake(3, 72));
+      pSfSectLineInsertPtValues(l, nullptr, -3.0f, 1.0f, 3125);
+      return true;
+    },
+};
+
+TEST(SfConvOnLoad, UpgradesFollowTheDataVersion) {
+  vSfFileSetSections({{&kOldSections, 10}});
+  vnt_test::TempDir tmp("sflegacy-");
+  const std::string path = (tmp.path() / "old.sfi").string();
+  {
+    DbPtr db;
+    ASSERT_EQ(boSfFileSave(db, path.c_str()), 1);
+  }
+  const std::string saved = vnt_test::ReadFile(path);
+  const struct {
+    int version;
+    SfCode code;
+    int layer;
+  } cases[] = {{0, 30125, 73}, {9, 30125, 73}, {10, 3125, 73}, {11, 3125, 72}, {13, 3125, 72}};
+  for (const auto& c : cases) {
+    std::string text = saved;
+    text.replace(text.find("DATAVERSION 13"), 14, "DATAVERSION " + std::to_string(c.version));
+    ASSERT_TRUE(vnt_test::WriteFile(path, text));
+    DbPtr db;
+    ASSERT_EQ(boSfFileLoad(db, path.c_str()), 1) << c.version;
+    const SfSectionLine* l = pSfSectGetFirstLine(pSfSectsGetFirst(pSfDbGetCrossSections(db)));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(iSfLayerIdGetNumber(l->id), c.layer) << c.version;
+    EXPECT_EQ(iSfSectPtGetCode(pSfSectLineGetFirstPt(l)), c.code) << c.version;
+  }
+  vSfFileSetSections({});
+}
+
+}  // namespace
