@@ -207,19 +207,24 @@ TEST_F(Entry, ProjectNamedLikeALogIsNeverDeleted) {
   EXPECT_EQ(ReadFile(log), kIdentityKv21);
 }
 
-TEST_F(Entry, LongPathsAreHandledWhole) {
+TEST_F(Entry, LongPathsAreHandledWholeOrRefused) {
   // Far beyond the 256 characters of the original's path buffers.
   fs::path deep = dir_;
   for (int i = 0; i < 4; ++i) deep /= std::string(100, static_cast<char>('a' + i));
   fs::create_directories(deep);
   const std::string gen = Project("p.gen", SmallModel(10.0, 1), deep);
-  road_ = (deep / "road.sfi").string();
   ASSERT_GT(gen.size(), 400u);
   char* log = nullptr;
   ASSERT_EQ(Run(gen, 0, &log), 0);
   EXPECT_EQ(std::string(log), (deep / "p.log").string());
   EXPECT_EQ(ReadFile(log), kIdentityKv21);
   EXPECT_TRUE(fs::exists(road_));
+
+  // A road file path too long for the road database is refused, never cut to another file's name.
+  road_ = (deep / "road.sfi").string();
+  EXPECT_EQ(Run(gen, 0, &log), -1);
+  EXPECT_FALSE(fs::exists(road_));
+  EXPECT_EQ(std::distance(fs::directory_iterator(deep), fs::directory_iterator()), 3) << "p.gen, its model, p.log";
 }
 
 TEST_F(Entry, NullLogOutParameter) {
