@@ -24,7 +24,10 @@ const std::string kModel =
 class SharedLibrary : public ::testing::Test {
  protected:
   void SetUp() override {
-    handle_ = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Loaded once and kept, as a host keeps it: the library's temporary-string area keeps its small
+    // control record for the life of the process.
+    static void* const handle = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = handle;
     ASSERT_NE(handle_, nullptr) << dlerror();
     convert_ = reinterpret_cast<ConvertFn>(dlsym(handle_, "iVntKorvaConvertDatabase"));
     ASSERT_NE(convert_, nullptr);
@@ -33,9 +36,6 @@ class SharedLibrary : public ::testing::Test {
     fs::create_directory(dir_);
     gen_ = (dir_ / "p.gen").string();
     road_ = (dir_ / "road.sfi").string();
-  }
-  void TearDown() override {
-    if (handle_) dlclose(handle_);
   }
   int Convert(unsigned flags, unsigned runConverter, std::string* log) {
     char* out = nullptr;
