@@ -20,9 +20,11 @@ constexpr double kShortest = 0.25;     // stretches and intervals shorter than t
 
 bool isDefined(double v) { return v > kGeoDefinedAbove; }
 
-// A tolerance that counts as off: 0.0, 1e6 (when offAtMax) or below 0.
-bool isOff(double tol, bool offAtMax) {
-  return boGeoEqual(tol, 0.0) || tol < 0.0 || (offAtMax && boGeoEqual(tol, 1e6));
+// A tolerance that counts as off: below 0, 0.0 (exactly, or by the tolerance compare together with
+// 1e6 when byCompare).
+bool isOff(double tol, bool byCompare) {
+  if (tol < 0.0) return true;
+  return byCompare ? boGeoEqual(tol, 0.0) || boGeoEqual(tol, 1e6) : tol == 0.0;
 }
 
 double floorTol(double tol) { return tol < kSfDensifyMinTolerance ? kSfDensifyMinTolerance : tol; }

@@ -7,8 +7,8 @@
 // is undefined). Lines change only through the host's element operations; new vertices come from
 // LiElmSplitAt, so curves stay curves of their kind.
 //
-// Tolerances: 0.0 or a value below 0 switches a check off, and so does 1e6 where an operation says
-// so. A positive tolerance below kSfDensifyMinTolerance is raised to it, so that every refinement
+// Tolerances: 0.0 or a value below 0 switches a check off; where an operation says so, 0.0 and 1e6
+// by the tolerance compare (so a tolerance below 1e-5 there is 0.0). A positive tolerance below kSfDensifyMinTolerance is raised to it, so that every refinement
 // ends after a bounded number of splits whatever the geometry; the plan refinement of a vertical
 // alignment also leaves intervals shorter than that value alone, and the refinement of a line along a
 // reference makes at most kSfDensifyMaxSplits new vertices in one call.
