@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "design/pavement.h"
 #include "design/surfgen.h"
 #include "roaddb/layernames.h"
 #include "roaddb/sfdb.h"
@@ -42,7 +43,7 @@ constexpr SlotHooks Hooks() {
 }
 
 // The root's slots in field order. Families joining the root add their line at their place:
-// LANDSCAPINGS and PAVEMENT after the minimum ditch depths,
+// LANDSCAPINGS after the minimum ditch depths,
 // SPECIALGRADINGS, KORVASPECIALGRADINGS, CLOSEDDITCHES and STRINGLINESLAYERS after the erosion object.
 constexpr SlotHooks kSlots[] = {
     Hooks<SfSurfGenList, &SfDesign::surfGen, &SfDesign::surfGenEdit>(),
@@ -50,6 +51,7 @@ constexpr SlotHooks kSlots[] = {
     Hooks<SfSurfWidthRule, &SfDesign::surfWidthRule, nullptr, false>(),
     Hooks<SfRockBenches, &SfDesign::rockBenches, &SfDesign::rockBenchesEdit>(),
     Hooks<SfMinDitchDepths, &SfDesign::minDitchDepths, &SfDesign::minDitchDepthsEdit>(),
+    Hooks<SfPavement, &SfDesign::pavement, &SfDesign::pavementEdit>(),
     Hooks<SfExcavSlopes, &SfDesign::excavSlopes, &SfDesign::excavSlopesEdit>(),
     Hooks<SfDeepRockBlasts, &SfDesign::deepRockBlasts, &SfDesign::deepRockBlastsEdit>(),
     Hooks<SfFillDitches, &SfDesign::fillDitches, &SfDesign::fillDitchesEdit>(),
