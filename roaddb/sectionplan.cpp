@@ -6,7 +6,10 @@
 #include <cstring>
 
 #include "calc/sectlinefromhost.h"
+#include "calc/surfprofile.h"
+#include "design/design.h"
 #include "design/roadparams.h"
+#include "design/surfgen.h"
 #include "foundation/interpolate.h"
 #include "foundation/linewalk.h"
 #include "foundation/linereshape.h"
@@ -135,10 +138,11 @@ double dSfSectGetAlignmentHeight(const SfSection* section, const GrLine* alignLi
 
 double dSfSectGetDesignHeight(const SfDb* db, const SfSection* section, const GrLine* alignLine,
                               const SfVerLine* verLine) {
-  // The reference height of the theoretical surface group is added where the design data carry
-  // surface-generation groups; until they do, the design height is the alignment height.
-  (void)db;
-  return dSfSectGetAlignmentHeight(section, alignLine, verLine);
+  double h = dSfSectGetAlignmentHeight(section, alignLine, verLine);
+  if (!Defined(h)) return h;
+  const SfSurfGenList* surfGen = db ? pSfDesignGetSurfGen(pSfDbGetDesign(db)) : nullptr;
+  const SfSurfGroup* group = surfGen ? pSfSurfGenFindGroup(surfGen, lSfLayerIdMake(iSfDbGetCalcTheo(db), 0)) : nullptr;
+  return group ? h + fSfSurfGroupRefHeightAt(group, section->chainage) : h;
 }
 
 double dSfSectPhysHeightAt(const SfDb* db, const SfSection* section, double offset) {
@@ -154,10 +158,20 @@ double dSfSectPhysHeightAt(const SfDb* db, const SfSection* section, double offs
   return kGeoUndefined;
 }
 
+const char* sSfDbSurfaceDescr(const SfDb* db, SfLayerId id, int number) {
+  int kind = iSfLayerIdGetKind(id);
+  if (kind != 1 && kind != 3) return nullptr;
+  const SfSurfGenList* surfGen = pSfDesignGetSurfGen(pSfDbGetDesign(db));
+  const SfSurfGroup* group = pSfSurfGenFindGroup(surfGen, lSfLayerIdMake(1, iSfLayerIdGetNumber(id)));
+  const SfSurface* surface = group ? pSfSurfGroupFindSurface(group, number) : nullptr;
+  return surface ? sSfSurfaceGetDescr(surface) : nullptr;
+}
+
 // ---- Crossings in plan ----
 
 float fSfSectLineCrossOffset(const SfSection* section, int side, const GrLine* hostLine) {
   GeoBox2d ext, box;
+  vGeoBox2dSetEmpty(&ext);
   vLiLineGetExtent(hostLine, &ext);
   pGeoBox2dInitPoints(&box, &section->leftEnd, &section->rightEnd);
   if (!boGeoBox2dIntersect(&ext, &box, nullptr)) return static_cast<float>(kGeoUndefined);

@@ -54,10 +54,15 @@ bool boSfSectMakeTilted(SfSection* section, const GrLine* alignLine, const SfSec
 // The alignment's height at the section (vertical alignment with its elevation differences, else the
 // line's own); on a tilted section measured from the tilt height.
 double dSfSectGetAlignmentHeight(const SfSection* section, const GrLine* alignLine, const SfVerLine* verLine);
-// The design height: the alignment height, lifted by the reference height of the theoretical surface
-// group where the design data give one.
+// The design height: a defined alignment height lifted by the reference height at the chainage of the
+// committed design data's surface-generation group of the theoretical layer (kind CALCTHEO, number 0),
+// when there is one.
 double dSfSectGetDesignHeight(const SfDb* db, const SfSection* section, const GrLine* alignLine,
                               const SfVerLine* verLine);
+// The description of the surface of the number in the surface-generation group of the identifier (kind
+// 3 looked up as kind 1); null for other kinds and when the design data, the group or the surface is
+// missing or the surface has no description.
+const char* sSfDbSurfaceDescr(const SfDb* db, SfLayerId id, int number);
 // Height at the offset of the first physical line (kind CALCPHYS of the database, 2 without one; numbers
 // 21-25, 16-20, 11-15, 1-10 in that order) that gives a defined height there; -99999.0 when none.
 double dSfSectPhysHeightAt(const SfDb* db, const SfSection* section, double offset);

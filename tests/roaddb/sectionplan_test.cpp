@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "calc/sectlinefromhost.h"
+#include "design/design.h"
 #include "design/roadparams.h"
+#include "design/surfgen.h"
 #include "foundation/clipboard.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
 #include "roaddb/verline.h"
 
 namespace {
@@ -226,6 +229,47 @@ TEST(SectionTilt, HeightsConvertBothWaysAndUndefinedStaysUndefined) {
   vSfSectFree(s);
 }
 
+// Design heights and surface descriptions come from the committed design data's SURFGEN groups.
+TEST(SectionHeights, DesignHeightAddsTheTheoreticalGroupsReferenceHeight) {
+  SfDb* db = SfDbCreate();
+  GrLine* flat = LiLineCreate(0, 0, 0);
+  LiLineAddP2d(flat, nullptr, GeoPoint2d{0, 0});
+  LiLineAddP2d(flat, nullptr, GeoPoint2d{100, 0});
+  vLiLineSetHeight(flat, 10.0);
+  SfSection* s = SfSectCreate();
+  s->chainage = 50.0;
+  EXPECT_EQ(dSfSectGetDesignHeight(db, s, flat, nullptr), 10.0);  // no design data
+  SfDesign* design = SfDesignCreate();
+  vSfDbSetDesign(db, design);
+  SfSurfGenList* surfGen = SfSurfGenCreate();
+  vSfDesignSetSurfGen(design, surfGen);
+  EXPECT_EQ(dSfSectGetDesignHeight(db, s, flat, nullptr), 10.0);  // no group of the theoretical layer
+  SfSurfGroup* other = pSfSurfGenInsertGroup(surfGen, lSfLayerIdMake(iSfDbGetCalcTheo(db), 3));
+  vSfSurfGroupSetRefHeight(other, 7.0f);
+  SfSurfGroup* theo = pSfSurfGenInsertGroup(surfGen, lSfLayerIdMake(iSfDbGetCalcTheo(db), 0));
+  vSfSurfGroupSetRefHeight(theo, 1.5f);
+  EXPECT_EQ(dSfSectGetDesignHeight(db, s, flat, nullptr), 11.5);
+  EXPECT_EQ(dSfSectGetDesignHeight(db, s, nullptr, nullptr), kUndef);  // undefined stays undefined
+
+  vSfSurfaceSetDescr(pSfSurfGroupAddSurface(other, 10100), "Kjørebane");
+  struct Case {
+    int kind, group, number;
+    const char* descr;
+  };
+  for (const Case& c : {Case{1, 3, 10100, "Kjørebane"}, Case{3, 3, 10100, "Kjørebane"}, Case{2, 3, 10100, nullptr},
+                        Case{1, 3, 10200, nullptr}, Case{1, 4, 10100, nullptr}}) {
+    const char* d = sSfDbSurfaceDescr(db, lSfLayerIdMake(c.kind, c.group), c.number);
+    if (c.descr)
+      EXPECT_STREQ(d, c.descr) << c.kind;
+    else
+      EXPECT_EQ(d, nullptr) << c.kind << " " << c.group << " " << c.number;
+  }
+  EXPECT_EQ(sSfDbSurfaceDescr(nullptr, lSfLayerIdMake(1, 3), 10100), nullptr);
+  vSfSectFree(s);
+  vLiLineDelete(flat);
+  vSfDbDelete(db);
+}
+
 TEST(SectionHeights, PhysicalHeightTakesTheFirstLineThatGivesOne) {
   SfSection* s = SfSectCreate();
   EXPECT_EQ(dSfSectPhysHeightAt(nullptr, s, 0.0), kUndef);
@@ -258,6 +302,7 @@ TEST(SectionCross, OffsetsOfCrossingsBySide) {
   LiLineAddP2d(far, nullptr, GeoPoint2d{50, -5});
   LiLineAddP2d(far, nullptr, GeoPoint2d{50, 5});
   EXPECT_EQ(fSfSectLineCrossOffset(s, 1, far), -99999.0f);
+  EXPECT_EQ(fSfSectLineCrossOffset(s, 2, nullptr), -99999.0f);
   vLiLineDelete(far);
   vLiLineDelete(host);
   vSfSectFree(s);
