@@ -21,6 +21,8 @@ struct UpgradeCase {
   NrmTable expected;  // the table after the upgrade, in list order
 };
 
+void PrintTo(const UpgradeCase& c, std::ostream* os) { *os << c.what; }
+
 class NrmUpgradeTest : public testing::TestWithParam<UpgradeCase> {};
 
 TEST_P(NrmUpgradeTest, GivesTheExpectedTable) {

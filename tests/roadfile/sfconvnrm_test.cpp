@@ -39,6 +39,8 @@ struct OldCase {
   NrmTable expected;  // after the renumbering, in list order
 };
 
+void PrintTo(const OldCase& c, std::ostream* os) { *os << c.what; }
+
 class SfConvOldNumbersTest : public testing::TestWithParam<OldCase> {};
 
 TEST_P(SfConvOldNumbersTest, RenumbersTheTable) {

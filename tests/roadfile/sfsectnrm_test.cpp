@@ -121,6 +121,8 @@ struct ReadCase {
   std::vector<BrEntry> brChains;   // branch-chain entries read
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
+
 class SfSectNrmReadTest : public SfSectNrmTest, public testing::WithParamInterface<ReadCase> {};
 
 TEST_P(SfSectNrmReadTest, ReadsInFileOrder) {
@@ -175,6 +177,8 @@ struct VersionCase {
   const char* version;  // DATAVERSION of the file
   NrmTable expected;    // the table after loading
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << "version " << c.version; }
 
 class SfSectNrmVersionTest : public SfSectNrmTest, public testing::WithParamInterface<VersionCase> {};
 
