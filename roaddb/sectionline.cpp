@@ -254,6 +254,55 @@ SfSectionLine* NewLineWithId(SfLayerId id) {
 void AppendGap(SfSectionLine* line, float offset) { pSfSectLineInsertPtValues(line, nullptr, offset, kSfGapHeight, 0); }
 void AppendCopy(SfSectionLine* line, const SfSectionPoint* p) { pSfSectLineInsertPtCopy(line, nullptr, p); }
 
+// What a selection does with one point of the line it walks.
+enum class Keep {
+  Drop,     // left out; a gap closes the kept run before it
+  Copy,     // copied
+  GapCopy,  // copied after a gap, opening a kept run
+  CopyGap,  // copied before a gap, closing a kept run
+};
+
+// Builds a new line with the id of line from the points that choose keeps. Gaps between kept runs and
+// after undefined points come out once each, and the result's gaps are normalized.
+template <class Choose>
+SfSectionLine* SelectPoints(const SfSectionLine* line, Choose choose) {
+  LineGuard out{NewLineWithId(line->id)};
+  if (!out.line) return nullptr;
+  bool lastWasGap = true;
+  bool prevUndefined = false;
+  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = PtNext(p)) {
+    if (prevUndefined && !lastWasGap) {
+      AppendGap(out.line, p->offset);
+      lastWasGap = true;
+    }
+    switch (choose(p)) {
+      case Keep::Copy:
+        AppendCopy(out.line, p);
+        lastWasGap = false;
+        break;
+      case Keep::GapCopy:
+        AppendGap(out.line, p->offset);
+        AppendCopy(out.line, p);
+        lastWasGap = false;
+        break;
+      case Keep::CopyGap:
+        AppendCopy(out.line, p);
+        AppendGap(out.line, p->offset);
+        lastWasGap = true;
+        break;
+      case Keep::Drop:
+        if (!lastWasGap) {
+          AppendGap(out.line, p->offset);
+          lastWasGap = true;
+        }
+        break;
+    }
+    prevUndefined = !Defined(p);
+  }
+  vSfSectLineNormalizeGaps(out.line);
+  return out.Release();
+}
+
 bool HasRanges(const char* ranges) { return ranges && *ranges; }
 
 // Reduces a line by a non-empty range list into a new line held by guard; the line itself otherwise.
@@ -266,42 +315,18 @@ const SfSectionLine* Reduced(const SfSectionLine* line, const char* ranges, Line
 }  // namespace
 
 SfSectionLine* pSfSectLineCopyByCodeRanges(const SfSectionLine* line, const char* ranges) {
-  LineGuard out{NewLineWithId(line->id)};
-  if (!out.line) return nullptr;
   auto in = [ranges](const SfSectionPoint* p) { return p && boSfCodeInRangeList(ranges, iSfSectPtGetCode(p)); };
-  bool lastWasGap = true;
-  bool prevUndefined = false;
-  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = PtNext(p)) {
+  return SelectPoints(line, [&in](const SfSectionPoint* p) {
     SfCode c = iSfSectPtGetCode(p);
     int side = c == 0 ? 0 : c < 0 ? 1 : 2;
     SfSectionPoint* next = PtNext(p);
     SfSectionPoint* prev = PtPrev(p);
-    if (prevUndefined && !lastWasGap) {
-      AppendGap(out.line, p->offset);
-      lastWasGap = true;
-    }
-    if (in(p)) {
-      AppendCopy(out.line, p);
-      lastWasGap = false;
-    } else if (side == 0 && (in(next) || in(prev))) {
-      AppendCopy(out.line, p);
-      lastWasGap = false;
-    } else if ((side == 2 || side == 0) && in(next)) {
-      AppendGap(out.line, p->offset);
-      AppendCopy(out.line, p);
-      lastWasGap = false;
-    } else if ((side == 1 || side == 0) && in(prev)) {
-      AppendCopy(out.line, p);
-      AppendGap(out.line, p->offset);
-      lastWasGap = true;
-    } else if (!lastWasGap) {
-      AppendGap(out.line, p->offset);
-      lastWasGap = true;
-    }
-    prevUndefined = !Defined(p);
-  }
-  vSfSectLineNormalizeGaps(out.line);
-  return out.Release();
+    if (in(p)) return Keep::Copy;
+    if (side == 0 && (in(next) || in(prev))) return Keep::Copy;
+    if ((side == 2 || side == 0) && in(next)) return Keep::GapCopy;
+    if ((side == 1 || side == 0) && in(prev)) return Keep::CopyGap;
+    return Keep::Drop;
+  });
 }
 
 SfSectionLine* pSfSectLineCopyByFlag(const SfSectionLine* line, const std::string* filter) {
@@ -313,32 +338,13 @@ SfSectionLine* pSfSectLineCopyByFlag(const SfSectionLine* line, const std::strin
   // A filter that is no number is refused here, before a line exists that its exception would leave
   // behind.
   (void)boSfFlagFilterAccepts(*filter, 0);
-  LineGuard out{NewLineWithId(line->id)};
-  if (!out.line) return nullptr;
   auto accepts = [filter](const SfSectionPoint* p) { return boSfFlagFilterAccepts(*filter, iSfSectPtGetFlags(p)); };
-  bool lastWasGap = true;
-  bool prevUndefined = false;
-  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = PtNext(p)) {
+  return SelectPoints(line, [&accepts](const SfSectionPoint* p) {
+    if (accepts(p)) return Keep::Copy;
     SfSectionPoint* n = PtNext(p);
-    if (prevUndefined && !lastWasGap) {
-      AppendGap(out.line, p->offset);
-      lastWasGap = true;
-    }
-    if (accepts(p)) {
-      AppendCopy(out.line, p);
-      lastWasGap = false;
-    } else if (n && accepts(n)) {
-      AppendGap(out.line, p->offset);
-      AppendCopy(out.line, p);
-      lastWasGap = false;
-    } else if (!lastWasGap) {
-      AppendGap(out.line, p->offset);
-      lastWasGap = true;
-    }
-    prevUndefined = !Defined(p);
-  }
-  vSfSectLineNormalizeGaps(out.line);
-  return out.Release();
+    if (n && accepts(n)) return Keep::GapCopy;
+    return Keep::Drop;
+  });
 }
 
 SfSectionLine* pSfSectLineSelectPts(const SfSectionLine* line, const std::string* filter, const char* ranges) {
