@@ -4,6 +4,7 @@
 
 #include "foundation/interpolate.h"
 #include "foundation/str.h"
+#include "roaddb/idlist.h"
 #include "roaddb/masstypelayer.h"
 #include "roaddb/sfdb.h"
 
@@ -17,16 +18,8 @@ const SfPartRegistrar<SfAnnotTypeList> kAnnotTypeListHooks({
     .equal = boSfAnnotTypeListEqual,
 });
 
-void EnsureObjectSize(SfAnnotTypeList* list) {
-  if (list->list.objSize == 0) vSLinkInit(&list->list, sizeof(SfAnnotType), nullptr);
-}
-
-// The first record of an id greater than id (null: none, append).
-SfAnnotType* FirstAbove(const SfAnnotTypeList* list, int id) {
-  SfAnnotType* r = pSfAnnotTypeListFirst(list);
-  while (r && r->id <= id) r = pSfAnnotTypeNext(r);
-  return r;
-}
+// What a record inserted into a list starts with; every other field is zero.
+void InitInserted(SfAnnotType* rec) { rec->removeHeightRelCl = kGeoUndefined; }
 
 bool RecordsEqual(const SfAnnotType* a, const SfAnnotType* b) {
   return a->id == b->id && boSfTextEqual(a->name, b->name) && a->method == b->method && a->layer == b->layer &&
@@ -46,26 +39,11 @@ bool RecordsEqual(const SfAnnotType* a, const SfAnnotType* b) {
 // =============================================================================================
 // Lists
 
-SfAnnotTypeList* SfAnnotTypeListCreate(int kind) {
-  auto* list = static_cast<SfAnnotTypeList*>(std::calloc(1, sizeof(SfAnnotTypeList)));
-  if (!list) return nullptr;
-  vSLinkInit(&list->list, sizeof(SfAnnotType), nullptr);
-  list->kind = kind;
-  return list;
-}
+SfAnnotTypeList* SfAnnotTypeListCreate(int kind) { return sf_idlist::Create<SfAnnotType, SfAnnotTypeList>(kind); }
 
-void vSfAnnotTypeListFree(SfAnnotTypeList** list) {
-  if (!list || !*list) return;
-  vSfAnnotTypeListClear(*list);
-  std::free(*list);
-  *list = nullptr;
-}
+void vSfAnnotTypeListFree(SfAnnotTypeList** list) { sf_idlist::Free(list, vSfAnnotTypeListClear); }
 
-void vSfAnnotTypeListClear(SfAnnotTypeList* list) {
-  if (!list) return;
-  for (SfAnnotType* r = pSfAnnotTypeListFirst(list); r; r = pSfAnnotTypeNext(r)) vSfAnnotTypeFreeStrings(r);
-  vSLinkFreeAll(&list->list);
-}
+void vSfAnnotTypeListClear(SfAnnotTypeList* list) { sf_idlist::Clear(list, vSfAnnotTypeFreeStrings); }
 
 void vSfAnnotTypeListCopy(SfAnnotTypeList* dst, const SfAnnotTypeList* src) {
   if (!dst || !src || dst == src) return;
@@ -76,22 +54,11 @@ void vSfAnnotTypeListCopy(SfAnnotTypeList* dst, const SfAnnotTypeList* src) {
 }
 
 void vSfAnnotTypeListMerge(SfAnnotTypeList* dst, const SfAnnotTypeList* src) {
-  if (!dst || dst == src) return;
-  for (const SfAnnotType* r = pSfAnnotTypeListFirst(src); r; r = pSfAnnotTypeNext(r)) {
-    SfAnnotType* target = pSfAnnotTypeListFind(dst, r->id);
-    if (!target) target = pSfAnnotTypeListAdd(dst, r->id);
-    if (target) vSfAnnotTypeCopy(target, r);
-  }
+  sf_idlist::Merge(dst, src, pSfAnnotTypeListAdd, vSfAnnotTypeCopy);
 }
 
 bool boSfAnnotTypeListEqual(const SfAnnotTypeList* a, const SfAnnotTypeList* b) {
-  if (!a || !b) return a == b;
-  if (a->kind != b->kind || iSfAnnotTypeListCount(a) != iSfAnnotTypeListCount(b)) return false;
-  const SfAnnotType* ra = pSfAnnotTypeListFirst(a);
-  const SfAnnotType* rb = pSfAnnotTypeListFirst(b);
-  for (; ra && rb; ra = pSfAnnotTypeNext(ra), rb = pSfAnnotTypeNext(rb))
-    if (!RecordsEqual(ra, rb)) return false;
-  return true;
+  return sf_idlist::ListsEqual<SfAnnotType>(a, b, RecordsEqual);
 }
 
 int iSfAnnotTypeListCount(const SfAnnotTypeList* list) { return list ? iSLinkCount(&list->list) : 0; }
@@ -100,56 +67,31 @@ void vSfAnnotTypeListSetKind(SfAnnotTypeList* list, int kind) {
   if (list) list->kind = kind;
 }
 
-SfAnnotType* pSfAnnotTypeListFirst(const SfAnnotTypeList* list) {
-  return list ? static_cast<SfAnnotType*>(list->list.first) : nullptr;
-}
+SfAnnotType* pSfAnnotTypeListFirst(const SfAnnotTypeList* list) { return sf_idlist::First<SfAnnotType>(list); }
 
-SfAnnotType* pSfAnnotTypeNext(const SfAnnotType* rec) { return static_cast<SfAnnotType*>(pSLinkGetNext(rec)); }
+SfAnnotType* pSfAnnotTypeNext(const SfAnnotType* rec) { return sf_idlist::Next(rec); }
 
 SfAnnotType* pSfAnnotTypeListFind(const SfAnnotTypeList* list, int id) {
-  for (SfAnnotType* r = pSfAnnotTypeListFirst(list); r; r = pSfAnnotTypeNext(r))
-    if (r->id == id) return r;
-  return nullptr;
+  return sf_idlist::Find<SfAnnotType>(list, id);
 }
 
-int iSfAnnotTypeListMaxId(const SfAnnotTypeList* list) {
-  int max = 0;
-  for (const SfAnnotType* r = pSfAnnotTypeListFirst(list); r; r = pSfAnnotTypeNext(r))
-    if (r->id > max) max = r->id;
-  return max;
-}
+int iSfAnnotTypeListMaxId(const SfAnnotTypeList* list) { return sf_idlist::MaxId<SfAnnotType>(list); }
 
 bool boSfAnnotTypeListAnyMissing(const SfAnnotTypeList* a, const SfAnnotTypeList* b) {
-  for (const SfAnnotType* r = pSfAnnotTypeListFirst(a); r; r = pSfAnnotTypeNext(r))
-    if (!pSfAnnotTypeListFind(b, r->id)) return true;
-  return false;
+  return sf_idlist::AnyMissing<SfAnnotType>(a, b);
 }
 
 // =============================================================================================
 // Records
 
 SfAnnotType* pSfAnnotTypeListInsert(SfAnnotTypeList* list, SfAnnotType* before) {
-  if (!list) return nullptr;
-  EnsureObjectSize(list);
-  auto* rec = static_cast<SfAnnotType*>(pSLinkAddObj(&list->list, before, nullptr));
-  if (rec) rec->removeHeightRelCl = kGeoUndefined;
-  return rec;
+  return list ? sf_idlist::NewRecord(list, before, InitInserted) : nullptr;
 }
 
-SfAnnotType* pSfAnnotTypeListAdd(SfAnnotTypeList* list, int id) {
-  if (!list || pSfAnnotTypeListFind(list, id)) return nullptr;
-  SfAnnotType* rec = pSfAnnotTypeListInsert(list, FirstAbove(list, id));
-  if (rec) rec->id = id;
-  return rec;
-}
+SfAnnotType* pSfAnnotTypeListAdd(SfAnnotTypeList* list, int id) { return sf_idlist::Add(list, id, InitInserted); }
 
 void vSfAnnotTypeListRemove(SfAnnotTypeList* list, SfAnnotType* rec) {
-  if (!list || !rec) return;
-  bool found = false;
-  for (SfAnnotType* r = pSfAnnotTypeListFirst(list); r && !found; r = pSfAnnotTypeNext(r)) found = r == rec;
-  if (!found) return;
-  vSfAnnotTypeFreeStrings(rec);
-  vSLinkDeleteObj(&list->list, rec);
+  sf_idlist::Remove(list, rec, vSfAnnotTypeFreeStrings);
 }
 
 void vSfAnnotTypeFreeStrings(SfAnnotType* rec) {

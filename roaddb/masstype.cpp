@@ -11,6 +11,7 @@
 #include "foundation/geo.h"
 #include "foundation/interpolate.h"
 #include "foundation/str.h"
+#include "roaddb/idlist.h"
 #include "roaddb/sfdb.h"
 
 namespace {
@@ -27,10 +28,6 @@ const SfPartRegistrar<SfMassTypeList> kMassTypeListHooks({
     },
 });
 
-void EnsureObjectSize(SfMassTypeList* list) {
-  if (list->list.objSize == 0) vSLinkInit(&list->list, sizeof(SfMassType), nullptr);
-}
-
 // Frees what a record owns, its vectors included; the record itself stays.
 void ReleaseRecord(SfMassType* rec) {
   vSfMassTypeClear(rec);
@@ -42,17 +39,7 @@ void ReleaseRecord(SfMassType* rec) {
 
 // A new record with the defaults in front of before (null appends).
 SfMassType* NewRecord(SfMassTypeList* list, SfMassType* before) {
-  EnsureObjectSize(list);
-  auto* rec = static_cast<SfMassType*>(pSLinkAddObj(&list->list, before, nullptr));
-  if (rec) vSfMassTypeInit(rec);
-  return rec;
-}
-
-// The first record of an id greater than id (null: none, append).
-SfMassType* FirstAbove(const SfMassTypeList* list, int id) {
-  SfMassType* r = pSfMassTypeListFirst(list);
-  while (r && r->id <= id) r = pSfMassTypeNext(r);
-  return r;
+  return sf_idlist::NewRecord(list, before, vSfMassTypeInit);
 }
 
 // The list kind the predicates test: the list's, or the record's own without a list.
@@ -83,26 +70,11 @@ void CopyIds(std::vector<uint32_t>*& dst, const std::vector<uint32_t>* src) {
 // =============================================================================================
 // Lists
 
-SfMassTypeList* SfMassTypeListCreate(int kind) {
-  auto* list = static_cast<SfMassTypeList*>(std::calloc(1, sizeof(SfMassTypeList)));
-  if (!list) return nullptr;
-  vSLinkInit(&list->list, sizeof(SfMassType), nullptr);
-  list->kind = kind;
-  return list;
-}
+SfMassTypeList* SfMassTypeListCreate(int kind) { return sf_idlist::Create<SfMassType, SfMassTypeList>(kind); }
 
-void vSfMassTypeListFree(SfMassTypeList** list) {
-  if (!list || !*list) return;
-  vSfMassTypeListClear(*list);
-  std::free(*list);
-  *list = nullptr;
-}
+void vSfMassTypeListFree(SfMassTypeList** list) { sf_idlist::Free(list, vSfMassTypeListClear); }
 
-void vSfMassTypeListClear(SfMassTypeList* list) {
-  if (!list) return;
-  for (SfMassType* r = pSfMassTypeListFirst(list); r; r = pSfMassTypeNext(r)) ReleaseRecord(r);
-  vSLinkFreeAll(&list->list);
-}
+void vSfMassTypeListClear(SfMassTypeList* list) { sf_idlist::Clear(list, ReleaseRecord); }
 
 void vSfMassTypeListClearRanges(SfMassTypeList* list) {
   for (SfMassType* r = pSfMassTypeListFirst(list); r; r = pSfMassTypeNext(r)) vSfMassTypeRangesClear(&r->ranges);
@@ -136,12 +108,7 @@ int iSfMassTypeListCopyCategory(SfMassTypeList* dst, const SfMassTypeList* src, 
 }
 
 void vSfMassTypeListMerge(SfMassTypeList* dst, const SfMassTypeList* src) {
-  if (!dst || dst == src) return;
-  for (const SfMassType* r = pSfMassTypeListFirst(src); r; r = pSfMassTypeNext(r)) {
-    SfMassType* target = pSfMassTypeListFind(dst, r->id);
-    if (!target) target = pSfMassTypeListAdd(dst, r->id);
-    if (target) vSfMassTypeCopy(target, r);
-  }
+  sf_idlist::Merge(dst, src, pSfMassTypeListAdd, vSfMassTypeCopy);
 }
 
 void vSfMassTypeListMergeKind(SfMassTypeList* dst, const SfMassTypeList* src) {
@@ -154,13 +121,8 @@ void vSfMassTypeListMergeKind(SfMassTypeList* dst, const SfMassTypeList* src) {
 }
 
 bool boSfMassTypeListEqual(const SfMassTypeList* a, const SfMassTypeList* b, double tol) {
-  if (!a || !b) return a == b;
-  if (iSfMassTypeListCount(a) != iSfMassTypeListCount(b) || a->kind != b->kind) return false;
-  const SfMassType* ra = pSfMassTypeListFirst(a);
-  const SfMassType* rb = pSfMassTypeListFirst(b);
-  for (; ra && rb; ra = pSfMassTypeNext(ra), rb = pSfMassTypeNext(rb))
-    if (!boSfMassTypeEqual(ra, rb, tol)) return false;
-  return true;
+  return sf_idlist::ListsEqual<SfMassType>(
+      a, b, [tol](const SfMassType* ra, const SfMassType* rb) { return boSfMassTypeEqual(ra, rb, tol); });
 }
 
 int iSfMassTypeListCount(const SfMassTypeList* list) { return list ? iSLinkCount(&list->list) : 0; }
@@ -177,9 +139,7 @@ bool boSfMassTypeListHasKind(const SfMassTypeList* list, int kind) {
 }
 
 bool boSfMassTypeListAnyMissing(const SfMassTypeList* a, const SfMassTypeList* b) {
-  for (const SfMassType* r = pSfMassTypeListFirst(a); r; r = pSfMassTypeNext(r))
-    if (!pSfMassTypeListFind(b, r->id)) return true;
-  return false;
+  return sf_idlist::AnyMissing<SfMassType>(a, b);
 }
 
 bool boSfMassTypeListAnyPresent(const SfMassTypeList* a, const SfMassTypeList* b) {
@@ -188,11 +148,7 @@ bool boSfMassTypeListAnyPresent(const SfMassTypeList* a, const SfMassTypeList* b
   return false;
 }
 
-SfMassType* pSfMassTypeListFind(const SfMassTypeList* list, int id) {
-  for (SfMassType* r = pSfMassTypeListFirst(list); r; r = pSfMassTypeNext(r))
-    if (r->id == id) return r;
-  return nullptr;
-}
+SfMassType* pSfMassTypeListFind(const SfMassTypeList* list, int id) { return sf_idlist::Find<SfMassType>(list, id); }
 
 SfMassType* pSfMassTypeListFindKind(const SfMassTypeList* list, int id, int kind) {
   for (SfMassType* r = pSfMassTypeListFirst(list); r; r = pSfMassTypeNext(r))
@@ -200,12 +156,7 @@ SfMassType* pSfMassTypeListFindKind(const SfMassTypeList* list, int id, int kind
   return nullptr;
 }
 
-int iSfMassTypeListMaxId(const SfMassTypeList* list) {
-  int max = 0;
-  for (const SfMassType* r = pSfMassTypeListFirst(list); r; r = pSfMassTypeNext(r))
-    if (r->id > max) max = r->id;
-  return max;
-}
+int iSfMassTypeListMaxId(const SfMassTypeList* list) { return sf_idlist::MaxId<SfMassType>(list); }
 
 int iSfMassTypeListIndex(const SfMassTypeList* list, int id) {
   int i = 0;
@@ -224,11 +175,9 @@ void vSfMassTypeListRemoveUnused(const SfSectionSet* container, SfMassTypeList* 
   }
 }
 
-SfMassType* pSfMassTypeListFirst(const SfMassTypeList* list) {
-  return list ? static_cast<SfMassType*>(list->list.first) : nullptr;
-}
+SfMassType* pSfMassTypeListFirst(const SfMassTypeList* list) { return sf_idlist::First<SfMassType>(list); }
 
-SfMassType* pSfMassTypeNext(const SfMassType* rec) { return static_cast<SfMassType*>(pSLinkGetNext(rec)); }
+SfMassType* pSfMassTypeNext(const SfMassType* rec) { return sf_idlist::Next(rec); }
 
 // =============================================================================================
 // Records
@@ -237,16 +186,11 @@ SfMassType* pSfMassTypeListInsert(SfMassTypeList* list, SfMassType* before) {
   return list ? NewRecord(list, before) : nullptr;
 }
 
-SfMassType* pSfMassTypeListAdd(SfMassTypeList* list, int id) {
-  if (!list || pSfMassTypeListFind(list, id)) return nullptr;
-  SfMassType* rec = NewRecord(list, FirstAbove(list, id));
-  if (rec) rec->id = id;
-  return rec;
-}
+SfMassType* pSfMassTypeListAdd(SfMassTypeList* list, int id) { return sf_idlist::Add(list, id, vSfMassTypeInit); }
 
 SfMassType* pSfMassTypeListAddKind(SfMassTypeList* list, int id, int kind) {
   if (!list || pSfMassTypeListFindKind(list, id, kind)) return nullptr;
-  SfMassType* rec = NewRecord(list, FirstAbove(list, id));
+  SfMassType* rec = NewRecord(list, sf_idlist::FirstAbove<SfMassType>(list, id));
   if (rec) {
     rec->id = id;
     rec->kind = kind;
@@ -254,14 +198,7 @@ SfMassType* pSfMassTypeListAddKind(SfMassTypeList* list, int id, int kind) {
   return rec;
 }
 
-void vSfMassTypeListRemove(SfMassTypeList* list, SfMassType* rec) {
-  if (!list || !rec) return;
-  bool found = false;
-  for (SfMassType* r = pSfMassTypeListFirst(list); r && !found; r = pSfMassTypeNext(r)) found = r == rec;
-  if (!found) return;
-  ReleaseRecord(rec);
-  vSLinkDeleteObj(&list->list, rec);
-}
+void vSfMassTypeListRemove(SfMassTypeList* list, SfMassType* rec) { sf_idlist::Remove(list, rec, ReleaseRecord); }
 
 SfMassType* SfMassTypeCreate() {
   auto* rec = static_cast<SfMassType*>(std::calloc(1, sizeof(SfMassType)));
