@@ -4,29 +4,13 @@
 
 #include <vector>
 
+#include "support/sectlines.h"
+
 namespace {
 
-constexpr float G = kSfGapHeight;
-
-struct P {
-  float offset;
-  float height;
-  SfCode code = 0;
-};
-
-struct Line {
-  SfSectionLine* line = SfSectLineCreate();
-  explicit Line(const std::vector<P>& pts, SfLayerId id = lSfLayerIdMake(2, 1)) {
-    line->id = id;
-    for (const P& p : pts) pSfSectLineInsertPtValues(line, nullptr, p.offset, p.height, p.code);
-  }
-  ~Line() { vSfSectLineFree(line); }
-  SfSectionPoint* At(int i) const {
-    SfSectionPoint* p = pSfSectLineGetFirstPt(line);
-    while (p && i-- > 0) p = pSfSectPtGetNext(p);
-    return p;
-  }
-};
+using vnt_test::G;
+using vnt_test::Line;
+using vnt_test::P;
 
 TEST(PointSearch, HeightAtOffset) {
   Line l({{0, 10}, {10, 20}});

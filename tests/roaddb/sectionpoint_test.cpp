@@ -6,41 +6,13 @@
 #include <vector>
 
 #include "roaddb/sectionline.h"
+#include "support/sectlines.h"
 
 namespace {
 
-constexpr float G = kSfGapHeight;
-
-struct P {
-  float offset;
-  float height;
-  SfCode code = 0;
-};
-
-// A standalone line of the given points; kind 2 tells sides by offset, kind 1 number 5 by code.
-struct Line {
-  SfSectionLine* line = SfSectLineCreate();
-  explicit Line(const std::vector<P>& pts, SfLayerId id = lSfLayerIdMake(2, 1)) {
-    line->id = id;
-    for (const P& p : pts) pSfSectLineInsertPtValues(line, nullptr, p.offset, p.height, p.code);
-  }
-  ~Line() { vSfSectLineFree(line); }
-  SfSectionPoint* At(int i) const {
-    SfSectionPoint* p = pSfSectLineGetFirstPt(line);
-    while (p && i-- > 0) p = pSfSectPtGetNext(p);
-    return p;
-  }
-  std::vector<float> Offsets() const {
-    std::vector<float> out;
-    for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) out.push_back(p->offset);
-    return out;
-  }
-  std::vector<float> Heights() const {
-    std::vector<float> out;
-    for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) out.push_back(p->height);
-    return out;
-  }
-};
+using vnt_test::G;
+using vnt_test::Line;
+using vnt_test::P;
 
 TEST(SectionPoint, CodeAndFlagsShareOneWord) {
   SfSectionPoint* p = SfSectPtCreate();

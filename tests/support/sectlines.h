@@ -1,0 +1,48 @@
+// Test support: standalone section lines made from point lists, and their points read back.
+#pragma once
+
+#include <vector>
+
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+
+namespace vnt_test {
+
+constexpr float G = kSfGapHeight;  // height of a gap point
+
+// One point of a test line.
+struct P {
+  float offset;
+  float height;
+  SfCode code = 0;
+};
+
+// A standalone line of the given points, freed with the fixture; kind 2 tells sides by offset, kind 1
+// number 5 by code.
+struct Line {
+  SfSectionLine* line = SfSectLineCreate();
+  explicit Line(const std::vector<P>& pts, SfLayerId id = lSfLayerIdMake(2, 1)) {
+    line->id = id;
+    for (const P& p : pts) pSfSectLineInsertPtValues(line, nullptr, p.offset, p.height, p.code);
+  }
+  ~Line() { vSfSectLineFree(line); }
+  Line(const Line&) = delete;
+  Line& operator=(const Line&) = delete;
+  SfSectionPoint* At(int i) const {
+    SfSectionPoint* p = pSfSectLineGetFirstPt(line);
+    while (p && i-- > 0) p = pSfSectPtGetNext(p);
+    return p;
+  }
+  std::vector<float> Offsets() const {
+    std::vector<float> out;
+    for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) out.push_back(p->offset);
+    return out;
+  }
+  std::vector<float> Heights() const {
+    std::vector<float> out;
+    for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) out.push_back(p->height);
+    return out;
+  }
+};
+
+}  // namespace vnt_test
