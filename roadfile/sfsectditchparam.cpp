@@ -25,9 +25,9 @@ struct Row {
   When when;              // condition of writing
 };
 
-// The value lines, in writing order.
+// The value lines after BUILDMETHOD, in writing order. BUILDMETHOD goes through the record's accessors,
+// which also brings the record's module (and its part hooks) into every program that reads the section.
 const Row kRows[] = {
-    {{"BUILDMETHOD", SfKeyForm::Int, &Rec::buildMethod}, When::Always},
     {{"WALLDESIGNTYPE", SfKeyForm::Int, &Rec::wallDesignType}, When::Always},
     {{"SLOPEWALL", SfKeyForm::Fixed4, &Rec::slopeWall}, When::Always},
     {{"SLOPEWALLDEEP", SfKeyForm::Fixed4, &Rec::slopeWallDeep}, When::Always},
@@ -94,6 +94,7 @@ bool ReadDitchParamData(SfFileReader& r) {
 void vSfFileWriteDitchParamData(AfDoc* doc, AfSect* sect, const SfDitchParam* rec) {
   if (!rec) return;
   vSfFileWriteKeyLine(doc, sect, ":DITCHPARAMS");
+  vSfFileWriteKeyLineFmt(doc, sect, "BUILDMETHOD {}", iSfDitchParamGetBuildMethod(rec));
   for (const Row& row : kRows)
     if (Written(row, *rec)) vSfKeyFieldWrite(doc, sect, row.field, *rec);
   for (const SfDitchPipeSpacePair& p : rec->pipeSpace.spaceForPipeDim)
@@ -120,7 +121,9 @@ int boSfFileReadDitchParamData(AfDoc* doc, AfSect* sect, SfDitchParam* rec) {
       continue;
     }
     if (!opened) continue;
-    if (const Row* row = FindRow(key)) {
+    if (std::strcmp(key, "BUILDMETHOD") == 0) {
+      vSfDitchParamSetBuildMethod(rec, iSfFileNextInt(&cur));
+    } else if (const Row* row = FindRow(key)) {
       vSfKeyFieldRead(row->field, &cur, *rec);
       if (std::strcmp(key, "SLOPEWALL") == 0) rec->slopeWallDeep = rec->slopeWall;
       if (std::strcmp(key, "DESIGNBACKFILL") == 0) rec->designBackfillRock = rec->designBackfill;
