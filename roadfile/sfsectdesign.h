@@ -25,6 +25,8 @@ struct SfFillDitches;
 struct SfClosedDitches;
 struct SfTopsoilRemovals;
 struct SfRockBenches;
+struct SfPavement;
+struct SfExcavSlopes;
 
 // ---- surface generation ---------------------------------------------------------------------------
 
@@ -56,6 +58,16 @@ void vSfFileReadTopsoilRemovals(AfDoc* doc, AfSect* sect, SfTopsoilRemovals* lis
 // Rock benches by side (data version above 1), and the older rows that give both sides at once.
 void vSfFileReadRockBenchSides(AfDoc* doc, AfSect* sect, SfRockBenches* table);
 void vSfFileReadRockBenchs(AfDoc* doc, AfSect* sect, SfRockBenches* table);
+
+// ---- the older superstructure section --------------------------------------------------------------
+
+// Fills the stretch of the soil pavement sections (from the first one's start to the last one's end)
+// with excavation slopes where slopes has none: one entry for the whole stretch when slopes is empty,
+// else entries before the first, after the last and in every gap above 0.001 between two entries. The
+// added entries carry the three slopes as their left-side values. Returns slopes, a new table when
+// null was given; without a soil section nothing is added (and null stays null).
+SfExcavSlopes* vSfConvSuperstructSlopes(const SfPavement* pavement, SfExcavSlopes* slopes, double stoneSide,
+                                        double stoneIntermed, double excav);
 
 // ---- shared by the section files ------------------------------------------------------------------
 

@@ -45,7 +45,7 @@ SF_FILE_SECTION(kSfSectRockBenchs, 320)
 SF_FILE_SECTION(kSfSectMinDitchDepths, 330)
 SF_FILE_SECTION(kSfSectLandscapings, 340)
 // SF_FILE_SECTION(kSfSectPavement, 350)
-// SF_FILE_SECTION(kSfSectSuperstruct, 355)          (never written; unlessFound "PAVEMENT")
+SF_FILE_SECTION(kSfSectSuperstruct, 355)            // never written; read unless PAVEMENT was found
 SF_FILE_SECTION(kSfSectStoneExcavationSlopes, 360)
 SF_FILE_SECTION(kSfSectDeepRockBlasts, 370)
 SF_FILE_SECTION(kSfSectSideBoundaries, 380)

@@ -10,6 +10,7 @@
 #include "design/closedditch.h"
 #include "design/design.h"
 #include "design/landscaping.h"
+#include "design/pavement.h"
 #include "design/rangetables.h"
 #include "design/sideboundary.h"
 #include "design/specialgrading.h"
@@ -19,6 +20,7 @@
 #include "roaddb/sfdb.h"
 #include "roadfile/asciidoc.h"
 #include "roadfile/sffile.h"
+#include "roadfile/sfsectdesign.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -524,6 +526,104 @@ TEST_F(SfSectDesignTest, SuperstructureModeOneNeedsAnEntry) {
     const SfDesign* d = Load("13", {{"MASSCALC", {"SUPERSTRUCTUREMODE 1"}}, c.section});
     EXPECT_EQ(iSfDesignGetSuperstructMode(d), c.mode) << c.section.name << " " << c.section.lines[0];
   }
+}
+
+// (name, id, surface count) of every package.
+struct PackageRow {
+  std::string name;
+  int id;
+  int surfaces;
+  bool operator==(const PackageRow&) const = default;
+};
+std::vector<PackageRow> Packages(const SfPavement* t) {
+  std::vector<PackageRow> out;
+  for (const SfPavementPackage* p = pSfPavementFirstPackage(t); p; p = pSfPavementPackageNext(p))
+    out.push_back({sSfPavementPackageGetName(p) ? sSfPavementPackageGetName(p) : "", p->id,
+                   iSfPavementPackageSurfaceCount(p)});
+  return out;
+}
+
+// (from, to, left stone side, left stone intermediate, left excavation) of every excavation slope.
+std::vector<std::vector<double>> Slopes(const SfExcavSlopes* t) {
+  std::vector<std::vector<double>> out;
+  for (const SfExcavSlope* e = pSfExcavSlopeFirst(t); e; e = pSfExcavSlopeNext(e))
+    out.push_back({e->from, e->to, e->stoneSideLeft, e->stoneIntermedLeft, e->excavLeft});
+  return out;
+}
+
+TEST_F(SfSectDesignTest, OlderSuperstructureGivesPavementAndSlopes) {
+  const SfDesign* d = Load("13", {{"SUPERSTRUCT",
+                                   {":SURFACEROCK", " 10100 0.1 0.2 0.3", "UNDERMEDIAN 1 0 1", ":SUPERCHAIN 0 100 1 2 3",
+                                    ":SURFACESOIL", " 10100 0.05 0.25 0.5", " -10100 0.05", ":SURFACESOIL", "",
+                                    ":SUPERCHAIN 150 200 -99999 -99999 -99999", ":SURFACEROCK"}}});
+  const SfPavement* t = pSfDesignGetPavement(d);
+  ASSERT_NE(t, nullptr);
+  // The rock package before the first range is kept without a section; the two soil blocks are named
+  // by their own counter.
+  EXPECT_EQ(Packages(t), (std::vector<PackageRow>{{"Rock 1", 1, 1}, {"Soil 1", 2, 2}, {"Soil 2", 3, 0}, {"Rock 2", 4, 0}}));
+  const SfPavementSection* soil = pSfPavementFirstSection(t, 0);
+  ASSERT_NE(soil, nullptr);
+  EXPECT_EQ(soil->package, 3);  // the second soil block replaced the first on the range
+  EXPECT_EQ(pSfPavementSectionNext(soil)->package, 0);
+  EXPECT_EQ(pSfPavementLastSection(t, 1)->package, 4);
+  const SfPavementPackage* p = pSfPavementFindPackage(t, 2);
+  const SfPavementSurface* s = pSfPavementPackageFindSurface(p, 10100);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ((std::vector<double>{s->thickness[0], s->thickness[3], s->thickness[6], s->thickness[1]}),
+            (std::vector<double>{0.05, 0.25, 0.5, 0.0}));
+  EXPECT_EQ((std::vector<int>{p->underMedian[0], p->underMedian[3], p->underMedian[6]}), (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(pSfPavementFindPackage(t, 1)->underMedian[0], 0);  // before UNDERMEDIAN
+  // Only the range with defined slopes gives an excavation slope; no section-wide slope, no fill.
+  EXPECT_EQ(Slopes(pSfDesignGetExcavSlopes(d)), (std::vector<std::vector<double>>{{0, 100, 1, 2, 3}}));
+
+  // Section-wide slopes fill the soil stretch.
+  d = Load("13", {{"SUPERSTRUCT", {"EXCAVATIONSLOPE 1.5", ":SUPERCHAIN 0 100 -99999 -99999 -99999",
+                                   ":SUPERCHAIN 100 250 -99999 -99999 -99999"}}});
+  EXPECT_EQ(Slopes(pSfDesignGetExcavSlopes(d)), (std::vector<std::vector<double>>{{0, 250, 0, 0, 1.5}}));
+  // Without a soil section the section-wide slopes add nothing.
+  d = Load("13", {{"SUPERSTRUCT", {"STONESLOPESIDE 2"}}});
+  EXPECT_EQ(pSfDesignGetExcavSlopes(d), nullptr);
+  EXPECT_NE(pSfDesignGetPavement(d), nullptr);
+}
+
+TEST_F(SfSectDesignTest, SuperstructureSlopesFillTheGaps) {
+  SfPavement* t = SfPavementCreate();
+  const double soil[][2] = {{0, 100}, {100, 300}};
+  for (const auto& r : soil) vSfPavementSectionSetRange(pSfPavementInsertSection(t, r[0], 0), r);
+  const double rock[2] = {-50, 400};  // rock sections do not widen the stretch
+  vSfPavementSectionSetRange(pSfPavementInsertSection(t, rock[0], 1), rock);
+
+  struct Case {
+    std::vector<std::vector<double>> given;     // existing (from, to)
+    std::vector<std::vector<double>> expected;  // (from, to, side, intermediate, excavation) afterwards
+  };
+  const std::vector<Case> cases = {
+      {{}, {{0, 300, 1, 2, 3}}},
+      {{{0, 300}}, {{0, 300, 9, 9, 9}}},
+      {{{50, 100}, {100.0005, 150}, {200, 250}},
+       {{0, 50, 1, 2, 3}, {50, 100, 9, 9, 9}, {100.0005, 150, 9, 9, 9}, {150, 200, 1, 2, 3}, {200, 250, 9, 9, 9},
+        {250, 300, 1, 2, 3}}},
+  };
+  for (const Case& c : cases) {
+    SfExcavSlopes* slopes = SfExcavSlopesCreate();
+    for (const auto& r : c.given) {
+      SfExcavSlope* e = pSfExcavSlopeInsert(slopes, r[0]);
+      e->to = r[1];
+      e->stoneSideLeft = e->stoneIntermedLeft = e->excavLeft = 9.0;
+    }
+    EXPECT_EQ(vSfConvSuperstructSlopes(t, slopes, 1, 2, 3), slopes);
+    EXPECT_EQ(Slopes(slopes), c.expected) << c.given.size();
+    vSfExcavSlopesDelete(&slopes);
+  }
+  // A null table gives a new one; a pavement without soil sections adds nothing.
+  SfExcavSlopes* made = vSfConvSuperstructSlopes(t, nullptr, 1, 2, 3);
+  EXPECT_EQ(Slopes(made), (std::vector<std::vector<double>>{{0, 300, 1, 2, 3}}));
+  vSfExcavSlopesDelete(&made);
+  SfPavement* rockOnly = SfPavementCreate();
+  vSfPavementSectionSetRange(pSfPavementInsertSection(rockOnly, 0, 1), rock);
+  EXPECT_EQ(vSfConvSuperstructSlopes(rockOnly, nullptr, 1, 2, 3), nullptr);
+  vSfPavementDelete(&rockOnly);
+  vSfPavementDelete(&t);
 }
 
 }  // namespace
