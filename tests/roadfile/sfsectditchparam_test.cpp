@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "design/ditchparam.h"
+#include "design/design.h"
 #include "roaddb/sfdb.h"
 #include "roadfile/sffile.h"
 #include "support/sfifile.h"
@@ -73,6 +74,7 @@ TEST_F(SfSectDitchParamTest, EveryKeyRoundTripsAndSavesToTheSameBytes) {
   p->pipeSpace.spaceForPipeDim = {{0.2, 0.3}, {0.6, 0.45}};
   p->foundationForPipeDim = {{0.0, 0.15, 0.2}, {0.8, 0.25, 0.3}};
   pSfDbSetDitchParams(db_, p);
+  vSfDbSetDesign(db_, SfDesignCreate());  // a loaded database always has design data
 
   std::string text;
   const SfDitchParam* back = SaveAndLoad(&text);

@@ -8,6 +8,7 @@
 
 #include "design/roadparams.h"
 #include "design/roadtype.h"
+#include "design/design.h"
 #include "roaddb/sfdb.h"
 #include "roadfile/sffile.h"
 #include "roadfile/sfsectroadclass.h"
@@ -157,6 +158,7 @@ TEST_F(SfSectRoadClassTest, EveryKeyRoundTripsAndSavesToTheSameBytes) {
     vSfDbSetMarket(db, c.market);
     vSfDbSetRoadDimParams(db, DimBlock("H 5", c.classVersion));
     if (c.roadClass) vSfDbSetRoadTypeParams(db, FullRecord());
+    vSfDbSetDesign(db, SfDesignCreate());  // a loaded database always has design data
     const std::string first = Path("first.sfi"), second = Path("second.sfi");
     ASSERT_EQ(boSfFileSave(db, first.c_str()), 1);
     const std::string text = ReadFile(first);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "design/tunnelparam.h"
+#include "design/design.h"
 #include "roaddb/sfdb.h"
 #include "roadfile/sffile.h"
 #include "support/sfifile.h"
@@ -80,6 +81,7 @@ TEST_F(SfSectTunnelParamTest, EveryKeyRoundTripsAndSavesToTheSameBytes) {
   c->from = 10.0;
   c->to = 20.0;
   vSfDbSetTunnelParamData(db_, data);
+  vSfDbSetDesign(db_, SfDesignCreate());  // a loaded database always has design data
 
   const std::string first = Path("first.sfi"), second = Path("second.sfi");
   ASSERT_EQ(boSfFileSave(db_, first.c_str()), 1);
