@@ -4,6 +4,7 @@
 
 #include "design/closedditch.h"
 #include "design/landscaping.h"
+#include "design/pavement.h"
 #include "design/specialgrading.h"
 #include "design/stringlines.h"
 #include "design/surfgen.h"
@@ -45,8 +46,7 @@ constexpr SlotHooks Hooks() {
   return h;
 }
 
-// The root's slots in field order. Families joining the root add their line at their place: PAVEMENT
-// after the landscapings.
+// The root's slots in field order.
 constexpr SlotHooks kSlots[] = {
     Hooks<SfSurfGenList, &SfDesign::surfGen, &SfDesign::surfGenEdit>(),
     Hooks<SfSurfGenList, &SfDesign::calcSurfGen>(),
@@ -54,6 +54,7 @@ constexpr SlotHooks kSlots[] = {
     Hooks<SfRockBenches, &SfDesign::rockBenches, &SfDesign::rockBenchesEdit>(),
     Hooks<SfMinDitchDepths, &SfDesign::minDitchDepths, &SfDesign::minDitchDepthsEdit>(),
     Hooks<SfLandscapings, &SfDesign::landscapings, &SfDesign::landscapingsEdit>(),
+    Hooks<SfPavement, &SfDesign::pavement, &SfDesign::pavementEdit>(),
     Hooks<SfExcavSlopes, &SfDesign::excavSlopes, &SfDesign::excavSlopesEdit>(),
     Hooks<SfDeepRockBlasts, &SfDesign::deepRockBlasts, &SfDesign::deepRockBlastsEdit>(),
     Hooks<SfFillDitches, &SfDesign::fillDitches, &SfDesign::fillDitchesEdit>(),
