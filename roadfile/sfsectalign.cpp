@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "design/elmdata.h"
 #include "foundation/str.h"
 #include "roaddb/verline.h"
 #include "roadfile/sfencode.h"
@@ -15,19 +16,6 @@
 namespace {
 
 bool Key(const char* key, const char* name) { return std::strcmp(key, name) == 0; }
-
-// The element-data word of an element: the first 32-bit word of its data block (0 without one).
-int32_t ElmDataWord(const GrLine* line, const GrElm* elm) {
-  const void* block = LiElmGetData(line, elm);
-  if (!block) return 0;
-  int32_t v = 0;
-  std::memcpy(&v, block, sizeof v);
-  return v;
-}
-
-void SetElmDataWord(const GrLine* line, const GrElm* elm, int32_t value) {
-  if (void* block = LiElmGetData(line, elm)) std::memcpy(block, &value, sizeof value);
-}
 
 // The rest of a row after the cursor, without the blanks around it.
 std::string RestOfLine(const char* cur) {
@@ -225,7 +213,7 @@ int iSfFileFmtLineFieldValue(void* user, const void* line, int column, const cha
 }
 
 int iSfFileFmtElmDataId(void* buffer, GrLine* line, GrElm* elm, const char** text) {
-  const int32_t id = ElmDataWord(line, elm);
+  const int32_t id = iSfElmDataGetValue(line, elm);
   if (id == 0 || !buffer) return 0;
   auto* buf = static_cast<char*>(buffer);
   const auto r = fmt::format_to_n(buf, 31, "{}", id);
@@ -235,7 +223,7 @@ int iSfFileFmtElmDataId(void* buffer, GrLine* line, GrElm* elm, const char** tex
 }
 
 int iSfFileParseElmDataId(GrLine* line, GrElm* elm, const char* text, const char** end) {
-  SetElmDataWord(line, elm, iStrToInt(text, nullptr));
+  pSfElmDataSetValue(line, elm, iStrToInt(text, nullptr));
   if (end) {
     const char* close = text ? std::strchr(text, ')') : nullptr;
     *end = close ? close : (text ? text + std::strlen(text) : text);
