@@ -393,6 +393,12 @@ int CheckHeader(bool formatIsOurs, Kind versionKind, double version) {
 }
 
 CDesignModel* ParsePlain(std::string_view json, int& error) {
+  // nlohmann-json stops at a NUL byte as at the end of the text, which would pass over anything
+  // behind it; JSON has no place for a raw NUL, so the text is broken.
+  if (json.find('\0') != std::string_view::npos) {
+    error = -3;
+    return nullptr;
+  }
   nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     error = -3;

@@ -362,6 +362,7 @@ TEST(DesignModelOpen, Errors) {
       {"empty file", " ", -3},
       {"top level not an object", "[1, 2]", -3},
       {"text after the document", Doc("{}") + " {}", -3},
+      {"text after a NUL byte", Doc("{}") + std::string("\0 {\"x\": ", 8), -3},
       {"broken JSON in an unknown key", Doc(R"({"future_table": [1,, 2], "model_type": 1})"), -3},
       {"misspelled null", Doc(R"({"model_settings": nul})"), -3},
       {"broken escape in an unknown key", Doc(R"({"x": {"a\qb": 1}})"), -3},
