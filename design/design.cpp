@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include "design/closedditch.h"
+#include "design/landscaping.h"
+#include "design/specialgrading.h"
+#include "design/stringlines.h"
 #include "design/surfgen.h"
 #include "roaddb/layernames.h"
 #include "roaddb/sfdb.h"
@@ -41,15 +45,15 @@ constexpr SlotHooks Hooks() {
   return h;
 }
 
-// The root's slots in field order. Families joining the root add their line at their place:
-// LANDSCAPINGS and PAVEMENT after the minimum ditch depths,
-// SPECIALGRADINGS, KORVASPECIALGRADINGS, CLOSEDDITCHES and STRINGLINESLAYERS after the erosion object.
+// The root's slots in field order. Families joining the root add their line at their place: PAVEMENT
+// after the landscapings.
 constexpr SlotHooks kSlots[] = {
     Hooks<SfSurfGenList, &SfDesign::surfGen, &SfDesign::surfGenEdit>(),
     Hooks<SfSurfGenList, &SfDesign::calcSurfGen>(),
     Hooks<SfSurfWidthRule, &SfDesign::surfWidthRule, nullptr, false>(),
     Hooks<SfRockBenches, &SfDesign::rockBenches, &SfDesign::rockBenchesEdit>(),
     Hooks<SfMinDitchDepths, &SfDesign::minDitchDepths, &SfDesign::minDitchDepthsEdit>(),
+    Hooks<SfLandscapings, &SfDesign::landscapings, &SfDesign::landscapingsEdit>(),
     Hooks<SfExcavSlopes, &SfDesign::excavSlopes, &SfDesign::excavSlopesEdit>(),
     Hooks<SfDeepRockBlasts, &SfDesign::deepRockBlasts, &SfDesign::deepRockBlastsEdit>(),
     Hooks<SfFillDitches, &SfDesign::fillDitches, &SfDesign::fillDitchesEdit>(),
@@ -57,6 +61,10 @@ constexpr SlotHooks kSlots[] = {
     Hooks<SfUnsuitableSoils, &SfDesign::unsuitableSoils, &SfDesign::unsuitableSoilsEdit>(),
     Hooks<SfSoilCutPlasters, &SfDesign::soilCutPlasters, &SfDesign::soilCutPlastersEdit>(),
     Hooks<SfErosion, &SfDesign::erosion>(),
+    Hooks<SfSpecialGradings, &SfDesign::specialGradings, &SfDesign::specialGradingsEdit>(),
+    Hooks<SfKorvaGradings, &SfDesign::korvaGradings, &SfDesign::korvaGradingsEdit>(),
+    Hooks<SfClosedDitches, &SfDesign::closedDitches, &SfDesign::closedDitchesEdit>(),
+    Hooks<SfStringLinesLayers, &SfDesign::stringLines, &SfDesign::stringLinesEdit>(),
 };
 
 // The road database holds the committed root and the edit root through these hooks. A root that has

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "design/design.h"
+#include "design/stringlines.h"
 #include "foundation/fieldtransform.h"
 #include "foundation/str.h"
 #include "roaddb/partcode.h"
@@ -13,6 +15,8 @@
 #include "roaddb/verline.h"
 
 namespace {
+
+constexpr int kStringLinesCalcMode = 3;  // CALCMODE of roads calculated from string lines
 
 // 8-byte words of user record per host line.
 constexpr int kLineDataWords = static_cast<int>((sizeof(SfAlignLineData) + 7) / 8);
@@ -442,7 +446,13 @@ void vSfDbSetCentreVerLine(SfDb* db, SfVerLine* verLine) {
 
 SfChainEqs* pSfDbGetCentreChainEqs(const SfDb* db) { return pSfAlignLineGetChainEqs(pSfDbGetCentreLine(db)); }
 
-GrLine* pSfDbGetRefLine(const SfDb* db, SfLayerId) { return pSfDbGetCentreLine(db); }
+GrLine* pSfDbGetRefLine(const SfDb* db, SfLayerId layer) {
+  if (iSfDbGetCalcMode(db) == kStringLinesCalcMode) {
+    const SfStringLinesLayer* r = pSfStringLinesLayerFind(pSfDesignGetStringLines(pSfDbGetDesign(db)), layer);
+    if (GrLine* centre = pSfAlignFindCentreLine(pSfStringLinesLayerGetLines(r))) return centre;
+  }
+  return pSfDbGetCentreLine(db);
+}
 
 SfVerLine* pSfDbGetRefVerLine(const SfDb* db, SfLayerId layer) {
   return pSfAlignLineGetVerLine(pSfDbGetRefLine(db, layer));

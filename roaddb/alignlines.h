@@ -128,7 +128,8 @@ SfVerLine* pSfDbGetCentreVerLine(const SfDb* db);  // the centre line's vertical
 // is not freed). Without a set or a centre line nothing happens and the caller keeps it.
 void vSfDbSetCentreVerLine(SfDb* db, SfVerLine* verLine);
 SfChainEqs* pSfDbGetCentreChainEqs(const SfDb* db);  // the centre line's chain equations, or null
-// The reference line of a string-lines layer. The database's own centre line serves every layer:
-// the string-line layers of the design data carry no line sets of their own yet.
+// The reference line of a string-lines layer: in string-line mode (CALCMODE 3) the centre line of the
+// layer's line set in the committed design data's string-line layers; otherwise, or when any of these
+// is missing, the database's own centre line.
 GrLine* pSfDbGetRefLine(const SfDb* db, SfLayerId layer);
 SfVerLine* pSfDbGetRefVerLine(const SfDb* db, SfLayerId layer);  // its vertical alignment, or null

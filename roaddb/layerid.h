@@ -23,6 +23,8 @@ using SfLayerId = uint64_t;  // kind in the low 32 bits, signed number in the hi
 struct SfLayerNameList;
 struct SfDb;
 struct SfSection;
+struct SfTunnelParamData;
+struct SfTunnelData;
 
 
 inline constexpr int kSfLayerKindAny = -1;     // kind wildcard (all bits set)
@@ -76,6 +78,11 @@ bool boSfDbLayerIsComposed(const SfDb* db, SfLayerId id);
 
 // Fixed number sets.
 bool boSfLayerNumberIsTunnel(int number);    // 30 to 39
+// Whether id is a tunnel layer: kind 1 and a number of 30 to 39, or, when check is non-zero, kind 1 and a
+// layer of the tunnel parameters or a surface number of the tunnel data (each only when given). Defined
+// with the tunnel data.
+bool boSfLayerIdIsTunnel(int check, const SfTunnelParamData* tunnelParams, const SfTunnelData* tunnelData,
+                         SfLayerId id);
 bool boSfLayerNumberIs40s(int number);       // 40 to 49
 bool boSfLayerNumberIsPavement(int number);  // 50-52, 60-62, 70-73
 bool boSfLayerNumberIsSet1(int number);      // 1, 6, 7, 9, 10

@@ -171,6 +171,7 @@ const char* sSfDbSurfaceDescr(const SfDb* db, SfLayerId id, int number) {
 
 float fSfSectLineCrossOffset(const SfSection* section, int side, const GrLine* hostLine) {
   GeoBox2d ext, box;
+  vGeoBox2dSetEmpty(&ext);
   vLiLineGetExtent(hostLine, &ext);
   pGeoBox2dInitPoints(&box, &section->leftEnd, &section->rightEnd);
   if (!boGeoBox2dIntersect(&ext, &box, nullptr)) return static_cast<float>(kGeoUndefined);

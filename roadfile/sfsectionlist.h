@@ -62,3 +62,6 @@ SF_FILE_SECTION(kSfSectChainData, 160)
 
 // Conversions of older files, in the order they run.
 // SF_FILE_FIXUP(kSfFixupAnnotationTypes)
+SF_FILE_FIXUP(kSfFixupLegacyCodes)
+SF_FILE_FIXUP(kSfFixupLegacyLayers)
+SF_FILE_FIXUP(kSfFixupLegacyBorderLines)

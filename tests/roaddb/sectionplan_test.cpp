@@ -302,6 +302,7 @@ TEST(SectionCross, OffsetsOfCrossingsBySide) {
   LiLineAddP2d(far, nullptr, GeoPoint2d{50, -5});
   LiLineAddP2d(far, nullptr, GeoPoint2d{50, 5});
   EXPECT_EQ(fSfSectLineCrossOffset(s, 1, far), -99999.0f);
+  EXPECT_EQ(fSfSectLineCrossOffset(s, 2, nullptr), -99999.0f);
   vLiLineDelete(far);
   vLiLineDelete(host);
   vSfSectFree(s);

@@ -1,0 +1,303 @@
+// The exported entry end to end: factory settings, road file, log, design model, failures.
+//
+// The entry is called here as the static library holds it, so that message boxes can be captured;
+// the converter runs only from the shared library's own folder and is exercised in
+// vntkorva_shared_test.cpp.
+#include "KorvaImport/vntkorva.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "KorvaImport/korvaimport.h"
+#include "platform/module.h"
+#include "platform/msgbox.h"
+#include "support/tempdir.h"
+
+namespace fs = std::filesystem;
+using vnt_test::ReadFile;
+using vnt_test::WriteFile;
+
+namespace {
+
+const std::string kSettings = std::string(VNT_SOURCE_DIR) + "/samples/factory-settings.ini";
+const std::string kSample = std::string(VNT_SOURCE_DIR) + "/samples/e6-hov";
+
+// The identity block of a Kv21 road model, as the log holds it.
+const std::string kIdentityKv21 =
+    "Import KORVA database (.gen fil)\r\n"
+    "Version: Kv21 Type: Road\r\n"
+    "KORVA model version 10.0\r\n"
+    "------------------------------------\r\n\r\n";
+
+std::string SmallModel(double version, int type) {
+  return "{\"format\": \"kvdesignmodel\", \"format_version\": 1, \"in_data\": {\"model_version_number\": " +
+         std::to_string(version) + ", \"model_type\": " + std::to_string(type) + "}}";
+}
+
+class Entry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = plat::SetMessageBoxHandler([this](plat::MsgKind kind, const std::string&, const std::string& text,
+                                                  unsigned flags) {
+      boxes_.push_back({kind, text});
+      return plat::DefaultButton(flags);
+    });
+    vKorvaSetReaders({});
+  }
+  void TearDown() override {
+    plat::SetMessageBoxHandler(previous_);
+    vKorvaSetReaders({});
+  }
+
+  // A project "name.gen" (any text) with its design model beside it.
+  std::string Project(const std::string& name, const std::string& model, const fs::path& folder = {}) {
+    const fs::path dir = folder.empty() ? dir_ : folder;
+    const std::string gen = (dir / name).string();
+    EXPECT_TRUE(WriteFile(gen, "KORVA project\n"));
+    if (!model.empty()) {
+      EXPECT_TRUE(WriteFile(dir / (fs::path(name).stem().string() + ".kvdm.json"), model));
+    }
+    return gen;
+  }
+  std::string SampleProject() {
+    fs::copy(kSample, dir_, fs::copy_options::recursive);
+    return (dir_ / "e6-hov.gen").string();
+  }
+
+  int Run(const std::string& gen, unsigned flags, char** log, const std::string& settings = kSettings,
+          unsigned statusText = 0) {
+    return iVntKorvaConvertDatabase(gen.c_str(), road_.c_str(), flags, log, settings.c_str(), statusText, 0);
+  }
+
+  struct Box {
+    plat::MsgKind kind;
+    std::string text;
+  };
+  vnt_test::TempDir tmp_{"korva-entry-"};
+  fs::path dir_ = tmp_.path();
+  std::string road_ = (dir_ / "road.sfi").string();
+  std::vector<Box> boxes_;
+  plat::MessageBoxHandler previous_;
+};
+
+TEST_F(Entry, FlagsZeroWritesTheIdentityAndTheRoadFile) {
+  const std::string gen = SampleProject();
+  char* log = nullptr;
+  ASSERT_EQ(Run(gen, 0, &log), 0);
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(std::string(log), (dir_ / "e6-hov.log").string());
+  EXPECT_EQ(ReadFile(log), kIdentityKv21);
+  const std::string road = ReadFile(road_);
+  EXPECT_NE(road.find("DATAVERSION 13"), std::string::npos) << road;
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(Entry, RailwayWithEverythingResetsTheCalculationSettings) {
+  const std::string gen = Project("bane.gen", SmallModel(8.2, 2));
+  char* log = nullptr;
+  ASSERT_EQ(Run(gen, 65535, &log), 0);
+  const std::string road = ReadFile(road_);
+  for (const char* line : {"CALCTHEO 3", "CALCPHYS 4", "ROADTYPE 2", "CALCMODE 0"})
+    EXPECT_NE(road.find(line), std::string::npos) << line << "\n" << road;
+  EXPECT_NE(ReadFile(log).find("Version: Kv20 Type: Railway\r\nKORVA model version 8.2\r\n"), std::string::npos);
+}
+
+TEST_F(Entry, NoDesignModel) {
+  const std::string gen = Project("p.gen", "");
+  const struct {
+    unsigned statusText;
+    std::string line;
+  } cases[] = {
+      {1, "File not accessable (cannot be opened)\r\n"},
+      {0, "Feil ved \xE5pning av KORVA database -2\r\n"},
+  };
+  for (const auto& c : cases) {
+    char* log = nullptr;
+    EXPECT_EQ(Run(gen, 65535, &log, kSettings, c.statusText), -1);
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(ReadFile(log), c.line);
+    EXPECT_FALSE(fs::exists(road_)) << "a failed import writes no road file";
+  }
+}
+
+TEST_F(Entry, ModelVersionIsResetForEachImport) {
+  char* log = nullptr;
+  ASSERT_EQ(Run(Project("a.gen", SmallModel(8.2, 2)), 0, &log), 0);
+  EXPECT_DOUBLE_EQ(dKorvaModelVersion, 8.2);
+  EXPECT_EQ(Run(Project("b.gen", ""), 0, &log), -1);
+  EXPECT_DOUBLE_EQ(dKorvaModelVersion, 0.0);
+}
+
+TEST_F(Entry, MissingFactorySettings) {
+  const std::string gen = Project("p.gen", SmallModel(10.0, 1));
+  for (const std::string& settings : {(dir_ / "none.ini").string(), std::string()}) {
+    boxes_.clear();
+    char sentinel = 0;
+    char* log = &sentinel;
+    EXPECT_EQ(Run(gen, 65535, &log, settings), -1);
+    EXPECT_EQ(log, &sentinel) << "the out-parameter stays untouched";
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].kind, plat::MsgKind::Warning);
+    EXPECT_EQ(boxes_[0].text, "Failed to read GRDSLIB_FACTORY_SETTINGS");
+    EXPECT_FALSE(fs::exists(dir_ / "p.log"));
+    EXPECT_FALSE(fs::exists(road_));
+  }
+}
+
+TEST_F(Entry, ExceptionInsideTheImport) {
+  const std::string gen = Project("p.gen", SmallModel(10.0, 1));
+  ASSERT_EQ(Run(gen, 0, nullptr), 0);
+  const std::string before = ReadFile(road_);
+  vKorvaSetReaders({{KorvaStage::Alignments, "a reader that fails",
+                     [](KorvaReadContext&) { throw std::runtime_error("broken table"); }}});
+  char* log = nullptr;
+  EXPECT_EQ(Run(gen, 65535, &log), -1);
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(std::string(log), (dir_ / "p.log").string());
+  EXPECT_EQ(ReadFile(log), kIdentityKv21) << "the log is closed, so all it got is on disk";
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, "Unknown error importing file: " + gen);
+  EXPECT_EQ(ReadFile(road_), before) << "the road file is not written after a failure";
+}
+
+TEST_F(Entry, LogFallsBackToTheCurrentFolder) {
+  // The log beside the project cannot be made (a folder holds its name): it goes to the current folder.
+  const std::string gen = Project("p.gen", SmallModel(10.0, 1));
+  fs::create_directory(dir_ / "p.log");
+  const fs::path cwd = fs::current_path();
+  vnt_test::TempDir work("korva-cwd-");
+  fs::current_path(work.path());
+  char* log = nullptr;
+  const int result = Run(gen, 0, &log);
+  fs::current_path(cwd);
+  EXPECT_EQ(result, 0);
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(fs::path(log), work.path() / "p.log");
+  EXPECT_EQ(ReadFile((work.path() / "p.log").string()), kIdentityKv21);
+  EXPECT_TRUE(fs::is_directory(dir_ / "p.log"));
+}
+
+TEST_F(Entry, ReadOnlyProjectFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+  const fs::path ro = dir_ / "ro";
+  fs::create_directory(ro);
+  const std::string gen = Project("p.gen", SmallModel(10.0, 1), ro);
+  fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir_);
+  char* log = nullptr;
+  const int result = Run(gen, 0, &log);
+  fs::current_path(cwd);
+  EXPECT_EQ(result, 0);
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(fs::path(log), dir_ / "p.log");
+}
+
+TEST_F(Entry, ProjectNamedLikeALogIsNeverDeleted) {
+  const std::string gen = Project("p.log", SmallModel(10.0, 1));
+  char* log = nullptr;
+  ASSERT_EQ(Run(gen, 0, &log), 0);
+  EXPECT_EQ(std::string(log), gen + ".log");
+  EXPECT_EQ(ReadFile(gen), "KORVA project\n");
+  EXPECT_EQ(ReadFile(log), kIdentityKv21);
+}
+
+TEST_F(Entry, LongPathsAreHandledWholeOrRefused) {
+  // Far beyond the 256 characters of the original's path buffers.
+  fs::path deep = dir_;
+  for (int i = 0; i < 4; ++i) deep /= std::string(100, static_cast<char>('a' + i));
+  fs::create_directories(deep);
+  const std::string gen = Project("p.gen", SmallModel(10.0, 1), deep);
+  ASSERT_GT(gen.size(), 400u);
+  char* log = nullptr;
+  ASSERT_EQ(Run(gen, 0, &log), 0);
+  EXPECT_EQ(std::string(log), (deep / "p.log").string());
+  EXPECT_EQ(ReadFile(log), kIdentityKv21);
+  EXPECT_TRUE(fs::exists(road_));
+
+  // A road file path too long for the road database is refused, never cut to another file's name.
+  road_ = (deep / "road.sfi").string();
+  EXPECT_EQ(Run(gen, 0, &log), -1);
+  EXPECT_FALSE(fs::exists(road_));
+  EXPECT_EQ(std::distance(fs::directory_iterator(deep), fs::directory_iterator()), 3) << "p.gen, its model, p.log";
+}
+
+TEST_F(Entry, NullLogOutParameter) {
+  EXPECT_EQ(Run(Project("p.gen", SmallModel(10.0, 1)), 0, nullptr), 0);
+  EXPECT_TRUE(fs::exists(dir_ / "p.log"));
+}
+
+TEST_F(Entry, UnreadableRoadFileIsNeverOverwritten) {
+  const std::string gen = Project("p.gen", SmallModel(10.0, 1));
+  ASSERT_EQ(Run(gen, 0, nullptr), 0);
+  const std::string good = ReadFile(road_);
+  std::string newer = good;
+  newer.replace(newer.find("DATAVERSION 13"), 14, "DATAVERSION 14");
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"newer data version", newer},
+      {"not a road file", "[HEAD]\nsomething else\n"},
+      {"cut off", good.substr(0, good.size() / 2)},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteFile(road_, c.bytes));
+    boxes_.clear();
+    char* log = nullptr;
+    EXPECT_EQ(Run(gen, 65535, &log), -1) << c.what;
+    EXPECT_EQ(ReadFile(road_), c.bytes) << c.what;
+    ASSERT_FALSE(boxes_.empty()) << c.what;
+    EXPECT_NE(boxes_.back().text.find(road_), std::string::npos) << c.what;
+  }
+}
+
+TEST_F(Entry, DllDirectoryIsRestored) {
+  const std::string gen = Project("p.gen", SmallModel(10.0, 1));
+  for (const std::string& before : {std::string(), std::string("/opt/host/bin")}) {
+    plat::SetDllDirectory(before);
+    EXPECT_EQ(Run(gen, 0, nullptr), 0);
+    EXPECT_EQ(plat::GetDllDirectory(), before);
+  }
+}
+
+// The readers run in their stages by the flags: alignments with input data, the table stages only
+// with flag 4, and the extent step after them.
+TEST_F(Entry, ReaderStagesFollowTheFlags) {
+  static std::vector<std::string> seen;
+  vKorvaSetReaders({
+      {KorvaStage::Alignments, "a", [](KorvaReadContext& c) { seen.push_back("align " + std::to_string(c.flags)); }},
+      {KorvaStage::InputTables, "i", [](KorvaReadContext& c) { seen.push_back(c.design ? "tables" : "no design"); }},
+      {KorvaStage::ResultProfiles, "r", [](KorvaReadContext&) { seen.push_back("profiles"); }},
+      {KorvaStage::AfterTables, "b", [](KorvaReadContext&) { seen.push_back("after"); }},
+  });
+  std::string withResults = SmallModel(10.0, 1);
+  withResults.insert(withResults.size() - 1, ", \"result_data\": {\"sections\": []}");
+  const std::string gen = Project("p.gen", SmallModel(10.0, 1));
+  const std::string genResults = Project("q.gen", withResults);
+  const std::string genEmpty = Project("e.gen", "{\"format\": \"kvdesignmodel\", \"format_version\": 1}");
+  const struct {
+    const std::string& gen;
+    unsigned flags;
+    std::vector<std::string> seen;
+  } cases[] = {
+      {gen, 0, {"align 0"}},
+      {gen, 3, {"align 3"}},
+      {gen, 4, {"align 4", "tables", "after"}},
+      {genResults, 12, {"align 12", "tables", "profiles", "after"}},
+      {genEmpty, 65535, {"after"}},  // a model without data: only the steps that need none
+  };
+  for (const auto& c : cases) {
+    seen.clear();
+    EXPECT_EQ(Run(c.gen, c.flags, nullptr), 0);
+    EXPECT_EQ(seen, c.seen) << c.flags;
+  }
+}
+
+}  // namespace
