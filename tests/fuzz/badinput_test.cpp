@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "KorvaImport/korvaimport.h"
+#include "KorvaImport/vntkorva.h"
 #include "KvDesignModel.h"
 #include "design/design.h"
 #include "design/roadparams.h"
@@ -645,6 +647,78 @@ TEST_F(SaveFailureTest, FailureBetweenWriteAndRename) {
   ExpectFailedSave("folder in the target's place", [&] { return boSfFileSave(db_, folderTarget.c_str()) == 0; });
   EXPECT_EQ(ReadFile(folderTarget + "/inside"), "x");
   EXPECT_EQ(boSfDbIsChanged(db_), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The import: the road file on disk keeps its bytes whatever fails
+
+std::vector<std::string> TempFilesIn(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const std::string& name : FolderEntries(dir))
+    if (name.rfind("$$$_", 0) == 0) out.push_back(name);
+  return out;
+}
+
+TEST_F(BadRoadFileTest, ImportThatFailsKeepsTheRoadFile) {
+  vKorvaSetReaders({});
+  const std::string settings = std::string(VNT_SOURCE_DIR) + "/samples/factory-settings.ini";
+  const fs::path folder = dir_.path();
+  const std::string gen = (folder / "p.gen").string();
+  const std::string model = (folder / "p.kvdm.json").string();
+  const std::string road = (folder / "road.sfi").string();
+  const std::string goodModel =
+      R"({"format": "kvdesignmodel", "format_version": 1, "in_data": {"model_version_number": 10.0, "model_type": 1}})";
+  ASSERT_TRUE(WriteFile(gen, "KORVA project\n"));
+  ASSERT_TRUE(WriteFile(model, goodModel));
+  auto run = [&] { return iVntKorvaConvertDatabase(gen.c_str(), road.c_str(), 65535, nullptr, settings.c_str(), 0, 0); };
+  ASSERT_EQ(run(), 0);
+  const std::string good = ReadFile(road);
+  ASSERT_FALSE(good.empty());
+
+  // A design model that cannot be read.
+  const struct {
+    const char* what;
+    std::string bytes;
+  } models[] = {
+      {"empty file", ""},
+      {"binary garbage", Garbage()},
+      {"cut in a record", goodModel.substr(0, goodModel.find("10.0") + 2)},
+      {"wrong type", Replace(goodModel, "\"model_type\": 1", "\"model_type\": \"road\"")},
+      {"number beyond 32 bits", Replace(goodModel, "\"model_type\": 1", "\"model_type\": 99999999999")},
+      {"NaN text", Replace(goodModel, "10.0", "NaN")},
+      {"null for the document", "null"},
+  };
+  for (const auto& c : models) {
+    ASSERT_TRUE(WriteFile(model, c.bytes));
+    EXPECT_EQ(run(), -1) << c.what;
+    EXPECT_EQ(ReadFile(road), good) << c.what;
+    EXPECT_TRUE(TempFilesIn(folder).empty()) << c.what;
+  }
+
+  // The import runs, then its save fails: the road file locked by another holder, or a device that
+  // fills up (the file size limit, as in the save tests below).
+  ASSERT_TRUE(WriteFile(model, goodModel));
+  const int fd = ::open(road.c_str(), O_RDONLY);
+  ::flock(fd, LOCK_EX);
+  EXPECT_EQ(run(), -1);
+  ::close(fd);
+  EXPECT_EQ(ReadFile(road), good);
+  EXPECT_TRUE(TempFilesIn(folder).empty());
+
+  struct sigaction ignore = {}, old = {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old);
+  struct rlimit limit, saved;
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  limit = saved;
+  limit.rlim_cur = 200;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int result = run();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &old, nullptr);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(ReadFile(road), good);
+  EXPECT_TRUE(TempFilesIn(folder).empty());
 }
 
 }  // namespace
