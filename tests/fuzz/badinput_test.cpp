@@ -439,6 +439,9 @@ TEST(BadDesignModelTest, WrongTypesAndBrokenTextAreRefused) {
       {"list for the input data", Model_("[]"), -3},
       {"invalid UTF-8", Model_("{\"alignments\": [{\"name\": \"\xff\xfe\"}]}"), -3},
       {"text behind the document", good + "{}", -3},
+      {"object declared twice", Model_(R"({"model_settings": {}, "model_settings": {}})"), -3},
+      {"list declared twice", Model_(R"({"alignments": [], "alignments": [{"id": 2}]})"), -3},
+      {"input data declared twice", good.substr(0, good.size() - 1) + R"(, "in_data": {}})", -3},
   };
   for (detail::JsonParser parser : Parsers()) {
     for (const Case& c : cases) {
@@ -511,10 +514,9 @@ TEST(BadDesignModelTest, MissingObjectsAndNullsReadAsAbsent) {
     EXPECT_EQ(sections[1]->GetModel()->GetSurfacesLeft()[0]->GetPoint(), nullptr);
     EXPECT_EQ(sections[1]->GetModel()->GetPavementLayers()[0]->GetLayerPoints()[0]->GetPoint(), nullptr);
 
-    // A long text and a key given twice read without loss of the model.
-    Model odd(detail::ParseModelText(
-        Model_(R"({"alignments": [{"id": 1, "name": ")" + longName + R"("}], "model_type": 1, "model_type": 2})"),
-        error, parser));
+    // A long text reads whole.
+    Model odd(detail::ParseModelText(Model_(R"({"alignments": [{"id": 1, "name": ")" + longName + R"("}]})"),
+                                     error, parser));
     ASSERT_EQ(error, 0);
     ASSERT_EQ(odd->GetI()->GetAlignments().size(), 1u);
     EXPECT_EQ(odd->GetI()->GetAlignments()[0]->GetName().size(), longName.size());
