@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "KorvaImport/korvaimport.h"
+#include "design/surfgen.h"
 #include "foundation/geo.h"
 #include "foundation/textstd.h"
 #include "roadfile/sfconv.h"
@@ -110,4 +111,20 @@ bool boKorvaValuesEq(double chainage, double width, double slope, double c, doub
 
 bool boKorvaValuesDefined(double chainage, double width, double slope) {
   return chainage > kSfDefinedAbove || width > kSfDefinedAbove || slope > kSfDefinedAbove;
+}
+
+bool boKorvaPointEq(const SfSurfPoint* p, double chainage, double width, double slope) {
+  return p && boKorvaValuesEq(p->chainage, p->width, p->slope, chainage, width, slope);
+}
+
+bool boKorvaSurfEntryDefined(const SfSurfPoint* p) {
+  return p && boKorvaValuesDefined(p->chainage, p->width, p->slope);
+}
+
+void vKorvaTrimSurfaceEntries(SfSurface* s) {
+  KorvaTrimEntries(s, pSfSurfaceFirstPoint, pSfSurfaceLastPoint, vSfSurfaceRemovePoint, boKorvaSurfEntryDefined);
+}
+
+void vKorvaTrimSurfaceGroup(SfSurfGroup* g) {
+  for (SfSurface* s = pSfSurfGroupFirstSurface(g); s; s = pSfSurfaceNext(s)) vKorvaTrimSurfaceEntries(s);
 }

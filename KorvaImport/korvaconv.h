@@ -17,6 +17,10 @@
 
 #include "roaddb/partcode.h"
 
+struct SfSurfPoint;
+struct SfSurface;
+struct SfSurfGroup;
+
 // The part code of a surface number of the current model.
 SfCode iKorvaSurfaceCode(double surfaceNumber);
 
@@ -56,3 +60,10 @@ void KorvaTrimEntries(Surface* s, Point* (*first)(const Surface*), Point* (*last
   for (Point* p = first(s); p && !defined(p); p = first(s)) remove(s, p);
   for (Point* p = last(s); p && !defined(p); p = last(s)) remove(s, p);
 }
+
+// The same on the surface generation of the design data.
+bool boKorvaPointEq(const SfSurfPoint* p, double chainage, double width, double slope);
+bool boKorvaSurfEntryDefined(const SfSurfPoint* p);
+void vKorvaTrimSurfaceEntries(SfSurface* s);
+// vKorvaTrimSurfaceEntries for every surface of the group, left to right.
+void vKorvaTrimSurfaceGroup(SfSurfGroup* g);

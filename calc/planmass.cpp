@@ -2,30 +2,14 @@
 #include "calc/planmass.h"
 
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "foundation/geo.h"
-#include "foundation/linklist.h"
+#include "roaddb/masstype.h"
 #include "roaddb/sectionmass.h"
 #include "roaddb/sectionset.h"
 
 namespace {
-
-// The leading fields of a mass-type record: its list link, section kind and id. The record's own
-// accessors take over here once the mass types are part of the road database.
-struct MassTypeHead {
-  SLinkNode link;
-  int32_t kind;
-  int32_t id;
-};
-
-uint32_t MassTypeId(const SfMassType* massType) {
-  int32_t id;
-  std::memcpy(&id, reinterpret_cast<const char*>(massType) + offsetof(MassTypeHead, id), sizeof id);
-  return static_cast<uint32_t>(id);
-}
 
 // The change of direction between two sections, folded once into [-pi, pi], as the chord factor of
 // the curvature correction.
@@ -60,7 +44,7 @@ double CrossShare(const SfSection* s, const SfSectionMass* entry) {
 
 double dSfPlanMassTypeTotal(const SfSectionSet* set, const SfMassTypeList* list, const SfMassType* massType) {
   if (!set || !list || !massType) return 0.0;
-  uint32_t id = MassTypeId(massType);
+  uint32_t id = static_cast<uint32_t>(iSfMassTypeGetId(massType));
   double total = 0.0;
   for (const SfSection* s = pSfSectsGetFirst(set); s; s = pSfSectGetNext(s)) {
     const SfSectionMass* entry = pSfSectFindMass(s, id);

@@ -101,8 +101,11 @@ int iLogSetTimeStamps(int choice) {
 void vLogSetErrorsQuiet(int quiet) { gQuiet.store(quiet); }
 void vLogSetShowErrors(int show) { gShowErrors.store(show); }
 
-void vLogWrite(const char* format, ...) {
-  const std::string name = CurrentName();
+namespace {
+
+// One line to the named file: the stamp, the formatted text (a null format writes the stamp alone),
+// CR LF; failures reported as the settings say.
+void WriteLine(const std::string& name, const char* format, va_list args) {
   int timeStamps;
   {
     std::lock_guard<std::mutex> guard(gSettingsLock);
@@ -113,10 +116,7 @@ void vLogWrite(const char* format, ...) {
   int n = iStrFormatTrunc(line, kLineMax + 1, kStrTruncate, "%s: ", timeStamps == 1 ? sStrDateTimeNow() : sStrDateToday());
   if (n < 0) n = static_cast<int>(std::strlen(line));
   if (format) {
-    va_list args;
-    va_start(args, format);
     iStrFormatTruncV(line + n, kLineMax + 1 - n, kStrTruncate, format, args);
-    va_end(args);
     vLogFixLineEnds(line + n, kLineMax + 1 - n);
   }
   size_t len = std::strlen(line);
@@ -149,6 +149,22 @@ void vLogWrite(const char* format, ...) {
     shown = "Logfile close error, errno: ";
   }
   if (failed) ReportFailure(failed, record, shown, false, name.c_str());
+}
+
+}  // namespace
+
+void vLogWrite(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  WriteLine(CurrentName(), format, args);
+  va_end(args);
+}
+
+void vLogWriteTo(const char* name, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  WriteLine(name ? name : "", format, args);
+  va_end(args);
 }
 
 void vLogFixLineEnds(char* text, int room) {

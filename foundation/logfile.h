@@ -21,6 +21,9 @@ void vLogSetShowErrors(int show);       // show seek, write and close failures (
 
 // Appends one line; a null format writes the stamp alone.
 void vLogWrite(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same line appended to the named file instead; the process-wide name is neither read nor
+// changed, so a line of another thread's vLogWrite never lands in that file.
+void vLogWriteTo(const char* name, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Rewrites text in place so that every line end (CR, LF or CR LF) is CR LF; at most room - 1
 // characters are kept (a CR LF pair is never split) and the result is terminated.

@@ -5,7 +5,15 @@
 #include <cstdlib>
 
 #include "design/design.h"
+#include "design/landscaping.h"
 #include "design/rangetables.h"
+#include "design/sideboundary.h"
+#include "design/specialgrading.h"
+#include "design/stringlines.h"
+#include "design/surfborderline.h"
+#include "design/surfgen.h"
+#include "design/tunneldata.h"
+#include "design/tunnelparam.h"
 #include "foundation/str.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/layernames.h"
@@ -44,6 +52,20 @@ void ForEachLine(SfSectionSet* set, Fn fn) {
   for (SfSection* s = pSfSectsGetFirst(set); s; s = pSfSectGetNext(s))
     for (SfSectionLine* l = pSfSectGetFirstLine(s); l; l = pSfSectLineGetNext(l)) fn(l);
 }
+
+// Every record of a singly or doubly linked list (both kinds of node begin with the next link).
+template <class T, class List, class Fn>
+void Each(const List* list, Fn fn) {
+  if (!list) return;
+  for (T* e = static_cast<T*>(list->first); e; e = static_cast<T*>(e->link.next)) fn(e);
+}
+
+// An old integer code in the current form; an undefined code stays undefined (converting it would
+// give a code that names a surface).
+SfCode LegacyCode(int old) { return old == kSfUndefined ? old : iSfCodeFromLegacy(old); }
+IntRange LegacyRange(IntRange r) { return lIntRangeMake(LegacyCode(iIntRangeLo(r)), LegacyCode(iIntRangeHi(r))); }
+// An old decimal code held as a number, converted and held as a number again; undefined stays.
+double LegacyDecimal(double x) { return x > kSfDefinedAbove ? dSfCodeToDouble(iSfConvCodeFromDouble(x)) : x; }
 
 // The committed part and the edit copy of each section slot.
 void ForEachSectionSet(SfDb* db, void (*fn)(SfSectionSet*)) {
@@ -108,38 +130,122 @@ void vSfConvLineSetCodes(SfAlignLineSet* set) {
 }
 
 void vSfConvSectionPointCodes(SfSectionSet* set) {
-  ForEachPoint(set, [](SfSectionPoint* p) { vSfSectPtSetCode(p, iSfCodeFromLegacy(iSfSectPtGetCode(p))); });
+  ForEachPoint(set, [](SfSectionPoint* p) { vSfSectPtSetCode(p, LegacyCode(iSfSectPtGetCode(p))); });
 }
 
 void vSfConvDeepRockBlastCodes(SfDeepRockBlasts* table) {
   for (SfDeepRockBlast* e = pSfDeepRockBlastFirst(table); e; e = pSfDeepRockBlastNext(e)) {
-    e->code1 = iSfCodeFromLegacy(e->code1);
-    e->code2 = iSfCodeFromLegacy(e->code2);
-    e->code3 = iSfCodeFromLegacy(e->code3);
+    e->code1 = LegacyCode(e->code1);
+    e->code2 = LegacyCode(e->code2);
+    e->code3 = LegacyCode(e->code3);
   }
+}
+
+void vSfConvTunnelDataCodes(SfTunnelData* td) {
+  if (!td) return;
+  Each<SfTunnelPackage>(&td->packages, [](SfTunnelPackage* pkg) {
+    Each<SfTunnelSurface>(&pkg->surfaces, [](SfTunnelSurface* surf) {
+      Each<SfTunnelPoint>(&surf->points, [](SfTunnelPoint* p) { p->code = LegacyCode(p->code); });
+    });
+  });
+  Each<SfTunnelRotation>(&td->rotations, [](SfTunnelRotation* r) { r->code = LegacyCode(r->code); });
+}
+
+void vSfConvSideBoundaryCodes(SfSideBoundaries* table) {
+  if (!table) return;
+  for (SfSideBoundaryList* side : {pSfSideBoundariesGetLeft(table), pSfSideBoundariesGetRight(table)})
+    Each<SfSideBoundary>(side, [](SfSideBoundary* e) { e->code = LegacyCode(e->code); });
+}
+
+void vSfConvSurfBorderLineCodes(SfSurfBorderLines* table) {
+  if (!table) return;
+  Each<SfSurfBorderLine>(&table->list, [](SfSurfBorderLine* e) {
+    e->code = LegacyCode(e->code);
+    e->freeCode = LegacyCode(e->freeCode);
+  });
+}
+
+void vSfConvTunnelParamCodes(SfTunnelParamData* data) {
+  if (!data) return;
+  Each<SfTunnelParamLayer>(&data->layers, [](SfTunnelParamLayer* layer) {
+    Each<SfTunnelParamRange>(&layer->ranges, [](SfTunnelParamRange* r) {
+      r->roadPCodes = LegacyRange(r->roadPCodes);
+      if (SfTunnelParamInfo* info = r->info) {
+        info->rotPCodes = LegacyRange(info->rotPCodes);
+        info->leftWallPCodes = LegacyRange(info->leftWallPCodes);
+        info->rightWallPCodes = LegacyRange(info->rightWallPCodes);
+        info->neutralPoint = LegacyCode(info->neutralPoint);
+      }
+    });
+  });
+}
+
+void vSfConvSurfGenCodes(SfSurfGenList* list) {
+  for (SfSurfGroup* g = pSfSurfGenFirst(list); g; g = pSfSurfGroupNext(g)) {
+    g->refSurf = LegacyCode(g->refSurf);
+    if (g->start.type == 1) g->start.pcode = static_cast<float>(LegacyCode(static_cast<int>(g->start.pcode)));
+    for (SfSurface* s = pSfSurfGroupFirstSurface(g); s; s = pSfSurfaceNext(s)) s->number = LegacyCode(s->number);
+  }
+}
+
+void vSfConvStringLinesCodes(SfStringLinesLayers* table) {
+  Each<SfStringLinesLayer>(table, [](SfStringLinesLayer* layer) { vSfConvLineSetCodes(layer->lines); });
+}
+
+void vSfConvLandscapingCodes(SfLandscapings* table) {
+  if (!table) return;
+  for (DLinkList* side : {&table->left, &table->right})
+    Each<SfLandscaping>(side, [](SfLandscaping* e) {
+      if (e->method == 4) e->value = LegacyDecimal(e->value);
+      Each<SfLandscapingRow>(&e->rows, [](SfLandscapingRow* row) {
+        if (row->code != 0.0) row->code = LegacyDecimal(row->code);
+      });
+    });
+}
+
+void vSfConvSpecialGradingCodes(SfSpecialGradings* table) {
+  Each<SfSpecialGradingChain>(table, [](SfSpecialGradingChain* chain) {
+    Each<SfSpecialGradingPt>(&chain->points, [](SfSpecialGradingPt* p) { p->code = LegacyCode(p->code); });
+  });
+}
+
+void vSfConvKorvaGradingCodes(SfKorvaGradings* table) {
+  Each<SfKorvaGrading>(table, [](SfKorvaGrading* grading) {
+    for (DLinkList* side : {&grading->left, &grading->right})
+      Each<SfKorvaGradingSurf>(side, [](SfKorvaGradingSurf* surf) {
+        Each<SfKorvaGradingSect>(&surf->sects, [](SfKorvaGradingSect* sect) {
+          sect->widthCode = LegacyCode(sect->widthCode);
+          if (sect->slopeMethod == 1 || sect->slopeMethod == 2) sect->slope = LegacyDecimal(sect->slope);
+        });
+      });
+  });
 }
 
 void vSfConvDesignCodes(SfDesign* design) {
   if (!design) return;
-  // The code tables of the design data, in this order; each joins here once the road database holds
-  // it: surface generation (reference surfaces, start point codes of start type 1, surface numbers),
-  // string-line layers (their line sets as vSfConvLineSetCodes), landscaping (values of method 4 and
-  // row codes as old decimal codes), pavement (surface numbers, graded-layer layers, surface-edge
-  // surfaces).
+  vSfConvSurfGenCodes(pSfDesignGetSurfGen(design));
+  vSfConvStringLinesCodes(pSfDesignGetStringLines(design));
+  vSfConvLandscapingCodes(pSfDesignGetLandscapings(design));
+  // The pavement (surface numbers, graded-layer layers, surface-edge surfaces) joins here once the
+  // design data holds it.
   vSfConvDeepRockBlastCodes(pSfDesignGetDeepRockBlasts(design));
-  // Then special gradings (point codes) and KORVA special gradings (width codes; slopes of slope
-  // methods 1 and 2 as old decimal codes).
+  vSfConvSpecialGradingCodes(pSfDesignGetSpecialGradings(design));
+  vSfConvKorvaGradingCodes(pSfDesignGetKorvaGradings(design));
 }
 
 void vSfConvUpgradeCodes(SfDb* db) {
   if (!db) return;
   vSfConvLineSetCodes(pSfDbGetAlignLines(db));
-  // Mass types of cross and long sections (RESLAYERSUR and the names of the AREALAYERS, FLAYERS and
-  // TOLAYERS references through ConvertCodeNumbersInText), tunnel data and the tunnel data of the
-  // tunnel blocks, and the SURFACECODES of the annotation types join here once the road database
-  // holds them.
+  // The mass types of cross and long sections (RESLAYERSUR and the names of the AREALAYERS, FLAYERS
+  // and TOLAYERS references through ConvertCodeNumbersInText) join here once the road database holds
+  // them.
+  vSfConvTunnelDataCodes(pSfDbGetTunnelData(db));
+  // The tunnel data of the tunnel blocks, and the SURFACECODES of the annotation types (through
+  // ConvertCodeNumbersInText), join here likewise.
   ForEachSectionSet(db, vSfConvSectionPointCodes);
-  // Side boundaries, surface border lines and tunnel parameters join here likewise.
+  vSfConvSideBoundaryCodes(pSfDbGetSideBoundaries(db));
+  vSfConvSurfBorderLineCodes(pSfDbGetSurfBorderLines(db));
+  vSfConvTunnelParamCodes(pSfDbGetTunnelParamData(db));
   vSfConvDesignCodes(pSfDbGetDesign(db));
 }
 
@@ -158,15 +264,22 @@ void vSfConvLayerIdsInModel(SfDb* db, SfLayerId oldId, SfLayerId newId) {
   for (SfLayerName* rec = pSfLayerNamesGetFirst(names); rec; rec = pSfLayerNameGetNext(rec))
     if (iSfLayerNameGetComposedType(rec) == 1) vSfConvLayerRefIds(pSfLayerNameGetLayers(rec), oldId, newId);
 
-  // Surface-generation groups (layer id, clip layers, starts of start type 1) join here once the
-  // design data holds them.
-  if (iSfLayerIdGetKind(oldId) == 1) {
-    const int oldNumber = iSfLayerIdGetNumber(oldId);
-    for (SfDeepRockBlast* e = pSfDeepRockBlastFirst(pSfDesignGetDeepRockBlasts(pSfDbGetDesign(db))); e;
-         e = pSfDeepRockBlastNext(e))
-      if (e->surface == oldNumber) e->surface = iSfLayerIdGetNumber(newId);
+  SfDesign* design = pSfDbGetDesign(db);
+  const bool theo1 = iSfLayerIdGetKind(oldId) == 1;
+  const int oldNumber = iSfLayerIdGetNumber(oldId), newNumber = iSfLayerIdGetNumber(newId);
+  for (SfSurfGroup* g = pSfSurfGenFirst(pSfDesignGetSurfGen(design)); g; g = pSfSurfGroupNext(g)) {
+    for (SfLayerId* id : {&g->layerId, &g->clipLeft, &g->clipRight})
+      if (boSfLayerIdEqual(*id, oldId)) *id = newId;
+    if (theo1 && g->start.type == 1 && g->start.layerOrLine == static_cast<float>(oldNumber))
+      g->start.layerOrLine = static_cast<float>(newNumber);
   }
-  // The KORVA special grading of the layer joins here.
+  if (theo1) {
+    for (SfDeepRockBlast* e = pSfDeepRockBlastFirst(pSfDesignGetDeepRockBlasts(design)); e; e = pSfDeepRockBlastNext(e))
+      if (e->surface == oldNumber) e->surface = newNumber;
+  }
+  Each<SfKorvaGrading>(pSfDesignGetKorvaGradings(design), [&](SfKorvaGrading* k) {
+    if (boSfLayerIdEqual(k->layerId, oldId)) k->layerId = newId;
+  });
 
   for (SfSectionSet* set : {pSfDbGetCrossSections(db), pSfDbGetLongSections(db)})
     ForEachLine(set, [&](SfSectionLine* l) {
@@ -189,13 +302,17 @@ void vSfConvLegacyBorderLines(SfDb* db) {
   if (!db || iSfDbGetCalcMode(db) != 0) return;
   SfDesign* design = pSfDbGetDesign(db);
   if (!design) return;
-  // With surface generation, the border lines move to its group of layer (1, 0); that step joins
-  // here once the design data holds surface generation. Until then nothing is moved or deleted.
-  if (pSfDesignGetSurfGen(design)) return;
   SfSurfBorderLines* lines = pSfDbGetSurfBorderLines(db);
+  if (SfSurfGroup* g = pSfSurfGenFindGroup(pSfDesignGetSurfGen(design), lSfLayerIdMake(1, 0))) {
+    vSfSurfBorderLinesDelete(&g->surfBounds);
+    if (lines) {
+      g->surfBounds = SfSurfBorderLinesCreate();
+      vSfSurfBorderLinesCopy(g->surfBounds, lines);
+    }
+  }
   if (!lines) return;
   vSfDbSetSurfBorderLines(db, nullptr);
-  if (gSfPartHooks<SfSurfBorderLines>.free) gSfPartHooks<SfSurfBorderLines>.free(&lines);
+  vSfSurfBorderLinesDelete(&lines);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -24,6 +24,15 @@ struct SfDeepRockBlasts;
 struct SfMassTypeLayerList;
 struct SfLayerNameList;
 struct SfDesign;
+struct SfTunnelData;
+struct SfSideBoundaries;
+struct SfSurfBorderLines;
+struct SfTunnelParamData;
+struct SfSurfGenList;
+struct SfStringLinesLayers;
+struct SfLandscapings;
+struct SfSpecialGradings;
+struct SfKorvaGradings;
 
 // The longest text ConvertCodeNumbersInText hands back.
 inline constexpr size_t kSfConvTextMax = 1999;
@@ -49,7 +58,9 @@ void vSfConvLegacyLayers(SfDb* db);
 void vSfConvLayerIdsInModel(SfDb* db, SfLayerId oldId, SfLayerId newId);
 // Replaces one layer id by another in a layer-reference list.
 void vSfConvLayerRefIds(SfMassTypeLayerList* list, SfLayerId oldId, SfLayerId newId);
-// The border-line move of files below data version 12.
+// The border-line move of files below data version 12, in calculation mode 0 with design data: the
+// surface border lines of the road database become those of the surface-generation group of layer
+// (1, 0), whose own are dropped; without such a group they are dropped.
 void vSfConvLegacyBorderLines(SfDb* db);
 
 // Per-table code walkers.
@@ -58,7 +69,24 @@ void vSfConvLegacyBorderLines(SfDb* db);
 void vSfConvLineSetCodes(SfAlignLineSet* set);
 // The code of every point of every line of every section (old integer form), flag bits kept.
 void vSfConvSectionPointCodes(SfSectionSet* set);
-// The three point codes of every deep rock blast (old integer form).
+// Old integer codes (undefined codes stay undefined): the three point codes of every deep rock
+// blast; every profile point and rotation of the tunnel data; side boundaries of both sides; code and
+// free code of the surface border lines; the road code ranges of the tunnel parameters and, in their
+// parameter records, the rotation and wall code ranges and the neutral point; reference surface,
+// start point code (start type 1) and surface numbers of the surface generation; special-grading
+// points; the width codes of the KORVA special gradings.
 void vSfConvDeepRockBlastCodes(SfDeepRockBlasts* table);
+void vSfConvTunnelDataCodes(SfTunnelData* td);
+void vSfConvSideBoundaryCodes(SfSideBoundaries* table);
+void vSfConvSurfBorderLineCodes(SfSurfBorderLines* table);
+void vSfConvTunnelParamCodes(SfTunnelParamData* data);
+void vSfConvSurfGenCodes(SfSurfGenList* list);
+void vSfConvSpecialGradingCodes(SfSpecialGradings* table);
+// Old decimal codes held as numbers: the KORVA special gradings' slopes of slope methods 1 and 2 (with
+// their width codes above), the landscaping values of method 4 and row codes that are not 0.
+void vSfConvKorvaGradingCodes(SfKorvaGradings* table);
+void vSfConvLandscapingCodes(SfLandscapings* table);
+// The line sets of the string-line layers, as vSfConvLineSetCodes.
+void vSfConvStringLinesCodes(SfStringLinesLayers* table);
 // The code tables of the design data.
 void vSfConvDesignCodes(SfDesign* design);

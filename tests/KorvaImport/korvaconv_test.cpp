@@ -9,6 +9,7 @@
 #include <string>
 
 #include "KorvaImport/korvaimport.h"
+#include "design/surfgen.h"
 
 namespace {
 
@@ -99,6 +100,34 @@ TEST(KorvaConv, TrimKeepsTheStretchBetweenDefinedPoints) {
       EXPECT_TRUE(Defined(&s.front()) && Defined(&s.back()));
     }
   }
+}
+
+TEST(KorvaConv, TrimSurfaceGroup) {
+  // Surface 1: (undefined, defined, undefined, defined, undefined) keeps the middle three; surface 2:
+  // undefined points only ends empty.
+  SfSurfGenList* gen = SfSurfGenCreate();
+  SfSurfGroup* g = pSfSurfGenAddGroup(gen, lSfLayerIdMake(1, 0));
+  SfSurface* a = pSfSurfGroupAddSurface(g, 10100);
+  const double u = -99999.0;
+  // Appended as given (the chainage-ordered add would move the undefined points to the front).
+  auto append = [](SfSurface* s, double c, double w, double sl) { vSfSurfPointSet(pSfSurfaceNewPoint(s, nullptr), c, w, sl); };
+  append(a, u, u, u);
+  append(a, 10.0, 3.5, -0.03);
+  append(a, u, u, u);
+  append(a, 30.0, 3.5, -0.03);
+  append(a, u, u, u);
+  SfSurface* b = pSfSurfGroupAddSurface(g, 20100);
+  append(b, u, u, u);
+  ASSERT_EQ(iSfSurfacePointCount(a), 5);
+  vKorvaTrimSurfaceGroup(g);
+  EXPECT_EQ(iSfSurfacePointCount(a), 3);
+  EXPECT_TRUE(boKorvaSurfEntryDefined(pSfSurfaceFirstPoint(a)));
+  EXPECT_TRUE(boKorvaSurfEntryDefined(pSfSurfaceLastPoint(a)));
+  EXPECT_EQ(iSfSurfacePointCount(b), 0);
+  EXPECT_TRUE(boKorvaPointEq(pSfSurfaceFirstPoint(a), 10.0004, 3.5, -0.03));
+  EXPECT_FALSE(boKorvaPointEq(pSfSurfaceFirstPoint(a), 10.0, 3.5005, -0.03));
+  EXPECT_FALSE(boKorvaPointEq(nullptr, 0.0, 0.0, 0.0));
+  vSfSurfGenDelete(&gen);
 }
 
 TEST(KorvaConv, PointsEqualWithinHalfAMillimetre) {

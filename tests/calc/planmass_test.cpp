@@ -6,22 +6,18 @@
 #include <cmath>
 #include <cstdint>
 
-#include "foundation/linklist.h"
+#include "roaddb/masstype.h"
 #include "roaddb/sectionmass.h"
 #include "roaddb/sectionset.h"
 
 namespace {
 
-// The leading fields of a mass-type record, as the road database lays them out.
-struct MassTypeRecord {
-  SLinkNode link;
-  int32_t kind;
-  int32_t id;
-};
-
 class PlanMass : public ::testing::Test {
  protected:
-  void TearDown() override { vSfSectsFree(&set); }
+  void TearDown() override {
+    vSfSectsFree(&set);
+    vSfMassTypeListFree(&list);
+  }
   SfSection* Add(double chain, double direction, uint32_t type, double q, double e = 0.0) {
     SfSection* s = pSfSectsAddSection(set, nullptr, chain);
     s->direction = direction;
@@ -32,14 +28,16 @@ class PlanMass : public ::testing::Test {
     }
     return s;
   }
-  double Total(uint32_t id) {
-    MassTypeRecord rec{{nullptr}, 0, static_cast<int32_t>(id)};
-    return dSfPlanMassTypeTotal(set, list, reinterpret_cast<const SfMassType*>(&rec));
+  // The list's record of the id, added on first use.
+  const SfMassType* Type(uint32_t id) {
+    const int key = static_cast<int>(id);
+    const SfMassType* found = pSfMassTypeListFind(list, key);
+    return found ? found : pSfMassTypeListAdd(list, key);
   }
+  double Total(uint32_t id) { return dSfPlanMassTypeTotal(set, list, Type(id)); }
 
   SfSectionSet* set = SfSectsCreate();
-  int listStandIn = 0;
-  const SfMassTypeList* list = reinterpret_cast<const SfMassTypeList*>(&listStandIn);
+  SfMassTypeList* list = SfMassTypeListCreate(0);
 };
 
 TEST_F(PlanMass, CrossSectionsStandForHalfTheWayToTheirNeighbours) {
@@ -49,8 +47,7 @@ TEST_F(PlanMass, CrossSectionsStandForHalfTheWayToTheirNeighbours) {
   Add(40.0, 0.0, 7, 1.0);
   EXPECT_NEAR(Total(7), 2.0 * 5.0 + 3.0 * 15.0 + 1.0 * 5.0, 1e-9);
   EXPECT_EQ(Total(8), 0.0);
-  MassTypeRecord rec{{nullptr}, 0, 7};
-  const auto* type = reinterpret_cast<const SfMassType*>(&rec);
+  const SfMassType* type = Type(7);
   EXPECT_EQ(dSfPlanMassTypeTotal(nullptr, list, type), 0.0);
   EXPECT_EQ(dSfPlanMassTypeTotal(set, nullptr, type), 0.0);
   EXPECT_EQ(dSfPlanMassTypeTotal(set, list, nullptr), 0.0);

@@ -7,7 +7,15 @@
 #include <string>
 
 #include "design/design.h"
+#include "design/landscaping.h"
 #include "design/rangetables.h"
+#include "design/sideboundary.h"
+#include "design/specialgrading.h"
+#include "design/stringlines.h"
+#include "design/surfborderline.h"
+#include "design/surfgen.h"
+#include "design/tunneldata.h"
+#include "design/tunnelparam.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/layernames.h"
 #include "roaddb/sectionline.h"
@@ -103,7 +111,7 @@ TEST_F(SfConvDb, UpgradeCodes) {
   EXPECT_EQ(iSfSectPtGetCode(pt), -30125);
   EXPECT_EQ(iSfSectPtGetFlags(pt), 2);  // flag bits kept
   EXPECT_EQ(blast->code1, 30125);
-  EXPECT_EQ(blast->code2, iSfCodeFromLegacy(-99999));
+  EXPECT_EQ(blast->code2, kSfUndefined) << "an undefined code stays undefined";
 }
 
 TEST_F(SfConvDb, LegacyLayersMoveLayer72To73) {
@@ -114,6 +122,135 @@ TEST_F(SfConvDb, LegacyLayersMoveLayer72To73) {
   EXPECT_EQ(blast->surface, 73);
 }
 
+// One record in each further table that holds codes: every old code comes out in the current form.
+TEST_F(SfConvDb, UpgradeCodesOfEveryTable) {
+  SfDesign* design = pSfDbGetDesign(db);
+  SfSideBoundaries* sides = SfSideBoundariesCreate();
+  vSfDbSetSideBoundaries(db, sides);
+  SfSideBoundary* side = pSfSideBoundaryNewBefore(pSfSideBoundariesGetRight(sides), nullptr);
+  side->code = 3125;
+  SfSurfBorderLines* borders = SfSurfBorderLinesCreate();
+  vSfDbSetSurfBorderLines(db, borders);
+  SfSurfBorderLine* border = pSfSurfBorderLineAdd(borders, -1010);
+  SfTunnelData* td = SfTunnelDataCreate();
+  vSfDbSetTunnelData(db, td);
+  SfTunnelPoint* tp = pSfTunnelPtAdd(pSfTunnelSurfAdd(pSfTunnelPkgNew(td), lSfLayerIdMake(1, 30)), 2105);
+  SfTunnelRotation* rot = pSfTunnelRotAddAt(td, 5.0);
+  rot->code = 1010;
+  SfTunnelParamData* tpd = SfTunnelParamDataCreate();
+  vSfDbSetTunnelParamData(db, tpd);
+  SfTunnelParamRange* range = pSfTunnelParamRangeAddAt(pSfTunnelParamLayerAdd(tpd, lSfLayerIdMake(1, 32)), 0.0);
+  range->roadPCodes = lIntRangeMake(-1010, 1010);
+  SfTunnelParamInfo* info = SfTunnelParamInfoCreate();
+  vSfTunnelParamRangeSetInfo(range, info);
+  info->neutralPoint = 2105;
+  info->rotPCodes = lIntRangeMake(1010, 2105);
+
+  SfSurfGenList* gen = SfSurfGenCreate();
+  vSfDesignSetSurfGen(design, gen);
+  SfSurfGroup* group = pSfSurfGenAddGroup(gen, lSfLayerIdMake(1, 0));
+  group->refSurf = 1010;
+  group->start.type = 1;
+  group->start.pcode = 2105.0f;
+  SfSurface* surface = pSfSurfGroupAddSurface(group, -3125);
+  SfLandscapings* land = SfLandscapingsCreate();
+  vSfDesignSetLandscapings(design, land);
+  SfLandscaping* le = pSfLandscapingAppend(land, pSfLandscapingsGetLeft(land));
+  le->method = 4;
+  le->value = 3.125;
+  SfLandscapingRow* row = pSfLandscapingNewRow(le, nullptr);
+  row->code = 2.105;
+  SfSpecialGradings* grads = SfSpecialGradingsCreate();
+  vSfDesignSetSpecialGradings(design, grads);
+  SfSpecialGradingPt* gp = pSfSpecialGradingChainAddPt(pSfSpecialGradingNewBefore(nullptr, grads, nullptr), 4105);
+  SfKorvaGradings* korva = SfKorvaGradingsCreate();
+  vSfDesignSetKorvaGradings(design, korva);
+  SfKorvaGradingSect* ks = pSfKorvaGradingSurfNewSect(
+      pSfKorvaGradingSurfAppend(&pSfKorvaGradingAdd(korva, lSfLayerIdMake(1, 72))->left), nullptr);
+  ks->widthCode = 1010;
+  ks->slopeMethod = 2;
+  ks->slope = 1.01;
+  SfStringLinesLayers* strings = SfStringLinesLayersCreate();
+  vSfDesignSetStringLines(design, strings);
+  vSfStringLinesLayerAdd(strings, lSfLayerIdMake(1, 0));
+  SfAlignLineSet* stringSet = pSfStringLinesLayerFirst(strings)->lines;
+  ASSERT_NE(stringSet, nullptr);
+  GrLine* stringLine = SfAlignCreateLineWithId(stringSet, 1, 1);
+  vSfAlignLineSetPCode(stringSet->lines, stringLine, 31250);  // the text "3.1250", the old 3.125
+
+  vSfConvUpgradeCodes(db);
+
+  EXPECT_EQ(side->code, 30125);
+  EXPECT_EQ(border->code, -10010);
+  EXPECT_EQ(border->freeCode, -10010);
+  EXPECT_EQ(tp->code, 20105);
+  EXPECT_EQ(rot->code, 10010);
+  EXPECT_EQ(iIntRangeLo(range->roadPCodes), -10010);
+  EXPECT_EQ(iIntRangeHi(range->roadPCodes), 10010);
+  EXPECT_EQ(info->neutralPoint, 20105);
+  EXPECT_EQ(iIntRangeHi(info->rotPCodes), 20105);
+  EXPECT_EQ(group->refSurf, 10010);
+  EXPECT_EQ(group->start.pcode, 20105.0f);
+  EXPECT_EQ(surface->number, -30125);
+  EXPECT_DOUBLE_EQ(le->value, 3.0125);
+  EXPECT_DOUBLE_EQ(row->code, 2.0105);
+  EXPECT_EQ(gp->code, 40105);
+  EXPECT_EQ(ks->widthCode, 10010);
+  EXPECT_DOUBLE_EQ(ks->slope, 1.001);
+  EXPECT_EQ(iSfAlignLineGetPCode(stringSet->lines, stringLine), 30125);
+}
+
+TEST_F(SfConvDb, LegacyLayersInSurfaceGenerationAndKorvaGradings) {
+  SfDesign* design = pSfDbGetDesign(db);
+  SfSurfGenList* gen = SfSurfGenCreate();
+  vSfDesignSetSurfGen(design, gen);
+  SfSurfGroup* g = pSfSurfGenAddGroup(gen, lSfLayerIdMake(1, 72));
+  g->clipLeft = lSfLayerIdMake(1, 72);
+  g->start.type = 1;
+  g->start.layerOrLine = 72.0f;
+  SfKorvaGradings* korva = SfKorvaGradingsCreate();
+  vSfDesignSetKorvaGradings(design, korva);
+  SfKorvaGrading* k = pSfKorvaGradingAdd(korva, lSfLayerIdMake(1, 72));
+  vSfConvLegacyLayers(db);
+  EXPECT_EQ(g->layerId, lSfLayerIdMake(1, 73));
+  EXPECT_EQ(g->clipLeft, lSfLayerIdMake(1, 73));
+  EXPECT_EQ(g->clipRight, 0u);
+  EXPECT_EQ(g->start.layerOrLine, 73.0f);
+  EXPECT_EQ(k->layerId, lSfLayerIdMake(1, 73));
+}
+
+TEST_F(SfConvDb, LegacyBorderLinesMoveIntoTheSurfaceGeneration) {
+  SfDesign* design = pSfDbGetDesign(db);
+  vSfDbSetCalcMode(db, 0);
+  auto dbLines = [&](int code) {
+    SfSurfBorderLines* lines = SfSurfBorderLinesCreate();
+    pSfSurfBorderLineAdd(lines, code);
+    vSfDbSetSurfBorderLines(db, lines);
+  };
+  // Without a group of layer (1, 0) the database's border lines are dropped.
+  dbLines(10100);
+  vSfConvLegacyBorderLines(db);
+  EXPECT_EQ(pSfDbGetSurfBorderLines(db), nullptr);
+
+  SfSurfGenList* gen = SfSurfGenCreate();
+  vSfDesignSetSurfGen(design, gen);
+  SfSurfGroup* g = pSfSurfGenAddGroup(gen, lSfLayerIdMake(1, 0));
+  g->surfBounds = SfSurfBorderLinesCreate();
+  pSfSurfBorderLineAdd(g->surfBounds, 20100);
+  dbLines(10100);
+  vSfConvLegacyBorderLines(db);
+  EXPECT_EQ(pSfDbGetSurfBorderLines(db), nullptr);
+  ASSERT_NE(g->surfBounds, nullptr);
+  EXPECT_EQ(pSfSurfBorderLineFirst(g->surfBounds)->code, 10100);
+  EXPECT_EQ(pSfSurfBorderLineNext(pSfSurfBorderLineFirst(g->surfBounds)), nullptr);
+
+  // Calculation mode 1 leaves everything where it is.
+  vSfDbSetCalcMode(db, 1);
+  dbLines(30100);
+  vSfConvLegacyBorderLines(db);
+  EXPECT_NE(pSfDbGetSurfBorderLines(db), nullptr);
+}
+
 TEST_F(SfConvDb, NullTablesAreSkipped) {
   vSfConvUpgradeCodes(nullptr);
   vSfConvLegacyLayers(nullptr);
@@ -122,6 +259,15 @@ TEST_F(SfConvDb, NullTablesAreSkipped) {
   vSfConvSectionPointCodes(nullptr);
   vSfConvDeepRockBlastCodes(nullptr);
   vSfConvDesignCodes(nullptr);
+  vSfConvTunnelDataCodes(nullptr);
+  vSfConvSideBoundaryCodes(nullptr);
+  vSfConvSurfBorderLineCodes(nullptr);
+  vSfConvTunnelParamCodes(nullptr);
+  vSfConvSurfGenCodes(nullptr);
+  vSfConvSpecialGradingCodes(nullptr);
+  vSfConvKorvaGradingCodes(nullptr);
+  vSfConvLandscapingCodes(nullptr);
+  vSfConvStringLinesCodes(nullptr);
   vSfConvLayerRefIds(nullptr, 1, 2);
   vSfConvLegacyBorderLines(db);  // no border lines: nothing to do
   EXPECT_EQ(pSfDbGetSurfBorderLines(db), nullptr);
