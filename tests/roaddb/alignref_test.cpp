@@ -5,6 +5,7 @@
 
 #include "design/design.h"
 #include "design/sideboundary.h"
+#include "design/specialgrading.h"
 #include "design/surfborderline.h"
 #include "design/surfgen.h"
 #include "roaddb/alignlines.h"
@@ -115,6 +116,29 @@ TEST_F(AlignRef, BorderLinesByCalcMode) {
     flag = -1;
     EXPECT_FALSE(WidthRef(id, &flag)) << id;
     EXPECT_EQ(flag, 0) << id;
+  }
+}
+
+TEST_F(AlignRef, KorvaGradingWidthAlignment) {
+  vSfDbSetCalcMode(db, 0);
+  SfKorvaGradings* k = SfKorvaGradingsCreate();
+  vSfDesignSetKorvaGradings(design, k);
+  SfKorvaGradingSurf* surf = pSfKorvaGradingSurfAppend(&pSfKorvaGradingAdd(k, lSfLayerIdMake(1, 5))->left);
+  SfKorvaGradingSect* sects[2] = {pSfKorvaGradingSurfInsertSect(surf, 50.0), pSfKorvaGradingSurfInsertSect(surf, 150.0)};
+  struct Case {
+    int method;
+    bool ref;
+    int32_t flag;
+  };
+  for (const Case& c : {Case{4, true, 1}, Case{3, true, 0}, Case{1, false, 0}}) {
+    for (SfKorvaGradingSect* sect : sects) {
+      sect->widthAlignId = 2;
+      sect->widthMethod = c.method;
+    }
+    int32_t flag = -1;
+    EXPECT_EQ(WidthRef(2, &flag), c.ref) << c.method;
+    EXPECT_EQ(flag, c.flag) << c.method;
+    EXPECT_FALSE(WidthRef(3, &flag)) << c.method;
   }
 }
 
