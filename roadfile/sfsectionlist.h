@@ -11,10 +11,10 @@
 
 SF_FILE_SECTION(kSfSectAdmData, 10)
 SF_FILE_SECTION(kSfSectHyperlinks, 20)
-// SF_FILE_SECTION(kSfSectLineFields, 30)            (kind 0, empty name)
-// SF_FILE_SECTION(kSfSectVerLine, 40)
+SF_FILE_SECTION(kSfSectLineFields, 30)
+SF_FILE_SECTION(kSfSectVerLine, 40)
 SF_FILE_SECTION(kSfSectDiffAltitudes, 50)
-// SF_FILE_SECTION(kSfSectChainEquations, 60)
+SF_FILE_SECTION(kSfSectChainEquations, 60)
 SF_FILE_SECTION(kSfSectSectParams, 70)
 SF_FILE_SECTION(kSfSectTriangParams, 80)
 // SF_FILE_SECTION(kSfSectCrossSections, 90)
