@@ -9,7 +9,9 @@
 
 #include <fmt/format.h>
 
+#include "KorvaImport/korvabounds.h"
 #include "KorvaImport/korvaconv.h"
+#include "KorvaImport/korvasurfaces.h"
 #include "KvDesignModel.h"
 #include "design/design.h"
 #include "design/roadparams.h"
@@ -49,7 +51,16 @@ using KvDesignModel::CInData;
 //   vKorvaReadPhysicalProfiles, vKorvaReadMiscLayer, vKorvaReadTheoreticalProfiles (c.design, c.modelType)
 // After the tables (flag 4):
 //   vKorvaAddBorderLineSurfaces(c.design)
-const std::vector<KorvaReader> kBuiltInReaders = {};
+const std::vector<KorvaReader> kBuiltInReaders = {
+    {KorvaStage::InputTables, "model settings",
+     [](KorvaReadContext& c) { vKorvaReadModelSettings(c.in, c.log, c.design); }},
+    {KorvaStage::InputTables, "surface descriptions",
+     [](KorvaReadContext& c) { vKorvaReadSurfaces(c.in, c.log, c.db, c.design); }},
+    {KorvaStage::InputTables, "side boundaries", [](KorvaReadContext& c) { vKorvaReadSideBoundaries(c.in, c.log, c.db); }},
+    {KorvaStage::InputTables, "surface edge lines",
+     [](KorvaReadContext& c) { vKorvaReadSurfaceEdges(c.in, c.log, c.design); }},
+    {KorvaStage::AfterTables, "border-line surfaces", [](KorvaReadContext& c) { vKorvaAddBorderLineSurfaces(c.design); }},
+};
 
 std::vector<KorvaReader>& ReaderList() {
   static std::vector<KorvaReader> readers = kBuiltInReaders;
