@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "KorvaImport/korvaalign.h"
 #include "KorvaImport/korvabounds.h"
 #include "KorvaImport/korvaconv.h"
 #include "KorvaImport/korvasurfaces.h"
@@ -52,6 +53,9 @@ using KvDesignModel::CInData;
 // After the tables (flag 4):
 //   vKorvaAddBorderLineSurfaces(c.design)
 const std::vector<KorvaReader> kBuiltInReaders = {
+    {KorvaStage::Alignments, "reference alignment, plan", vKorvaReadRefAlignPlan},
+    {KorvaStage::Alignments, "reference alignment, vertical", vKorvaReadRefAlignVertical},
+    {KorvaStage::Alignments, "other alignments", vKorvaReadOtherAlignments},
     {KorvaStage::InputTables, "model settings",
      [](KorvaReadContext& c) { vKorvaReadModelSettings(c.in, c.log, c.design); }},
     {KorvaStage::InputTables, "surface descriptions",

@@ -11,6 +11,7 @@
 #include "foundation/geo.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/chaindata.h"
+#include "roaddb/chaintype.h"
 #include "roaddb/diffalt.h"
 #include "roaddb/verline.h"
 #include "roadfile/sfconv.h"
@@ -20,15 +21,6 @@
 namespace {
 
 bool Key(const char* key, const char* name) { return std::strcmp(key, name) == 0; }
-
-// A text value that a reader takes as one token: as it is when it holds no blank and no quote mark,
-// else through sStrQuote (in double quotes; quote marks of its own cannot be kept in a token).
-std::string TokenText(const char* text) {
-  if (!text) return {};
-  if (!std::strpbrk(text, " \"")) return text;
-  char buf[kSfFileLineSize];
-  return sStrQuote(buf, static_cast<int>(sizeof buf), text);
-}
 
 // ---------------------------------------------------------------------------------------------
 // ADMDATA: project information, project description (may hold line breaks) and employer.
@@ -255,7 +247,7 @@ bool WriteSectParams(SfFileWriter& w) {
   w.Linef("CHAINSTART {:.4f}", p->chainStart);
   w.Linef("CHAINEND {:.4f}", p->chainEnd);
   w.Linef("FLAGS {}", p->flags);
-  w.Linef("APPLAYER {}", TokenText(sSfSectParamsGetAppLayer(p)));
+  w.Linef("APPLAYER {}", SfFileTokenText(sSfSectParamsGetAppLayer(p)));
   return true;
 }
 
@@ -492,6 +484,9 @@ bool FillChainData(SfFileReader& r, SfChainData* cd) {
       const int typeId = iSfFileNextInt(&cur);
       const int fieldCount = iSfFileNextInt(&cur);
       const int flag = iSfFileNextInt(&cur);
+      // No chain-data type has more fields; a larger count would make every record of the line
+      // that large, so the line is refused and its records are passed over.
+      if (fieldCount > kSfChainTypeMaxFields) continue;
       line = pSfChainDataAddLine(cd, nullptr, typeId, fieldCount);
       if (line) vSfChainDataLineSetFlag(line, flag);
     } else {
