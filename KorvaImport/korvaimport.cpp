@@ -10,7 +10,9 @@
 #include <fmt/format.h>
 
 #include "KorvaImport/korvaalign.h"
+#include "KorvaImport/korvabounds.h"
 #include "KorvaImport/korvaconv.h"
+#include "KorvaImport/korvasurfaces.h"
 #include "KvDesignModel.h"
 #include "design/design.h"
 #include "design/roadparams.h"
@@ -54,6 +56,14 @@ const std::vector<KorvaReader> kBuiltInReaders = {
     {KorvaStage::Alignments, "reference alignment, plan", vKorvaReadRefAlignPlan},
     {KorvaStage::Alignments, "reference alignment, vertical", vKorvaReadRefAlignVertical},
     {KorvaStage::Alignments, "other alignments", vKorvaReadOtherAlignments},
+    {KorvaStage::InputTables, "model settings",
+     [](KorvaReadContext& c) { vKorvaReadModelSettings(c.in, c.log, c.design); }},
+    {KorvaStage::InputTables, "surface descriptions",
+     [](KorvaReadContext& c) { vKorvaReadSurfaces(c.in, c.log, c.db, c.design); }},
+    {KorvaStage::InputTables, "side boundaries", [](KorvaReadContext& c) { vKorvaReadSideBoundaries(c.in, c.log, c.db); }},
+    {KorvaStage::InputTables, "surface edge lines",
+     [](KorvaReadContext& c) { vKorvaReadSurfaceEdges(c.in, c.log, c.design); }},
+    {KorvaStage::AfterTables, "border-line surfaces", [](KorvaReadContext& c) { vKorvaAddBorderLineSurfaces(c.design); }},
 };
 
 std::vector<KorvaReader>& ReaderList() {

@@ -402,6 +402,8 @@ def build_project(p):
                              "descriptions": [{"chainage": 0.0, "width": 999999.0, "slope": slope},
                                               {"chainage": 999999.0, "width": 999999.0,
                                                "slope": 999999.0}]})
+    # the surfaces leftmost first, the order a surface generation group keeps
+    surfaces.sort(key=lambda s: s["surface_number"])
 
     def other_alignment(a):
         """A path beside the road, its vertical angle points on the terrain it crosses."""

@@ -89,8 +89,13 @@ TEST_F(Driver, TablesReplaceDesignDataSectionsAndAlignments) {
   EXPECT_EQ(iSfDbGetCalcMode(db), 0);
   EXPECT_EQ(pSfSectsGetFirst(pSfDbGetCrossSections(db)), nullptr);
   const std::string log = ReadFile((tmp_.path() / "p.log").string());
-  ASSERT_EQ(log.size(), 128u) << log;
-  EXPECT_EQ(log.substr(126), "\r\n") << "an empty line after the identity block";
+  const std::string tables =
+      "------------------------------------\r\n\r\n"
+      "Leser: Bygg innstillinger\r\nLeser tabell: Overflate beskrivelser\r\n"
+      "Leser tabell: Sideavgrensning\r\nLeser tabell: Flateavgrensningslinjer\r\n\r\n";
+  ASSERT_GE(log.size(), tables.size()) << log;
+  EXPECT_EQ(log.substr(log.size() - tables.size()), tables)
+      << "the table readers after the identity block, then an empty line";
 }
 
 TEST_F(Driver, WithoutTablesTheDesignDataStays) {

@@ -203,7 +203,7 @@ TEST(DesignModelSample, OpensThroughTheGenPathAndDirectly) {
     EXPECT_TRUE(in->GetModelSettings()->IsTopSoilAndVegetationRemoval());
     EXPECT_FALSE(in->GetModelSettings()->IsClosedDrainage3());
     ASSERT_NE(in->GetRailwayParams(), nullptr);
-    EXPECT_EQ(in->GetSurfaces()[0]->GetName(), u"Kj\u00F8refelt");
+    EXPECT_EQ(in->GetSurfaces()[6]->GetName(), u"Kj\u00F8refelt");  // -1.01, after the six outer left surfaces
     ASSERT_NE(in->GetPvmtTmpls()[0]->GetRehab(), nullptr);
     EXPECT_EQ(in->GetPvmtTmpls()[0]->GetRehab()->GetExistRoadEdgeLeft()->GetRefId(), 0);
     EXPECT_TRUE(in->GetPvmtTmpls()[0]->GetInnerSlopesRight()->IsExtendToTerrain());
