@@ -12,6 +12,7 @@
 
 #include "KorvaImport/korvabounds.h"
 #include "KorvaImport/korvaimport.h"
+#include "KorvaImport/vntkorva.h"
 #include "design/design.h"
 #include "design/sideboundary.h"
 #include "design/surfborderline.h"
@@ -19,6 +20,7 @@
 #include "roaddb/layerid.h"
 #include "roaddb/layernames.h"
 #include "roaddb/sfdb.h"
+#include "roadfile/sffile.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
@@ -296,6 +298,43 @@ TEST_F(Readers, RailwaySample) {
   ASSERT_NE(Group(), nullptr);
   EXPECT_FLOAT_EQ(fSfSurfGroupGetRefHeight(Group()), 0.35f);
   EXPECT_TRUE(Logged("  Vertikalkurvatur offset lagt til \"Referanse h\xF8yde\" feltet i flatebeskrivelsen\r\n"));
+}
+
+// The road file the export writes with the design tables (flags 4): its lines for both samples, and that it
+// loads and saves again to the same bytes.
+TEST_F(Readers, RoadFileOfTheSamples) {
+  const std::string settings = std::string(VNT_SOURCE_DIR) + "/samples/factory-settings.ini";
+  struct Case {
+    const char* sample;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {"e6-hov",
+       {"BUILDSETTINGS -50177\r\n", ":SURFACES 1\r\n", "REFSURF 10100\r\n", "DESCR Kj\xF8refelt\r\n",
+        " 0 3.5 -0.03 0\r\n", " 0 -99999 0.6667 0\r\n", " 0.000 -99999 25.000 -99999\r\n",
+        " 200.000 70100 0.000 2\r\n", " -99999.000 -99999 -99999.000 -99999\r\n",
+        ":GROUPSURFBOUND\r\n -70100 1100.0000 1300.0000 2 -99999 -70100\r\n"
+        " 70100 200.0000 600.0000 1 2 70200\r\n:GROUPEND\r\n"},
+       {"REFHEIGHT"}},
+      {"bane-nordlandsbanen", {"REFHEIGHT 0.3500\r\n"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sample);
+    const fs::path dir = tmp_.path() / c.sample;
+    fs::copy(std::string(VNT_SOURCE_DIR) + "/samples/" + c.sample, dir, fs::copy_options::recursive);
+    const std::string gen = (dir / (std::string(c.sample) + ".gen")).string();
+    const std::string road = (dir / "road.sfi").string(), again = (dir / "again.sfi").string();
+    char* log = nullptr;
+    ASSERT_EQ(iVntKorvaConvertDatabase(gen.c_str(), road.c_str(), kKorvaFlagTables, &log, settings.c_str(), 0, 0), 0);
+    const std::string text = ReadFile(road);
+    for (const std::string& line : c.present) EXPECT_NE(text.find(line), std::string::npos) << line;
+    for (const std::string& line : c.absent) EXPECT_EQ(text.find(line), std::string::npos) << line;
+    DbPtr loaded;
+    ASSERT_EQ(boSfFileLoad(loaded, road.c_str()), 1);
+    ASSERT_EQ(boSfFileSave(loaded, again.c_str()), 1);
+    EXPECT_EQ(ReadFile(again), text);
+  }
 }
 
 }  // namespace
