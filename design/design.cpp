@@ -8,6 +8,9 @@
 #include "design/specialgrading.h"
 #include "design/stringlines.h"
 #include "design/surfgen.h"
+#include "design/tunnelblock.h"
+#include "design/tunneldata.h"
+#include "design/tunnelparam.h"
 #include "roaddb/layernames.h"
 #include "roaddb/sfdb.h"
 
@@ -184,4 +187,127 @@ int boSfDbHasComposedLayer(const SfDb* db) {
   for (const SfLayerName* n = pSfLayerNamesGetFirst(pSfDbGetLayerNames(db)); n; n = pSfLayerNameGetNext(n))
     if (iSfLayerNameGetComposedType(n) == 1) return 1;
   return 0;
+}
+
+// ---- layer use ------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kTheoKind = 1;  // the layer queries concern theoretical layers of kind 1
+
+bool SurfGenHasLayer(const SfSurfGenList* surfGen, SfLayerId id) {
+  for (const SfSurfGroup* g = pSfSurfGenFirst(surfGen); g; g = pSfSurfGroupNext(g))
+    if (boSfLayerIdEqual(lSfSurfGroupGetLayerId(g), id)) return true;
+  return false;
+}
+
+// Whether any package surface of the tunnel data passes the test.
+template <class Test>
+bool AnyTunnelSurface(const SfTunnelData* td, Test test) {
+  for (const SfTunnelPackage* p = pSfTunnelPkgGetFirst(td); p; p = pSfTunnelPkgGetNext(p))
+    for (const SfTunnelSurface* s = pSfTunnelSurfGetFirst(p); s; s = pSfTunnelSurfGetNext(s))
+      if (test(s)) return true;
+  return false;
+}
+
+// Whether the tunnel data of any tunnel block passes the test.
+template <class Test>
+bool AnyBlockTunnelData(const SfTunnelBlockData* blocks, Test test) {
+  if (!blocks) return false;
+  for (const SfTunnelBlock& b : blocks->Blocks().Items())
+    if (b.TunnelData() && test(b.TunnelData())) return true;
+  return false;
+}
+
+bool IsTunnelNumber(SfLayerId id) { return boSfLayerNumberIsTunnel(iSfLayerIdGetNumber(id)); }
+
+}  // namespace
+
+int boSfDesignLayerInSurfGenOrDitch(const SfSurfGenList* surfGen, const SfClosedDitches* closedDitches,
+                                    SfLayerId layerId) {
+  if (iSfLayerIdGetKind(layerId) != kTheoKind) return 0;
+  return SurfGenHasLayer(surfGen, layerId) || (closedDitches && pSfClosedDitchFind(closedDitches, layerId)) ? 1 : 0;
+}
+
+int boSfTunnelDataUsesLayer(const SfTunnelData* tunnelData, SfLayerId layerId) {
+  return AnyTunnelSurface(tunnelData,
+                          [&](const SfTunnelSurface* s) { return boSfLayerIdEqual(lSfTunnelSurfGetLayerId(s), layerId); })
+             ? 1
+             : 0;
+}
+
+int boSfDesignLayerInUse(const SfSurfGenList* surfGen, const SfTunnelData* tunnelData,
+                         const SfTunnelPackage* tunnelPackage, const SfTunnelParamData* tunnelParam,
+                         const SfTunnelBlockData* tunnelBlocks, SfLayerId layerId) {
+  if (iSfLayerIdGetKind(layerId) != kTheoKind) return 0;
+  if (SurfGenHasLayer(surfGen, layerId)) return 1;
+  if (tunnelParam && pSfTunnelParamLayerFind(tunnelParam, layerId)) return 1;
+  if (tunnelData) {
+    if (tunnelPackage ? pSfTunnelSurfFind(tunnelPackage, layerId) != nullptr
+                      : boSfTunnelDataUsesLayer(tunnelData, layerId) != 0)
+      return 1;
+  }
+  return AnyBlockTunnelData(tunnelBlocks, [&](const SfTunnelData* td) { return boSfTunnelDataUsesLayer(td, layerId); })
+             ? 1
+             : 0;
+}
+
+int boSfDbHasTunnelDesign(const SfDb* db, int kind) {
+  if (!db) return 0;
+  const bool data = pSfDbCurrentTunnelData(db) != nullptr;
+  const bool params = pSfDbCurrentTunnelParamData(db) != nullptr;
+  switch (kind) {
+    case 0: return data ? 1 : 0;
+    case 1: return params ? 1 : 0;
+    case 2: return data || params ? 1 : 0;
+    default: return 0;
+  }
+}
+
+int boSfTunnelDataHasOtherLayer(const SfDb* db, const SfTunnelData* tunnelData) {
+  if (AnyTunnelSurface(tunnelData, [](const SfTunnelSurface* s) { return !IsTunnelNumber(lSfTunnelSurfGetLayerId(s)); }))
+    return 1;
+  for (const SfTunnelParamLayer* l = pSfTunnelParamLayerGetFirst(pSfDbGetTunnelParamData(db)); l;
+       l = pSfTunnelParamLayerGetNext(l))
+    if (!IsTunnelNumber(lSfTunnelParamLayerGetId(l))) return 1;
+  return 0;
+}
+
+int boSfDbUsesLayerNumbers(const SfDb* db) {
+  const SfDesign* d = pSfDbGetDesign(db);
+  if (!d) return 0;
+  const int mode = iSfDbGetCalcMode(db);
+  if (mode == 3) return 1;
+  if (boSfTunnelDataHasOtherLayer(db, pSfDbGetTunnelData(db))) return 1;
+  if (AnyBlockTunnelData(pSfDbGetTunnelBlocks(db),
+                         [&](const SfTunnelData* td) { return boSfTunnelDataHasOtherLayer(db, td) != 0; }))
+    return 1;
+  if (mode != 2) {
+    for (const SfSurfGroup* g = pSfSurfGenFirst(d->surfGen); g; g = pSfSurfGroupNext(g))
+      if (iSfLayerIdGetNumber(lSfSurfGroupGetLayerId(g)) != 0) return 1;
+    return 0;
+  }
+  for (const SfStringLinesLayer* r = pSfStringLinesLayerFirst(d->stringLines); r; r = pSfStringLinesLayerNext(r))
+    if (iSfLayerIdGetNumber(r->layerId) != 0) return 1;
+  return 0;
+}
+
+int boSfDbHasTunnelSurfaces(const SfDb* db) {
+  if (!db) return 0;
+  switch (iSfDbGetCalcMode(db)) {
+    case 3: return 1;
+    case 2: {
+      const SfDesign* d = pSfDbGetDesign(db);
+      for (const SfStringLinesLayer* r = pSfStringLinesLayerFirst(d ? d->stringLines : nullptr); r;
+           r = pSfStringLinesLayerNext(r))
+        if (IsTunnelNumber(r->layerId)) return 1;
+      return 0;
+    }
+    case 0: {
+      if (pSfTunnelParamLayerGetFirst(pSfDbGetTunnelParamData(db))) return 1;
+      const SfTunnelData* td = pSfDbGetTunnelData(db);
+      return pSfTunnelSectGetFirst(td) || pSfTunnelPkgGetFirst(td) ? 1 : 0;
+    }
+    default: return 0;
+  }
 }

@@ -25,6 +25,7 @@
 
 #include "design/erosion.h"
 #include "design/rangetables.h"
+#include "roaddb/layerid.h"
 
 struct SfDb;
 struct SfSurfGenList;
@@ -34,6 +35,10 @@ struct SfSpecialGradings;
 struct SfKorvaGradings;
 struct SfClosedDitches;
 struct SfStringLinesLayers;
+struct SfTunnelData;
+struct SfTunnelPackage;
+struct SfTunnelParamData;
+class SfTunnelBlockData;
 
 struct SfDesign {
   SfSurfGenList* surfGen;                   // SURFGEN, committed
@@ -120,6 +125,32 @@ SfUnsuitableSoils* pSfDesignActiveUnsuitableSoils(const SfDesign* d);
 
 // 1 when the road's committed layer names hold a layer of composed type 1 (0 for a null database).
 int boSfDbHasComposedLayer(const SfDb* db);
+
+// Layer use. The layer tests below answer 0 for a layer id of another kind than 1; a null argument
+// skips its test.
+// 1 when a SURFGEN group or a closed ditch has exactly the layer id.
+int boSfDesignLayerInSurfGenOrDitch(const SfSurfGenList* surfGen, const SfClosedDitches* closedDitches,
+                                    SfLayerId layerId);
+// 1 when the layer id is used, tested in this order, by a SURFGEN group, a tunnel parameter layer, a
+// tunnel surface of tunnelPackage (when given) or else of any package of tunnelData (both only with
+// tunnelData), or a tunnel surface of the tunnel data of any tunnel block.
+int boSfDesignLayerInUse(const SfSurfGenList* surfGen, const SfTunnelData* tunnelData,
+                         const SfTunnelPackage* tunnelPackage, const SfTunnelParamData* tunnelParam,
+                         const SfTunnelBlockData* tunnelBlocks, SfLayerId layerId);
+// 1 when a package of the tunnel data has a surface of the layer id.
+int boSfTunnelDataUsesLayer(const SfTunnelData* tunnelData, SfLayerId layerId);
+// kind 0: the current TUNNELDATA exists; 1: the current TUNNELPARAMDATA exists; 2: either; else 0.
+int boSfDbHasTunnelDesign(const SfDb* db, int kind);
+// 1 when a tunnel surface of the tunnel data or a layer of the road's committed TUNNELPARAMDATA has a
+// layer number outside the tunnel range 30 to 39.
+int boSfTunnelDataHasOtherLayer(const SfDb* db, const SfTunnelData* tunnelData);
+// Whether the road's layers go beyond layer 0: 0 without a committed design root; 1 in CALCMODE 3 or
+// when the road's or a tunnel block's tunnel data has a non-tunnel layer; else a SURFGEN group (a
+// string-line layer in CALCMODE 2) with a layer number other than 0.
+int boSfDbUsesLayerNumbers(const SfDb* db);
+// Whether the road has tunnel surfaces: CALCMODE 3 always; CALCMODE 2 a string-line layer numbered 30
+// to 39; CALCMODE 0 a TUNNELPARAMDATA layer or a TUNNELDATA station or package; other modes 0.
+int boSfDbHasTunnelSurfaces(const SfDb* db);
 
 // ---- slots and families, written once ------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "calc/surfprofile.h"
 #include "design/design.h"
 #include "design/roadparams.h"
+#include "design/sideboundary.h"
 #include "design/surfgen.h"
 #include "foundation/interpolate.h"
 #include "foundation/linewalk.h"
@@ -195,6 +196,37 @@ float fSfSectLineCrossOffset(const SfSection* section, int side, const GrLine* h
       }
     }
   return static_cast<float>(result);
+}
+
+float fSfSectSideBoundaryOffset(const SfDb* db, const SfSection* section, int side) {
+  constexpr float kNone = static_cast<float>(kSfUndefinedD);
+  if (!db || !section) return kNone;
+  const SfSideBoundaries* table = pSfDbGetSideBoundaries(db);
+  if (!table) return kNone;
+  const SfSideBoundaryList* list = side == 1 ? pSfSideBoundariesGetLeft(table) : pSfSideBoundariesGetRight(table);
+  int code = kSfUndefined, alignId = kSfUndefined;
+  double distance = kSfUndefinedD;
+  if (!boSfSideBoundaryValueAt(list, section->chainage, &code, &distance, &alignId)) return kNone;
+  double result = kSfUndefinedD;
+  if (alignId <= -99998) {
+    if (code == kSfUndefined) {
+      // A plain distance from the centre line.
+      if (!Defined(distance)) return kNone;
+      result = side == 1 ? -distance : distance;
+    } else {
+      // A distance beyond the point of the code on the theoretical line.
+      double d = Defined(distance) ? distance : 0.0;
+      const SfSectionLine* theo = pSfSectFindLine(section, lSfLayerIdMake(iSfDbGetCalcTheo(db), 0));
+      const SfSectionPoint* p = theo ? pSfSectLineFindCodeInside(theo, code, iSfCodeGetSide(code)) : nullptr;
+      if (!p) return kNone;
+      result = side == 1 ? p->offset - d : p->offset + d;
+    }
+  } else {
+    const GrLine* line = pSfAlignFindLineById(pSfDbGetAlignLines(db), alignId);
+    if (!line) return kNone;
+    result = fSfSectLineCrossOffset(section, side, line);
+  }
+  return Defined(result) ? static_cast<float>(result) : kNone;
 }
 
 // ---- Host lines ----

@@ -72,6 +72,13 @@ double dSfSectPhysHeightAt(const SfDb* db, const SfSection* section, double offs
 // centre; -99999.0 when none.
 float fSfSectLineCrossOffset(const SfSection* section, int side, const GrLine* hostLine);
 
+// Offset of the side boundary of a side (1 left, 2 right) at the section, from SIDEBOUNDARIES: without
+// an alignment line, the distance (negated on the left) or, for a code, the offset of the code's point
+// on the theoretical line (kind CALCTHEO, number 0) moved outward by the distance (0 when undefined);
+// with an alignment line, where the section crosses that line (fSfSectLineCrossOffset). -99999.0 when
+// the table, the value, the line or the point is missing.
+float fSfSectSideBoundaryOffset(const SfDb* db, const SfSection* section, int side);
+
 // Host lines.
 GrLine* SfSectLineMakeLiLine(const SfSectionLine* line);  // null for fewer than two defined points
 GrLine* SfSectLineMakeLiLineSplit(const SfSectionLine* line, double tol);  // arcs split into chords

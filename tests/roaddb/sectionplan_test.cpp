@@ -14,6 +14,7 @@
 #include "calc/sectlinefromhost.h"
 #include "design/design.h"
 #include "design/roadparams.h"
+#include "design/sideboundary.h"
 #include "design/surfgen.h"
 #include "foundation/clipboard.h"
 #include "roaddb/alignlines.h"
@@ -306,6 +307,56 @@ TEST(SectionCross, OffsetsOfCrossingsBySide) {
   vLiLineDelete(far);
   vLiLineDelete(host);
   vSfSectFree(s);
+}
+
+// Side boundaries: a plain distance, a distance beyond a code's point on the theoretical line, or the
+// crossing with an alignment line.
+TEST(SectionCross, SideBoundaryOffsets) {
+  SfDb* db = SfDbCreate();
+  SfSection* s = pSfSectsAddSection(pSfDbEditCrossSections(db), nullptr, 100.0);
+  s->leftWidth = s->rightWidth = 20.0f;  // centre (0, 0), offsets along x
+  vSfSectUpdatePlanEnds(s);
+  EXPECT_EQ(fSfSectSideBoundaryOffset(db, s, 1), -99999.0f);  // no table
+  Fill(pSfSectAddLine(s, nullptr, lSfLayerIdMake(iSfDbGetCalcTheo(db), 0)), {{-4, 0, -10300}, {4, 0, 10300}});
+  SfAlignLineSet* aligns = SfAlignCreate();
+  GrLine* edge = SfAlignCreateLineWithId(aligns, 3, 0);
+  LiLineAddP2d(edge, nullptr, GeoPoint2d{6, -5});
+  LiLineAddP2d(edge, nullptr, GeoPoint2d{6, 5});
+  vSfDbSetAlignLines(db, aligns);
+  SfSideBoundaries* t = SfSideBoundariesCreate();
+  vSfDbSetSideBoundaries(db, t);
+
+  struct Case {
+    int side;
+    int code;
+    double distance;
+    int alignId;
+    float offset;
+  };
+  const Case cases[] = {
+      {1, kSfUndefined, 12.0, kSfUndefined, -12.0f},  // plain distance, negated on the left
+      {2, kSfUndefined, 12.0, kSfUndefined, 12.0f},
+      {1, kSfUndefined, kUndef, kSfUndefined, -99999.0f},  // neither code nor distance
+      {2, 10300, 1.5, kSfUndefined, 5.5f},               // beyond the code's point
+      {1, -10300, kUndef, kSfUndefined, -4.0f},          // at the code's point
+      {2, 10500, 1.0, kSfUndefined, 5.0f},               // just inside where the code would lie
+      {2, kSfUndefined, kUndef, 3, 6.0f},                // where the section crosses the line
+      {1, kSfUndefined, kUndef, 3, 6.0f},
+      {2, kSfUndefined, kUndef, 99, -99999.0f},  // no such line
+  };
+  for (const Case& c : cases) {
+    SfSideBoundaryList* list = c.side == 1 ? pSfSideBoundariesGetLeft(t) : pSfSideBoundariesGetRight(t);
+    vSfSideBoundariesClear(t);
+    vSfSideBoundarySet(pSfSideBoundaryInsert(list, 50.0), 50.0, c.code, c.distance, c.alignId);
+    vSfSideBoundarySet(pSfSideBoundaryInsert(list, 150.0), 150.0, c.code, c.distance, c.alignId);
+    EXPECT_FLOAT_EQ(fSfSectSideBoundaryOffset(db, s, c.side), c.offset)
+        << c.side << " " << c.code << " " << c.distance << " " << c.alignId;
+    EXPECT_EQ(fSfSectSideBoundaryOffset(db, s, c.side == 1 ? 2 : 1), -99999.0f);  // the other side is empty
+  }
+  s->chainage = 200.0;  // beyond the table
+  EXPECT_EQ(fSfSectSideBoundaryOffset(db, s, 2), -99999.0f);
+  EXPECT_EQ(fSfSectSideBoundaryOffset(nullptr, s, 2), -99999.0f);
+  vSfDbDelete(db);
 }
 
 // ---- Host lines ----
