@@ -16,12 +16,20 @@
 // appended in file order; surfaces go in by layer number. A package read without a standard block has
 // none; a second standard block of one package replaces the first. Names with blanks are written in
 // double quotes and read back whole.
+//
+// The tunnel blocks (roadfile/sfsecttunnelblock.cpp) are two further sections:
+//
+//   TUNNELBLOCKS         per block that has tunnel data: ":TUNNELBLOCK name", "TEMPLATECHAIN c", then
+//                        the block's tunnel-data text; two blocks of one name read into one block
+//   TUNNELBLOCKINSERTS   one ":BLOCKINSERT chainage name" per insert
 #pragma once
 
 #include "roadfile/asciidoc.h"
 #include "roadfile/sfencode.h"
 
 struct SfTunnelData;
+class SfTunnelBlockList;
+class SfTunnelBlockInsertList;
 
 void vSfFileWriteTunnelData(AfDoc* doc, AfSect* sect, const SfTunnelData* td);
 // Reads the section into the object; 0 for a null object, else 1.
@@ -30,3 +38,10 @@ int boSfFileReadTunnelData(AfDoc* doc, AfSect* sect, SfTunnelData* td);
 // to a ":TUNNELBLOCK" line, which is handed back to the lines (true). TEMPLATECHAIN sets
 // *templateChain when it is given (a block's template chainage) and is ignored otherwise.
 bool boSfFileReadTunnelDataItems(SfFileLines& lines, SfTunnelData* td, double* templateChain);
+
+void vSfFileWriteTunnelBlocks(AfDoc* doc, AfSect* sect, const SfTunnelBlockList* blocks);
+void vSfFileWriteTunnelBlockInserts(AfDoc* doc, AfSect* sect, const SfTunnelBlockInsertList* inserts);
+// Empties the list and reads the blocks of the section into it; 0 for a null list, else 1.
+int boSfFileReadTunnelBlocks(AfDoc* doc, AfSect* sect, SfTunnelBlockList* blocks);
+// Empties the list and reads the inserts of the section into it; nothing for a null list.
+void vSfFileReadTunnelBlockInserts(AfDoc* doc, AfSect* sect, SfTunnelBlockInsertList* inserts);

@@ -1,6 +1,6 @@
 // The pavement, KORVA special-grading and erosion-protection sections: their lines, reading in file
-// order with the block rules, the conversion of old thickness values, and the older superstructure
-// section giving way to the pavement.
+// order with the block rules, the conversion of old thickness values and the older superstructure
+// section giving way to the pavement; and one fixture of every key of these and the tunnel sections.
 #include <string>
 #include <vector>
 
@@ -373,7 +373,7 @@ TEST_F(ErosionTest, AnEmptyObjectWritesNoSection) {
 
 namespace {
 
-// Every key of the pavement, KORVA special-grading, erosion and tunnel-data sections, saved, loaded
+// Every key of the pavement, KORVA special-grading, erosion, tunnel-data and tunnel-block sections, saved, loaded
 // and saved again.
 TEST_F(SfDocTest, EveryKeyOfTheDesignSectionsSavesToTheSameBytesAgain) {
   const std::vector<vnt_test::SectionText> sections = {
@@ -419,6 +419,14 @@ TEST_F(SfDocTest, EveryKeyOfTheDesignSectionsSavesToTheSameBytesAgain) {
         " -10100 -4.5000 0.0000 0.0000 0 0", " -10200 -4.5000 4.0000 5.2500 2 7", ":TUNNELSURFACES 311",
         "STARTTYPE 0", ":TUNNELPACKAGE bare", ":TUNNELSURFACES 301", "STARTTYPE 2",
         "STARTLAYERNOOREXTRALINE 4.0000"}},
+      {"TUNNELBLOCKS",
+       {":TUNNELBLOCK \"Portal A\"", "TEMPLATECHAIN 1000.5000", "INTERPOLMETHOD 1", "ROADBEDLAYERNO -2",
+        ":TUNNELSECTION 0.0000 p", ":TUNNELPACKAGE p", ":TUNNELSTANARD", "TOTALWIDTH 8.000", "LANEWIDTH 3.000",
+        "CENTREDISTHR 0.000", "CENTREHEIGHTWR 0.000", "WALLRADIUS 0.000", "CENTREHEIGHTHR 0.000",
+        "HANGRADIUS 0.000", "VERTICALSIDE 0 0", ":TUNNELSURFACES 301", "STARTTYPE 0",
+        " 10100 1.0000 2.0000 0.0000 0 0", ":TUNNELBLOCK b", "TEMPLATECHAIN 0.0000", "INTERPOLMETHOD 4",
+        "ROADBEDLAYERNO 0"}},
+      {"TUNNELBLOCKINSERTS", {":BLOCKINSERT 250.2500 \"Portal A\"", ":BLOCKINSERT 100.0000 b"}},
   };
   Load("13", sections);
   const std::string first = SaveAndLoad("first.sfi");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "design/tunnelblock.h"
 #include "design/tunneldata.h"
 #include "support/sfdoc.h"
 
@@ -172,6 +173,62 @@ TEST_F(TunnelTest, EmptyTunnelDataWritesNoSection) {
   EXPECT_FALSE(Has(Saved("empty.sfi"), "TUNNELDATA"));
   pSfTunnelRotNew(Data(), nullptr);  // rotations alone do not cause it
   EXPECT_FALSE(Has(Saved("rot.sfi"), "TUNNELDATA"));
+}
+
+
+TEST_F(TunnelTest, BlocksWithTunnelDataAndInsertsRoundTrip) {
+  SfTunnelBlockData* blocks = pSfDbGetTunnelBlocks(db_);
+  ASSERT_NE(blocks, nullptr);
+  SfTunnelBlock* a = blocks->Blocks().FindOrAdd("Portal A");
+  a->SetTemplateChain(1000.5);
+  pSfTunnelSectNew(a->TunnelData(), nullptr)->chainage = 12.0;
+  blocks->Blocks().FindOrAdd("empty")->SetTunnelData(nullptr);  // not written
+  blocks->Blocks().FindOrAdd("b");
+  blocks->Inserts().Add(250.25, "Portal A");
+  blocks->Inserts().Add(100.0, "b");
+
+  const std::string text = SaveAndLoad("blocks.sfi");
+  EXPECT_TRUE(Has(text,
+                  ":TUNNELBLOCK \"Portal A\"\r\nTEMPLATECHAIN 1000.5000\r\nINTERPOLMETHOD 1\r\nROADBEDLAYERNO -2\r\n"
+                  ":TUNNELSECTION 12.0000 \"\"\r\n:TUNNELBLOCK b\r\nTEMPLATECHAIN 0.0000\r\n"))
+      << text;
+  EXPECT_FALSE(Has(text, "empty"));
+  EXPECT_TRUE(Has(text, ":BLOCKINSERT 250.2500 \"Portal A\"\r\n:BLOCKINSERT 100.0000 b\r\n"));
+  EXPECT_FALSE(Has(text, "TUNNELDATA"));
+
+  blocks = pSfDbGetTunnelBlocks(db_);
+  ASSERT_EQ(blocks->Blocks().Count(), 2);
+  const SfTunnelBlock* back = blocks->Blocks().At(0);
+  EXPECT_EQ(back->Name(), "Portal A");
+  EXPECT_EQ(back->TemplateChain(), 1000.5);
+  EXPECT_EQ(iSfTunnelSectCount(back->TunnelData()), 1);
+  ASSERT_EQ(blocks->Inserts().Count(), 2);
+  EXPECT_EQ(blocks->Inserts().At(0)->Name(), "Portal A");
+  EXPECT_EQ(blocks->Inserts().At(0)->Chain(), 250.25);
+  EXPECT_EQ(blocks->Inserts().At(1)->Name(), "b");
+  EXPECT_EQ(Saved("again.sfi"), text);
+}
+
+TEST_F(TunnelTest, BlocksOfOneNameReadIntoOneBlockAndReadingReplacesTheLists) {
+  SfTunnelBlockData* blocks = pSfDbGetTunnelBlocks(db_);
+  blocks->Blocks().FindOrAdd("old");
+  blocks->Inserts().Add(1.0, "old");
+  Load("13", {{"TUNNELBLOCKS",
+               {":TUNNELPACKAGE before", ":TUNNELBLOCK k", "TEMPLATECHAIN 5", ":TUNNELPACKAGE a", ":TUNNELBLOCK j",
+                ":TUNNELBLOCK k", ":TUNNELPACKAGE b", "INTERPOLMETHOD 3"}},
+              {"TUNNELBLOCKINSERTS", {"OTHER 1 x", ":BLOCKINSERT 7.5", ":BLOCKINSERT 8 \"k j\""}}});
+  blocks = pSfDbGetTunnelBlocks(db_);
+  ASSERT_EQ(blocks->Blocks().Count(), 2);
+  const SfTunnelBlock* k = blocks->Blocks().At(0);
+  EXPECT_EQ(k->Name(), "k");
+  EXPECT_EQ(k->TemplateChain(), 5.0);
+  EXPECT_EQ(Outline(k->TunnelData()), "i3 r-2 pkg:a pkg:b ");
+  EXPECT_EQ(blocks->Blocks().At(1)->Name(), "j");
+  ASSERT_EQ(blocks->Inserts().Count(), 2);
+  EXPECT_EQ(blocks->Inserts().At(0)->Name(), "");
+  EXPECT_EQ(blocks->Inserts().At(0)->Chain(), 7.5);
+  EXPECT_EQ(blocks->Inserts().At(1)->Name(), "k j");
+  EXPECT_EQ(boSfFileReadTunnelBlocks(nullptr, nullptr, nullptr), 0);
 }
 
 }  // namespace
