@@ -61,6 +61,9 @@ SF_FILE_SECTION(kSfSectLsectAnnotTypes, 210)
 // SF_FILE_SECTION(kSfSectStringLinesLayers, 995)    (declares its surface sections after itself)
 
 // Conversions of older files, in the order they run.
+SF_FILE_FIXUP(kSfFixupOldPointCodes)
+SF_FILE_FIXUP(kSfFixupFlag8Sections)
+SF_FILE_FIXUP(kSfFixupParams9001)
 SF_FILE_FIXUP(kSfFixupLegacyCodes)
 SF_FILE_FIXUP(kSfFixupLegacyLayers)
 SF_FILE_FIXUP(kSfFixupLegacyBorderLines)
