@@ -211,6 +211,15 @@ GrElm* LiLineAddPInvisible(GrLine* line, GrElm* before, const GeoPoint3d& p);
 GrElm* LiLineAddArc2PTo(GrLine* line, GrElm* before, const GeoPoint3d& p, double radius, int largeArc);
 GrElm* YgPolygonAddP(GrPolygon* polygon, GrElm* before, const GeoPoint3d& p);
 GrElm* YgPolygonAddP2d(GrPolygon* polygon, GrElm* before, const GeoPoint2d& p);
+// Splits the stretch that starts at elm at the plan distance `dist` along it (0 < dist < its length)
+// and returns the new vertex there, or null (nothing changed) when elm carries no stretch or dist lies
+// outside it. The new vertex follows elm, so elm's stretch now ends at it; its height runs linearly
+// along the stretch and it gets a copy of elm's data block. Each piece keeps the kind of the whole: a
+// straight gives two straights, a two-point arc two arcs of its radius (each with its own large-arc
+// flag), a clothoid two clothoids of its parameter meeting at the radius it has there, and a
+// three-point arc two three-point arcs (a new middle vertex is added to the piece that lacks one). The
+// closing stretch of a polygon ring gives the new vertex the end of its part.
+GrElm* LiElmSplitAt(GrLine* line, GrElm* elm, double dist);
 
 // Deleting. A three-point arc that loses its start or middle becomes straight.
 void vLiLineDeleteElm(GrLine* line, GrElm* elm);
