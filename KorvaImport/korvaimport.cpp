@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "KorvaImport/korvaalign.h"
 #include "KorvaImport/korvaconv.h"
 #include "KvDesignModel.h"
 #include "design/design.h"
@@ -49,7 +50,11 @@ using KvDesignModel::CInData;
 //   vKorvaReadPhysicalProfiles, vKorvaReadMiscLayer, vKorvaReadTheoreticalProfiles (c.design, c.modelType)
 // After the tables (flag 4):
 //   vKorvaAddBorderLineSurfaces(c.design)
-const std::vector<KorvaReader> kBuiltInReaders = {};
+const std::vector<KorvaReader> kBuiltInReaders = {
+    {KorvaStage::Alignments, "reference alignment, plan", vKorvaReadRefAlignPlan},
+    {KorvaStage::Alignments, "reference alignment, vertical", vKorvaReadRefAlignVertical},
+    {KorvaStage::Alignments, "other alignments", vKorvaReadOtherAlignments},
+};
 
 std::vector<KorvaReader>& ReaderList() {
   static std::vector<KorvaReader> readers = kBuiltInReaders;

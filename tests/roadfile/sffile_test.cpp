@@ -86,11 +86,17 @@ TEST_F(SfFileTest, DefaultsWriteVersionThirteenAndTheAlwaysWrittenSections) {
   EXPECT_EQ(text.find("GUID"), std::string::npos);
   EXPECT_EQ(DeclaredSections(text), (std::vector<std::string>{"SECTPARAMS", "MASSCALC"}));
 
-  // Loading gives design data; saving again writes the same sections in the same order.
+  // Loading gives design data, whose build settings are always written; from then on saving writes
+  // the same sections in the same order.
   ASSERT_EQ(boSfFileLoad(db_, path.c_str()), 1);
   EXPECT_NE(pSfDbGetDesign(db_), nullptr);
   ASSERT_EQ(boSfFileSave(db_, nullptr), 1);
-  EXPECT_EQ(ReadFile(path), text);
+  const std::string withDesign = ReadFile(path);
+  EXPECT_EQ(DeclaredSections(withDesign),
+            (std::vector<std::string>{"SECTPARAMS", "MASSCALC", "SURFGEN_BUILDSETTINGS"}));
+  ASSERT_EQ(boSfFileLoad(db_, path.c_str()), 1);
+  ASSERT_EQ(boSfFileSave(db_, nullptr), 1);
+  EXPECT_EQ(ReadFile(path), withDesign);
 
   vSfDbSetMarket(db_, "Nor");
   vSfDbSetGuid(db_, "{1234}");

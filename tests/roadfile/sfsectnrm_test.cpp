@@ -228,6 +228,7 @@ TEST_F(SfSectNrmTest, EveryKeySavesToTheSameBytesAgain) {
   AddBrChain(nrm, {75.5, 2, {}});
   AddBrChain(nrm, {20.0, 1, {{-3.25, 1.0, 0}}});
   vSfDbSetNrmParams(db_, nrm);
+  vSfDbSetDesign(db_, SfDesignCreate());  // as a loaded database has
   const std::string first = Saved("first.sfi");
 
   SfDb* back = SfDbCreate();
