@@ -25,12 +25,6 @@ namespace {
 
 class SfConvOldTest : public vnt_test::SfFileTest {
  protected:
-  void TearDown() override {
-    SfDesign* design = pSfDbGetDesign(db_);
-    db_->design = nullptr;
-    vSfDesignDelete(&design);
-    SfFileTest::TearDown();
-  }
   SfNrmParams* Nrm() {
     if (!pSfDbGetNrmParams(db_)) vSfDbSetNrmParams(db_, SfNrmParamsCreate());
     return pSfDbGetNrmParams(db_);

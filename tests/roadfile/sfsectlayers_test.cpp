@@ -59,7 +59,7 @@ TEST_F(SfSectLayersTest, LayerRecordsWriteOnlyWhatDiffersFromTheDefaults) {
   ASSERT_NE(mix, nullptr);
   EXPECT_EQ(iSfLayerNameGetAddCenterPoint(mix), 1);
   EXPECT_EQ(iSfLayerNameGetLayersJoin(mix), 1);
-  vSfDbDelete(back);
+  DeleteDb(back);
 }
 
 TEST_F(SfSectLayersTest, ReadsRecordsRowsAndSkipsLinesThatAreNoRecord) {
@@ -173,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, SfAnnotDiff2Test,
 // Every key set: save, load, save gives the same bytes.
 
 TEST_F(SfSectLayersTest, EveryKeySavesToTheSameBytesAgain) {
+  vSfDbSetDesign(db_, SfDesignCreate());  // a loaded database always holds design data
   SfLayerName* rec = pSfLayerNamesSetName(Names(), L(9, 1), "Composed layer");
   SfLayerNameSetGuid(rec, "0123-abcd");
   rec->style.color = 3;
@@ -226,7 +227,7 @@ TEST_F(SfSectLayersTest, EveryKeySavesToTheSameBytesAgain) {
   SfDb* back = SfDbCreate();
   ASSERT_EQ(boSfFileLoad(back, Path("a.sfi").c_str()), 1);
   EXPECT_EQ(Saved(back, "b.sfi"), first);
-  vSfDbDelete(back);
+  DeleteDb(back);
 }
 
 }  // namespace

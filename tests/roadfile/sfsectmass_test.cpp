@@ -46,7 +46,7 @@ TEST_F(SfSectMassTest, DefaultsAreLeftOutAndReadBack) {
   EXPECT_EQ(read->resLineLeft, -99999);
   EXPECT_EQ(iSfMassTypeLayerListGetJoin(&read->areaLayers), 2);
   EXPECT_EQ(iSfMassTypeLayerListGetJoin(&read->fromLayers), 1);
-  vSfDbDelete(back);
+  DeleteDb(back);
 }
 
 TEST_F(SfSectMassTest, ReadsEntriesUpToTheirEndAndDropsRepeatedIds) {
@@ -144,6 +144,7 @@ TEST_F(SfSectMassTest, OldFilesUpgradeCodesAndLayersOfMassAndAnnotationTypes) {
 }
 
 TEST_F(SfSectMassTest, EveryKeySavesToTheSameBytesAgain) {
+  vSfDbSetDesign(db_, SfDesignCreate());  // a loaded database always holds design data
   SfMassType* m = pSfMassTypeListAdd(Csect(), 12);
   vSfMassTypeSetName(m, "All keys");
   m->calcType = 2;
@@ -196,7 +197,7 @@ TEST_F(SfSectMassTest, EveryKeySavesToTheSameBytesAgain) {
   SfDb* back = SfDbCreate();
   ASSERT_EQ(boSfFileLoad(back, Path("a.sfi").c_str()), 1);
   EXPECT_EQ(Saved(back, "b.sfi"), first);
-  vSfDbDelete(back);
+  DeleteDb(back);
 }
 
 }  // namespace

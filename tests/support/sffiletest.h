@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "design/design.h"
 #include "roaddb/sfdb.h"
 #include "roadfile/asciidoc.h"
 #include "roadfile/sffile.h"
@@ -21,7 +22,15 @@ using SfSectLines = std::pair<const char*, std::vector<std::string>>;
 class SfFileTest : public testing::Test {
  protected:
   void SetUp() override { db_ = SfDbCreate(); }
-  void TearDown() override { vSfDbDelete(db_); }
+  void TearDown() override { DeleteDb(db_); }
+
+  // Deletes the database with its design data (which the database itself does not free).
+  static void DeleteDb(SfDb* db) {
+    SfDesign* design = pSfDbGetDesign(db);
+    db->design = nullptr;
+    vSfDesignDelete(&design);
+    vSfDbDelete(db);
+  }
   std::string Path(const char* name) const { return (dir_.path() / name).string(); }
 
   // Saves the database and gives the file's text.
