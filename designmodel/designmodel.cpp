@@ -13,7 +13,9 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #ifdef VNT_HAVE_SIMDJSON
@@ -53,6 +55,30 @@ namespace {
 struct BadValue {};
 
 enum class Kind { Null, Bool, Number, String, Array, Object };
+
+// The keys met so far in one object. A key given twice is refused as broken text: JSON leaves its
+// meaning open, and the plain parser would keep only its last value where the walk reads each.
+// Most objects have a few keys, compared in place; a large one gets a hash set.
+template <class K>
+class KeySet {
+ public:
+  void Add(const K& key) {
+    if (count_ < kInPlace) {
+      for (size_t i = 0; i < count_; ++i)
+        if (inPlace_[i] == key) throw BadValue{};
+      inPlace_[count_++] = key;
+      return;
+    }
+    if (more_.empty()) more_.insert(inPlace_, inPlace_ + kInPlace);
+    if (!more_.insert(key).second) throw BadValue{};
+  }
+
+ private:
+  static constexpr size_t kInPlace = 16;
+  K inPlace_[kInPlace];
+  size_t count_ = 0;
+  std::unordered_set<K> more_;  // every key, once there are more than kInPlace
+};
 
 // ---------------------------------------------------------------------------------------------
 // Parser adapters: the kind of a value, its scalar, and a walk over its fields or elements.
@@ -150,22 +176,26 @@ struct FastJson {
           Skip(child, depth + 1);
         }
         return;
-      case Kind::Object:
+      case Kind::Object: {
+        KeySet<std::string_view> keys;
         for (auto entry : Take(v.get_object())) {
           od::field field = Take(std::move(entry));
-          Key(field);
+          keys.Add(Key(field));
           Value child = field.value();
           Skip(child, depth + 1);
         }
         return;
+      }
     }
   }
   template <class F>
   static void Fields(Value& v, F&& f) {
     od::object object = Take(v.get_object());
+    KeySet<std::string_view> keys;
     for (auto entry : object) {
       od::field field = Take(std::move(entry));
       std::string_view key = Key(field);
+      keys.Add(key);
       Value child = field.value();
       f(key, child);
     }
@@ -393,8 +423,32 @@ int CheckHeader(bool formatIsOurs, Kind versionKind, double version) {
 }
 
 CDesignModel* ParsePlain(std::string_view json, int& error) {
-  nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  // nlohmann-json stops at a NUL byte as at the end of the text, which would pass over anything
+  // behind it; JSON has no place for a raw NUL, so the text is broken.
+  if (json.find('\0') != std::string_view::npos) {
+    error = -3;
+    return nullptr;
+  }
+  // The keys of each object being parsed, innermost last, to find a key given twice.
+  std::vector<KeySet<std::string>> open;
+  bool twice = false;
+  auto keys = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (event == Event::object_start) {
+      open.emplace_back();
+    } else if (event == Event::object_end) {
+      open.pop_back();
+    } else if (event == Event::key && !open.empty()) {
+      try {
+        open.back().Add(parsed.get_ref<const std::string&>());
+      } catch (const BadValue&) {
+        twice = true;
+      }
+    }
+    return true;
+  };
+  nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), keys, false);
+  if (twice || doc.is_discarded() || !doc.is_object()) {
     error = -3;
     return nullptr;
   }
@@ -452,9 +506,11 @@ CDesignModel* ParseFast(const char* json, size_t length, int& error) {
   doc.rewind();
   if (doc.get_object().get(top) != simdjson::SUCCESS) return nullptr;
   std::unique_ptr<CDesignModel> model(Access::NewModel());
+  KeySet<std::string_view> keys;
   for (auto entry : top) {
     od::field field = Take(std::move(entry));
     std::string_view key = FastJson::Key(field);
+    keys.Add(key);
     od::value child = field.value();
     if (header == 0)
       Access::Key<FastJson>(key, child, *model);

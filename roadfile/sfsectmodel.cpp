@@ -11,6 +11,7 @@
 #include "foundation/geo.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/chaindata.h"
+#include "roaddb/chaintype.h"
 #include "roaddb/diffalt.h"
 #include "roaddb/verline.h"
 #include "roadfile/sfconv.h"
@@ -492,6 +493,9 @@ bool FillChainData(SfFileReader& r, SfChainData* cd) {
       const int typeId = iSfFileNextInt(&cur);
       const int fieldCount = iSfFileNextInt(&cur);
       const int flag = iSfFileNextInt(&cur);
+      // No chain-data type has more fields; a larger count would make every record of the line
+      // that large, so the line is refused and its records are passed over.
+      if (fieldCount > kSfChainTypeMaxFields) continue;
       line = pSfChainDataAddLine(cd, nullptr, typeId, fieldCount);
       if (line) vSfChainDataLineSetFlag(line, flag);
     } else {

@@ -155,10 +155,15 @@ TEST_F(SampleImport, ReferencePlanAndVertical) {
   EXPECT_EQ(pSfVerLineGetFirst(v)->curveType, kSfVerCurveNone);
   ASSERT_NE(pSfVerLineGetDiffAlt(v), nullptr);
   EXPECT_DOUBLE_EQ(dSfDiffAltGetValue(pSfDiffAltGetFirst(pSfVerLineGetDiffAlt(v))), 0.12);
+}
 
-  // The road file reads back to the same bytes.
+TEST_F(SampleImport, RoadFileReadsBackToTheSameBytes) {
+  // With the design tables, so that the import's road file holds design data as a loaded one does.
+  Run(7);
   const std::string again = (dir_ / "again.sfi").string();
   ASSERT_EQ(boSfFileSave(db_.db, again.c_str()), 1);
+  const std::string road = ReadFile(road_);
+  EXPECT_NE(road.find(":VERLINE 1"), std::string::npos);
   EXPECT_EQ(ReadFile(again), road);
 }
 

@@ -376,6 +376,19 @@ TEST_F(SfSectModelTest, ChainDataLinesAndTheSectionLevel) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(pSfChainDataLineFirstRecord(second), nullptr);
 
+  // A line with more fields than any chain-data type, or fewer than none, is passed over with its
+  // records.
+  WriteSfi(path, "13",
+           {{"CHAINDATA", {":CHAINDATALINE 5 2147483647 0", "CHAIN 10 1 2 3 \"m\" 4", "FIELDS a",
+                           ":CHAINDATALINE 6 -1 0", "CHAIN 10 1 2 3 \"m\" 4", ":CHAINDATALINE 7 15 0",
+                           "CHAIN 10 1 2 3 \"m\" 4"}}});
+  ASSERT_EQ(boSfFileLoad(db_, path.c_str()), 1);
+  line = pSfChainDataFirstLine(pSfDbGetChainData(db_));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->typeId, 7);
+  EXPECT_NE(pSfChainDataLineFirstRecord(line), nullptr);
+  EXPECT_EQ(pSfChainDataNextLine(line), nullptr);
+
   // An empty section still gives the chain data.
   WriteSfi(path, "13", {{"CHAINDATA", {}}});
   ASSERT_EQ(boSfFileLoad(db_, path.c_str()), 1);
