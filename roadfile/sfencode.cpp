@@ -130,6 +130,13 @@ void vSfFileWriteLayerRefList(AfDoc* doc, AfSect* sect, const char* key, const S
 // =============================================================================================
 // Reading
 
+std::string SfFileTokenText(const char* text) {
+  if (!text) return {};
+  if (!std::strpbrk(text, " \"")) return text;
+  char buf[kSfFileLineSize];
+  return sStrQuote(buf, static_cast<int>(sizeof buf), text);
+}
+
 const char* sSfFileNextToken(char* buf, const char** cursor) {
   static const char kEmpty[] = "";
   if (!cursor || !*cursor) return kEmpty;

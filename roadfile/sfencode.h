@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <fmt/format.h>
@@ -62,6 +63,10 @@ std::string SfFileFormatLayerRef(const SfMassTypeLayer* ref);
 // ---------------------------------------------------------------------------------------------
 // Reading
 
+// A text value that a reader takes back whole as one token: as it is when it holds no blank and no
+// quote mark, else through sStrQuote (in double quotes; blanks at its ends and quote marks of its own
+// cannot be kept in a token and are left out).
+std::string SfFileTokenText(const char* text);
 // The next token at the cursor, copied into buf (kSfFileLineSize characters); the cursor moves behind
 // it and its blank. The shared empty text "" (not buf) when the cursor is at the end or the token is
 // empty. A null cursor reads as the end.

@@ -22,15 +22,6 @@ namespace {
 
 bool Key(const char* key, const char* name) { return std::strcmp(key, name) == 0; }
 
-// A text value that a reader takes as one token: as it is when it holds no blank and no quote mark,
-// else through sStrQuote (in double quotes; quote marks of its own cannot be kept in a token).
-std::string TokenText(const char* text) {
-  if (!text) return {};
-  if (!std::strpbrk(text, " \"")) return text;
-  char buf[kSfFileLineSize];
-  return sStrQuote(buf, static_cast<int>(sizeof buf), text);
-}
-
 // ---------------------------------------------------------------------------------------------
 // ADMDATA: project information, project description (may hold line breaks) and employer.
 
@@ -256,7 +247,7 @@ bool WriteSectParams(SfFileWriter& w) {
   w.Linef("CHAINSTART {:.4f}", p->chainStart);
   w.Linef("CHAINEND {:.4f}", p->chainEnd);
   w.Linef("FLAGS {}", p->flags);
-  w.Linef("APPLAYER {}", TokenText(sSfSectParamsGetAppLayer(p)));
+  w.Linef("APPLAYER {}", SfFileTokenText(sSfSectParamsGetAppLayer(p)));
   return true;
 }
 
