@@ -8,6 +8,7 @@
 #include "roaddb/masstype.h"
 #include "roaddb/sectionmass.h"
 #include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
 
 namespace {
 
@@ -52,4 +53,11 @@ double dSfPlanMassTypeTotal(const SfSectionSet* set, const SfMassTypeList* list,
     total += set->mode == 1 ? entry->value1 : CrossShare(s, entry);
   }
   return total;
+}
+
+void vSfPlanSectMassLinesUpdate(SfDb* db, void*, SfSection* section, const SfMassTypeList* list) {
+  if (!db || !section || !list || boSfSectHasFlag(section, kSfSectLocked)) return;
+  for (auto* m = static_cast<SfSectionMass*>(section->masses.first); m;
+       m = static_cast<SfSectionMass*>(m->links.next))
+    if (pSfMassTypeListFind(list, static_cast<int>(m->massType))) vSfDbSetChanged(db, 1);
 }

@@ -14,3 +14,12 @@ struct SfMassType;
 // The total of one mass type over every section of the set that holds an entry of its id, in set
 // order; 0.0 when an argument is null or no section holds the mass.
 double dSfPlanMassTypeTotal(const SfSectionSet* set, const SfMassTypeList* list, const SfMassType* massType);
+
+struct SfDb;
+struct SfSection;
+
+// Recomputes the existing mass entries of a section against the mass-type list, keeping their
+// geometry, and marks the road database changed for each entry recomputed; nothing for a locked
+// section or without a list. Until the section mass computation is part of the system, the entries
+// keep the values they were read with (only the database is marked changed).
+void vSfPlanSectMassLinesUpdate(SfDb* db, void* unused, SfSection* section, const SfMassTypeList* list);

@@ -16,6 +16,8 @@
 #include "design/tunnelparam.h"
 #include "foundation/str.h"
 #include "roaddb/alignlines.h"
+#include "roaddb/annottype.h"
+#include "roaddb/masstype.h"
 #include "roaddb/layernames.h"
 #include "roaddb/masstypelayer.h"
 #include "roaddb/sectionline.h"
@@ -233,15 +235,42 @@ void vSfConvDesignCodes(SfDesign* design) {
   vSfConvKorvaGradingCodes(pSfDesignGetKorvaGradings(design));
 }
 
+namespace {
+
+// A text through ConvertCodeNumbersInText, set back by the setter; nothing for a missing text.
+template <class Rec>
+void ConvertText(Rec* rec, const char* text, void (*set)(Rec*, const char*)) {
+  if (text) set(rec, ConvertCodeNumbersInText(text).c_str());
+}
+
+}  // namespace
+
+void vSfConvMassTypeCodes(SfMassType* rec) {
+  if (!rec) return;
+  ConvertText(rec, rec->resLayerSur, vSfMassTypeSetResLayerSur);
+  for (SfMassTypeLayerList* refs : {&rec->areaLayers, &rec->fromLayers, &rec->toLayers})
+    for (SfMassTypeLayer* r = pSfMassTypeLayerListFirst(refs); r; r = pSfMassTypeLayerNext(r))
+      ConvertText(r, sSfMassTypeLayerGetName(r), vSfMassTypeLayerSetName);
+}
+
+void vSfConvMassTypeListCodes(SfMassTypeList* list) {
+  for (SfMassType* m = pSfMassTypeListFirst(list); m; m = pSfMassTypeNext(m)) vSfConvMassTypeCodes(m);
+}
+
+void vSfConvAnnotTypeCodes(SfAnnotTypeList* list) {
+  for (SfAnnotType* a = pSfAnnotTypeListFirst(list); a; a = pSfAnnotTypeNext(a))
+    ConvertText(a, a->surfaceCodes, vSfAnnotTypeSetSurfaceCodes);
+}
+
 void vSfConvUpgradeCodes(SfDb* db) {
   if (!db) return;
   vSfConvLineSetCodes(pSfDbGetAlignLines(db));
-  // The mass types of cross and long sections (RESLAYERSUR and the names of the AREALAYERS, FLAYERS
-  // and TOLAYERS references through ConvertCodeNumbersInText) join here once the road database holds
-  // them.
+  vSfConvMassTypeListCodes(pSfDbGetCsectMassTypes(db));
+  vSfConvMassTypeListCodes(pSfDbGetLsectMassTypes(db));
   vSfConvTunnelDataCodes(pSfDbGetTunnelData(db));
-  // The tunnel data of the tunnel blocks, and the SURFACECODES of the annotation types (through
-  // ConvertCodeNumbersInText), join here likewise.
+  // The tunnel data of the tunnel blocks joins here once the database holds it.
+  vSfConvAnnotTypeCodes(pSfDbGetCsectAnnotTypes(db));
+  vSfConvAnnotTypeCodes(pSfDbGetLsectAnnotTypes(db));
   ForEachSectionSet(db, vSfConvSectionPointCodes);
   vSfConvSideBoundaryCodes(pSfDbGetSideBoundaries(db));
   vSfConvSurfBorderLineCodes(pSfDbGetSurfBorderLines(db));
@@ -285,8 +314,17 @@ void vSfConvLayerIdsInModel(SfDb* db, SfLayerId oldId, SfLayerId newId) {
     ForEachLine(set, [&](SfSectionLine* l) {
       if (boSfLayerIdEqual(l->id, oldId)) l->id = newId;
     });
-  // Mass types (restriction layer and the FLAYERS, TOLAYERS and AREALAYERS references through
-  // vSfConvLayerRefIds) and annotation types (layer and difference layer) join here.
+  for (SfMassTypeList* list : {pSfDbGetCsectMassTypes(db), pSfDbGetLsectMassTypes(db)})
+    for (SfMassType* m = pSfMassTypeListFirst(list); m; m = pSfMassTypeNext(m)) {
+      if (boSfLayerIdEqual(m->restrictionLayer, oldId)) m->restrictionLayer = newId;
+      for (SfMassTypeLayerList* refs : {&m->fromLayers, &m->toLayers, &m->areaLayers})
+        vSfConvLayerRefIds(refs, oldId, newId);
+    }
+  for (SfAnnotTypeList* list : {pSfDbGetCsectAnnotTypes(db), pSfDbGetLsectAnnotTypes(db)})
+    for (SfAnnotType* a = pSfAnnotTypeListFirst(list); a; a = pSfAnnotTypeNext(a)) {
+      if (boSfLayerIdEqual(a->layer, oldId)) a->layer = newId;
+      if (boSfLayerIdEqual(a->diffLayer, oldId)) a->diffLayer = newId;
+    }
 }
 
 void vSfConvLegacyLayers(SfDb* db) {

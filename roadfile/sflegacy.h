@@ -22,6 +22,9 @@ struct SfAlignLineSet;
 struct SfSectionSet;
 struct SfDeepRockBlasts;
 struct SfMassTypeLayerList;
+struct SfMassType;
+struct SfMassTypeList;
+struct SfAnnotTypeList;
 struct SfLayerNameList;
 struct SfDesign;
 struct SfTunnelData;
@@ -69,6 +72,11 @@ void vSfConvLegacyBorderLines(SfDb* db);
 void vSfConvLineSetCodes(SfAlignLineSet* set);
 // The code of every point of every line of every section (old integer form), flag bits kept.
 void vSfConvSectionPointCodes(SfSectionSet* set);
+// RESLAYERSUR and the reference names of the area, from- and to-layers (code numbers in texts).
+void vSfConvMassTypeCodes(SfMassType* rec);
+void vSfConvMassTypeListCodes(SfMassTypeList* list);
+// SURFACECODES of every annotation type (code numbers in texts).
+void vSfConvAnnotTypeCodes(SfAnnotTypeList* list);
 // Old integer codes (undefined codes stay undefined): the three point codes of every deep rock
 // blast; every profile point and rotation of the tunnel data; side boundaries of both sides; code and
 // free code of the surface border lines; the road code ranges of the tunnel parameters and, in their

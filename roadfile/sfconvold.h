@@ -1,0 +1,21 @@
+// Conversions of road files of older data versions, run by the reader after all sections were read:
+//   - data version 0: old point codes re-encoded (section points, surface-generation reference
+//     surfaces and surfaces, pavement surfaces, side-boundary codes, special-grading points);
+//   - below 3: the mass entries of locked cross sections recomputed (the database is marked changed);
+//   - below 9: with CALCMODE 1 the non-centre alignment lines marked as limitation lines, side
+//     boundaries built from road parameters 9001 and 9002 (which are then removed), and surface
+//     generation groups of start type 2 rewritten as start type 0 with offsets.
+// Each runs only on the tables that exist.
+#pragma once
+
+struct SfDb;
+struct SfNrmParams;
+struct SfSurfGenList;
+
+void vSfConvOldFileData(SfDb* db);
+void vSfConvFlag8Sections(SfDb* db);
+// With a centre line and CALCMODE 1, side boundaries are built from the parameters unless entries
+// already exist; an object left without entries is removed. Parameters 9001 and 9002 always go.
+void vSfConvSideBoundsFromParams(SfDb* db, SfNrmParams* nrm);
+void vSfConvRemoveParams9001(SfNrmParams* nrm);
+void vSfConvSurfGenType2(SfSurfGenList* list);

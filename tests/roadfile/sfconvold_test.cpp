@@ -1,0 +1,160 @@
+// Conversions of older road files over tables built in memory: old point codes, the mass entries of
+// locked cross sections, side boundaries from road parameters 9001 and 9002, start type 2 of surface
+// generation; and the run of the conversions by data version through the reader.
+#include "roadfile/sfconvold.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calc/nrmdesign.h"
+#include "design/design.h"
+#include "design/nrmparams.h"
+#include "design/sideboundary.h"
+#include "design/surfgen.h"
+#include "roaddb/alignlines.h"
+#include "roaddb/masstype.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionmass.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
+#include "support/sffiletest.h"
+
+namespace {
+
+class SfConvOldTest : public vnt_test::SfFileTest {
+ protected:
+  SfNrmParams* Nrm() {
+    if (!pSfDbGetNrmParams(db_)) vSfDbSetNrmParams(db_, SfNrmParamsCreate());
+    return pSfDbGetNrmParams(db_);
+  }
+  std::vector<int> Numbers() {
+    std::vector<int> out;
+    for (auto* p = static_cast<SfNrmParam*>(Nrm()->params.first); p; p = static_cast<SfNrmParam*>(pSLinkGetNext(p)))
+      out.push_back(p->number);
+    return out;
+  }
+  SfSectionPoint* AddPoint(SfCode code) {
+    if (!pSfDbGetCrossSections(db_)) vSfDbSetCrossSections(db_, SfSectsCreate());
+    SfSection* s = pSfSectsAddSection(pSfDbGetCrossSections(db_), nullptr, 10.0);
+    SfSectionLine* l = pSfSectAddLine(s, nullptr, lSfLayerIdMake(1, 1));
+    return pSfSectLineAddPtValuesAtSide(l, 2, 1.0f, 0.0f, code);
+  }
+};
+
+TEST_F(SfConvOldTest, DataVersionZeroReencodesOldPointCodes) {
+  SfSectionPoint* p = AddPoint(10005);
+  vSfSectPtSetFlags(p, 1);
+  SfDesign* design = SfDesignCreate();
+  vSfDbSetDesign(db_, design);
+  vSfDesignSetSurfGen(design, SfSurfGenCreate());
+  SfSurfGroup* g = pSfSurfGenAddGroup(pSfDesignGetSurfGen(design), lSfLayerIdMake(1, 1));
+  g->refSurf = -10005;
+  vSfDbSetSideBoundaries(db_, SfSideBoundariesCreate());
+  SfSideBoundary* e = pSfSideBoundaryInsert(pSfSideBoundariesGetLeft(pSfDbGetSideBoundaries(db_)), 5.0);
+  e->code = 20012;
+  vSfConvOldFileData(db_);
+  EXPECT_EQ(iSfSectPtGetCode(p), 10500);
+  EXPECT_EQ(iSfSectPtGetFlags(p), 1);
+  EXPECT_EQ(g->refSurf, -10500);
+  EXPECT_EQ(e->code, 20012);
+}
+
+TEST_F(SfConvOldTest, LockedCrossSectionsMarkTheDatabaseChanged) {
+  AddPoint(10000);
+  vSfDbSetCsectMassTypes(db_, SfMassTypeListCreate(0));
+  vSfConvFlag8Sections(db_);
+  EXPECT_FALSE(boSfDbIsChanged(db_));  // no locked section
+  SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db_));
+  vSfSectSetFlag(s, kSfSectLocked, 1);
+  vSfConvFlag8Sections(db_);
+  EXPECT_TRUE(boSfDbIsChanged(db_));
+  EXPECT_TRUE(boSfSectHasFlag(s, kSfSectLocked));
+}
+
+TEST_F(SfConvOldTest, StartTypeTwoBecomesZeroWithOffsets) {
+  SfSurfGenList* list = SfSurfGenCreate();
+  SfSurfGroup* g = pSfSurfGenAddGroup(list, lSfLayerIdMake(1, 1));
+  g->start = {2, 3.0f, 1.5f, 0.0f, 0.0f};
+  SfSurfGroup* other = pSfSurfGenAddGroup(list, lSfLayerIdMake(1, 2));
+  other->start = {1, 3.0f, 1.5f, 0.0f, 0.0f};
+  vSfConvSurfGenType2(list);
+  EXPECT_EQ(g->start.type, 0);
+  EXPECT_EQ(g->start.xOffset, 3.0f);
+  EXPECT_EQ(g->start.yOffset, 1.5f);
+  EXPECT_EQ(g->start.layerOrLine, -99999.0f);
+  EXPECT_EQ(g->start.pcode, -9999.0f);
+  EXPECT_EQ(other->start.type, 1);
+  vSfSurfGenDelete(&list);
+}
+
+struct SideCase {
+  int calcMode;         // CALCMODE of the database
+  bool existing;        // side boundaries with an entry before
+  int expectedLeft;     // entries on the left afterwards (-1: no side-boundary object)
+};
+
+class SfConvSideBoundsTest : public SfConvOldTest, public testing::WithParamInterface<SideCase> {};
+
+TEST_P(SfConvSideBoundsTest, BuildsOnlyInCalcModeOneWithoutEntriesAndDropsTheParameters) {
+  const SideCase& c = GetParam();
+  pSfDbEditAlignLines(db_);
+  vSfDbCommitAlignLines(db_);
+  vSfDbSetCalcMode(db_, c.calcMode);
+  vSfNrmParamsAddValue(Nrm(), 9001, 0.0, 1.0, 0);
+  vSfNrmParamsAddValue(Nrm(), 9002, 100.0, 1.0, 1);
+  vSfNrmParamsAddValue(Nrm(), 100, 0.0, 2.0, 0);
+  if (c.existing) {
+    vSfDbSetSideBoundaries(db_, SfSideBoundariesCreate());
+    pSfSideBoundaryInsert(pSfSideBoundariesGetLeft(pSfDbGetSideBoundaries(db_)), 7.0);
+  }
+  vSfConvSideBoundsFromParams(db_, Nrm());
+  EXPECT_EQ(Numbers(), std::vector<int>{100});
+  const SfSideBoundaries* sb = pSfDbGetSideBoundaries(db_);
+  EXPECT_EQ(sb ? iSfSideBoundaryCount(pSfSideBoundariesGetLeft(sb)) : -1, c.expectedLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SfConvSideBoundsTest,
+                         testing::Values(SideCase{1, false, 4}, SideCase{1, true, 1}, SideCase{0, false, -1},
+                                         SideCase{0, true, 1}));
+
+TEST(SfSideBoundsFromParamsTest, EntriesFollowTheParametersOfEachSide) {
+  SfNrmParams* nrm = SfNrmParamsCreate();
+  vSfNrmParamsAddValue(nrm, 9001, 0.0, 1.0, 0);    // both sides: code 1.99 from the start
+  vSfNrmParamsAddValue(nrm, 9002, 100.0, 1.0, 1);  // left only: code -9999 from 100
+  SfSideBoundaries* sb = SfSideBoundariesCreate();
+  vSfXsBuildSideBoundsFromParams(sb, nrm, nullptr, nullptr);
+  struct Entry {
+    double chainage;
+    int code;
+    double distance;
+    bool operator==(const Entry&) const = default;
+  };
+  auto entries = [](const SfSideBoundaryList* list) {
+    std::vector<Entry> out;
+    for (SfSideBoundary* e = pSfSideBoundaryFirst(list); e; e = pSfSideBoundaryNext(e))
+      out.push_back({e->chainage, e->code, e->distance});
+    return out;
+  };
+  const int code199 = iSfCodeMake(1, 99, 0);
+  EXPECT_EQ(entries(pSfSideBoundariesGetLeft(sb)),
+            (std::vector<Entry>{{0.0, -code199, 0.0}, {99.999, -code199, 0.0}, {100.0, -9999, 0.0},
+                                {999999.999, -9999, 0.0}}));
+  EXPECT_EQ(entries(pSfSideBoundariesGetRight(sb)),
+            (std::vector<Entry>{{0.0, code199, 0.0}, {999999.999, code199, 0.0}}));
+  vSfSideBoundariesDelete(&sb);
+  vSfNrmParamsFree(&nrm);
+}
+
+// Through the reader: a version-8 file loses 9001 and 9002 of its road parameters, a version-9 file
+// keeps them.
+TEST_F(SfConvOldTest, ReaderRunsTheParameterConversionBelowVersionNine) {
+  for (const char* version : {"8", "9"}) {
+    Load(version, {{"NRMPARAMS", {"CODE 9001", " 0.0000 0 1.0000", "CODE 100", " 0.0000 0 2.0000"}}});
+    const bool kept = pSfNrmParamsFind(pSfDbGetNrmParams(db_), 9001) != nullptr;
+    EXPECT_EQ(kept, std::string(version) == "9") << version;
+  }
+}
+
+}  // namespace
