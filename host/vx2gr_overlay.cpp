@@ -18,6 +18,9 @@
 // Boost.Geometry's overlay code trips GCC's uninitialised-use analysis with false reports when it is
 // inlined here; the analysis stays on for the rest of the system.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Some Boost releases reach headers of their own that they have since deprecated; that is no concern
+// of this file, so the deprecation notes are kept out of the build output.
+#define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <boost/geometry.hpp>
 
 #include "host/stretch.h"
