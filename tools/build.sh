@@ -3,5 +3,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
+# Paths relative to the checkout let clones in other folders share the compiler cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
 cmake -S "$here" -B "$here/$dir" -G Ninja "$@" >/dev/null
 cmake --build "$here/$dir" -j "$(nproc)"
