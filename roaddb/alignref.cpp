@@ -5,7 +5,7 @@
 
 #include "design/design.h"
 #include "design/sideboundary.h"
-#include "design/specialgrading.h"
+#include "design/gradings.h"
 #include "design/surfborderline.h"
 #include "design/surfgen.h"
 #include "design/surfwidth.h"

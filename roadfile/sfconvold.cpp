@@ -6,7 +6,7 @@
 #include "design/nrmparams.h"
 #include "design/pavement.h"
 #include "design/sideboundary.h"
-#include "design/specialgrading.h"
+#include "design/gradings.h"
 #include "design/surfgen.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/masstype.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "design/specialgrading.h"
+#include "design/gradings.h"
 #include "roaddb/partcode.h"
 #include "roaddb/sfdb.h"
 #include "roadfile/sfdesignpart.h"

@@ -5,7 +5,7 @@
 #include "design/closedditch.h"
 #include "design/design.h"
 #include "design/landscaping.h"
-#include "design/specialgrading.h"
+#include "design/gradings.h"
 #include "design/stringlines.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "design/landscaping.h"
 #include "design/rangetables.h"
 #include "design/sideboundary.h"
-#include "design/specialgrading.h"
+#include "design/gradings.h"
 #include "design/stringlines.h"
 #include "design/surfborderline.h"
 #include "design/surfgen.h"

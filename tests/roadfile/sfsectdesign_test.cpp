@@ -13,7 +13,7 @@
 #include "design/pavement.h"
 #include "design/rangetables.h"
 #include "design/sideboundary.h"
-#include "design/specialgrading.h"
+#include "design/gradings.h"
 #include "design/surfborderline.h"
 #include "design/surfgen.h"
 #include "roaddb/layerid.h"

@@ -8,7 +8,7 @@
 
 #include "design/erosion.h"
 #include "design/pavement.h"
-#include "design/specialgrading.h"
+#include "design/gradings.h"
 #include "roadfile/sfsectkorva.h"
 #include "roadfile/sfsecterosion.h"
 #include "roadfile/sfsectpave.h"

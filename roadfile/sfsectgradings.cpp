@@ -1,6 +1,6 @@
 // SPECIALGRADINGS: the special gradings of the design data. Per record ":SPECIALGRADINGCHAIN" with its
 // chainage (a break without one), then one row per point (code, depth, type, slope).
-#include "design/specialgrading.h"
+#include "design/gradings.h"
 #include "roadfile/sfsectdesign.h"
 
 namespace {

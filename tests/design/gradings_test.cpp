@@ -1,4 +1,4 @@
-#include "design/specialgrading.h"
+#include "design/gradings.h"
 
 #include <gtest/gtest.h>
 
