@@ -44,17 +44,6 @@ bool Writes(const SfFileSection& s, const SfDb* db) {
   return s.present(db);
 }
 
-// The design data (committed and edit copy) freed and taken out of the database, so that the reset
-// that follows starts without it.
-void DropDesign(SfDb* db) {
-  SfDesign* edit = pSfDbGetDesignEdit(db);
-  SfDesign* committed = pSfDbGetDesign(db);
-  db->designEdit = nullptr;
-  db->design = nullptr;
-  if (edit && edit != committed) vSfDesignDelete(&edit);
-  vSfDesignDelete(&committed);
-}
-
 // The target's permission bits given to the temporary file that will replace it.
 void KeepPermissions(const std::string& target, const std::string& temp) {
   struct stat st;
@@ -172,7 +161,6 @@ AfDoc* SfFileOpen(SfDb* /*db*/, const char* path) {
 void vSfFileReadDb(AfDoc* doc, SfDb* db, const char* path) {
   if (!doc || !db) return;
   const char* file = path ? path : "";
-  DropDesign(db);
   vSfDbReset(db);
   FileTime t = 0;
   if (!GetFileWriteTime(file, &t)) t = GetSystemFileTime();
