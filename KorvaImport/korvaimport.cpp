@@ -26,6 +26,7 @@
 #include "roaddb/alignlines.h"
 #include "roaddb/factorysettings.h"
 #include "roaddb/sectionline.h"
+#include "roaddb/sectionplan.h"
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
 
@@ -184,11 +185,12 @@ void SetSectionExtent(SfDb* db) {
       any = true;
     }
   }
-  if (!any) return;
-  params->distLeft = -std::floor(total.minX - 1.0);
-  params->distRight = std::ceil(total.maxX + 1.0);
-  // Placing the sections on the centre line joins here with the section placement of the road
-  // database; the readers that fill sections are not part of this system yet, so the set is empty.
+  if (any) {
+    params->distLeft = -std::floor(total.minX - 1.0);
+    params->distRight = std::ceil(total.maxX + 1.0);
+  }
+  // Every section gets its plan position and direction on the centre line.
+  if (GrLine* centre = pSfDbGetCentreLine(db)) vSfSectsPlaceOnLine(sections, centre, params);
 }
 
 void RunTables(const CDesignModel* model, KorvaReadContext& c) {
