@@ -12,6 +12,7 @@
 #include "KorvaImport/korvaalign.h"
 #include "KorvaImport/korvabounds.h"
 #include "KorvaImport/korvaconv.h"
+#include "KorvaImport/korvapavement.h"
 #include "KorvaImport/korvasurfaces.h"
 #include "KvDesignModel.h"
 #include "design/design.h"
@@ -64,6 +65,13 @@ const std::vector<KorvaReader> kBuiltInReaders = {
     {KorvaStage::InputTables, "side boundaries", [](KorvaReadContext& c) { vKorvaReadSideBoundaries(c.in, c.log, c.db); }},
     {KorvaStage::InputTables, "surface edge lines",
      [](KorvaReadContext& c) { vKorvaReadSurfaceEdges(c.in, c.log, c.design); }},
+    {KorvaStage::InputTables, "pavement sections, templates and sub-grades",
+     [](KorvaReadContext& c) {
+       int rehab = c.rehab ? 1 : 0;
+       vKorvaReadPavementSections(c.in, c.log, c.db, c.design, &rehab);
+       c.rehab = rehab != 0;
+     }},
+    {KorvaStage::InputTables, "detailed pavement", [](KorvaReadContext& c) { vKorvaReadDetailedPavement(c.in, c.log, c.db); }},
     {KorvaStage::AfterTables, "border-line surfaces", [](KorvaReadContext& c) { vKorvaAddBorderLineSurfaces(c.design); }},
 };
 
