@@ -92,7 +92,8 @@ TEST_F(Driver, TablesReplaceDesignDataSectionsAndAlignments) {
   const std::string tables =
       "------------------------------------\r\n\r\n"
       "Leser: Bygg innstillinger\r\nLeser tabell: Overflate beskrivelser\r\n"
-      "Leser tabell: Sideavgrensning\r\nLeser tabell: Flateavgrensningslinjer\r\n\r\n";
+      "Leser tabell: Sideavgrensning\r\nLeser tabell: Flateavgrensningslinjer\r\n"
+      "Leser tabell: Overbygning\r\n\r\n";
   ASSERT_GE(log.size(), tables.size()) << log;
   EXPECT_EQ(log.substr(log.size() - tables.size()), tables)
       << "the table readers after the identity block, then an empty line";
