@@ -13,6 +13,7 @@
 #include "KorvaImport/korvabounds.h"
 #include "KorvaImport/korvaconv.h"
 #include "KorvaImport/korvapavement.h"
+#include "KorvaImport/korvasections.h"
 #include "KorvaImport/korvasurfaces.h"
 #include "KvDesignModel.h"
 #include "design/design.h"
@@ -72,6 +73,9 @@ const std::vector<KorvaReader> kBuiltInReaders = {
        c.rehab = rehab != 0;
      }},
     {KorvaStage::InputTables, "detailed pavement", [](KorvaReadContext& c) { vKorvaReadDetailedPavement(c.in, c.log, c.db); }},
+    {KorvaStage::ResultProfiles, "physical profiles",
+     [](KorvaReadContext& c) { vKorvaReadPhysicalProfiles(c.result, c.in, c.log, c.db); }},
+    {KorvaStage::ResultProfiles, "misc layer", [](KorvaReadContext& c) { vKorvaReadMiscLayer(c.result, c.in, c.log, c.db); }},
     {KorvaStage::AfterTables, "border-line surfaces", [](KorvaReadContext& c) { vKorvaAddBorderLineSurfaces(c.design); }},
 };
 
