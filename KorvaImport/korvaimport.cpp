@@ -12,6 +12,7 @@
 #include "KorvaImport/korvaalign.h"
 #include "KorvaImport/korvabounds.h"
 #include "KorvaImport/korvaconv.h"
+#include "KorvaImport/korvasections.h"
 #include "KorvaImport/korvasurfaces.h"
 #include "KvDesignModel.h"
 #include "design/design.h"
@@ -64,6 +65,9 @@ const std::vector<KorvaReader> kBuiltInReaders = {
     {KorvaStage::InputTables, "side boundaries", [](KorvaReadContext& c) { vKorvaReadSideBoundaries(c.in, c.log, c.db); }},
     {KorvaStage::InputTables, "surface edge lines",
      [](KorvaReadContext& c) { vKorvaReadSurfaceEdges(c.in, c.log, c.design); }},
+    {KorvaStage::ResultProfiles, "physical profiles",
+     [](KorvaReadContext& c) { vKorvaReadPhysicalProfiles(c.result, c.in, c.log, c.db); }},
+    {KorvaStage::ResultProfiles, "misc layer", [](KorvaReadContext& c) { vKorvaReadMiscLayer(c.result, c.in, c.log, c.db); }},
     {KorvaStage::AfterTables, "border-line surfaces", [](KorvaReadContext& c) { vKorvaAddBorderLineSurfaces(c.design); }},
 };
 
