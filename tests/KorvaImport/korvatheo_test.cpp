@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "KorvaImport/korvaimport.h"
+#include "KorvaImport/vntkorva.h"
 #include "KvDesignModel.h"
 #include "design/design.h"
 #include "design/surfgen.h"
@@ -22,6 +23,8 @@
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
+#include "roadfile/sffile.h"
+#include "support/sfifile.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
@@ -324,6 +327,104 @@ TEST_F(Theo, RailwaySample) {
     rows.emplace_back(e->chainage, e->height);
   EXPECT_EQ(rows, (std::vector<std::pair<double, float>>{
                       {0, 0.35f}, {220, 0.35f}, {240, 0.4f}, {440, 0.4f}, {460, 0.35f}, {600, 0.35f}}));
+}
+
+// The road file the export writes: the rows of one line of one cross section, the rows of a key.
+class RoadFile : public ::testing::Test {
+ protected:
+  // Exports the project with the design tables; the road file loads and saves again to the same bytes.
+  void Export(const std::string& gen) {
+    const std::string settings = std::string(VNT_SOURCE_DIR) + "/samples/factory-settings.ini";
+    const std::string road = (tmp_.path() / "road.sfi").string(), again = (tmp_.path() / "again.sfi").string();
+    char* log = nullptr;
+    ASSERT_EQ(iVntKorvaConvertDatabase(gen.c_str(), road.c_str(), kKorvaFlagTables, &log, settings.c_str(), 0, 0), 0);
+    lines_ = vnt_test::Lines(ReadFile(road));
+    DbPtr loaded;
+    ASSERT_EQ(boSfFileLoad(loaded, road.c_str()), 1);
+    ASSERT_EQ(boSfFileSave(loaded, again.c_str()), 1);
+    EXPECT_EQ(ReadFile(again), ReadFile(road));
+  }
+  void ExportModel(const std::vector<std::string>& sections, double version = 10.0, int type = 1) {
+    const std::string gen = (tmp_.path() / "p.gen").string();
+    WriteFile(gen, "KORVA project\n");
+    WriteFile((tmp_.path() / "p.kvdm.json").string(),
+              "{\"format\": \"kvdesignmodel\", \"format_version\": 1, \"in_data\": {\"model_version_number\": " +
+                  std::to_string(version) + ", \"model_type\": " + std::to_string(type) +
+                  "}, \"result_data\": {\"sections\": " + List(sections) + "}}");
+    Export(gen);
+  }
+  void ExportSample(const char* sample) {
+    fs::copy(std::string(VNT_SOURCE_DIR) + "/samples/" + sample, tmp_.path(), fs::copy_options::recursive);
+    Export((tmp_.path() / (std::string(sample) + ".gen")).string());
+  }
+  // The index of the first line equal to text at or after from; npos when none.
+  size_t Find(const std::string& text, size_t from = 0) const {
+    for (size_t i = from; i < lines_.size(); ++i)
+      if (lines_[i] == text) return i;
+    return std::string::npos;
+  }
+  // The point rows of "LAYER code" in the cross section at the chainage ("{:.4f}"); empty when the section
+  // has no such line.
+  std::vector<std::string> Rows(const std::string& chain, int code) const {
+    std::vector<std::string> rows;
+    size_t i = Find(":CHAIN " + chain, Find("CROSSECTIONS") == std::string::npos ? 0 : Find("CROSSECTIONS"));
+    for (++i; i < lines_.size() && lines_[i].rfind(":CHAIN", 0) != 0 && lines_[i].rfind(":GROUPEND", 0) != 0; ++i) {
+      if (lines_[i] != "LAYER " + std::to_string(code)) continue;
+      for (++i; i < lines_.size() && !lines_[i].empty() && lines_[i][0] == ' '; ++i) rows.push_back(lines_[i]);
+      break;
+    }
+    return rows;
+  }
+  bool Has(const std::string& line) const { return Find(line) != std::string::npos; }
+
+  vnt_test::TempDir tmp_{"korva-theo-file-"};
+  std::vector<std::string> lines_;
+};
+
+TEST_F(RoadFile, SurfaceLineRows) {
+  ExportModel({Section(20, kSurfaces + ", \"deep_blastings\": [" + P(-1, 999999) + ", " + P(1, -1) + "]")});
+  EXPECT_EQ(Rows("20.0000", 3), (std::vector<std::string>{" -7 100.3 -20100", " -3.5 100.4 -10200",
+                                                          " 0 100.5 -10100", " 0 100.5 0", " 3.5 100.4 10100",
+                                                          " 7 100.3 10200"}));
+  // A gap where the elevation is missing; codes numbered from the centre where the surface line has none.
+  EXPECT_EQ(Rows("20.0000", 23), (std::vector<std::string>{" -1 -99999 -2", " 1 99 1"}));
+}
+
+TEST_F(RoadFile, RoadSample) {
+  ExportSample("e6-hov");
+  for (int code : {503, 513, 603, 613, 703}) EXPECT_FALSE(Rows("20.0000", code).empty()) << code;
+  EXPECT_TRUE(Has("LAYER 723"));  // the rock template's lowest layer in rock cuts
+  bool serial = false;
+  for (const std::string& row : Rows("500.0000", 3)) serial |= row.ends_with(" -30107");
+  EXPECT_TRUE(serial);
+  // Edge reinforcement from 1400: left points, a gap at the last left offset, right points.
+  const std::vector<std::string> edge = Rows("1400.0000", 9003);
+  ASSERT_EQ(edge.size(), 5u);
+  EXPECT_EQ(edge[2].substr(0, edge[2].find(' ', 1)), edge[1].substr(0, edge[1].find(' ', 1)));
+  EXPECT_NE(edge[2].find(" -99999 "), std::string::npos);
+  EXPECT_TRUE(Rows("1380.0000", 9003).empty());
+  EXPECT_TRUE(Has(" 9003 Kantforsterkning "));
+  EXPECT_TRUE(Has(" 13 Trau "));
+  // Split sodding at 100, plain soddings at 120.
+  EXPECT_FALSE(Rows("100.0000", 53).empty());
+  EXPECT_TRUE(Rows("100.0000", 93).empty());
+  EXPECT_FALSE(Rows("120.0000", 93).empty());
+}
+
+TEST_F(RoadFile, RailwaySample) {
+  ExportSample("bane-nordlandsbanen");
+  const size_t at = Find(":SURFACEREFHEIGHTS");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(std::vector<std::string>(lines_.begin() + at + 1, lines_.begin() + at + 7),
+            (std::vector<std::string>{" 0.0000 0.3500", " 220.0000 0.3500", " 240.0000 0.4000", " 440.0000 0.4000",
+                                      " 460.0000 0.3500", " 600.0000 0.3500"}));
+  // Plain soddings on a model of version 8.2, split ones or not.
+  EXPECT_FALSE(Rows("100.0000", 93).empty());
+}
+
+TEST_F(RoadFile, RailwayWithoutReferenceElevations) {
+  ExportModel({Section(0, "\"railway_ref_elevation\": 0"), Section(20, "\"railway_ref_elevation\": 0")}, 8.2, 2);
+  EXPECT_FALSE(Has(":SURFACEREFHEIGHTS"));
 }
 
 }  // namespace
