@@ -92,10 +92,11 @@ TEST_F(Driver, TablesReplaceDesignDataSectionsAndAlignments) {
   const std::string tables =
       "------------------------------------\r\n\r\n"
       "Leser: Bygg innstillinger\r\nLeser tabell: Overflate beskrivelser\r\n"
-      "Leser tabell: Sideavgrensning\r\nLeser tabell: Flateavgrensningslinjer\r\n\r\n";
+      "Leser tabell: Sideavgrensning\r\nLeser tabell: Flateavgrensningslinjer\r\n\r\n"
+      "Leser fysiske profiler\r\nLeser \"Korva diverse\" lag, ikke brukt under bygging.\r\n";
   ASSERT_GE(log.size(), tables.size()) << log;
   EXPECT_EQ(log.substr(log.size() - tables.size()), tables)
-      << "the table readers after the identity block, then an empty line";
+      << "the table readers after the identity block, then an empty line and the result readers";
 }
 
 TEST_F(Driver, WithoutTablesTheDesignDataStays) {
