@@ -94,7 +94,8 @@ TEST_F(Driver, TablesReplaceDesignDataSectionsAndAlignments) {
       "Leser: Bygg innstillinger\r\nLeser tabell: Overflate beskrivelser\r\n"
       "Leser tabell: Sideavgrensning\r\nLeser tabell: Flateavgrensningslinjer\r\n"
       "Leser tabell: Overbygning\r\n\r\n"
-      "Leser fysiske profiler\r\nLeser \"Korva diverse\" lag, ikke brukt under bygging.\r\n";
+      "Leser fysiske profiler\r\nLeser \"Korva diverse\" lag, ikke brukt under bygging.\r\n"
+      "Leser teoretiske profiler\r\n";
   ASSERT_GE(log.size(), tables.size()) << log;
   EXPECT_EQ(log.substr(log.size() - tables.size()), tables)
       << "the table readers after the identity block, then an empty line and the result readers";
