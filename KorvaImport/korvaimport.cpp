@@ -14,6 +14,7 @@
 #include "KorvaImport/korvaconv.h"
 #include "KorvaImport/korvaditches.h"
 #include "KorvaImport/korvaremovals.h"
+#include "KorvaImport/korvasections.h"
 #include "KorvaImport/korvasurfaces.h"
 #include "KvDesignModel.h"
 #include "design/design.h"
@@ -77,6 +78,9 @@ const std::vector<KorvaReader> kBuiltInReaders = {
      [](KorvaReadContext& c) { vKorvaReadTopsoilRemovals(c.in, c.log, c.design); }},
     {KorvaStage::InputTables, "soft-spot removal",
      [](KorvaReadContext& c) { vKorvaReadSoftSpotRemovals(c.in, c.log, c.design); }},
+    {KorvaStage::ResultProfiles, "physical profiles",
+     [](KorvaReadContext& c) { vKorvaReadPhysicalProfiles(c.result, c.in, c.log, c.db); }},
+    {KorvaStage::ResultProfiles, "misc layer", [](KorvaReadContext& c) { vKorvaReadMiscLayer(c.result, c.in, c.log, c.db); }},
     {KorvaStage::AfterTables, "border-line surfaces", [](KorvaReadContext& c) { vKorvaAddBorderLineSurfaces(c.design); }},
 };
 

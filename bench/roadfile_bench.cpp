@@ -1,6 +1,7 @@
 // Loading and saving the road file of a large road: the model and calculation sections (with long
-// elevation-difference tables on many alignments and chain data of many records) and a section of host lines added to the registry
-// for the benchmark, about 33 MB in all. Each benchmark reports its own MB/s, the MB/s of a baseline
+// elevation-difference tables on many alignments and chain data of many records), tens of thousands
+// of cross sections with their lines, mass entries and the mass lines of locked sections, and a
+// section of host lines added to the registry for the benchmark. Each benchmark reports its own MB/s, the MB/s of a baseline
 // measured in the same run on the same bytes, and their ratio (baseline/own: how many times slower
 // than the baseline). The load baseline splits the bytes into lines and parses every number with
 // std::from_chars; the save baseline prints the same numbers with std::to_chars (same decimals) and
@@ -20,6 +21,10 @@
 #include "design/roadparams.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/chaindata.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionmass.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sectionset.h"
 #include "roaddb/diffalt.h"
 #include "roaddb/sfdb.h"
 #include "roaddb/verline.h"
@@ -36,6 +41,9 @@ constexpr int kHostLines = 600;        // host lines of the benchmark section
 constexpr int kHostElements = 1000;    // elements of each host line
 constexpr int kChainLines = 10;        // chain-data lines
 constexpr int kChainRecords = 3000;    // records of each chain-data line, three fields each
+constexpr int kCrossSections = 30000;  // cross sections, one in ten locked
+constexpr int kSectLines = 3;          // lines of each cross section
+constexpr int kSectPoints = 14;        // points of each line
 
 // ---------------------------------------------------------------------------------------------
 // A section of host lines, as the line sections of the road file hold them.
@@ -86,6 +94,40 @@ GrLineSet* MakeHostLines() {
 // ---------------------------------------------------------------------------------------------
 // The database
 
+// Cross sections every 2.5 along the road, each with three lines of points in all three row forms and
+// two mass entries; every tenth section is locked and keeps a host line per entry.
+SfSectionSet* MakeCrossSections() {
+  SfSectionSet* set = SfSectsCreate();
+  for (int i = 0; i < kCrossSections; ++i) {
+    SfSection* s = pSfSectsAddSection(set, nullptr, i * 2.5);
+    s->centre = {6543210.0 + i * 2.0, 1234567.0 + i * 1.5};
+    s->leftWidth = 25.0f;
+    s->rightWidth = 27.5f;
+    s->direction = 0.6435 + (i % 100) * 1e-4;
+    if (i % 10 == 0) s->flags |= kSfSectLocked;
+    for (uint32_t type : {1u, 40u}) {
+      SfSectionMass* m = pSfSectAddMass(s, nullptr, type);
+      m->value1 = 12.5 + (i % 37) * 0.25;
+      m->value2 = 3.0625;
+      if (s->flags & kSfSectLocked) {
+        m->exactLine = LiLineCreate(0, 0, 0);
+        vLiLineSetID(nullptr, m->exactLine, i * 2 + static_cast<long>(type));
+        for (int e = 0; e < 6; ++e) LiLineAddP(m->exactLine, nullptr, {-10.0 + e * 4.0, 100.0 - (e % 3) * 0.5, 0.0});
+      }
+    }
+    for (int l = 0; l < kSectLines; ++l) {
+      SfSectionLine* line = pSfSectAddLine(s, nullptr, lSfLayerIdMake(l + 1, 1));
+      for (int p = 0; p < kSectPoints; ++p) {
+        SfSectionPoint* q = pSfSectLineInsertPtValues(line, nullptr, -26.0f + p * 4.0f,
+                                                     100.0f + (p % 5) * 0.125f - l * 0.75f, (p - 7) * 100);
+        if (p % 4 == 1) q->arc = 250.0f;
+        if (p % 7 == 3) vSfSectPtSetFlags(q, 1);
+      }
+    }
+  }
+  return set;
+}
+
 SfDb* MakeDb() {
   SfDb* db = SfDbCreate();
   SfAdmData* adm = SfAdmDataCreate();
@@ -125,6 +167,7 @@ SfDb* MakeDb() {
     }
   }
   vSfDbSetChainData(db, cd);
+  vSfDbSetCrossSections(db, MakeCrossSections());
   vSfDbSetDesign(db, SfDesignCreate());
   return db;
 }
@@ -277,6 +320,7 @@ void BM_Load(benchmark::State& state) {
     seconds += CpuNow() - t0;
   }
   if (iLiLinesGetCount(gReadLines) != kHostLines) state.SkipWithError("host line count");
+  if (iSfSectsGetCount(pSfDbGetCrossSections(db)) != kCrossSections) state.SkipWithError("cross-section count");
   DeleteDb(db);
   Report(state, f.text.size(), seconds,
          BestMBps(f.text.size(), [&] { benchmark::DoNotOptimize(ReadBaseline(f.text)); }));

@@ -95,10 +95,11 @@ TEST_F(Driver, TablesReplaceDesignDataSectionsAndAlignments) {
       "Leser tabell: Sideavgrensning\r\nLeser tabell: Flateavgrensningslinjer\r\n"
       "Leser tabell: Gr\xF8" "ft i fylling\r\nLeser tabell: Fjellhylle\r\nLeser tabell: Min. gr\xF8" "fte dybde\r\n"
       "Leser tabell: Lukkede gr\xF8" "fter \r\nLeser tabell: Min. gr\xF8" "fte dybde\r\n"
-      "Leser tabell: Fjerning av matjord og vegetasjon\r\nLeser tabell: Masseutskiftning\r\n\r\n";
+      "Leser tabell: Fjerning av matjord og vegetasjon\r\nLeser tabell: Masseutskiftning\r\n\r\n"
+      "Leser fysiske profiler\r\nLeser \"Korva diverse\" lag, ikke brukt under bygging.\r\n";
   ASSERT_GE(log.size(), tables.size()) << log;
   EXPECT_EQ(log.substr(log.size() - tables.size()), tables)
-      << "the table readers after the identity block, then an empty line";
+      << "the table readers after the identity block, then an empty line and the result readers";
 }
 
 TEST_F(Driver, WithoutTablesTheDesignDataStays) {
