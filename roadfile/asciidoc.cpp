@@ -9,6 +9,7 @@
 #include "foundation/message.h"
 #include "foundation/str.h"
 #include "roadfile/asciidoc_internal.h"
+#include "roadfile/asciiold.h"
 
 namespace {
 
@@ -247,8 +248,10 @@ AfDoc* openReader(AfReader* r, const char* name, bool isFile) {
            std::strncmp(tail, "[END]", 5) == 0;
     }
     ok = ok && readHead(d);
+  } else if (ok && std::strncmp(first, "[HEAD]", 6) == 0) {
+    d->old = true;  // the older layout: no tail check
+    ok = afOldReadHead(d);
   } else {
-    // The older "[HEAD]" layout is not read by this layer.
     ok = false;
   }
   if (!ok) {
@@ -670,7 +673,9 @@ void vAfSectBindColumn(AfDoc* doc, AfSect* sect, const char* column, char* buf, 
 bool boAfSectReadLine(AfDoc* doc, AfSect* sect, const char** text, int* length) {
   if (text) *text = "";
   if (length) *length = 0;
-  if (!doc || !sect || !afLocateBody(doc, sect)) return false;
+  if (!doc || !sect) return false;
+  if (doc->old) return afOldSectReadLine(doc, sect, text, length);
+  if (!afLocateBody(doc, sect)) return false;
   const char* line = afNextLine(doc, sect);
   if (!line) return false;
   if (line[0] == '[') {

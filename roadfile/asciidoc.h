@@ -65,8 +65,9 @@ bool boAfDocGetText(AfDoc* doc, const char** text, long* length);
 long lAfDocGetTextLen(AfDoc* doc, const char** text);  // the length, 0 without output stream
 bool boAfDocWriteFailed(const AfDoc* doc);
 
-// Reading. Null when the input cannot be opened, its first line is not "[VNTFILE_ASCII]", its head
-// declares no section, or (files only) its last "[" within the final 100 bytes does not begin "[END]".
+// Reading. Null when the input cannot be opened, its first line begins with neither "[VNTFILE_ASCII]"
+// nor "[HEAD]" (the older layout, roadfile/asciiold.h), its head declares no section, or (current
+// layout, files only) its last "[" within the final 100 bytes does not begin "[END]".
 AfDoc* AfDocOpenFile(const char* path);
 AfDoc* AfDocOpenMem(const char* text, long length);  // the text must stay valid until close
 const char* sAfDocGetType(const AfDoc* doc);

@@ -11,6 +11,7 @@
 
 #include "foundation/geo.h"
 #include "roadfile/asciidoc.h"
+#include "roadfile/asciirecords.h"
 #include "roadfile/asciistream.h"
 #include "vx2gr.h"
 
@@ -123,3 +124,6 @@ int afReadNumbers(const char* text, double* values, int max, const char** end);
 void afCopyBindings(AfSect* sect);
 // Splits the joined field-value text into the section's columns.
 void afSplitValues(AfDoc* doc, AfSect* sect);
+// Element lines of a line or polygon up to the next ":" or "[" line (handed back) into line, with the
+// curve words of the object records; the number of point lines read.
+int afReadElements(AfDoc* doc, AfSect* sect, GrLine* line, AfElmDataReadFn elmFn);

@@ -8,6 +8,7 @@
 
 #include "foundation/str.h"
 #include "roadfile/asciidoc_internal.h"
+#include "roadfile/asciiold.h"
 
 namespace {
 
@@ -516,33 +517,6 @@ void readWords(const char* p, GrLine* line, GrElm* e, Announcement* a, AfElmData
   }
 }
 
-// Element lines of a line or polygon up to the next ":" or "[" line; the number of point lines.
-int readElements(AfDoc* d, AfSect* s, GrLine* line, AfElmDataReadFn elmFn) {
-  const bool is3d = d->rec.is3d;
-  Announcement a;
-  int count = 0;
-  for (;;) {
-    const char* l = afNextLine(d, s);
-    if (!l) break;
-    if (l[0] == ':' || l[0] == '[') {
-      afHoldLine(d, s);
-      break;
-    }
-    if (l[0] != '-' && !isDigit(l[0])) continue;
-    const char* p = l;
-    GeoPoint3d pt;
-    pt.x = dStrToDouble(p, &p);
-    pt.y = dStrToDouble(p, &p);
-    pt.z = is3d ? dStrToDouble(p, &p) : 0.0;
-    GrElm* e = LiLineAddP(line, nullptr, pt);
-    if (!e) break;
-    ++count;
-    applyDue(line, &a);
-    readWords(p, line, e, &a, elmFn);
-  }
-  return count;
-}
-
 // Reads up to max integers; the count read.
 int readInts(const char* text, int* out, int max, const char** end) {
   const char* p = text;
@@ -667,6 +641,32 @@ bool readNetBody(AfDoc* d, AfSect* s, GrNet* net) {
 
 }  // namespace
 
+int afReadElements(AfDoc* d, AfSect* s, GrLine* line, AfElmDataReadFn elmFn) {
+  const bool is3d = d->rec.is3d;
+  Announcement a;
+  int count = 0;
+  for (;;) {
+    const char* l = afNextLine(d, s);
+    if (!l) break;
+    if (l[0] == ':' || l[0] == '[') {
+      afHoldLine(d, s);
+      break;
+    }
+    if (l[0] != '-' && !isDigit(l[0])) continue;
+    const char* p = l;
+    GeoPoint3d pt;
+    pt.x = dStrToDouble(p, &p);
+    pt.y = dStrToDouble(p, &p);
+    pt.z = is3d ? dStrToDouble(p, &p) : 0.0;
+    GrElm* e = LiLineAddP(line, nullptr, pt);
+    if (!e) break;
+    ++count;
+    applyDue(line, &a);
+    readWords(p, line, e, &a, elmFn);
+  }
+  return count;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Writers
 
@@ -784,6 +784,7 @@ bool boAfCloudWrite(AfDoc* doc, AfSect* sect, GrCloud* cloud, AfFieldValueFn fie
 long lAfObjReadNext(AfDoc* doc, AfSect* sect, long* id) {
   if (id) *id = 0;
   if (!doc || !sect || !doc->in) return -1;
+  if (doc->old) return afOldReadNext(doc, sect, id);
   doc->rec.kind = -1;
   doc->rec.bodyPending = false;
   if (!isObjectKind(sect->kind) || !afLocateBody(doc, sect)) return -1;
@@ -821,10 +822,11 @@ void sAfObjGetGuid(const AfDoc* doc, char* buf) {
 }
 
 bool boAfLineReadOpt(AfDoc* doc, AfSect* sect, GrLine* line, AfElmDataReadFn elmData) {
+  if (doc && doc->old) return afOldLineRead(doc, sect, line);
   if (!line || !takeBody(doc, sect, kAfKindLines)) return false;
   const AfRecord& r = doc->rec;
   if (r.hasHeight && !r.is3d) vLiLineSetHeight(line, r.height);
-  const int n = readElements(doc, sect, line, elmData);
+  const int n = afReadElements(doc, sect, line, elmData);
   if (r.closed) vLiLineSetAsPolygon(line, 1);
   if (r.guid[0]) vLiLineSetGuid(line, r.guid);
   return n > 0;
@@ -833,15 +835,17 @@ bool boAfLineReadOpt(AfDoc* doc, AfSect* sect, GrLine* line, AfElmDataReadFn elm
 bool boAfLineRead(AfDoc* doc, AfSect* sect, GrLine* line) { return boAfLineReadOpt(doc, sect, line, nullptr); }
 
 bool boAfPolygonRead(AfDoc* doc, AfSect* sect, GrPolygon* polygon) {
+  if (doc && doc->old) return afOldPolygonRead(doc, sect, polygon);
   if (!polygon || !takeBody(doc, sect, kAfKindPolygons)) return false;
   const AfRecord& r = doc->rec;
   if (r.hasHeight && !r.is3d) vLiLineSetHeight(polygon, r.height);
-  const int n = readElements(doc, sect, polygon, nullptr);
+  const int n = afReadElements(doc, sect, polygon, nullptr);
   if (r.guid[0]) vYgPolygonSetGuid(polygon, r.guid);
   return n > 0;
 }
 
 bool boAfPointRead(AfDoc* doc, AfSect* sect, GrPoint* point) {
+  if (doc && doc->old) return afOldPointRead(doc, sect, point);
   if (!point || !takeBody(doc, sect, kAfKindPoints)) return false;
   const AfRecord& r = doc->rec;
   vPoPointSetP(point, r.point);
@@ -851,6 +855,7 @@ bool boAfPointRead(AfDoc* doc, AfSect* sect, GrPoint* point) {
 }
 
 bool boAfTextRead(AfDoc* doc, AfSect* sect, GrText* text) {
+  if (doc && doc->old) return afOldTextRead(doc, sect, text);
   if (!text || !takeBody(doc, sect, kAfKindTexts)) return false;
   const AfRecord& r = doc->rec;
   if (r.label.empty()) return false;
@@ -896,6 +901,7 @@ bool boAfFieldNext(AfDoc* doc, AfSect* sect, char* name, int nameSize, char* val
 
 bool boAfObjReadFields(AfDoc* doc, AfSect* sect, long id) {
   if (!doc || !sect || !doc->in) return false;
+  if (doc->old) return afOldReadFields(doc, sect, id);
   sect->bindings.clear();
   if (id == 0 || !isObjectKind(sect->kind) || !afLocateBody(doc, sect)) return false;
   const int saved = sect->pos;
