@@ -2,6 +2,7 @@
 #include "roadfile/sectionclip.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "design/closedditch.h"
 #include "design/design.h"
@@ -23,9 +24,15 @@
 #include "roadfile/sfsectkorva.h"
 #include "roadfile/sfsectmass.h"
 #include "roadfile/sfsectpave.h"
+#include "roadfile/sfsectsets.h"
 #include "roadfile/sfsecttunnel.h"
 
 namespace {
+
+constexpr const char* kCrossSections = "CROSSECTIONS";
+constexpr const char* kLongSections = "LONGSECTIONS";
+constexpr const char* kCrossMasses = "CSECTSMASSESLINES";
+constexpr const char* kLongMasses = "LSECTSMASSESLINES";
 
 // One clipboard pair: the section, when the table counts as empty, its writer and its reader.
 template <class T>
@@ -163,19 +170,47 @@ bool boSfClipCopySections(const SfSectionSet* set) {
   AfDoc* doc = AfDocCreate(nullptr);
   if (!doc) return false;
   vAfDocSetType(doc, "sfi");
-  vAfKeySet(doc, nullptr, "RELTOVERLINE", "0");
-  vAfKeySet(doc, nullptr, "LAYERONLY", "1");
-  bool cross = set->mode == 0;
-  pAfSectAdd(doc, cross ? "CROSSECTIONS" : "LONGSECTIONS", kAfKindText);
+  vAfKeySet(doc, nullptr, "RELTOVERLINE", sStrFormatTemp("%d", 0));
+  vAfKeySet(doc, nullptr, "LAYERONLY", sStrFormatTemp("%d", 1));
+  const bool cross = set->mode == 0;
+  AfSect* sect = pAfSectAdd(doc, cross ? kCrossSections : kLongSections, kAfKindText);
+  AfSect* masses = nullptr;
   if (boSfSectsHasLocked(set)) {
-    AfSect* masses = pAfSectAdd(doc, cross ? "CSECTSMASSESLINES" : "LSECTSMASSESLINES", kAfKindLines);
+    masses = pAfSectAdd(doc, cross ? kCrossMasses : kLongMasses, kAfKindLines);
     for (const char* column : {"CHAIN", "MASSID", "EXACTLINE"})
       vAfSectSetColumn(doc, masses, iAfSectColumnCount(doc, masses), column);
   }
   boAfDocWriteHeader(doc);
-  // The section bodies come from the road file's section writer; until it is in place the sections
-  // are declared and left without body.
+  vSfFileWriteSections(doc, sect, set);
+  if (masses) vSfFileWriteMassesLines(doc, masses, set);
   return PutAndClose(doc);
+}
+
+bool boSfClipPasteSections(SfSectionSet* set, int* relToVerLine, int* layerOnly) {
+  if (!set) return false;
+  ClipDocument clip;
+  AfDoc* doc = clip.doc();
+  if (!doc) return false;
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int i = 0; boAfKeyGetAt(doc, nullptr, i, &key, &value); ++i) {
+    if (std::strcmp(key, "RELTOVERLINE") == 0) {
+      if (relToVerLine) *relToVerLine = iStrToInt(value, nullptr);
+    } else if (std::strcmp(key, "LAYERONLY") == 0) {
+      if (layerOnly) *layerOnly = iStrToInt(value, nullptr);
+    }
+  }
+  // Cross sections when the document holds them, else long sections. A document with neither leaves
+  // the set as it is, its mode included.
+  AfSect* sect = pAfSectFind(doc, kCrossSections, kAfKindText);
+  const bool cross = sect != nullptr;
+  if (!sect) sect = pAfSectFind(doc, kLongSections, kAfKindText);
+  if (!sect) return false;
+  set->mode = cross ? 0 : 1;
+  boSfFileReadSections(doc, sect, set);
+  if (AfSect* masses = pAfSectFind(doc, cross ? kCrossMasses : kLongMasses, kAfKindLines))
+    boSfFileReadMassesLines(doc, masses, set);
+  return true;
 }
 
 bool boSfClipCopySurfGen(const SfSurfGenList* list) { return Copy(kSurfGen, list); }

@@ -33,6 +33,12 @@ class SfTunnelBlockList;
 // (columns CHAIN, MASSID, EXACTLINE). The set stays the caller's. True when the text was placed on
 // the clipboard; false for a null set and when the document or the clipboard fails.
 bool boSfClipCopySections(const SfSectionSet* set);
+// Reads the header keys RELTOVERLINE and LAYERONLY into the out-parameters (each may be null; left
+// as they are when the key is absent), then CROSSECTIONS into the set with mode 0 or, when that is
+// absent, LONGSECTIONS with mode 1, appending the sections, and the mass lines of the same kind when
+// present. False for a null set and when neither section is there; the set, its mode included, is
+// then left as it was.
+bool boSfClipPasteSections(SfSectionSet* set, int* relToVerLine, int* layerOnly);
 
 // The pairs of single tables; each section is named as in the road file.
 bool boSfClipCopySurfGen(const SfSurfGenList* list);                // "SURFGEN"

@@ -20,8 +20,14 @@
 #include "design/tunneldata.h"
 #include "foundation/clipboard.h"
 #include "roaddb/masstypelayer.h"
+#include "roaddb/layerid.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionmass.h"
+#include "roaddb/sectionplan.h"
+#include "roaddb/sectionpoint.h"
 #include "roaddb/sectionset.h"
 #include "roadfile/asciidoc.h"
+#include "vx2gr.h"
 
 namespace {
 
@@ -59,6 +65,7 @@ struct Pair {
   std::string section;
   std::vector<std::string> body;
   std::string probe;
+  bool isSet = false;  // the section set: copied even when empty (see SectionSetsPasteWithTheirMassLines)
   // Pastes the clipboard into a fresh table (null with nullTable), reports the paste's result, then
   // copies that table back to the clipboard and gives the copy's result.
   std::function<bool(bool nullTable, bool* pasted)> pasteThenCopy;
@@ -67,7 +74,7 @@ struct Pair {
 template <class T>
 Pair MakePair(std::string section, std::vector<std::string> body, std::string probe, T* (*make)(),
               void (*drop)(T*), bool (*copy)(const T*), bool (*paste)(T*)) {
-  Pair p{std::move(section), std::move(body), std::move(probe), nullptr};
+  Pair p{std::move(section), std::move(body), std::move(probe), false, nullptr};
   p.pasteThenCopy = [=](bool nullTable, bool* pasted) {
     T* t = nullTable ? nullptr : make();
     *pasted = paste(t);
@@ -83,8 +90,18 @@ void DropVia(T* t) {
   Delete(&t);
 }
 
+bool PasteSections(SfSectionSet* set) { return boSfClipPasteSections(set, nullptr, nullptr); }
+
 std::vector<Pair> Pairs() {
+  Pair sets = MakePair<SfSectionSet>(
+      "CROSSECTIONS",
+      {":CHAIN 100.0000", "CLRANG 1000.00000 2000.00000 10.250 11.500 0.750000 -0.125", "MASS", " 11 12.75 0.5",
+       "LAYER 12", " -10 49.5 -70000", " 10 49 70000 -1.25 3"},
+      " 10 49 70000 -1.25 3", SfSectsCreate, DropVia<SfSectionSet, vSfSectsFree>, boSfClipCopySections,
+      PasteSections);
+  sets.isSet = true;
   return {
+      sets,
       MakePair<SfSurfGenList>("SURFGEN",
                               {":SURFACES 11", ":SURFACEREFHEIGHTS", " 10.0000 5.2500", ":SURFACE 1",
                                "DESCR \"edge left\"", " 0 3.5 -0.03 0", " 100 3.5 -0.03 1"},
@@ -160,6 +177,7 @@ TEST(SectionClip, EmptyTablesAndForeignTexts) {
     bool pasted = true;
     // A fresh table and a null one copy as an "sfi" document without sections, which pastes as 0.
     for (bool nullTable : {false, true}) {
+      if (p.isSet) break;
       PutText("x");
       ASSERT_TRUE(p.pasteThenCopy(nullTable, &pasted));
       EXPECT_FALSE(pasted);
@@ -178,7 +196,7 @@ TEST(SectionClip, EmptyTablesAndForeignTexts) {
       PutDocument(f.type, f.section, p.body);
       ASSERT_TRUE(p.pasteThenCopy(false, &pasted));
       EXPECT_FALSE(pasted) << f.type << " " << f.section;
-      EXPECT_EQ(ClipText().find("[O_"), std::string::npos);
+      EXPECT_EQ(ClipText().find("[+"), std::string::npos);  // the table stayed empty
     }
     PutText("no document\r\n[O_X]\r\n[END]\r\n");
     ASSERT_TRUE(p.pasteThenCopy(false, &pasted));
@@ -193,7 +211,18 @@ TEST(SectionClip, EmptyTablesAndForeignTexts) {
   }
 }
 
-TEST(SectionClip, SetsBecomeSfiDocumentsOfTheirKind) {
+// A 2D host line of two points with the id.
+GrLine* HostLine(long id, double x) {
+  GrLine* l = LiLineCreate(0, 0, 0);
+  vLiLineSetID(nullptr, l, id);
+  LiLineAddP(l, nullptr, GeoPoint3d{x, 1.0, 0.0});
+  LiLineAddP(l, nullptr, GeoPoint3d{x + 2.0, 3.5, 0.0});
+  return l;
+}
+
+long LineId(const GrLine* l) { return l ? lLiLineGetID(l) : 0; }
+
+TEST(SectionClip, SectionSetsPasteWithTheirMassLines) {
   struct Case {
     uint32_t mode;
     bool locked;
@@ -204,26 +233,102 @@ TEST(SectionClip, SetsBecomeSfiDocumentsOfTheirKind) {
   for (const Case& c : {Case{0, false, "[O_CROSSECTIONS]", nullptr, "LONGSECTIONS"},
                         Case{1, true, "[O_LONGSECTIONS]", "[L_LSECTSMASSESLINES]", "CROSSECTIONS"},
                         Case{0, true, "[O_CROSSECTIONS]", "[L_CSECTSMASSESLINES]", "LONGSECTIONS"}}) {
+    SCOPED_TRACE(c.section);
     SfSectionSet* set = SfSectsCreate();
     set->mode = c.mode;
-    SfSection* s = pSfSectsAddSection(set, nullptr, 10.0);
-    if (c.locked) vSfSectSetFlag(s, kSfSectLocked, 1);
-    boClipPutBlock(nullptr, "x", 1);
+    long id = 100;
+    for (double chainage : {10.0, 30.0}) {
+      SfSection* s = pSfSectsAddSection(set, nullptr, chainage);
+      SfSectionMass* m = pSfSectAddMass(s, nullptr, 3);
+      m->value1 = 1.5;
+      m->exactLine = HostLine(++id, chainage);
+      m->secondLine = HostLine(++id, chainage);
+      pSfSectAddMass(s, nullptr, 4)->secondLine = HostLine(++id, chainage);
+      SfSectionLine* l = pSfSectAddLine(s, nullptr, lSfLayerIdMake(2, 1));
+      pSfSectLineInsertPtValues(l, nullptr, -5.0f, 10.0f, 10100);
+      pSfSectLineInsertPtValues(l, nullptr, 5.0f, 10.5f, -10100);
+    }
+    SfSection* second = pSfSectGetNext(pSfSectsGetFirst(set));
+    if (c.locked) vSfSectSetFlag(second, kSfSectLocked, 1);
     ASSERT_TRUE(boSfClipCopySections(set));
-    std::string text = ClipText();
+    const std::string text = ClipText();
     EXPECT_EQ(text.rfind("[VNTFILE_ASCII]", 0), 0u);
-    EXPECT_NE(text.find("_FILETYPE sfi"), std::string::npos);
-    EXPECT_NE(text.find("RELTOVERLINE 0"), std::string::npos);
-    EXPECT_NE(text.find("LAYERONLY 1"), std::string::npos);
-    EXPECT_NE(text.find(c.section), std::string::npos) << text;
+    EXPECT_TRUE(HasLine(text, "_FILETYPE sfi"));
+    EXPECT_TRUE(HasLine(text, "RELTOVERLINE 0"));
+    EXPECT_TRUE(HasLine(text, "LAYERONLY 1"));
+    EXPECT_TRUE(HasLine(text, c.section)) << text;
     if (c.masses) {
-      EXPECT_NE(text.find(c.masses), std::string::npos) << text;
+      EXPECT_TRUE(HasLine(text, c.masses)) << text;
     }
     EXPECT_EQ(text.find(c.absent), std::string::npos);
-    EXPECT_EQ(iSfSectsGetCount(set), 1);  // the set stays the caller's, unchanged
+    EXPECT_EQ(iSfSectsGetCount(set), 2);  // the set stays the caller's, unchanged
+
+    SfSectionSet* back = SfSectsCreate();
+    back->mode = 1 - c.mode;
+    int rel = -1, layerOnly = -1;
+    ASSERT_TRUE(boSfClipPasteSections(back, &rel, &layerOnly));
+    EXPECT_EQ(rel, 0);
+    EXPECT_EQ(layerOnly, 1);
+    EXPECT_EQ(back->mode, c.mode);
+    EXPECT_TRUE(boSfSectsEqual(set, back, 1e-5));
+    // Only the locked section's entries get their lines back, each on the entry of its mass type.
+    const SfSection* first = pSfSectsGetFirst(back);
+    const SfSection* locked = pSfSectGetNext(first);
+    EXPECT_EQ(pSfSectFindMass(first, 3)->exactLine, nullptr);
+    const std::vector<long> want = c.locked ? std::vector<long>{104, 105, 0, 106} : std::vector<long>{0, 0, 0, 0};
+    EXPECT_EQ((std::vector<long>{LineId(pSfSectFindMass(locked, 3)->exactLine),
+                                 LineId(pSfSectFindMass(locked, 3)->secondLine),
+                                 LineId(pSfSectFindMass(locked, 4)->exactLine),
+                                 LineId(pSfSectFindMass(locked, 4)->secondLine)}),
+              want);
+    ASSERT_TRUE(boSfClipCopySections(back));
+    EXPECT_EQ(ClipText(), text);
+    vSfSectsFree(&back);
     vSfSectsFree(&set);
   }
+}
+
+TEST(SectionClip, SectionSetEdges) {
+  // A set without sections copies its (empty) section, which pastes as 1 and adds nothing.
+  SfSectionSet* empty = SfSectsCreate();
+  empty->mode = 1;
+  ASSERT_TRUE(boSfClipCopySections(empty));
+  EXPECT_TRUE(HasLine(ClipText(), "[O_LONGSECTIONS]"));
+  SfSectionSet* set = SfSectsCreate();
+  ASSERT_TRUE(boSfClipPasteSections(set, nullptr, nullptr));
+  EXPECT_EQ(iSfSectsGetCount(set), 0);
+  EXPECT_EQ(set->mode, 1u);
+  // An "sfi" document without either section leaves the set and its mode alone.
+  PutDocument("sfi", "SURFGEN", {":SURFACES 11"});
+  int rel = -1;
+  EXPECT_FALSE(boSfClipPasteSections(set, &rel, nullptr));
+  EXPECT_EQ(set->mode, 1u);
   EXPECT_FALSE(boSfClipCopySections(nullptr));
+  EXPECT_FALSE(boSfClipPasteSections(nullptr, nullptr, nullptr));
+  vSfSectsFree(&set);
+  vSfSectsFree(&empty);
+}
+
+// The road database's copy of one section line arrives whole: one section at chainage -99999 with
+// the line.
+TEST(SectionClip, SectionLineCopyPastesBack) {
+  SfSectionSet* src = SfSectsCreate();
+  SfSectionLine* line = pSfSectAddLine(pSfSectsAddSection(src, nullptr, 50.0), nullptr, lSfLayerIdMake(3, 7));
+  pSfSectLineInsertPtValues(line, nullptr, -4.0f, 1.25f, -10100);
+  pSfSectLineInsertPtValues(line, nullptr, 4.0f, 1.5f, 10100);
+  vSfSectLineCopyToClipboard(line);
+  SfSectionSet* set = SfSectsCreate();
+  ASSERT_TRUE(boSfClipPasteSections(set, nullptr, nullptr));
+  ASSERT_EQ(iSfSectsGetCount(set), 1);
+  const SfSection* s = pSfSectsGetFirst(set);
+  EXPECT_DOUBLE_EQ(s->chainage, -99999.0);
+  const SfSectionLine* back = pSfSectGetFirstLine(s);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->id, line->id);
+  EXPECT_EQ(iSfSectLineCountPts(back), 2);
+  EXPECT_FLOAT_EQ(pSfSectLineGetFirstPt(back)->height, 1.25f);
+  vSfSectsFree(&set);
+  vSfSectsFree(&src);
 }
 
 }  // namespace
