@@ -14,7 +14,8 @@ if ! command -v clang++ >/dev/null; then
 fi
 dir=build-fuzz
 cmake -S "$here" -B "$here/$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVNT_FUZZ=ON -DVNT_SANITIZE=ON \
-  -DVNT_TESTS=ON -DVNT_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DVNT_TESTS=ON -DVNT_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" >/dev/null
 targets=()
 for src in "$here"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
 cmake --build "$here/$dir" -j "$(nproc)" --target "${targets[@]}"

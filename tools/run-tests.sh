@@ -7,7 +7,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/tools/deps.sh"
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
-  bash "$here/tools/build.sh" "$dir" -DVNT_SANITIZE=ON -DVNT_TESTS=ON -DVNT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  # Line tables are all a sanitizer report needs, and they build faster than full debug information.
+  bash "$here/tools/build.sh" "$dir" -DVNT_SANITIZE=ON -DVNT_TESTS=ON -DVNT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else

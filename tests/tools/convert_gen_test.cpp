@@ -99,7 +99,7 @@ TEST_F(ConvertGen, SampleProjectIsNoConvertibleDatabase) {
   // The sample's ".gen" is a plain text: the stand-in fails on it, and the import reads the
   // sidecar that is already there.
   fs::path gen = dir_ / "e6-hov.gen";
-  fs::copy_file(std::string(VNT_SOURCE_DIR) + "/samples/e6-hov/e6-hov.gen", gen);
+  fs::copy_file(fs::path(VNT_SOURCE_DIR) / "samples/e6-hov/e6-hov.gen", gen);
   EXPECT_EQ(RunStandIn({gen.string()}), 231);
   EXPECT_FALSE(fs::exists(dir_ / "e6-hov.kvdm.json"));
 }
