@@ -1,5 +1,7 @@
 #include "roadfile/sfconvold.h"
 
+#include <cmath>
+
 #include "calc/nrmdesign.h"
 #include "calc/planmass.h"
 #include "design/design.h"
@@ -10,6 +12,7 @@
 #include "design/surfgen.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/masstype.h"
+#include "roaddb/sectionplan.h"
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
@@ -32,7 +35,23 @@ void OldPointCodes(SfSectionSet* set) {
         vSfSectPtSetCode(p, iSfConvOldPointCode(iSfSectPtGetCode(p)));
 }
 
+// A plan point at (0, 0): a placement that was never set.
+bool AtOrigin(const GeoPoint2d& p) { return std::fabs(p.x) <= 1e-5 && std::fabs(p.y) <= 1e-5; }
+
+// Whether a clip distance was given. The left one is kept as a negative offset, so the test is on its
+// size: the positive-only test would never place a section by its left side.
+bool ClipGiven(float dist) { return std::fabs(dist) > 0.001f; }
+
 }  // namespace
+
+void vSfConvSectPlanGeometry(SfSectionSet* sections, const GrLine* centreLine, const SfSectParams* sectParams) {
+  if (!sections || !centreLine) return;
+  for (SfSection* s = pSfSectsGetFirst(sections); s; s = pSfSectGetNext(s)) {
+    const bool unplaced = (AtOrigin(s->leftEnd) && ClipGiven(s->lClipDist)) ||
+                          (AtOrigin(s->rightEnd) && ClipGiven(s->rClipDist));
+    if (unplaced) boSfSectPlaceOnLine(s, centreLine, sectParams);
+  }
+}
 
 void vSfConvOldFileData(SfDb* db) {
   if (!db) return;
@@ -106,6 +125,15 @@ void vSfConvSurfGenType2(SfSurfGenList* list) {
     g->start.pcode = -9999.0f;
   }
 }
+
+// Runs first: the placement belongs to the cross sections as read, before any other conversion.
+extern const SfFileFixup kSfFixupSectPlanGeometry = {
+    .name = "plan placement of cross sections below data version 4",
+    .run = [](SfFileReader& r) {
+      if (r.dataVersion < 4)
+        vSfConvSectPlanGeometry(pSfDbGetCrossSections(r.db), pSfDbGetCentreLine(r.db), pSfDbGetSectParams(r.db));
+    },
+};
 
 extern const SfFileFixup kSfFixupOldPointCodes = {
     .name = "point codes of data version 0",

@@ -61,6 +61,7 @@ SF_FILE_SECTION(kSfSectClosedDitches, 990)
 SF_FILE_SECTION(kSfSectStringLinesLayers, 995)     // declares its surface sections after itself
 
 // Conversions of older files, in the order they run.
+SF_FILE_FIXUP(kSfFixupSectPlanGeometry)
 SF_FILE_FIXUP(kSfFixupOldPointCodes)
 SF_FILE_FIXUP(kSfFixupFlag8Sections)
 SF_FILE_FIXUP(kSfFixupParams9001)

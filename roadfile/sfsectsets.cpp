@@ -3,10 +3,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <utility>
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "foundation/geo.h"
@@ -33,7 +33,7 @@ bool IsZero(double v) { return std::fabs(v) <= kZeroTol; }
 // Appends " <v>" with four decimals, trailing zeros and a bare point removed.
 void AppendNum4(fmt::memory_buffer& out, double v) {
   const size_t at = out.size();
-  fmt::format_to(std::back_inserter(out), " {:.4f}", v);
+  fmt::format_to(fmt::appender(out), FMT_COMPILE(" {:.4f}"), v);
   size_t end = out.size();
   while (end > at + 1 && out[end - 1] == '0') --end;
   if (out[end - 1] == '.') --end;
@@ -59,10 +59,10 @@ void WritePoint(AfDoc* doc, AfSect* sect, const SfSectionPoint* p) {
   fmt::memory_buffer row;
   AppendNum4(row, p->offset);
   AppendNum4(row, p->height);
-  fmt::format_to(std::back_inserter(row), " {}", iSfSectPtGetCode(p));
+  fmt::format_to(fmt::appender(row), FMT_COMPILE(" {}"), iSfSectPtGetCode(p));
   const int flags = iSfSectPtGetFlags(p);
   if (flags != 0 || !IsZero(p->arc)) AppendNum4(row, p->arc);
-  if (flags != 0) fmt::format_to(std::back_inserter(row), " {}", flags);
+  if (flags != 0) fmt::format_to(fmt::appender(row), " {}", flags);
   WriteRow(doc, sect, row);
 }
 
@@ -101,7 +101,7 @@ void WriteSection(AfDoc* doc, AfSect* sect, const SfSection* s, bool cross) {
     vSfFileWriteKeyLine(doc, sect, "MASS");
     for (const SfSectionMass* m = pSfSectGetFirstMass(s); m; m = pSfSectMassGetNext(m)) {
       fmt::memory_buffer row;
-      fmt::format_to(std::back_inserter(row), " {}", static_cast<int32_t>(m->massType));
+      fmt::format_to(fmt::appender(row), " {}", static_cast<int32_t>(m->massType));
       AppendNum4(row, m->value1);
       AppendNum4(row, m->value2);
       WriteRow(doc, sect, row);

@@ -3,6 +3,7 @@
 // generation; and the run of the conversions by data version through the reader.
 #include "roadfile/sfconvold.h"
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,10 +17,12 @@
 #include "roaddb/masstype.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionmass.h"
+#include "roaddb/sectionplan.h"
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
 #include "support/sffiletest.h"
+#include "vx2gr.h"
 
 namespace {
 
@@ -154,6 +157,88 @@ TEST_F(SfConvOldTest, ReaderRunsTheParameterConversionBelowVersionNine) {
     Load(version, {{"NRMPARAMS", {"CODE 9001", " 0.0000 0 1.0000", "CODE 100", " 0.0000 0 2.0000"}}});
     const bool kept = pSfNrmParamsFind(pSfDbGetNrmParams(db_), 9001) != nullptr;
     EXPECT_EQ(kept, std::string(version) == "9") << version;
+  }
+}
+
+// A centre line from (1000, 2000) to (1100, 2000), chainage 0 at its start.
+void AddCentreLine(SfDb* db) {
+  SfAlignLineSet* set = SfAlignCreate();
+  GrLine* l = SfAlignCreateLineWithId(set, 1, 0);
+  LiLineAddP(l, nullptr, GeoPoint3d{1000.0, 2000.0, 0.0});
+  LiLineAddP(l, nullptr, GeoPoint3d{1100.0, 2000.0, 0.0});
+  vSfAlignLineSetCentre(set->lines, l, 1);
+  vSfDbSetAlignLines(db, set);
+}
+
+// Sections without placement but with a clip distance on either side go onto the centre line at their
+// chainage with the section parameters' widths; sections without clip distance, or placed already,
+// stay as they are.
+TEST_F(SfConvOldTest, UnplacedSectionsWithClipDistancesGoOntoTheCentreLine) {
+  struct Case {
+    const char* what;
+    float lClip, rClip;  // 0: not set
+    GeoPoint2d centre;   // as stored
+    bool placed;
+  };
+  const std::vector<Case> cases = {
+      {"left clip", 15.0f, 0.0f, {0.0, 0.0}, true},
+      {"right clip", 0.0f, 15.0f, {0.0, 0.0}, true},
+      {"no clip", 0.0f, 0.0f, {0.0, 0.0}, false},
+      {"clip below the tolerance", 0.0005f, 0.0f, {0.0, 0.0}, false},
+      {"placed before", 15.0f, 15.0f, {1040.0, 1990.0}, false},
+  };
+  vSfDbSetCrossSections(db_, SfSectsCreate());
+  SfSectionSet* set = pSfDbGetCrossSections(db_);
+  for (const Case& c : cases) {
+    SfSection* s = pSfSectsAddSection(set, nullptr, 50.0);
+    if (c.lClip != 0.0f) vSfSectSetClipDist(s, 1, 1, c.lClip);
+    if (c.rClip != 0.0f) vSfSectSetClipDist(s, 2, 1, c.rClip);
+    s->centre = c.centre;
+    s->leftWidth = s->rightWidth = 5.0f;
+    s->direction = 1.0;
+    vSfSectUpdatePlanEnds(s);
+    if (c.centre.x == 0.0) s->leftEnd = s->rightEnd = {0.0, 0.0};  // no placement at all
+  }
+  vSfConvSectPlanGeometry(set, nullptr, pSfDbGetSectParams(db_));  // no centre line: nothing
+  EXPECT_EQ(pSfSectsGetFirst(set)->centre.x, 0.0);
+
+  AddCentreLine(db_);
+  vSfConvSectPlanGeometry(set, pSfDbGetCentreLine(db_), pSfDbGetSectParams(db_));
+  const SfSection* s = pSfSectsGetFirst(set);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.placed) {
+      EXPECT_NEAR(s->centre.x, 1050.0, 1e-9);
+      EXPECT_NEAR(s->centre.y, 2000.0, 1e-9);
+      EXPECT_FLOAT_EQ(s->leftWidth, 20.0f);  // DISTLEFT of the section parameters
+      EXPECT_NEAR(s->leftEnd.y, 2020.0, 1e-6);  // left of a line running east
+    } else {
+      EXPECT_EQ(s->centre.x, c.centre.x);
+      EXPECT_FLOAT_EQ(s->leftWidth, 5.0f);
+    }
+    s = pSfSectGetNext(s);
+  }
+}
+
+// Through the reader: the same file places its section at data version 3 and leaves it at 4.
+TEST_F(SfConvOldTest, ReaderPlacesSectionsBelowVersionFour) {
+  SfDb* src = SfDbCreate();
+  AddCentreLine(src);
+  vSfDbSetCrossSections(src, SfSectsCreate());
+  SfSection* s = pSfSectsAddSection(pSfDbGetCrossSections(src), nullptr, 30.0);
+  vSfSectSetClipDist(s, 1, 1, 12.0f);
+  std::string text = Saved(src, "v13.sfi");
+  DeleteDb(src);
+  const size_t at = text.find("DATAVERSION 13");
+  ASSERT_NE(at, std::string::npos);
+  for (const char* version : {"3", "4"}) {
+    std::string old = text;
+    old.replace(at, 14, std::string("DATAVERSION ") + version);
+    vnt_test::WriteFile(Path("old.sfi"), old);
+    ASSERT_EQ(boSfFileLoad(db_, Path("old.sfi").c_str()), 1);
+    const SfSection* b = pSfSectsGetFirst(pSfDbGetCrossSections(db_));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->centre.x, std::string(version) == "3" ? 1030.0 : 0.0) << version;
   }
 }
 
