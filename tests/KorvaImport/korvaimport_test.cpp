@@ -96,7 +96,8 @@ TEST_F(Driver, TablesReplaceDesignDataSectionsAndAlignments) {
       "Leser tabell: Gr\xF8" "ft i fylling\r\nLeser tabell: Fjellhylle\r\nLeser tabell: Min. gr\xF8" "fte dybde\r\n"
       "Leser tabell: Lukkede gr\xF8" "fter \r\nLeser tabell: Min. gr\xF8" "fte dybde\r\n"
       "Leser tabell: Fjerning av matjord og vegetasjon\r\nLeser tabell: Masseutskiftning\r\n\r\n"
-      "Leser fysiske profiler\r\nLeser \"Korva diverse\" lag, ikke brukt under bygging.\r\n";
+      "Leser fysiske profiler\r\nLeser \"Korva diverse\" lag, ikke brukt under bygging.\r\n"
+      "Leser teoretiske profiler\r\n";
   ASSERT_GE(log.size(), tables.size()) << log;
   EXPECT_EQ(log.substr(log.size() - tables.size()), tables)
       << "the table readers after the identity block, then an empty line and the result readers";
