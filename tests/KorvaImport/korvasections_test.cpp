@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "KorvaImport/korvaimport.h"
+#include "KorvaImport/vntkorva.h"
 #include "KvDesignModel.h"
 #include "design/design.h"
 #include "design/roadparams.h"
@@ -25,6 +28,7 @@
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
+#include "roadfile/sffile.h"
 #include "support/tempdir.h"
 #include "vx2gr.h"
 
@@ -276,48 +280,101 @@ TEST_F(Sections, MiscLayerOnlyWhereASectionMeetsTheChainage) {
   EXPECT_NE(pSfDbGetCrossSections(bare), nullptr);
 }
 
-// The road sample through the import: one section per result section, the terrain lines of the
-// model's materials and the section extent of the road.
-class Sample : public Sections {
+// Projects through the export: the road file written, loaded back into db and saved again to the same
+// bytes.
+class Export : public Sections {
  protected:
-  void SetUp() override {
-    Sections::SetUp();
+  // Imports the project with the flags; the road file's text and the log's.
+  std::pair<std::string, std::string> Run(const fs::path& gen, unsigned flags) {
+    const std::string road = (tmp_.path() / "road.sfi").string(), again = (tmp_.path() / "again.sfi").string();
+    char* log = nullptr;
+    EXPECT_EQ(iVntKorvaConvertDatabase(gen.string().c_str(), road.c_str(), flags, &log, kSettings.c_str(), 0, 0), 0);
+    const std::string logText = log ? ReadFile(log) : "";
+    const std::string text = ReadFile(road);
+    EXPECT_EQ(boSfFileLoad(db, road.c_str()), 1);
+    EXPECT_EQ(boSfFileSave(db, again.c_str()), 1);
+    EXPECT_EQ(ReadFile(again), text);
+    return {text, logText};
+  }
+  fs::path Sample() {
     fs::copy(VNT_SOURCE_DIR "/samples/e6-hov", tmp_.path(), fs::copy_options::recursive);
-    vKorvaSetReaders({});
+    return tmp_.path() / "e6-hov.gen";
   }
-  std::string Import(unsigned flags) {
-    char* path = nullptr;
-    EXPECT_EQ(iKorvaImportDatabase((tmp_.path() / "e6-hov.gen").string().c_str(), db, flags, &path, 0, 0), 0);
-    return path ? ReadFile(path) : "";
+  static bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+  // The rows of the first "LAYER code" group after the text at, up to the next key.
+  static std::vector<std::string> Rows(const std::string& text, size_t at, int code) {
+    std::vector<std::string> out;
+    at = text.find("\r\nLAYER " + std::to_string(code) + "\r\n", at);
+    if (at == std::string::npos) return out;
+    at = text.find('\n', at + 2) + 1;
+    while (at < text.size() && text[at] == ' ') {
+      const size_t end = text.find("\r\n", at);
+      out.push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    return out;
   }
-  vnt_test::TempDir tmp_{"korva-sections-sample-"};
+  const std::string kSettings = VNT_SOURCE_DIR "/samples/factory-settings.ini";
+  vnt_test::TempDir tmp_{"korva-sections-export-"};
 };
 
-TEST_F(Sample, FlagsFourFillSectionsFromTheModel) {
-  const std::string log = Import(kKorvaFlagTables);
+TEST_F(Export, SampleWithTablesGivesSectionsFromTheModel) {
+  const fs::path gen = Sample();
+  const auto [text, log] = Run(gen, kKorvaFlagTables);
   int error = 0;
-  std::unique_ptr<CDesignModel> model(CDesignModel::Open((tmp_.path() / "e6-hov.gen").string(), error));
+  std::unique_ptr<CDesignModel> model(CDesignModel::Open(gen.string(), error));
   ASSERT_EQ(error, 0);
   const auto results = model->GetR()->GetSections();
+
+  // One ":CHAIN" per result section, in model order.
+  std::vector<std::string> chains, expected;
+  const size_t cross = text.find("[+O_CROSSECTIONS]"), longAt = text.find("[+O_LONGSECTIONS]");
+  ASSERT_NE(cross, std::string::npos);
+  ASSERT_NE(longAt, std::string::npos);
+  for (size_t at = text.find(":CHAIN ", cross); at < longAt; at = text.find(":CHAIN ", at + 1))
+    chains.push_back(text.substr(at, text.find('\r', at) - at));
+  for (const auto* r : results) expected.push_back(fmt::format(":CHAIN {:.4f}", r->GetChainage()));
+  EXPECT_EQ(chains, expected);
+  EXPECT_TRUE(Has(text, "DISTLEFT 31.000\r\n"));
+  EXPECT_TRUE(Has(text, "DISTRIGHT 31.000\r\n"));
+
   ASSERT_EQ(iSfSectsGetCount(Cross()), static_cast<int>(results.size()));
   SfSection* s = pSfSectsGetFirst(Cross());
   int withoutRock = 0;
   for (const auto* r : results) {
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->chainage, r->GetChainage());
     const auto* t = r->GetTerrain();
+    const double e0 = t->GetElevation();
     const auto entries = t->GetLayerElevations();
-    const std::vector<Pt> pts = LinePts(s, 4, 1);
-    ASSERT_EQ(pts.size(), entries.size());
-    EXPECT_EQ(pts.front(), Pt(static_cast<float>(entries[0]->GetDistance()),
-                              static_cast<float>(t->GetElevation() + entries[0]->GetSurface())));
-    EXPECT_EQ(LinePts(s, 4, 2).back().second,
-              static_cast<float>(t->GetElevation() + entries.back()->GetSubSurfaces()[0]));
     const bool rock = t->GetMaterials().size() == 3;
     withoutRock += !rock;
-    EXPECT_EQ(LinePts(s, 4, 3).size(), rock ? entries.size() : 0u);
-    // The misc lines hold the level-999 "T" object; the level-10 object adds nothing.
-    EXPECT_EQ(LinePts(s, 5, 1).size(), 13u);
+    std::vector<Pt> surface, moraine, rockTop;
+    for (const auto* e : entries) {
+      const float x = static_cast<float>(e->GetDistance());
+      surface.emplace_back(x, static_cast<float>(e0 + e->GetSurface()));
+      moraine.emplace_back(x, static_cast<float>(e0 + e->GetSubSurfaces()[0]));
+      if (rock) rockTop.emplace_back(x, static_cast<float>(e0 + e->GetSubSurfaces()[1]));
+    }
+    // The file keeps heights to a few decimals.
+    auto near = [](const std::vector<Pt>& got, const std::vector<Pt>& want) {
+      if (got.size() != want.size()) return false;
+      for (size_t i = 0; i < got.size(); ++i)
+        if (std::fabs(got[i].first - want[i].first) > 1e-3 || std::fabs(got[i].second - want[i].second) > 1e-3)
+          return false;
+      return true;
+    };
+    EXPECT_TRUE(near(LinePts(s, 4, 1), surface)) << s->chainage;
+    EXPECT_TRUE(near(LinePts(s, 4, 2), moraine)) << s->chainage;
+    EXPECT_TRUE(near(LinePts(s, 4, 3), rockTop)) << s->chainage;  // none without rock
+    // The misc lines hold the level-999 "T" object at its own elevations; the level-10 object adds nothing.
+    std::vector<Pt> object;
+    for (const auto* o : t->GetObjects())
+      if (o->GetLevel() == 999)
+        for (const auto* p : o->GetPoints())
+          object.emplace_back(static_cast<float>(p->GetDistance()), static_cast<float>(p->GetElevation()));
+    EXPECT_TRUE(near(LinePts(s, 5, 1), object)) << s->chainage;
+    EXPECT_TRUE(near(LinePts(s, 5, 2), object)) << s->chainage;
+    EXPECT_TRUE(near(LinePts(s, 5, 3), rock ? object : std::vector<Pt>{})) << s->chainage;
     EXPECT_EQ(s->leftWidth, 0.0f);  // flags 4 alone: no alignment, nothing placed
     s = pSfSectGetNext(s);
   }
@@ -325,25 +382,30 @@ TEST_F(Sample, FlagsFourFillSectionsFromTheModel) {
   EXPECT_EQ(NameOf(db, 4, 1), "Matjord");
   EXPECT_EQ(NameOf(db, 4, 2), "Morene");
   EXPECT_EQ(NameOf(db, 4, 3), "Fjell");
-  EXPECT_EQ(pSfDbGetSectParams(db)->distLeft, 31.0);
-  EXPECT_EQ(pSfDbGetSectParams(db)->distRight, 31.0);
 
+  // The long section: one section at chainage 0, the centre heights along the road.
+  ASSERT_EQ(iSfSectsGetCount(pSfDbGetLongSections(db)), 1);
   SfSection* ls = pSfSectsGetFirst(pSfDbGetLongSections(db));
-  ASSERT_NE(ls, nullptr);
-  EXPECT_EQ(LinePts(ls, 4, 1).size(), results.size());
+  EXPECT_EQ(ls->chainage, 0.0);
+  const std::vector<Pt> centre = LinePts(ls, 4, 1);
+  ASSERT_EQ(centre.size(), results.size());
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_NEAR(centre[i].first, results[i]->GetChainage(), 1e-3);
+    EXPECT_NEAR(centre[i].second, results[i]->GetTerrain()->GetElevation(), 1e-3);
+  }
   int gaps = 0;
   for (const Pt& p : LinePts(ls, 4, 3)) gaps += p.second == kGap;
   EXPECT_EQ(gaps, withoutRock);
 
   const size_t physical = log.find("\r\nLeser fysiske profiler\r\n");
   ASSERT_NE(physical, std::string::npos);
-  EXPECT_EQ(log.compare(physical - 2, 4, "\r\n\r\n"), 0);  // an empty line before
-  EXPECT_NE(log.find("Leser fysiske profiler\r\nLeser \"Korva diverse\" lag, ikke brukt under bygging.\r\n"),
-            std::string::npos);
+  EXPECT_EQ(log.compare(physical - 2, 4, "\r\n\r\n"), 0);  // an empty line after the table readers
+  EXPECT_LT(log.find("Leser tabell: Flateavgrensningslinjer"), physical);
+  EXPECT_TRUE(Has(log, "Leser fysiske profiler\r\nLeser \"Korva diverse\" lag, ikke brukt under bygging.\r\n"));
 }
 
-TEST_F(Sample, FlagsFivePlaceSectionsOnTheReferenceAlignment) {
-  Import(kKorvaFlagTables | kKorvaFlagRefPlan);
+TEST_F(Export, SampleWithReferenceAlignmentPlacesSections) {
+  Run(Sample(), kKorvaFlagTables | kKorvaFlagRefPlan);
   GrLine* line = pSfAlignFindLineById(pSfDbGetAlignLines(db), 1);
   ASSERT_NE(line, nullptr);
   ASSERT_GT(iSfSectsGetCount(Cross()), 0);
@@ -356,6 +418,26 @@ TEST_F(Sample, FlagsFivePlaceSectionsOnTheReferenceAlignment) {
     EXPECT_EQ(s->leftWidth, 31.0f);
     EXPECT_EQ(s->rightWidth, 31.0f);
   }
+}
+
+// Materials 1 and 7 (one sub-surface value per entry, none at the centre) and material 0.
+TEST_F(Export, MaterialsWithoutNamesAndEntriesWithoutValues) {
+  const fs::path gen = tmp_.path() / "v.gen";
+  vnt_test::WriteFile(gen.string(), "KORVA project\n");
+  vnt_test::WriteFile((tmp_.path() / "v.kvdm.json").string(),
+                      "{\"format\": \"kvdesignmodel\", \"format_version\": 1, \"in_data\": {\"model_version_number\": "
+                      "10.0, \"model_type\": 1, " + std::string(kMaterials) + "}, \"result_data\": {\"sections\": [" +
+                          kResult + "]}}");
+  const std::string text = Run(gen, kKorvaFlagTables).first;
+  const size_t first = text.find(":CHAIN 0.0000");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(Rows(text, first, 74), (std::vector<std::string>{" -5 99 0", " 0 -99999 0", " 5 98 0"}));
+  EXPECT_EQ(Rows(text, first, 15), (std::vector<std::string>{" -4 101 0", " 4 99 0"}));
+  EXPECT_EQ(NameOf(db, 4, 1), "Matjord");
+  EXPECT_EQ(NameOf(db, 4, 7), "Sand og grus");  // the factory-settings default
+  EXPECT_EQ(NameOf(db, 4, 0), "");              // no default name either
+  ASSERT_EQ(iSfSectsGetCount(Cross()), 3);
+  EXPECT_EQ(iSfSectCountLines(pSfSectsGetNth(Cross(), 1)), 0);  // the result section without terrain
 }
 
 }  // namespace
