@@ -14,6 +14,7 @@
 #include "KorvaImport/korvaconv.h"
 #include "KorvaImport/korvasections.h"
 #include "KorvaImport/korvasurfaces.h"
+#include "KorvaImport/korvatheo.h"
 #include "KvDesignModel.h"
 #include "design/design.h"
 #include "design/roadparams.h"
@@ -68,6 +69,8 @@ const std::vector<KorvaReader> kBuiltInReaders = {
     {KorvaStage::ResultProfiles, "physical profiles",
      [](KorvaReadContext& c) { vKorvaReadPhysicalProfiles(c.result, c.in, c.log, c.db); }},
     {KorvaStage::ResultProfiles, "misc layer", [](KorvaReadContext& c) { vKorvaReadMiscLayer(c.result, c.in, c.log, c.db); }},
+    {KorvaStage::ResultProfiles, "theoretical profiles",
+     [](KorvaReadContext& c) { vKorvaReadTheoreticalProfiles(c.result, c.in, c.log, c.db, c.design, c.modelType); }},
     {KorvaStage::AfterTables, "border-line surfaces", [](KorvaReadContext& c) { vKorvaAddBorderLineSurfaces(c.design); }},
 };
 

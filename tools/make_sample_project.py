@@ -301,7 +301,11 @@ def build_project(p):
                 # from the centre outward; each point after the first names the surface ending there
                 pts.append({"point": point(0, 0), "surface_number": surface_number(first, side)})
                 for number, x, z in edges:
-                    pts.append({"point": point(x, z), "surface_number": surface_number(number, side)})
+                    sn = surface_number(number, side)
+                    if p["serials"] and ch == p["serial_at"] and number == 3.01:
+                        # one gravel shoulder edge carries a serial number
+                        sn = {"decimal": sn, "serial_number": 7}
+                    pts.append({"point": point(x, z), "surface_number": sn})
             else:
                 # from the centre outward; each point names the surface starting there
                 numbers = [n for n, _x, _z in edges]
@@ -339,12 +343,16 @@ def build_project(p):
         if in_rock:
             rock_cut.append(ch)
             model["deep_blastings"] = [point(x, z - bed - 0.5) for x, z in top]
+        # point lists run from left to right on both sides
+        def across(pts, side):
+            return pts if side > 0 else list(reversed(pts))
+
         for side, key in ((-1, "left"), (1, "right")):
             n, x, z = ends[side][-1]
             _n, xd, zd = ends[side][-2]
-            model["landscapings_" + key] = [point(xd, zd), point(x, z)]
+            model["landscapings_" + key] = across([point(xd, zd), point(x, z)], side)
             if not p["serials"] or ch % 100 != 0:
-                model["soddings_" + key] = [point(xd, zd), point(x, z)]
+                model["soddings_" + key] = across([point(xd, zd), point(x, z)], side)
         if p["serials"] and ch % 100 == 0:
             nr, xr, zr = ends[1][-1]
             _n, xd, zd = ends[1][-2]
@@ -355,7 +363,7 @@ def build_project(p):
         if ch >= p["edge_reinforce_from"]:
             for side, key in ((-1, "left"), (1, "right")):
                 _n, xe, ze = ends[side][1]  # the edge of the asphalt shoulder
-                model["edge_reinforces_" + key] = [point(xe, ze), point(xe + side * 0.5, ze - 0.46)]
+                model["edge_reinforces_" + key] = across([point(xe, ze), point(xe + side * 0.5, ze - 0.46)], side)
         drains = [{"points": [point(d, e) for d, e in drainage_points(dr, ch, ditch)]}
                   for dr in p["closed_drainages"] if drainage_runs_at(dr, ch)]
         if drains:
@@ -538,7 +546,7 @@ def e6_hov():
 
     p = {
         "name": "E6 Hov", "length": 1520.0, "version": 10.0, "type": 1, "vertical_offset": 0.0,
-        "serials": True,
+        "serials": True, "serial_at": 500.0,
         "start": (6802350.0, 571240.0, 35.0),
         "stretches": [(180, 0, 0), (80, 0, 450), (200, 450, 450), (80, 450, 0), (160, 0, 0),
                       (60, 0, -350), (200, -350, -350), (60, -350, 0), (130, 0, 0),

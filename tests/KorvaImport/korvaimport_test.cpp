@@ -93,7 +93,8 @@ TEST_F(Driver, TablesReplaceDesignDataSectionsAndAlignments) {
       "------------------------------------\r\n\r\n"
       "Leser: Bygg innstillinger\r\nLeser tabell: Overflate beskrivelser\r\n"
       "Leser tabell: Sideavgrensning\r\nLeser tabell: Flateavgrensningslinjer\r\n\r\n"
-      "Leser fysiske profiler\r\nLeser \"Korva diverse\" lag, ikke brukt under bygging.\r\n";
+      "Leser fysiske profiler\r\nLeser \"Korva diverse\" lag, ikke brukt under bygging.\r\n"
+      "Leser teoretiske profiler\r\n";
   ASSERT_GE(log.size(), tables.size()) << log;
   EXPECT_EQ(log.substr(log.size() - tables.size()), tables)
       << "the table readers after the identity block, then an empty line and the result readers";
