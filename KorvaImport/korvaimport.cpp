@@ -12,6 +12,8 @@
 #include "KorvaImport/korvaalign.h"
 #include "KorvaImport/korvabounds.h"
 #include "KorvaImport/korvaconv.h"
+#include "KorvaImport/korvaditches.h"
+#include "KorvaImport/korvaremovals.h"
 #include "KorvaImport/korvasections.h"
 #include "KorvaImport/korvasurfaces.h"
 #include "KorvaImport/korvatheo.h"
@@ -66,6 +68,17 @@ const std::vector<KorvaReader> kBuiltInReaders = {
     {KorvaStage::InputTables, "side boundaries", [](KorvaReadContext& c) { vKorvaReadSideBoundaries(c.in, c.log, c.db); }},
     {KorvaStage::InputTables, "surface edge lines",
      [](KorvaReadContext& c) { vKorvaReadSurfaceEdges(c.in, c.log, c.design); }},
+    {KorvaStage::InputTables, "ditches in fill", [](KorvaReadContext& c) { vKorvaReadFillDitches(c.in, c.log, c.design); }},
+    {KorvaStage::InputTables, "rock shelves", [](KorvaReadContext& c) { vKorvaReadRockShelves(c.in, c.log, c.design); }},
+    {KorvaStage::InputTables, "minimum ditch depths",
+     [](KorvaReadContext& c) { vKorvaReadMinDitchDepths(c.in, c.log, c.design); }},
+    {KorvaStage::InputTables, "closed drainages", [](KorvaReadContext& c) { vKorvaReadClosedDrainages(c.in, c.log, c.db); }},
+    {KorvaStage::InputTables, "connected WS models", [](KorvaReadContext& c) { vKorvaLogConnectedWsModels(c.in, c.log); }},
+    // The pavement readers (pavement sections, then detailed pavement) go here, before the removals.
+    {KorvaStage::InputTables, "top-soil removal",
+     [](KorvaReadContext& c) { vKorvaReadTopsoilRemovals(c.in, c.log, c.design); }},
+    {KorvaStage::InputTables, "soft-spot removal",
+     [](KorvaReadContext& c) { vKorvaReadSoftSpotRemovals(c.in, c.log, c.design); }},
     {KorvaStage::ResultProfiles, "physical profiles",
      [](KorvaReadContext& c) { vKorvaReadPhysicalProfiles(c.result, c.in, c.log, c.db); }},
     {KorvaStage::ResultProfiles, "misc layer", [](KorvaReadContext& c) { vKorvaReadMiscLayer(c.result, c.in, c.log, c.db); }},
