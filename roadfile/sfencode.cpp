@@ -1,5 +1,6 @@
 #include "roadfile/sfencode.h"
 
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -75,6 +76,29 @@ std::string TrimmedOrEmpty(float v) {
   return sStrStripZeros(buf);
 }
 
+constexpr uint64_t kPow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr double kExactIntLimit = 9007199254740992.0;  // 2^53: every integer below is a double
+
+// The magnitude a scaled by 10^decimals and rounded to the nearest integer, exact halves to even;
+// false when the scaled value is not below 2^53 (or a is not finite). The product is rounded once
+// in p; its rounding error decides only when p lies exactly on a half.
+bool ScaledRound(double a, int decimals, uint64_t* n) {
+  const double scale = static_cast<double>(kPow10[decimals]);
+  const double p = a * scale;
+  if (!(p < kExactIntLimit)) return false;
+  const double whole = std::floor(p);
+  const double frac = p - whole;  // exact below 2^53
+  uint64_t r = static_cast<uint64_t>(whole);
+  if (frac > 0.5) {
+    ++r;
+  } else if (frac == 0.5) {
+    const double err = std::fma(a, scale, -p);  // a * scale - p, exactly
+    if (err > 0 || (err == 0 && (r & 1))) ++r;
+  }
+  *n = r;
+  return true;
+}
+
 // The integer value of a reference's text; false when the text is not a decimal integer.
 bool TextInteger(const std::string& text, long long* value) {
   if (text.empty()) return false;
@@ -90,6 +114,45 @@ bool TextInteger(const std::string& text, long long* value) {
 // Writing
 
 void vSfFileWriteKeyLine(AfDoc* doc, AfSect* sect, const char* text) { boAfSectWriteLine(doc, sect, text); }
+
+void vSfFileAppendFixed(fmt::memory_buffer& out, double v, int decimals) {
+  uint64_t n = 0;
+  if (decimals < 1 || decimals > 9 || !ScaledRound(std::fabs(v), decimals, &n)) {
+    fmt::format_to(fmt::appender(out), "{:.{}f}", v, decimals);
+    return;
+  }
+  char buf[32];  // sign, 16 integer digits, point, 9 decimals
+  char* p = buf;
+  if (std::signbit(v)) *p++ = '-';
+  const uint64_t scale = kPow10[decimals];
+  p = std::to_chars(p, buf + sizeof buf, n / scale).ptr;
+  *p++ = '.';
+  uint64_t frac = n % scale;
+  for (int i = decimals; i-- > 0;) {
+    p[i] = static_cast<char>('0' + frac % 10);
+    frac /= 10;
+  }
+  p += decimals;
+  out.append(buf, p);
+}
+
+void vSfFileAppendTrimmed(fmt::memory_buffer& out, double v, int decimals) {
+  const size_t at = out.size();
+  vSfFileAppendFixed(out, v, decimals);
+  const char* text = out.data() + at;
+  const size_t len = out.size() - at;
+  if (!std::memchr(text, '.', len)) return;  // inf, nan
+  size_t end = len;
+  while (text[end - 1] == '0') --end;
+  if (text[end - 1] == '.') --end;
+  out.resize(at + end);
+}
+
+void vSfFileWriteRow(AfDoc* doc, AfSect* sect, fmt::memory_buffer& row) {
+  if (row.size() > static_cast<size_t>(kSfFileLineSize - 1)) row.resize(kSfFileLineSize - 1);
+  row.push_back('\0');
+  vSfFileWriteKeyLine(doc, sect, row.data());
+}
 
 void vSfFileWriteIdList(AfDoc* doc, AfSect* sect, const char* key, const std::vector<uint32_t>* ids) {
   if (!ids || ids->empty()) return;

@@ -48,6 +48,17 @@ void vSfFileWriteKeyLineFmt(AfDoc* doc, AfSect* sect, fmt::format_string<Args...
   vSfFileWriteKeyLine(doc, sect, buf);
 }
 
+// Appends v as "{:.<decimals>f}" prints it (decimals 1 to 9; any other count goes to fmt): rounded
+// to nearest with exact halves to even, a minus sign whenever the sign bit is set ("-0.0000"). Values
+// whose scaled magnitude reaches 2^53, infinities and NaN are printed by fmt; the rest are rounded
+// here from the exact product, which keeps the rows of large sections off the format parser.
+void vSfFileAppendFixed(fmt::memory_buffer& out, double v, int decimals);
+// As vSfFileAppendFixed, then trailing zeros of the fraction and a bare point removed ("2.5", "-0").
+void vSfFileAppendTrimmed(fmt::memory_buffer& out, double v, int decimals);
+// Writes a row built in a buffer as one line, cut at kSfFileLineSize - 1 characters like every
+// formatted key line.
+void vSfFileWriteRow(AfDoc* doc, AfSect* sect, fmt::memory_buffer& row);
+
 // One key line: the key directly followed by " <id>" per identifier (as a signed 32-bit number), in
 // list order. Nothing for a null or empty list.
 void vSfFileWriteIdList(AfDoc* doc, AfSect* sect, const char* key, const std::vector<uint32_t>* ids);

@@ -145,8 +145,16 @@ bool WriteDiffAltitudes(SfFileWriter& w) {
     const SfVerLine* v = pSfAlignLineGetVerLine(l);
     if (!v || !v->diffAlt) continue;
     w.Linef(":DIFFALTITUDES {}", lLiLineGetID(l));
-    for (const SfDiffAltItem* i = FirstItem(v->diffAlt); i; i = static_cast<const SfDiffAltItem*>(pSLinkGetNext(i)))
-      w.Linef(" {:.4f} {:.4f} {:.3f}", i->from, i->to, i->value);
+    for (const SfDiffAltItem* i = FirstItem(v->diffAlt); i; i = static_cast<const SfDiffAltItem*>(pSLinkGetNext(i))) {
+      fmt::memory_buffer row;  // " from to value" with 4, 4 and 3 decimals
+      row.push_back(' ');
+      vSfFileAppendFixed(row, i->from, 4);
+      row.push_back(' ');
+      vSfFileAppendFixed(row, i->to, 4);
+      row.push_back(' ');
+      vSfFileAppendFixed(row, i->value, 3);
+      vSfFileWriteRow(w.doc, w.sect, row);
+    }
   }
   return true;
 }

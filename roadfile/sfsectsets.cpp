@@ -32,12 +32,8 @@ bool IsZero(double v) { return std::fabs(v) <= kZeroTol; }
 
 // Appends " <v>" with four decimals, trailing zeros and a bare point removed.
 void AppendNum4(fmt::memory_buffer& out, double v) {
-  const size_t at = out.size();
-  fmt::format_to(fmt::appender(out), FMT_COMPILE(" {:.4f}"), v);
-  size_t end = out.size();
-  while (end > at + 1 && out[end - 1] == '0') --end;
-  if (out[end - 1] == '.') --end;
-  out.resize(end);
+  out.push_back(' ');
+  vSfFileAppendTrimmed(out, v, 4);
 }
 
 // "%.6f" without trailing zeros and a bare point.
@@ -48,13 +44,6 @@ std::string Trimmed6(double v) {
   return s;
 }
 
-// Writes a row built in a buffer as one line, cut like every key line of the road file.
-void WriteRow(AfDoc* doc, AfSect* sect, fmt::memory_buffer& row) {
-  if (row.size() > static_cast<size_t>(kSfFileLineSize - 1)) row.resize(kSfFileLineSize - 1);
-  row.push_back('\0');
-  vSfFileWriteKeyLine(doc, sect, row.data());
-}
-
 void WritePoint(AfDoc* doc, AfSect* sect, const SfSectionPoint* p) {
   fmt::memory_buffer row;
   AppendNum4(row, p->offset);
@@ -63,7 +52,7 @@ void WritePoint(AfDoc* doc, AfSect* sect, const SfSectionPoint* p) {
   const int flags = iSfSectPtGetFlags(p);
   if (flags != 0 || !IsZero(p->arc)) AppendNum4(row, p->arc);
   if (flags != 0) fmt::format_to(fmt::appender(row), " {}", flags);
-  WriteRow(doc, sect, row);
+  vSfFileWriteRow(doc, sect, row);
 }
 
 void WriteLine(AfDoc* doc, AfSect* sect, const SfSectionLine* l) {
@@ -104,7 +93,7 @@ void WriteSection(AfDoc* doc, AfSect* sect, const SfSection* s, bool cross) {
       fmt::format_to(fmt::appender(row), " {}", static_cast<int32_t>(m->massType));
       AppendNum4(row, m->value1);
       AppendNum4(row, m->value2);
-      WriteRow(doc, sect, row);
+      vSfFileWriteRow(doc, sect, row);
     }
   }
   for (const SfSectionLine* l = pSfSectGetFirstLine(s); l; l = pSfSectLineGetNext(l)) WriteLine(doc, sect, l);

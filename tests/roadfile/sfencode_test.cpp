@@ -1,5 +1,6 @@
 // Value encodings of the keyword sections: tokens and numbers, row blocks, identifier lists, layer
 // references in their three forms, drawing styles both ways and old point codes.
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -78,6 +79,35 @@ TEST(SfEncodeTest, TokensAndNumbers) {
   const SfLayerId id = lSfFileNextLayerId(&code);
   EXPECT_EQ(iSfLayerIdGetKind(id), 3);
   EXPECT_EQ(iSfLayerIdGetNumber(id), 12);
+}
+
+// The row encoder rounds by itself for common magnitudes: it must print exactly what the format
+// library prints, including halves that are exact in binary (to even), values just beside them, a
+// negative value that rounds to zero, and the magnitudes it hands on.
+TEST(SfEncodeTest, FixedDecimalsMatchTheFormatLibrary) {
+  const double cases[] = {0.0, -0.0, 2.5, 10100, 0.96875, 0.03125, -0.03125, 312.5, 0.00005, -0.00001,
+                          std::nextafter(0.96875, 0.0), std::nextafter(0.96875, 1.0), 100.125f, -26.0f + 4.0f * 3,
+                          6543210.123456789, 1234567.00005, 2.675, 1e-300, 9007199254740991.0, 1e15,
+                          1e300, -1e300, INFINITY, -INFINITY, NAN};
+  for (const int decimals : {1, 3, 4, 6, 9, 0, 12}) {
+    for (const double v : cases) {
+      fmt::memory_buffer fixed;
+      vSfFileAppendFixed(fixed, v, decimals);
+      const std::string want = fmt::format("{:.{}f}", v, decimals);
+      EXPECT_EQ(fmt::to_string(fixed), want) << v << " with " << decimals;
+      fmt::memory_buffer trimmed;
+      vSfFileAppendTrimmed(trimmed, v, decimals);
+      std::string cut = want;
+      if (cut.find('.') != std::string::npos) {
+        while (cut.back() == '0') cut.pop_back();
+        if (cut.back() == '.') cut.pop_back();
+      }
+      EXPECT_EQ(fmt::to_string(trimmed), cut) << v << " with " << decimals;
+    }
+  }
+  fmt::memory_buffer row;
+  vSfFileAppendTrimmed(row, -0.00001, 4);
+  EXPECT_EQ(fmt::to_string(row), "-0");
 }
 
 TEST(SfEncodeTest, RowBlockHandsBackTheLineThatEndsIt) {
