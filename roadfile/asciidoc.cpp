@@ -289,16 +289,18 @@ bool afWriteLine(AfDoc* doc, const std::string& text) {
 
 void afAppendEscaped(std::string* out, const char* text, bool escapeSemicolon) {
   if (!text) return;
-  for (const char* p = text; *p; ++p) {
-    const char c = *p;
-    if (c == '\n') {
+  for (const char* p = text;;) {
+    // The plain run up to the next character that needs escaping goes in one append.
+    const char* q = p;
+    while (*q && *q != '\n' && *q != '\r' && (*q != ';' || !escapeSemicolon)) ++q;
+    out->append(p, static_cast<size_t>(q - p));
+    if (!*q) return;
+    if (*q == '\n') {
       out->append("\\n", 2);
-    } else if (c == '\r') {
-    } else if (c == ';' && escapeSemicolon) {
+    } else if (*q == ';') {
       out->append("\\;", 2);
-    } else {
-      out->push_back(c);
     }
+    p = q + 1;
   }
 }
 
@@ -516,7 +518,8 @@ bool boAfSectWriteLine(AfDoc* doc, AfSect* sect, const char* text) {
   std::string& t = doc->scratch;
   t.clear();
   afAppendEscaped(&t, text, false);
-  return afWriteLine(doc, t);
+  t.append("\r\n", 2);  // the line and its end in one write
+  return afWrite(doc, t.data(), t.size());
 }
 
 void vAfDocFlush(AfDoc* doc) {
