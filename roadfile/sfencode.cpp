@@ -99,6 +99,47 @@ bool ScaledRound(double a, int decimals, uint64_t* n) {
   return true;
 }
 
+// Writes the rounded scaled magnitude n as its integer part, a point and D decimals; the end.
+template <int D>
+char* FixedDigits(char* p, uint64_t n) {
+  constexpr uint64_t kScale = kPow10[D];  // a constant divisor: no division instruction
+  p = std::to_chars(p, p + 20, n / kScale).ptr;
+  *p++ = '.';
+  uint64_t frac = n % kScale;
+  for (int i = D; i-- > 0;) {
+    p[i] = static_cast<char>('0' + frac % 10);
+    frac /= 10;
+  }
+  return p + D;
+}
+
+using FixedDigitsFn = char* (*)(char*, uint64_t);
+constexpr FixedDigitsFn kFixedDigits[10] = {nullptr,           FixedDigits<1>, FixedDigits<2>, FixedDigits<3>,
+                                            FixedDigits<4>,    FixedDigits<5>, FixedDigits<6>, FixedDigits<7>,
+                                            FixedDigits<8>,    FixedDigits<9>};
+
+// "{:.<decimals>f}" of v appended to out, with the fraction's trailing zeros and a bare point removed
+// when trim is set. The text is written straight into the buffer's room.
+void AppendFixed(fmt::memory_buffer& out, double v, int decimals, bool trim) {
+  const size_t at = out.size();
+  uint64_t n = 0;
+  if (decimals < 1 || decimals > 9 || !ScaledRound(std::fabs(v), decimals, &n)) {
+    fmt::format_to(fmt::appender(out), "{:.{}f}", v, decimals);
+    if (!trim || !std::memchr(out.data() + at, '.', out.size() - at)) return;  // inf, nan: nothing to trim
+  } else {
+    out.resize(at + 32);  // sign, 16 integer digits, point, 9 decimals
+    char* p = out.data() + at;
+    if (std::signbit(v)) *p++ = '-';
+    p = kFixedDigits[decimals](p, n);
+    out.resize(static_cast<size_t>(p - out.data()));
+    if (!trim) return;
+  }
+  size_t end = out.size();
+  while (out[end - 1] == '0') --end;  // stops at the point
+  if (out[end - 1] == '.') --end;
+  out.resize(end);
+}
+
 // The integer value of a reference's text; false when the text is not a decimal integer.
 bool TextInteger(const std::string& text, long long* value) {
   if (text.empty()) return false;
@@ -115,38 +156,9 @@ bool TextInteger(const std::string& text, long long* value) {
 
 void vSfFileWriteKeyLine(AfDoc* doc, AfSect* sect, const char* text) { boAfSectWriteLine(doc, sect, text); }
 
-void vSfFileAppendFixed(fmt::memory_buffer& out, double v, int decimals) {
-  uint64_t n = 0;
-  if (decimals < 1 || decimals > 9 || !ScaledRound(std::fabs(v), decimals, &n)) {
-    fmt::format_to(fmt::appender(out), "{:.{}f}", v, decimals);
-    return;
-  }
-  char buf[32];  // sign, 16 integer digits, point, 9 decimals
-  char* p = buf;
-  if (std::signbit(v)) *p++ = '-';
-  const uint64_t scale = kPow10[decimals];
-  p = std::to_chars(p, buf + sizeof buf, n / scale).ptr;
-  *p++ = '.';
-  uint64_t frac = n % scale;
-  for (int i = decimals; i-- > 0;) {
-    p[i] = static_cast<char>('0' + frac % 10);
-    frac /= 10;
-  }
-  p += decimals;
-  out.append(buf, p);
-}
+void vSfFileAppendFixed(fmt::memory_buffer& out, double v, int decimals) { AppendFixed(out, v, decimals, false); }
 
-void vSfFileAppendTrimmed(fmt::memory_buffer& out, double v, int decimals) {
-  const size_t at = out.size();
-  vSfFileAppendFixed(out, v, decimals);
-  const char* text = out.data() + at;
-  const size_t len = out.size() - at;
-  if (!std::memchr(text, '.', len)) return;  // inf, nan
-  size_t end = len;
-  while (text[end - 1] == '0') --end;
-  if (text[end - 1] == '.') --end;
-  out.resize(at + end);
-}
+void vSfFileAppendTrimmed(fmt::memory_buffer& out, double v, int decimals) { AppendFixed(out, v, decimals, true); }
 
 void vSfFileWriteRow(AfDoc* doc, AfSect* sect, fmt::memory_buffer& row) {
   if (row.size() > static_cast<size_t>(kSfFileLineSize - 1)) row.resize(kSfFileLineSize - 1);
