@@ -1,6 +1,7 @@
 // Byte streams and the buffered line reader of the ASCII exchange document.
 #include "roadfile/asciistream.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -54,6 +55,22 @@ int peek(AfReader* r, long k) {
     if (!refill(r)) return -1;
   }
   return static_cast<unsigned char>(r->cur[k]);
+}
+
+// The first CR or LF in [p, e), or e. Eight bytes are tested at a time: a word holds CR or LF when
+// its XOR with that byte repeated has a zero byte.
+const char* findLineEnd(const char* p, const char* e) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighs = 0x8080808080808080ULL;
+  auto hasZero = [](uint64_t w) { return ((w - kOnes) & ~w & kHighs) != 0; };
+  while (e - p >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    if (hasZero(w ^ (kOnes * '\n')) || hasZero(w ^ (kOnes * '\r'))) break;
+    p += 8;
+  }
+  while (p < e && *p != '\n' && *p != '\r') ++p;
+  return p;
 }
 
 // Consumes the line end whose first byte is at the cursor.
@@ -115,9 +132,8 @@ bool readLine(AfReader* r, Sink& sink) {
       return any;
     }
     const char* p = r->cur;
-    const char* q = p;
     const char* e = r->end;
-    while (q < e && *q != '\n' && *q != '\r') ++q;
+    const char* q = findLineEnd(p, e);
     if (q > p) {
       any = true;
       sink.add(p, q - p);

@@ -66,6 +66,22 @@ TEST(AsciiStream, EveryLineEndFormSplitsTheSame) {
   for (const auto& lines : ReadBoth(dir, "a\r\rb")) EXPECT_EQ(lines, (std::vector<std::string>{"a", "", "b"}));
 }
 
+// The reader looks for line ends several bytes at a time: an end at any place of such a group, and
+// bytes that only resemble CR or LF, must split exactly as one byte at a time would.
+TEST(AsciiStream, LineEndAtEveryPlaceOfAWord) {
+  TempDir dir;
+  for (const char* end : kLineEnds) {
+    std::string bytes;
+    std::vector<std::string> want;
+    for (size_t len = 0; len < 20; ++len) {
+      want.push_back(std::string(len, 'k') + std::string(len % 3, '\x8d') + std::string(len % 2, '\x0b'));
+      bytes += want.back() + end;
+    }
+    SCOPED_TRACE(testing::PrintToString(std::string(end)));
+    for (const auto& lines : ReadBoth(dir, bytes)) EXPECT_EQ(lines, want);
+  }
+}
+
 TEST(AsciiStream, LastLineWithoutEndIsReturnedButNotCounted) {
   const std::string text = "one\r\ntwo";
   AfReader* r = AfReaderOpenMem(text.data(), static_cast<long>(text.size()));
