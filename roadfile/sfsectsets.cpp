@@ -309,9 +309,7 @@ int boSfFileReadSections(AfDoc* doc, AfSect* sect, SfSectionSet* set) {
   SfSectionLine* line = nullptr;  // its line being read (Block::kLine)
   Block block = Block::kNone;
   for (const char* text; lines.Next(&text);) {
-    const char* cur = text;
-    const char* key = sSfFileNextToken(token, &cur);
-    if (!*key) continue;
+    // Rows are told by their first character, before the line is split into tokens.
     if (boSfFileIsRowLine(text)) {
       if (block == Block::kMass)
         ReadMass(section, text);
@@ -319,6 +317,9 @@ int boSfFileReadSections(AfDoc* doc, AfSect* sect, SfSectionSet* set) {
         ReadPoint(line, text);
       continue;
     }
+    const char* cur = text;
+    const char* key = sSfFileNextToken(token, &cur);
+    if (!*key) continue;
     if (block == Block::kLine && ReadLineKey(line, key, cur)) continue;
     block = Block::kNone;
     line = nullptr;
