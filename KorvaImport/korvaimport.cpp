@@ -12,6 +12,9 @@
 #include "KorvaImport/korvaalign.h"
 #include "KorvaImport/korvabounds.h"
 #include "KorvaImport/korvaconv.h"
+#include "KorvaImport/korvapavement.h"
+#include "KorvaImport/korvaditches.h"
+#include "KorvaImport/korvaremovals.h"
 #include "KorvaImport/korvasections.h"
 #include "KorvaImport/korvasurfaces.h"
 #include "KorvaImport/korvatheo.h"
@@ -66,6 +69,23 @@ const std::vector<KorvaReader> kBuiltInReaders = {
     {KorvaStage::InputTables, "side boundaries", [](KorvaReadContext& c) { vKorvaReadSideBoundaries(c.in, c.log, c.db); }},
     {KorvaStage::InputTables, "surface edge lines",
      [](KorvaReadContext& c) { vKorvaReadSurfaceEdges(c.in, c.log, c.design); }},
+    {KorvaStage::InputTables, "ditches in fill", [](KorvaReadContext& c) { vKorvaReadFillDitches(c.in, c.log, c.design); }},
+    {KorvaStage::InputTables, "rock shelves", [](KorvaReadContext& c) { vKorvaReadRockShelves(c.in, c.log, c.design); }},
+    {KorvaStage::InputTables, "minimum ditch depths",
+     [](KorvaReadContext& c) { vKorvaReadMinDitchDepths(c.in, c.log, c.design); }},
+    {KorvaStage::InputTables, "closed drainages", [](KorvaReadContext& c) { vKorvaReadClosedDrainages(c.in, c.log, c.db); }},
+    {KorvaStage::InputTables, "connected WS models", [](KorvaReadContext& c) { vKorvaLogConnectedWsModels(c.in, c.log); }},
+    {KorvaStage::InputTables, "pavement sections, templates and sub-grades",
+     [](KorvaReadContext& c) {
+       int rehab = c.rehab ? 1 : 0;
+       vKorvaReadPavementSections(c.in, c.log, c.db, c.design, &rehab);
+       c.rehab = rehab != 0;
+     }},
+    {KorvaStage::InputTables, "detailed pavement", [](KorvaReadContext& c) { vKorvaReadDetailedPavement(c.in, c.log, c.db); }},
+    {KorvaStage::InputTables, "top-soil removal",
+     [](KorvaReadContext& c) { vKorvaReadTopsoilRemovals(c.in, c.log, c.design); }},
+    {KorvaStage::InputTables, "soft-spot removal",
+     [](KorvaReadContext& c) { vKorvaReadSoftSpotRemovals(c.in, c.log, c.design); }},
     {KorvaStage::ResultProfiles, "physical profiles",
      [](KorvaReadContext& c) { vKorvaReadPhysicalProfiles(c.result, c.in, c.log, c.db); }},
     {KorvaStage::ResultProfiles, "misc layer", [](KorvaReadContext& c) { vKorvaReadMiscLayer(c.result, c.in, c.log, c.db); }},

@@ -92,7 +92,11 @@ TEST_F(Driver, TablesReplaceDesignDataSectionsAndAlignments) {
   const std::string tables =
       "------------------------------------\r\n\r\n"
       "Leser: Bygg innstillinger\r\nLeser tabell: Overflate beskrivelser\r\n"
-      "Leser tabell: Sideavgrensning\r\nLeser tabell: Flateavgrensningslinjer\r\n\r\n"
+      "Leser tabell: Sideavgrensning\r\nLeser tabell: Flateavgrensningslinjer\r\n"
+      "Leser tabell: Gr\xF8" "ft i fylling\r\nLeser tabell: Fjellhylle\r\nLeser tabell: Min. gr\xF8" "fte dybde\r\n"
+      "Leser tabell: Lukkede gr\xF8" "fter \r\nLeser tabell: Min. gr\xF8" "fte dybde\r\n"
+      "Leser tabell: Overbygning\r\n"
+      "Leser tabell: Fjerning av matjord og vegetasjon\r\nLeser tabell: Masseutskiftning\r\n\r\n"
       "Leser fysiske profiler\r\nLeser \"Korva diverse\" lag, ikke brukt under bygging.\r\n"
       "Leser teoretiske profiler\r\n";
   ASSERT_GE(log.size(), tables.size()) << log;
