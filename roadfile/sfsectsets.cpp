@@ -38,6 +38,12 @@ void AppendNum4(fmt::memory_buffer& out, double v) {
   while (end > at + 1 && out[end - 1] == '0') --end;
   if (out[end - 1] == '.') --end;
   out.resize(end);
+  // A value that rounds to zero from below is written 0: "-0" would read back as 0 and change
+  // the file at the next save.
+  if (end == at + 3 && out[at + 1] == '-' && out[at + 2] == '0') {
+    out[at + 1] = '0';
+    out.resize(at + 2);
+  }
 }
 
 // "%.6f" without trailing zeros and a bare point.
@@ -45,6 +51,7 @@ std::string Trimmed6(double v) {
   std::string s = fmt::format("{:.6f}", v);
   while (s.size() > 1 && s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";  // rounds to zero from below
   return s;
 }
 
