@@ -2,7 +2,9 @@
 
 #include "KorvaImport/korvaconv.h"
 #include "KorvaImport/korvaimport.h"
+#include "KorvaImport/korvajumps.h"
 #include "KorvaImport/korvasections.h"
+#include "KorvaImport/korvasurfaces.h"
 #include "KvDesignModel.h"
 #include "design/design.h"
 #include "design/surfgen.h"
@@ -168,7 +170,12 @@ SfSectionLine* vKorvaReadModelSurfaces(const CInData* in, const CRModelSection* 
                                 fKorvaTheoHeight(p->GetDistance(), p->GetElevation(), refElevation), ending);
     ending = code;
   }
-  // The surface line of the section is complete here.
+  // The section's surfaces where they differ from their descriptions become jump points.
+  if (line)
+    vKorvaAddSurfaceJumps(db,
+                          pSfSurfGenFindGroup(pSfDesignGetSurfGen(pSfDbGetDesign(db)),
+                                              lSfLayerIdMake(kKorvaSurfaceLayerKind, kKorvaSurfaceLayerNumber)),
+                          section);
   return line;
 }
 

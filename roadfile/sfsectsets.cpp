@@ -32,8 +32,15 @@ bool IsZero(double v) { return std::fabs(v) <= kZeroTol; }
 
 // Appends " <v>" with four decimals, trailing zeros and a bare point removed.
 void AppendNum4(fmt::memory_buffer& out, double v) {
+  const size_t at = out.size();
   out.push_back(' ');
   vSfFileAppendTrimmed(out, v, 4);
+  // A value that rounds to zero from below is written 0: "-0" would read back as 0 and change
+  // the file at the next save.
+  if (out.size() == at + 3 && out[at + 1] == '-' && out[at + 2] == '0') {
+    out[at + 1] = '0';
+    out.resize(at + 2);
+  }
 }
 
 // "%.6f" without trailing zeros and a bare point.
@@ -41,6 +48,7 @@ std::string Trimmed6(double v) {
   std::string s = fmt::format("{:.6f}", v);
   while (s.size() > 1 && s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";  // rounds to zero from below
   return s;
 }
 

@@ -23,6 +23,7 @@ std::string Trimmed(double v, int decimals) {
   if (s.find('.') == std::string::npos) return s;
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";  // rounds to zero from below: "-0" would not survive a load and save
   return s;
 }
 

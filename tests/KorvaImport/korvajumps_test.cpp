@@ -5,19 +5,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include "KorvaImport/korvaimport.h"
+#include "KorvaImport/vntkorva.h"
 #include "design/design.h"
 #include "design/rangetables.h"
 #include "design/sideboundary.h"
 #include "design/surfgen.h"
 #include "roaddb/layerid.h"
+#include "roaddb/pointsearch.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
+#include "roadfile/sffile.h"
+#include "support/tempdir.h"
+
+namespace fs = std::filesystem;
+using vnt_test::ReadFile;
+using vnt_test::WriteFile;
 
 namespace {
 
@@ -254,6 +266,194 @@ TEST_F(Jumps, CalcTheoKeptAndMissingPartsAddNothing) {
   pSfSectLineInsertPtValues(pSfSectAddLine(bare, nullptr, lSfLayerIdMake(1, 0)), nullptr, 3.6f, 0.0f, 10100);
   Run(bare);
   EXPECT_EQ(Rows(lane).size(), 3u) << "no surface line (3, 0)";
+}
+
+// ---- through the export: the road file written, loaded back and saved again ------------------------
+
+std::string Num(double x) { return std::to_string(x); }
+// A model surface point; a right point names the surface starting at it, a left one the surface ending
+// at it.
+std::string SP(double d, double e, const char* number) {
+  return "{\"point\": {\"distance\": " + Num(d) + ", \"elevation\": " + Num(e) + "}, \"surface_number\": " +
+         number + "}";
+}
+std::string Join(const std::vector<std::string>& items) {
+  std::string out;
+  for (const std::string& i : items) out += (out.empty() ? "" : ", ") + i;
+  return out;
+}
+// A described surface of the model: (chainage, width, slope) rows.
+std::string Surface(const char* number, const std::vector<std::tuple<double, double, double>>& rows) {
+  std::vector<std::string> d;
+  for (const auto& [c, w, sl] : rows)
+    d.push_back("{\"chainage\": " + Num(c) + ", \"width\": " + Num(w) + ", \"slope\": " + Num(sl) + "}");
+  return "{\"surface_number\": " + std::string(number) + ", \"descriptions\": [" + Join(d) + "]}";
+}
+// A result section whose right side runs over the given surfaces (number, width, slope), inner first.
+std::string RightSection(double chainage, const std::vector<std::tuple<const char*, double, double>>& segs) {
+  std::vector<std::string> pts;
+  double x = 0.0, h = 0.0;
+  for (const auto& [n, w, sl] : segs) {
+    pts.push_back(SP(x, h, n));
+    x += w;
+    h += w * sl;
+  }
+  pts.push_back(SP(x, h, segs.empty() ? "0" : std::get<0>(segs.back())));
+  return "{\"chainage\": " + Num(chainage) + ", \"model\": {\"ref_elevation\": 0, \"surfaces_right\": [" +
+         Join(pts) + "]}}";
+}
+
+// The point rows of a surface in a road file's text ("" when the surface is missing).
+std::string SurfaceRows(const std::string& text, int number) {
+  const std::string head = ":SURFACE " + std::to_string(number) + "\r\n";
+  size_t at = text.find(head);
+  if (at == std::string::npos) return "";
+  at += head.size();
+  size_t end = at;
+  while (end < text.size() && text[end] == ' ') {
+    const size_t nl = text.find("\r\n", end);
+    if (nl == std::string::npos) return text.substr(at);
+    end = nl + 2;
+  }
+  return text.substr(at, end - at);
+}
+
+class JumpsExport : public ::testing::Test {
+ protected:
+  void SetUp() override { vKorvaSetReaders({}); }
+  ~JumpsExport() override { vSfDbDelete(db_); }
+
+  // Exports a model (the body of its input data, or none, and its result sections) into a new road
+  // file; checks that the file loads and saves again to the same bytes, keeps it loaded in db_ and
+  // returns its text.
+  std::string Export(const std::string& inData, const std::vector<std::string>& sections) {
+    const fs::path dir = tmp_.path() / std::to_string(++runs_);
+    fs::create_directories(dir);
+    const std::string gen = (dir / "p.gen").string(), road = (dir / "road.sfi").string();
+    WriteFile(gen, "KORVA project\n");
+    std::string model = "{\"format\": \"kvdesignmodel\", \"format_version\": 1";
+    if (!inData.empty())
+      model += ", \"in_data\": {\"model_version_number\": 10.0, \"model_type\": 1, " + inData + "}";
+    model += ", \"result_data\": {\"sections\": [" + Join(sections) + "]}}";
+    WriteFile((dir / "p.kvdm.json").string(), model);
+    return ExportProject(gen, road);
+  }
+  std::string ExportProject(const std::string& gen, const std::string& road) {
+    const std::string settings = std::string(VNT_SOURCE_DIR) + "/samples/factory-settings.ini";
+    char* log = nullptr;
+    EXPECT_EQ(iVntKorvaConvertDatabase(gen.c_str(), road.c_str(), kKorvaFlagTables, &log, settings.c_str(), 0, 0),
+              0);
+    const std::string text = ReadFile(road), again = road + ".again.sfi";
+    vSfDbDelete(db_);
+    db_ = SfDbCreate();
+    EXPECT_EQ(boSfFileLoad(db_, road.c_str()), 1);
+    EXPECT_EQ(boSfFileSave(db_, again.c_str()), 1);
+    EXPECT_EQ(ReadFile(again), text) << "loads and saves again byte-identically";
+    return text;
+  }
+  SfSurface* Surf(int number) const {
+    return pSfSurfGroupFindSurface(
+        pSfSurfGenFindGroup(pSfDesignGetSurfGen(pSfDbGetDesign(db_)), lSfLayerIdMake(1, 0)), number);
+  }
+  static std::vector<double> JumpChainages(const SfSurface* s) {
+    std::vector<double> out;
+    for (SfSurfPoint* p = pSfSurfaceFirstPoint(s); p; p = pSfSurfPointNext(p))
+      if (p->jump == 1) out.push_back(p->chainage);
+    return out;
+  }
+
+  vnt_test::TempDir tmp_{"korva-jumps-"};
+  SfDb* db_ = SfDbCreate();
+  int runs_ = 0;
+};
+
+const std::string kLane = Surface("1.01", {{0, 3.5, -0.03}, {100, 3.5, -0.03}});
+
+TEST_F(JumpsExport, LaneRows) {
+  const struct {
+    double width;
+    const char* rows;
+  } cases[] = {
+      {3.5, " 0 3.5 -0.03 0\r\n 100 3.5 -0.03 0\r\n"},
+      {3.6, " 0 3.5 -0.03 0\r\n 50 3.6 -0.03 1\r\n 100 3.5 -0.03 0\r\n"},
+      {3.501, " 0 3.5 -0.03 0\r\n 100 3.5 -0.03 0\r\n"},
+      {0.0005, " 0 3.5 -0.03 0\r\n 100 3.5 -0.03 0\r\n"},  // flat, so no height rounds to "-0"
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    const std::string text = Export("\"surfaces\": [" + kLane + "]", {RightSection(50, {{"1.01", c.width, c.width < 0.001 ? 0.0 : -0.03}})});
+    EXPECT_EQ(SurfaceRows(text, 10100), c.rows);
+    EXPECT_NE(text.find("CALCTHEO 1\r\n"), std::string::npos) << "CALCTHEO as it was";
+  }
+}
+
+// A slope surface cut short by the terrain, or described without a width, is no jump.
+TEST_F(JumpsExport, SlopeSurfaceNarrowerOrUndefined) {
+  for (double described : {2.0, 999999.0}) {
+    SCOPED_TRACE(described);
+    Export("\"surfaces\": [" + kLane + ", " +
+               Surface("5.01", {{0, described, -0.5}, {100, described, -0.5}}) + "]",
+           {RightSection(50, {{"1.01", 3.5, -0.03}, {"5.01", 1.5, -0.5}})});
+    ASSERT_NE(Surf(50100), nullptr);
+    EXPECT_TRUE(JumpChainages(Surf(50100)).empty());
+    EXPECT_TRUE(JumpChainages(Surf(10100)).empty());
+  }
+}
+
+TEST_F(JumpsExport, SurfaceClosedWhereTheSectionLacksIt) {
+  const std::string text =
+      Export("\"surfaces\": [" + kLane + ", " + Surface("2.01", {{0, 3.0, -0.03}, {100, 3.0, -0.03}}) + "]",
+             {RightSection(20, {{"1.01", 3.5, -0.03}, {"2.01", 3.0, -0.03}}),
+              RightSection(40, {{"1.01", 3.5, -0.03}})});
+  EXPECT_EQ(SurfaceRows(text, 20100), " 0 3 -0.03 0\r\n 40 0 0 1\r\n 100 3 -0.03 0\r\n");
+}
+
+TEST_F(JumpsExport, NothingComparedBeyondTheSideBoundary) {
+  Export("\"surfaces\": [" + kLane + ", " + Surface("2.01", {{0, 1.0, -0.03}, {100, 1.0, -0.03}}) +
+             "], \"surface_boundaries_right\": ["
+             "{\"chainage\": 0, \"surface_number\": 0, \"distance\": 5, \"alignment_id\": 0},"
+             "{\"chainage\": 100, \"surface_number\": 0, \"distance\": 5, \"alignment_id\": 0}]",
+         {RightSection(50, {{"1.01", 3.6, -0.03}, {"2.01", 2.0, -0.03}})});
+  EXPECT_EQ(JumpChainages(Surf(10100)), std::vector<double>{50});
+  EXPECT_TRUE(JumpChainages(Surf(20100)).empty());
+}
+
+// Result data without input data: the theoretical lines come in, no surface generation, no point.
+TEST_F(JumpsExport, ResultDataWithoutInputData) {
+  const std::string text = Export("", {RightSection(50, {{"1.01", 3.6, -0.03}})});
+  EXPECT_EQ(text.find(":SURFACES"), std::string::npos);
+  EXPECT_NE(pSfSectFindLine(pSfSectsFindAtChainage(pSfDbGetCrossSections(db_), 50), lSfLayerIdMake(3, 0)), nullptr);
+}
+
+// The road sample: lanes and asphalt shoulders follow their descriptions; gravel shoulders, ditches and
+// slopes are described at chainage 0 only, so every later section showing them adds a jump point.
+TEST_F(JumpsExport, RoadSample) {
+  fs::copy(std::string(VNT_SOURCE_DIR) + "/samples/e6-hov", tmp_.path() / "e6", fs::copy_options::recursive);
+  ExportProject((tmp_.path() / "e6" / "e6-hov.gen").string(), (tmp_.path() / "e6" / "road.sfi").string());
+  for (int n : {-20100, -10100, 10100, 20100}) {
+    ASSERT_NE(Surf(n), nullptr) << n;
+    EXPECT_TRUE(JumpChainages(Surf(n)).empty()) << n;
+  }
+  // The chainages after 0 of the sections whose surface line shows the code.
+  auto shown = [&](int code) {
+    std::vector<double> out;
+    for (SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db_)); s; s = pSfSectGetNext(s))
+      if (s->chainage > 0 && pSfSectLineFindCode(pSfSectFindLine(s, lSfLayerIdMake(3, 0)), code))
+        out.push_back(s->chainage);
+    return out;
+  };
+  for (int n : {-40200, -40100, -30100, 30100, 40100, 40200}) {
+    SCOPED_TRACE(n);
+    ASSERT_NE(Surf(n), nullptr);
+    EXPECT_FALSE(shown(n).empty());
+    EXPECT_EQ(JumpChainages(Surf(n)), shown(n));
+  }
+  for (int n : {-60100, -50100, 50100, 60100}) {
+    SCOPED_TRACE(n);
+    const std::vector<double> jumps = JumpChainages(Surf(n)), at = shown(n);
+    EXPECT_FALSE(jumps.empty());
+    for (double c : jumps) EXPECT_NE(std::find(at.begin(), at.end(), c), at.end()) << c;
+  }
 }
 
 }  // namespace

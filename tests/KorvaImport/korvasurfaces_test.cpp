@@ -22,6 +22,7 @@
 #include "roaddb/sfdb.h"
 #include "roadfile/sffile.h"
 #include "support/tempdir.h"
+#include "support/sfdbptr.h"
 
 namespace fs = std::filesystem;
 using vnt_test::ReadFile;
@@ -29,11 +30,7 @@ using vnt_test::WriteFile;
 
 namespace {
 
-struct DbPtr {
-  SfDb* db = SfDbCreate();
-  ~DbPtr() { vSfDbDelete(db); }
-  operator SfDb*() const { return db; }
-};
+using vnt_test::DbPtr;
 
 using Row = std::tuple<double, double, double>;  // chainage, width, slope
 
@@ -58,9 +55,11 @@ class Readers : public ::testing::Test {
   }
   SfDesign* Design() const { return pSfDbGetDesign(db); }
   SfSurfGroup* Group() const { return pSfSurfGenFindGroup(pSfDesignGetSurfGen(Design()), lSfLayerIdMake(1, 0)); }
-  static std::vector<Row> Rows(const SfSurface* s) {
+  // The described points; a model with result sections may add jump points, which are left out.
+  static std::vector<Row> Rows(const SfSurface* s, bool skipJumps = false) {
     std::vector<Row> rows;
     for (SfSurfPoint* p = pSfSurfaceFirstPoint(s); p; p = pSfSurfPointNext(p)) {
+      if (skipJumps && p->jump == 1) continue;
       EXPECT_EQ(p->jump, 0);
       rows.emplace_back(p->chainage, p->width, p->slope);
     }
@@ -274,8 +273,8 @@ TEST_F(Readers, RoadSample) {
                                           20100, 30100, 40100, 40200, 50100, 60100, 70200}));
   SfSurface* lane = pSfSurfGroupFindSurface(g, 10100);
   EXPECT_STREQ(sSfSurfaceGetDescr(lane), "Kj\xF8refelt");
-  EXPECT_EQ(Rows(lane).front(), Row(0, 3.5, -0.03));
-  EXPECT_EQ(Rows(pSfSurfGroupFindSurface(g, 50100)), (std::vector<Row>{{0, -99999, 0.6667}}));
+  EXPECT_EQ(Rows(lane, true).front(), Row(0, 3.5, -0.03));
+  EXPECT_EQ(Rows(pSfSurfGroupFindSurface(g, 50100), true), (std::vector<Row>{{0, -99999, 0.6667}}));
 
   const SfSideBoundaries* t = pSfDbGetSideBoundaries(db);
   ASSERT_NE(t, nullptr);

@@ -293,7 +293,7 @@ TEST_F(SfSectDesignTest, SurfaceRowsAndMethods) {
   const SfDesign* d = Load("13", {{"SURFGEN",
                                    {"REFSURF 5", ":SURFACES 11", ":SURFACE -10100", "", " 0 2.5 -0.04 0",
                                     " 10 2.5 -0.04 2", " 20 3 -0.04 1", "REFSURF 7", " 30 3 -0.04 0",
-                                    ":SURFACE 10100 0", "DESCR", " 5", ":SURFACEREFHEIGHTS"}}});
+                                    ":SURFACE 10100 0", "DESCR", " 5 0 -0.000001 0", ":SURFACEREFHEIGHTS"}}});
   const SfSurfGroup* g = pSfSurfGenFirst(pSfDesignGetSurfGen(d));
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->refSurf, 7);  // the key before the first group is ignored, the one after the rows read
@@ -311,6 +311,7 @@ TEST_F(SfSectDesignTest, SurfaceRowsAndMethods) {
   ASSERT_NE(g->refHeights, nullptr);
   EXPECT_EQ(iSfSurfRefHeightsCount(g->refHeights), 0);
 
+  // A slope that rounds to zero from below is written 0.
   EXPECT_EQ(SavedBody("SURFGEN"), ":SURFACES 11\r\nREFSURF 7\r\nSTARTTYPE 0\r\n:SURFACEREFHEIGHTS\r\n"
                                   ":SURFACE -10100\r\n 0 2.5 -0.04 0\r\n 10 2.5 -0.04 0\r\n 20 3 -0.04 1\r\n"
                                   ":SURFACE 10100\r\n 5 0 0 0\r\n");

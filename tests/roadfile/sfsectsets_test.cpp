@@ -123,6 +123,8 @@ TEST_F(SectionSets, PointRowsTakeTheirShortestForm) {
       {{-3.25f, 9.125f, -20500, 12.5f}, " -3.25 9.125 -20500 12.5", {-3.25f, 9.125f, -20500, 12.5f}},
       {{-1.0f, 9.0f, 0, -4.0f, 3}, " -1 9 0 -4 3", {-1.0f, 9.0f, 0, -4.0f, 3}},
       {{1.0f, kSfGapHeight, 0}, " 1 -99999 0", {1.0f, kSfGapHeight, 0}},
+      // Values that round to zero from below are written 0, so a second save is the same.
+      {{-0.00002f, -0.000015f, 0, -0.00001f, 2}, " 0 0 0 0 2", {0.0f, 0.0f, 0, 0.0f, 2}},
   };
   SfSection* s = pSfSectsAddSection(Cross(db_), nullptr, 100.0);
   std::vector<Pt> pts;
