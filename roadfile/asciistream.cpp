@@ -1,6 +1,7 @@
 // Byte streams and the buffered line reader of the ASCII exchange document.
 #include "roadfile/asciistream.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -57,17 +58,21 @@ int peek(AfReader* r, long k) {
   return static_cast<unsigned char>(r->cur[k]);
 }
 
-// The first CR or LF in [p, e), or e. Eight bytes are tested at a time: a word holds CR or LF when
-// its XOR with that byte repeated has a zero byte.
+// The first CR or LF in [p, e), or e. Eight bytes are tested at a time: the lowest marked byte of
+// ((w - 0x01..) & ~w & 0x80..) is exactly the first zero byte of w (a borrow only runs upward), so the
+// first CR or LF is the lowest mark of the word XORed with each of them.
 const char* findLineEnd(const char* p, const char* e) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   constexpr uint64_t kHighs = 0x8080808080808080ULL;
-  auto hasZero = [](uint64_t w) { return ((w - kOnes) & ~w & kHighs) != 0; };
-  while (e - p >= 8) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    if (hasZero(w ^ (kOnes * '\n')) || hasZero(w ^ (kOnes * '\r'))) break;
-    p += 8;
+  auto zeroMarks = [](uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+  if constexpr (std::endian::native == std::endian::little) {
+    while (e - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      const uint64_t marks = zeroMarks(w ^ (kOnes * '\n')) | zeroMarks(w ^ (kOnes * '\r'));
+      if (marks) return p + std::countr_zero(marks) / 8;
+      p += 8;
+    }
   }
   while (p < e && *p != '\n' && *p != '\r') ++p;
   return p;
