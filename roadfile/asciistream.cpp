@@ -145,7 +145,10 @@ bool readLine(AfReader* r, Sink& sink) {
       r->cur = q;
     }
     if (q < e) {
-      eatLineEnd(r);
+      if (*q == '\r' && e - q >= 2 && q[1] == '\n')
+        r->cur = q + 2;  // CR LF, the line end this system writes, both bytes at hand
+      else
+        eatLineEnd(r);
       ++r->lineNo;
       sink.finish();
       return true;
