@@ -156,6 +156,13 @@ bool TextInteger(const std::string& text, long long* value) {
 
 void vSfFileWriteKeyLine(AfDoc* doc, AfSect* sect, const char* text) { boAfSectWriteLine(doc, sect, text); }
 
+void vSfFileWriteKeyLineV(AfDoc* doc, AfSect* sect, fmt::string_view format, fmt::format_args args) {
+  char buf[kSfFileLineSize];
+  const auto r = fmt::vformat_to_n(buf, kSfFileLineSize - 1, format, args);
+  *r.out = '\0';
+  vSfFileWriteKeyLine(doc, sect, buf);
+}
+
 void vSfFileAppendFixed(fmt::memory_buffer& out, double v, int decimals) { AppendFixed(out, v, decimals, false); }
 
 void vSfFileAppendTrimmed(fmt::memory_buffer& out, double v, int decimals) { AppendFixed(out, v, decimals, true); }
