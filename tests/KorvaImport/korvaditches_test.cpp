@@ -19,14 +19,11 @@
 #include "roadfile/sffile.h"
 #include "support/korvaproject.h"
 #include "support/tempdir.h"
+#include "support/sfdbptr.h"
 
 namespace {
 
-struct DbPtr {
-  SfDb* db = SfDbCreate();
-  ~DbPtr() { vSfDbDelete(db); }
-  operator SfDb*() const { return db; }
-};
+using vnt_test::DbPtr;
 
 using Range = std::pair<double, double>;
 

@@ -14,6 +14,7 @@
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
 #include "support/tempdir.h"
+#include "support/sfdbptr.h"
 
 namespace fs = std::filesystem;
 using vnt_test::ReadFile;
@@ -21,11 +22,7 @@ using vnt_test::WriteFile;
 
 namespace {
 
-struct DbPtr {
-  SfDb* db = SfDbCreate();
-  ~DbPtr() { vSfDbDelete(db); }
-  operator SfDb*() const { return db; }
-};
+using vnt_test::DbPtr;
 
 // The section lines a test reader puts into the cross sections: offsets of kind 4 and kind 3 lines.
 struct Extent {

@@ -20,6 +20,7 @@
 #include "roaddb/sfdb.h"
 #include "roadfile/sffile.h"
 #include "support/tempdir.h"
+#include "support/sfdbptr.h"
 
 namespace fs = std::filesystem;
 using vnt_test::ReadFile;
@@ -27,11 +28,7 @@ using vnt_test::WriteFile;
 
 namespace {
 
-struct DbPtr {
-  SfDb* db = SfDbCreate();
-  ~DbPtr() { vSfDbDelete(db); }
-  operator SfDb*() const { return db; }
-};
+using vnt_test::DbPtr;
 
 const char kWarning[] =
     "\r\n*****Advarsel*****\r\nData for rehabilitering av vei er brukt i korva\r\n"

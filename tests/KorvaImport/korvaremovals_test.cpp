@@ -13,14 +13,11 @@
 #include "design/rangetables.h"
 #include "roaddb/sfdb.h"
 #include "support/korvaproject.h"
+#include "support/sfdbptr.h"
 
 namespace {
 
-struct DbPtr {
-  SfDb* db = SfDbCreate();
-  ~DbPtr() { vSfDbDelete(db); }
-  operator SfDb*() const { return db; }
-};
+using vnt_test::DbPtr;
 
 class Removals : public ::testing::Test {
  protected:

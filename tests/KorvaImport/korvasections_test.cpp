@@ -29,6 +29,7 @@
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
 #include "roadfile/sffile.h"
+#include "support/sfdbptr.h"
 #include "support/tempdir.h"
 #include "vx2gr.h"
 
@@ -38,16 +39,7 @@ using vnt_test::ReadFile;
 
 namespace {
 
-struct DbPtr {
-  SfDb* db = SfDbCreate();
-  ~DbPtr() {
-    SfDesign* design = pSfDbGetDesign(db);
-    db->design = nullptr;
-    vSfDesignDelete(&design);
-    vSfDbDelete(db);
-  }
-  operator SfDb*() const { return db; }
-};
+using vnt_test::DbPtr;
 
 using Pt = std::pair<float, float>;  // offset, height
 constexpr float kGap = -99999.0f;

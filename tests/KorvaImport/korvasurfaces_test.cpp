@@ -22,6 +22,7 @@
 #include "roaddb/sfdb.h"
 #include "roadfile/sffile.h"
 #include "support/tempdir.h"
+#include "support/sfdbptr.h"
 
 namespace fs = std::filesystem;
 using vnt_test::ReadFile;
@@ -29,11 +30,7 @@ using vnt_test::WriteFile;
 
 namespace {
 
-struct DbPtr {
-  SfDb* db = SfDbCreate();
-  ~DbPtr() { vSfDbDelete(db); }
-  operator SfDb*() const { return db; }
-};
+using vnt_test::DbPtr;
 
 using Row = std::tuple<double, double, double>;  // chainage, width, slope
 

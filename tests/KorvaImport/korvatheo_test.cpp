@@ -26,6 +26,7 @@
 #include "roadfile/sffile.h"
 #include "support/sfifile.h"
 #include "support/tempdir.h"
+#include "support/sfdbptr.h"
 
 namespace fs = std::filesystem;
 using vnt_test::ReadFile;
@@ -33,11 +34,7 @@ using vnt_test::WriteFile;
 
 namespace {
 
-struct DbPtr {
-  SfDb* db = SfDbCreate();
-  ~DbPtr() { vSfDbDelete(db); }
-  operator SfDb*() const { return db; }
-};
+using vnt_test::DbPtr;
 
 using Pt = std::tuple<float, float, int>;  // offset, height, code
 constexpr float G = kSfGapHeight;

@@ -10,6 +10,7 @@
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionmass.h"
 #include "roaddb/sfdb.h"
+#include "support/sfdbptr.h"
 
 namespace {
 
@@ -326,11 +327,7 @@ TEST(SectionSet, LineCenterChecks) {
   EXPECT_FALSE(boSfSectsLineLacksCenterPt(set, nullptr, kPhys3));
 }
 
-struct DbPtr {
-  SfDb* db = SfDbCreate();
-  ~DbPtr() { vSfDbDelete(db); }
-  operator SfDb*() const { return db; }
-};
+using vnt_test::DbPtr;
 
 TEST(SectionSetInDatabase, SlotsGiveTheirMode) {
   DbPtr db;
