@@ -91,6 +91,13 @@ bool TextInteger(const std::string& text, long long* value) {
 
 void vSfFileWriteKeyLine(AfDoc* doc, AfSect* sect, const char* text) { boAfSectWriteLine(doc, sect, text); }
 
+void vSfFileWriteKeyLineV(AfDoc* doc, AfSect* sect, fmt::string_view format, fmt::format_args args) {
+  char buf[kSfFileLineSize];
+  const auto r = fmt::vformat_to_n(buf, kSfFileLineSize - 1, format, args);
+  *r.out = '\0';
+  vSfFileWriteKeyLine(doc, sect, buf);
+}
+
 void vSfFileWriteIdList(AfDoc* doc, AfSect* sect, const char* key, const std::vector<uint32_t>* ids) {
   if (!ids || ids->empty()) return;
   std::string line(key ? key : "");

@@ -40,12 +40,12 @@ inline constexpr int kSfHatchItemSize = 200;   // hatch item
 void vSfFileWriteKeyLine(AfDoc* doc, AfSect* sect, const char* text);
 
 // Formats one line ("{}" forms) into the line buffer, cut at kSfFileLineSize - 1, and writes it.
+void vSfFileWriteKeyLineV(AfDoc* doc, AfSect* sect, fmt::string_view format, fmt::format_args args);
+// The format is checked against the arguments at compile time; the formatting itself is done once, in
+// vSfFileWriteKeyLineV, so that the many writers do not each compile their own copy of it.
 template <class... Args>
 void vSfFileWriteKeyLineFmt(AfDoc* doc, AfSect* sect, fmt::format_string<Args...> format, Args&&... args) {
-  char buf[kSfFileLineSize];
-  const auto r = fmt::format_to_n(buf, kSfFileLineSize - 1, format, std::forward<Args>(args)...);
-  *r.out = '\0';
-  vSfFileWriteKeyLine(doc, sect, buf);
+  vSfFileWriteKeyLineV(doc, sect, format, fmt::make_format_args(args...));
 }
 
 // One key line: the key directly followed by " <id>" per identifier (as a signed 32-bit number), in
