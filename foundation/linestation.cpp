@@ -11,6 +11,7 @@ constexpr double kVertexTol = 0.0005;   // a station this close to a vertex give
 constexpr double kPastEndTol = 0.005;   // how far a station may run past a part's end
 constexpr double kPointTol = 0.001;     // short element, foot at an end, line end near the point
 constexpr double kUndefined = -99999.0;
+constexpr double kSkipTol = 0.001;      // a point look-up skips the elements that end more than this before s
 
 GrElm* mut(const GrElm* e) { return const_cast<GrElm*>(e); }
 
@@ -113,9 +114,23 @@ GrElm* GoLinePartPointAt(const GrLine* line, const GrElm* partFirst, double s, G
   if (dir) *dir = 0.0;
   if (halfTurn) *halfTurn = 0.0;
   if (!line || !partFirst) return nullptr;
-  const GrElm* nextPart = GoElmGetNextPart(line, partFirst);
+  const GrElm* e = partFirst;
   const GrElm* prev = nullptr;
-  for (const GrElm* e = partFirst; e && e != nextPart; e = LiElmGetNext(e)) {
+  if (s > kSkipTol) {
+    // An element that ends more than kSkipTol before s can hold neither s nor its end vertex: the walk
+    // starts at the first element that may, found in the line's station table.
+    const double base = dLiElmStation(line, partFirst);
+    double at = base;
+    const GrElm* from = LiLinePartElmAtStation(line, partFirst, base + s - kSkipTol, &at);
+    if (from && from != partFirst) {
+      e = from;
+      prev = LiElmGetPrev(line, from);
+      s -= at - base;
+    }
+  }
+  const GrElm* last = e;  // the part's last element once the walk has passed it
+  for (; e; e = LiElmGetNext(e)) {
+    last = e;
     const double len = dLiElmLength(line, e);
     if (s >= -kVertexTol && s <= kVertexTol) return GoLineVertexPointDir(line, partFirst, prev, e, point, dir, halfTurn);
     if (s - len >= -kVertexTol && s - len <= kVertexTol)
@@ -130,9 +145,9 @@ GrElm* GoLinePartPointAt(const GrLine* line, const GrElm* partFirst, double s, G
     }
     s -= len;
     prev = e;
+    if (endsPart(e)) break;
   }
   if (!(s <= kPastEndTol)) return nullptr;  // also a station that is not a number
-  const GrElm* last = GoElmGetPartLast(line, partFirst);
   if (boLiLineIsPolygon(line)) return GoLineVertexPointDir(line, partFirst, last, partFirst, point, dir, halfTurn);
   // Just past the end of an open part: its last vertex, arriving with the direction of the part's
   // last stretch, the same direction a station within 0.0005 of the end gives (the last vertex has no
@@ -202,14 +217,7 @@ GrElm* GoLineFindStationOrVertex(const GrLine* line, const GeoPoint2d& p, double
   return mut(e);
 }
 
-double dGoLineLengthBefore(const GrLine* line, const GrElm* e) {
-  double sum = 0.0;
-  for (const GrElm* x = LiElmGetFirst(line); x; x = LiElmGetNext(x)) {
-    if (x == e) break;
-    sum += dLiElmLength(line, x);
-  }
-  return sum;
-}
+double dGoLineLengthBefore(const GrLine* line, const GrElm* e) { return dLiElmStation(line, e); }
 
 double dGoElmDistanceToSegmentLine(const GrLine* line, const GrElm* e, const GeoPoint2d& p) {
   if (!line || !e) return kUndefined;

@@ -7,6 +7,10 @@
 // elements, arcs and clothoids as they are, through the host's per-element measures. In a polygon each
 // part is a ring with its closing stretch from the part's last vertex back to its first.
 //
+// Stations of elements come from the station table the host keeps per line (dLiElmStation,
+// LiLinePartElmAtStation): a point look-up starts its walk at the first element that may hold the
+// station, and the station before an element costs no walk from the line's start, however long the line.
+//
 // Directions are angles in radians as boLiElmEndDirs gives them. At a vertex between two stretches the
 // direction is the mean of the incoming and outgoing direction and the half turn is half the signed
 // change between them (outgoing minus incoming, folded into [-pi, pi]); inside a stretch the half turn

@@ -459,6 +459,73 @@ double dLiLinePartLength(const GrLine* line, const GrElm* partFirst) {
   return sum;
 }
 
+namespace {
+
+// The line's station table, built afresh when the line changed since the last question. The running
+// sum adds the element lengths one by one in chain order, as a walk over the line does, so a station
+// from the table equals the one such a walk gives.
+const GrStationTable& stationTable(const GrLine* line) {
+  GrStationTable& t = line->stations;
+  if (t.valid) return t;
+  t.elms.clear();
+  t.starts.clear();
+  t.ascending = true;
+  GrStretch st;
+  double sum = 0.0;
+  int index = 0;
+  for (GrElm* e = line->first; e; e = e->next) {
+    e->index = index++;
+    t.elms.push_back(e);
+    t.starts.push_back(sum);
+    if (grStretchOf(line, e, &st)) {
+      if (!(st.length >= 0.0)) t.ascending = false;
+      sum += st.length;
+    }
+  }
+  t.starts.push_back(sum);
+  t.partEnds.assign(t.elms.size(), 0);
+  int end = static_cast<int>(t.elms.size()) - 1;
+  for (int i = end; i >= 0; --i) {
+    if (endsPart(LiElmGetType(t.elms[static_cast<size_t>(i)]))) end = i;
+    t.partEnds[static_cast<size_t>(i)] = end;
+  }
+  t.valid = true;
+  return t;
+}
+
+// Index of elm in the table, or -1 when it is not one of the line's elements.
+int tableIndex(const GrStationTable& t, const GrElm* elm) {
+  if (!elm || elm->index < 0 || static_cast<size_t>(elm->index) >= t.elms.size()) return -1;
+  return t.elms[static_cast<size_t>(elm->index)] == elm ? elm->index : -1;
+}
+
+}  // namespace
+
+double dLiElmStation(const GrLine* line, const GrElm* elm) {
+  if (!line) return 0.0;
+  const GrStationTable& t = stationTable(line);
+  const int i = tableIndex(t, elm);
+  return i < 0 ? t.starts.back() : t.starts[static_cast<size_t>(i)];
+}
+
+GrElm* LiLinePartElmAtStation(const GrLine* line, const GrElm* from, double s, double* station) {
+  if (!line) return nullptr;
+  const GrStationTable& t = stationTable(line);
+  const int i = tableIndex(t, from);
+  if (i < 0) return nullptr;
+  size_t j = static_cast<size_t>(i);
+  const size_t last = static_cast<size_t>(t.partEnds[j]);
+  if (t.ascending) {
+    // End stations of the elements from..last are starts[i + 1 .. last + 1]; the first that reaches s.
+    const auto begin = t.starts.begin() + static_cast<std::ptrdiff_t>(j + 1);
+    const auto stop = t.starts.begin() + static_cast<std::ptrdiff_t>(last + 2);
+    const size_t k = static_cast<size_t>(std::lower_bound(begin, stop, s) - t.starts.begin());
+    j = std::min(k - 1, last);
+  }
+  if (station) *station = t.starts[j];
+  return t.elms[j];
+}
+
 double dLiLinePartArea(const GrLine* line, const GrElm* partFirst, GeoPoint2d* centroid) {
   return areaOf(line, partFirst, true, centroid);
 }

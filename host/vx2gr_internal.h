@@ -10,6 +10,11 @@
 // its data block) carved from growing chunks, with a free list for deleted elements. Deleting the line
 // or all its elements gives every chunk back at once; large chunks go to a bounded process-wide cache
 // (128 MB) from which later lines take them, so that long lines reuse memory already paged in.
+//
+// A line keeps two measures between changes: its plan extent and its station table (the station of
+// every element, for the station look-ups). Every operation that changes an element's position,
+// kind or curve, the chain of elements or the polygon mark calls grLineChanged, which drops both; they
+// are rebuilt at the next question.
 #pragma once
 
 #include <cstddef>
@@ -55,6 +60,7 @@ struct GrElm {
   double c[3];     // curve values: arc radius in c[0]; clothoid start radius, end radius, parameter
   int type;        // stored kind (the last element reads as kGrElmEnd)
   int flag;        // large-arc flag of a two-point arc
+  int index;       // position in the chain, current while the line's station table is
   // the data block follows
 };
 
@@ -66,6 +72,16 @@ struct GrElmPool {
   size_t freeCount = 0;        // elements on the free list
   size_t elmSize = 0;          // bytes per element record with its data block
   int nextChunkShift = 11;     // the next chunk has 2^nextChunkShift bytes (grows to a limit)
+};
+
+// Stations of a line's elements in chain order: the station of an element is the sum of the plan
+// lengths of the stretches before it, summed from the first element on.
+struct GrStationTable {
+  std::vector<GrElm*> elms;    // the elements in chain order
+  std::vector<double> starts;  // station of each element, then the line's length
+  std::vector<int> partEnds;   // per element, the index of the element that ends its part (kind 97/98)
+  bool ascending = true;       // no stretch has a negative or undefined length
+  bool valid = false;          // the table describes the line as it is
 };
 
 struct GrLine : GrObject {
@@ -82,6 +98,7 @@ struct GrLine : GrObject {
   double height = 0.0;           // the one height of a 2D line
   mutable bool extentValid = false;  // extent below is current
   mutable GeoBox2d extent{};     // kept plan extent
+  mutable GrStationTable stations;  // kept station table
 };
 
 struct GrLineSet : GrSetBase {
@@ -163,6 +180,7 @@ void grSetDeleteAll(GrSetBase* set);   // frees every object
 bool grSetMove(GrSetBase* set, GrObject* obj, GrObject* before);
 GrObject* grSetFindId(const GrSetBase* set, long id, const GrObject* after);
 GrLine* grLineNew(int lineDataWords, int elmDataSize, bool is3d);
+void grLineChanged(const GrLine* line);  // drops the kept extent and station table
 void grLineFreeParts(GrLine* line);  // element pool and user record
 GrLine* grLineClone(const GrLine* src, int lineDataWords, int elmDataSize);  // geometry, label, GUID
 void grBoxAdd(GeoBox2d* box, double x, double y);

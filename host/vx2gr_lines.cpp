@@ -118,8 +118,6 @@ void poolFree(GrElmPool* pool, GrElm* e) {
   pool->freeCount++;
 }
 
-void touch(const GrLine* line) { line->extentValid = false; }
-
 double effZ(const GrLine* line, const GrElm* e) {
   return (!line->is3d && line->hasHeight) ? line->height : e->z;
 }
@@ -162,7 +160,7 @@ GrElm* linkNew(GrLine* line, GrElm* before, const GeoPoint2d& xy, double z) {
     }
   }
   line->count++;
-  touch(line);
+  grLineChanged(line);
   return e;
 }
 
@@ -177,14 +175,14 @@ void unlinkFree(GrLine* line, GrElm* e) {
   grChainUnlink(line, e);
   line->count--;
   poolFree(&line->pool, e);
-  touch(line);
+  grLineChanged(line);
 }
 
 void deleteAllElms(GrLine* line) {
   poolRelease(&line->pool);
   line->first = line->last = nullptr;
   line->count = 0;
-  touch(line);
+  grLineChanged(line);
 }
 
 void setDataSize(GrLine* line, int dataSize) {
@@ -262,7 +260,7 @@ void reverseInPlace(GrLine* line) {
   GrElm* tmp = line->first;
   line->first = line->last;
   line->last = tmp;
-  touch(line);
+  grLineChanged(line);
 }
 
 bool inLine(const GrLine* line, const GrElm* e) {
@@ -386,6 +384,11 @@ bool grArc3p(const GeoPoint2d& a, const GeoPoint2d& m, const GeoPoint2d& b, GeoP
   return true;
 }
 
+void grLineChanged(const GrLine* line) {
+  line->extentValid = false;
+  line->stations.valid = false;
+}
+
 GrLine* grLineNew(int lineDataWords, int elmDataSize, bool is3d) {
   GrLine* line = new GrLine();
   line->kind = kGrKindLine;
@@ -456,6 +459,7 @@ bool boLiLineCopy(GrLine* dst, const GrLine* src) {
 bool boYgPolygonCopy(GrPolygon* dst, const GrPolygon* src) {
   if (!boLiLineCopy(dst, src)) return false;
   dst->polygon = true;
+  grLineChanged(dst);  // the last element of each part now closes its ring
   return true;
 }
 
@@ -524,7 +528,9 @@ void vLiLineClearHeight(GrLine* line) {
 bool boLiLineIsPolygon(const GrLine* line) { return line && line->polygon; }
 
 void vLiLineSetAsPolygon(GrLine* line, int on) {
-  if (line) line->polygon = on != 0;
+  if (!line) return;
+  line->polygon = on != 0;
+  grLineChanged(line);  // the closing stretches come or go
 }
 
 bool boLiLineHasOnlyStraightElements(const GrLine* line) {
@@ -673,7 +679,7 @@ bool boLiElmSetType(GrLine* line, GrElm* elm, int type) {
     default:
       return false;
   }
-  touch(line);
+  grLineChanged(line);
   return true;
 }
 
@@ -733,13 +739,13 @@ void vLiElmSetP(GrLine* line, GrElm* elm, const GeoPoint3d& p) {
   if (!line || !elm) return;
   elm->xy = {p.x, p.y};
   elm->z = p.z;
-  touch(line);
+  grLineChanged(line);
 }
 
 void vLiElmSetP2d(GrLine* line, GrElm* elm, const GeoPoint2d& p) {
   if (!line || !elm) return;
   elm->xy = p;
-  touch(line);
+  grLineChanged(line);
 }
 
 bool boLiElmSetZ(GrLine* line, GrElm* elm, double z) {
@@ -762,7 +768,7 @@ bool boLiElmSet2pArc(GrLine* line, GrElm* elm, double radius, int largeArc) {
   setKind(elm, kGrElmArc2p);
   elm->c[0] = radius;
   elm->flag = largeArc ? 1 : 0;
-  touch(line);
+  grLineChanged(line);
   return true;
 }
 
@@ -778,7 +784,7 @@ bool boLiElmSet3pArc(GrLine* line, GrElm* elm) {
   setKind(elm, kGrElmArc3p);
   setKind(elm->next, kGrElmStraight);
   elm->next->type = kGrElmArc3pMid;
-  touch(line);
+  grLineChanged(line);
   return true;
 }
 
@@ -796,7 +802,7 @@ bool boLiElmSetClotoide(GrLine* line, GrElm* elm, double startRadius, double end
   elm->c[0] = startRadius;
   elm->c[1] = endRadius;
   elm->c[2] = parameter;
-  touch(line);
+  grLineChanged(line);
   return true;
 }
 
@@ -876,7 +882,7 @@ void vYgPolygonListMoveElm(GrLine* line, GrElm* elm, GrElm* before) {
   if (!line || !elm || elm == before) return;
   grChainUnlink(line, elm);
   grChainLink(line, elm, before);
-  touch(line);
+  grLineChanged(line);
 }
 
 bool boYgPolygonListSetStartPoint(GrLine* line, GrElm* elm) {
@@ -892,6 +898,6 @@ bool boYgPolygonListSetStartPoint(GrLine* line, GrElm* elm) {
   elm->prev = nullptr;
   line->first = elm;
   line->last = newLast;
-  touch(line);
+  grLineChanged(line);
   return true;
 }

@@ -307,6 +307,7 @@ bool boLiLineCheckAndSetAsPolygon2(GrLine* line, int removeClosing, int) {
     f = last->next;
   }
   line->polygon = true;
+  grLineChanged(line);
   if (!removeClosing) return true;
   for (GrElm* f = line->first; f;) {
     GrElm* last = partLastOf(f);

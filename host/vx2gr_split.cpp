@@ -43,7 +43,7 @@ GrElm* LiElmSplitAt(GrLine* line, GrElm* elm, double dist) {
     if (!n) return nullptr;
     setType(elm, kGrElmStraight);
     setType(n, stored == kGrElmInvisible ? kGrElmInvisible : kGrElmStraight);
-    line->extentValid = false;
+    grLineChanged(line);
     return n;
   }
 
@@ -58,7 +58,7 @@ GrElm* LiElmSplitAt(GrLine* line, GrElm* elm, double dist) {
       n->c[0] = radius;
       n->flag = std::fabs(sweep2) > kGeoPi ? 1 : 0;
       elm->flag = std::fabs(sweep1) > kGeoPi ? 1 : 0;
-      line->extentValid = false;
+      grLineChanged(line);
       return n;
     }
     case kGrElmClothoid: {
@@ -75,7 +75,7 @@ GrElm* LiElmSplitAt(GrLine* line, GrElm* elm, double dist) {
       n->c[1] = r2;
       n->c[2] = a;
       elm->c[1] = r;
-      line->extentValid = false;
+      grLineChanged(line);
       return n;
     }
     case kGrElmArc3p: {
@@ -95,7 +95,7 @@ GrElm* LiElmSplitAt(GrLine* line, GrElm* elm, double dist) {
       setType(n, kGrElmArc3pMid);
       setType(mid, kGrElmArc3p);
       setType(n2, kGrElmArc3pMid);
-      line->extentValid = false;
+      grLineChanged(line);
       return n;
     }
     case kGrElmArc3pMid: {
@@ -113,7 +113,7 @@ GrElm* LiElmSplitAt(GrLine* line, GrElm* elm, double dist) {
       setType(elm, kGrElmArc3pMid);
       setType(n, kGrElmArc3p);
       setType(n2, kGrElmArc3pMid);
-      line->extentValid = false;
+      grLineChanged(line);
       return n;
     }
     default:
@@ -123,6 +123,6 @@ GrElm* LiElmSplitAt(GrLine* line, GrElm* elm, double dist) {
   GrElm* n = insertAfter(line, elm, p, z, elm);
   if (!n) return nullptr;
   setType(elm, kGrElmStraight);
-  line->extentValid = false;
+  grLineChanged(line);
   return n;
 }

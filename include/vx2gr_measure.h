@@ -29,6 +29,17 @@ double dLiLineArea(const GrLine* line, GeoPoint2d* centroid);
 double dYgPolygonArea(const GrPolygon* polygon, GeoPoint2d* centroid);
 double dYgPolygonPartArea(const GrPolygon* polygon, const GrElm* partFirst, GeoPoint2d* centroid);
 
+// Stations. The station of an element is the sum of dLiElmLength over the elements before it, added
+// in chain order. The line keeps a table of them between changes (built at the first question after
+// one), so both look-ups cost no walk over the line.
+// Station of elm; the line's length when elm is not one of its elements; 0 for a null line.
+double dLiElmStation(const GrLine* line, const GrElm* elm);
+// Within the part that holds `from` (from `from` to the first element of kind 97 or 98 after it): the
+// first element whose stretch ends at or after station s (station + length >= s), else the part's last
+// element, with its station. `from` itself when a stretch of the line has a negative or undefined
+// length. Null for a null line or an element not of the line.
+GrElm* LiLinePartElmAtStation(const GrLine* line, const GrElm* from, double s, double* station);
+
 // Directions and curve data of the stretch that starts at an element.
 bool boLiElmEndDirs(const GrLine* line, const GrElm* elm, double* startDir, double* endDir);
 bool boLiElmGetStartDelta(const GrLine* line, const GrElm* elm, GeoPoint2d* centre, double* radius,

@@ -1,5 +1,6 @@
 // Points at stations and stations of points along host lines.
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <utility>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/linestation.h"
+#include "foundation/linewalk.h"
 #include "vx2gr.h"
 
 namespace {
@@ -265,6 +267,99 @@ TEST(LineStation, ArcsAreWalkedOnTheCurve) {
   EXPECT_NEAR(station, half / 2, 1e-6);
   EXPECT_NEAR(foot.y, 5, 1e-6);
   vLiLineDelete(line);
+}
+
+// Points, directions, elements and element stations of line along the whole of fresh, compared with
+// those of fresh.
+void ExpectSameLookUps(const GrLine* line, const GrLine* fresh) {
+  const double length = dLiLineLength(fresh);
+  ASSERT_GT(length, 0.0);
+  for (double s = 0.25; s < length + 1.0; s += 3.7) {
+    SCOPED_TRACE(s);
+    GeoPoint3d a{}, b{};
+    double dirA = 0, dirB = 0, turnA = 0, turnB = 0;
+    const GrElm* ea = GoLinePointAt(line, s, &a, &dirA, &turnA);
+    const GrElm* eb = GoLinePointAt(fresh, s, &b, &dirB, &turnB);
+    ASSERT_EQ(iGoElmGetIndex(line, ea), iGoElmGetIndex(fresh, eb));
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(dirA, dirB);
+    EXPECT_EQ(turnA, turnB);
+  }
+  for (int i = 0; i < iLiElmGetCount(fresh); ++i)
+    EXPECT_EQ(dGoLineLengthBefore(line, Nth(line, i)), dGoLineLengthBefore(fresh, Nth(fresh, i))) << i;
+  EXPECT_EQ(dGoLineLengthBefore(line, nullptr), length);
+}
+
+// Look-ups after an edit answer as they do on a fresh copy of the edited line: the stations the line
+// keeps from earlier look-ups must not outlive a change to its elements.
+TEST(LineStation, LookUpsAfterAnEditMatchAFreshLine) {
+  // Straight, arc, straight, straight, straight: 5 vertices from (0,0) to (500,0).
+  auto build = [] {
+    GrLine* line = LiLineCreate(0, 0, 0);
+    LiLineAddP(line, nullptr, GeoPoint3d{0, 0, 0});
+    LiLineAddP(line, nullptr, GeoPoint3d{100, 0, 0});
+    LiLineAddArc2PTo(line, nullptr, GeoPoint3d{200, 0, 0}, 60.0, 0);
+    LiLineAddP(line, nullptr, GeoPoint3d{300, 50, 0});
+    LiLineAddP(line, nullptr, GeoPoint3d{400, 50, 0});
+    LiLineAddP(line, nullptr, GeoPoint3d{500, 0, 0});
+    return line;
+  };
+  struct Edit {
+    const char* name;
+    std::function<void(GrLine*)> apply;
+  };
+  const Edit edits[] = {
+      {"move a vertex", [](GrLine* l) { vLiElmSetP2d(l, Nth(l, 1), GeoPoint2d{100, 30}); }},
+      {"move a vertex in 3D", [](GrLine* l) { vLiElmSetP(l, Nth(l, 3), GeoPoint3d{320, 10, 5}); }},
+      {"insert a vertex", [](GrLine* l) { LiLineAddP(l, Nth(l, 1), GeoPoint3d{50, 20, 0}); }},
+      {"append a vertex", [](GrLine* l) { LiLineAddP(l, nullptr, GeoPoint3d{600, 40, 0}); }},
+      {"insert a part", [](GrLine* l) { LiLineAddPInvisible(l, Nth(l, 3), GeoPoint3d{250, 80, 0}); }},
+      {"delete a vertex", [](GrLine* l) { vLiLineDeleteElm(l, Nth(l, 3)); }},
+      {"delete the next vertex", [](GrLine* l) { vLiLineDeleteNextElm(l, Nth(l, 0), 0); }},
+      {"delete all and rebuild", [](GrLine* l) {
+         vLiLineDeleteElms(l);
+         LiLineAddP(l, nullptr, GeoPoint3d{0, 0, 0});
+         LiLineAddP(l, nullptr, GeoPoint3d{0, 70, 0});
+       }},
+      {"change the arc's radius", [](GrLine* l) { boLiElmSet2pArc(l, Nth(l, 1), 80.0, 0); }},
+      {"straighten the arc", [](GrLine* l) { boLiElmSetType(l, Nth(l, 1), kGrElmStraight); }},
+      {"arc to clothoid", [](GrLine* l) { boLiElmSetClotoide(l, Nth(l, 1), 0.0, 200.0, 100.0); }},
+      {"three-point arc", [](GrLine* l) { boLiElmSet3pArc(l, Nth(l, 2)); }},
+      {"end a part", [](GrLine* l) { boLiElmSetType(l, Nth(l, 2), kGrElmInvisible); }},
+      {"split a stretch", [](GrLine* l) { LiElmSplitAt(l, Nth(l, 0), 40.0); }},
+      {"reverse", [](GrLine* l) { vLiLineReverse(l); }},
+      {"mark as polygon", [](GrLine* l) { vLiLineSetAsPolygon(l, 1); }},
+      {"fillet a corner", [](GrLine* l) { iLiLineFillet(l, Nth(l, 2), Nth(l, 3), 20.0); }},
+      {"remove short stretches", [](GrLine* l) { iLiLineRemoveShorterElementsThan(l, 0, 101.0); }},
+      {"move an element", [](GrLine* l) { vYgPolygonListMoveElm(l, Nth(l, 4), Nth(l, 1)); }},
+      {"start at another element", [](GrLine* l) { boYgPolygonListSetStartPoint(l, Nth(l, 2)); }},
+      {"copy another line over it", [](GrLine* l) {
+         GrLine* other = MakeLine({{0, 0}, {30, 40}, {30, 90}});
+         boLiLineCopy(l, other);
+         vLiLineDelete(other);
+       }},
+      {"append another line", [](GrLine* l) {
+         GrLine* other = MakeLine({{500, 0}, {500, -90}});
+         boLiLineAddElements(l, other);
+         vLiLineDelete(other);
+       }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    GrLine* line = build();
+    const double before = dLiLineLength(line);
+    GeoPoint3d p{};
+    double dir = 0;
+    for (double s = 0.5; s < before; s += 10.0) GoLinePointAt(line, s, &p, &dir);  // fills what the line keeps
+    edit.apply(line);
+    GrLine* fresh = LiLineCreate(0, 0, 0);
+    boLiLineCopy(fresh, line);
+    if (boLiLineIsPolygon(line)) vLiLineSetAsPolygon(fresh, 1);
+    ExpectSameLookUps(line, fresh);
+    vLiLineDelete(fresh);
+    vLiLineDelete(line);
+  }
 }
 
 }  // namespace

@@ -324,6 +324,47 @@ TEST(Measure, LengthsAndSignedAreasOfParts) {
   }
 }
 
+TEST(Measure, StationsOfElementsAndTheElementAtAStation) {
+  for (bool polygon : {true, false}) {
+    SCOPED_TRACE(polygon ? "polygon" : "line");
+    LinePtr line = squareWithHole(polygon, 0.0, 0.0);
+    std::vector<GrElm*> e;
+    for (GrElm* x = LiElmGetFirst(line.get()); x; x = LiElmGetNext(x)) e.push_back(x);
+    ASSERT_EQ(e.size(), 8u);
+    const double ring = polygon ? 40.0 : 30.0;  // the outer part with or without its closing stretch
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(dLiElmStation(line.get(), e[i]), 10.0 * i, 1e-9);
+      EXPECT_NEAR(dLiElmStation(line.get(), e[4 + i]), ring + 2.0 * i, 1e-9);
+    }
+    LinePtr other = newLine();
+    GrElm* foreign = LiLineAddP2d(other.get(), nullptr, {0, 0});
+    EXPECT_EQ(dLiElmStation(line.get(), nullptr), dLiLineLength(line.get()));
+    EXPECT_EQ(dLiElmStation(line.get(), foreign), dLiLineLength(line.get()));
+    EXPECT_EQ(dLiElmStation(nullptr, e[1]), 0.0);
+
+    // The first element from `from` on whose stretch reaches s, never outside from's part.
+    struct Case {
+      int from;
+      double s;
+      int elm;
+    };
+    const Case cases[] = {
+        {0, -5.0, 0}, {0, 0.0, 0},  {0, 10.0, 0},         {0, 10.5, 1},   {0, 25.0, 2},
+        {0, ring + 1.0, 3},  // past the part: its last element, not the next part's first
+        {1, 5.0, 1},         // never before from
+        {4, ring + 3.0, 5}, {4, 1000.0, 7},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.s);
+      double station = -1.0;
+      EXPECT_EQ(LiLinePartElmAtStation(line.get(), e[c.from], c.s, &station), e[c.elm]);
+      EXPECT_EQ(station, dLiElmStation(line.get(), e[c.elm]));
+    }
+    EXPECT_EQ(LiLinePartElmAtStation(line.get(), foreign, 1.0, nullptr), nullptr);
+    EXPECT_EQ(LiLinePartElmAtStation(line.get(), nullptr, 1.0, nullptr), nullptr);
+  }
+}
+
 TEST(Measure, AreaOfCurvedRings) {
   // Half disc of radius 5 on the x axis: the diameter, then the arc back (counter-clockwise).
   const double ox = 6600000.0, oy = 500000.0, r = 5.0;
