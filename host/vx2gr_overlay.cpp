@@ -17,7 +17,9 @@
 
 // Boost.Geometry's overlay code trips GCC's uninitialised-use analysis with false reports when it is
 // inlined here; the analysis stays on for the rest of the system.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // Some Boost releases reach headers of their own that they have since deprecated; that is no concern
 // of this file, so the deprecation notes are kept out of the build output.
 #define BOOST_ALLOW_DEPRECATED_HEADERS

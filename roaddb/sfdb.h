@@ -56,7 +56,7 @@ struct SfMassTypeList;     // CSECTMASSTYPES (kind 0), LSECTMASSTYPES (kind 1)
 struct SfBimAttributeMap;  // BIM attribute data of the layers (never held)
 struct SfBimSchema;        // BIM attribute schema (never held)
 class SfTunnelBlockData;   // TUNNELBLOCKS, TUNNELBLOCKINSERTS
-struct SfDitchParam;       // DITCHPARAMDATA
+class SfDitchParam;        // DITCHPARAMDATA
 struct SfAnnotTypeList;    // CSECTANOTATIONTYPES (kind 0), LSECTANOTATIONTYPES (kind 1)
 struct SfSectionSet;       // CROSSECTIONS (mode 0), LONGSECTIONS (mode 1)
 struct SfRoadDimParams;    // ROADDIMPARAMS

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and libFuzzer in build-fuzz/ and runs each for a short bounded
-# time from its corpus (tests/fuzz/corpus/<target>/): tools/fuzz.sh [seconds per target, default 15].
+# Builds the fuzz targets with clang and libFuzzer (in build-sanitize/ after the sanitizer tests made
+# it, else in build-fuzz/) and runs each for a short bounded time from its corpus
+# (tests/fuzz/corpus/<target>/): tools/fuzz.sh [seconds per target, default 15].
 # New inputs go to a scratch folder, never into the corpus. Without clang it says so and does nothing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,10 +13,15 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ not found, skipped"
   exit 0
 fi
-dir=build-fuzz
-cmake -S "$here" -B "$here/$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVNT_FUZZ=ON -DVNT_SANITIZE=ON \
-  -DVNT_TESTS=ON -DVNT_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" >/dev/null
+# The sanitizer test build made with clang holds the fuzz targets already; otherwise a build of its own.
+if grep -q '^VNT_FUZZ:BOOL=ON' "$here/build-sanitize/CMakeCache.txt" 2>/dev/null; then
+  dir=build-sanitize
+else
+  dir=build-fuzz
+  cmake -S "$here" -B "$here/$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVNT_FUZZ=ON -DVNT_SANITIZE=ON \
+    -DVNT_TESTS=ON -DVNT_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" >/dev/null
+fi
 targets=()
 for src in "$here"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
 cmake --build "$here/$dir" -j "$(nproc)" --target "${targets[@]}"

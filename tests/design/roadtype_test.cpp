@@ -185,7 +185,8 @@ TEST(RoadTypeParameters, CopiesMovesAndClones) {
   r.description = "d";
   r.left.laneWidths.SetValue(0, 3.5);
 
-  R moved(std::move(R(r)));
+  R copy(r);
+  R moved(std::move(copy));
   EXPECT_TRUE(moved == r);
   EXPECT_EQ(moved.marketCode, 1u);
 

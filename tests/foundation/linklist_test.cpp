@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -184,9 +185,10 @@ TEST(Lists, SizeMismatchWarnsAndReadsTheTemplateOnlyAsFarAsItsSize) {
   vDLinkInit(&d, sizeof(DRec), nullptr);
   // A heap template exactly as large as the given size: the sanitizer catches any read beyond it.
   const uint32_t small = sizeof(DLinkNode) + sizeof(int);
-  auto* t = static_cast<DRec*>(std::malloc(small));
+  void* t = std::malloc(small);
   std::memset(t, 0, small);
-  t->v = 42;
+  const int v = 42;  // stored by bytes: the block is too small to be accessed as a record
+  std::memcpy(static_cast<char*>(t) + offsetof(DRec, v), &v, sizeof v);
   auto* o = static_cast<DRec*>(pDLinkNewObj(&d, nullptr, t, small));
   ASSERT_NE(o, nullptr);
   EXPECT_EQ(o->v, 42);
