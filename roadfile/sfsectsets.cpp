@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <fmt/compile.h>
@@ -30,26 +31,24 @@ bool Key(const char* key, const char* name) { return std::strcmp(key, name) == 0
 
 bool IsZero(double v) { return std::fabs(v) <= kZeroTol; }
 
-// Appends " <v>" with four decimals, trailing zeros and a bare point removed.
-void AppendNum4(fmt::memory_buffer& out, double v) {
+// Appends " <v>" with the decimals, trailing zeros and a bare point removed. A value that rounds to
+// zero from below is written 0: "-0" would read back as 0 and change the file at the next save.
+void AppendTrimmed(fmt::memory_buffer& out, double v, int decimals) {
   const size_t at = out.size();
   out.push_back(' ');
-  vSfFileAppendTrimmed(out, v, 4);
-  // A value that rounds to zero from below is written 0: "-0" would read back as 0 and change
-  // the file at the next save.
+  vSfFileAppendTrimmed(out, v, decimals);
   if (out.size() == at + 3 && out[at + 1] == '-' && out[at + 2] == '0') {
     out[at + 1] = '0';
     out.resize(at + 2);
   }
 }
 
-// "%.6f" without trailing zeros and a bare point.
-std::string Trimmed6(double v) {
-  std::string s = fmt::format("{:.6f}", v);
-  while (s.size() > 1 && s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";  // rounds to zero from below
-  return s;
+void AppendNum4(fmt::memory_buffer& out, double v) { AppendTrimmed(out, v, 4); }
+
+// Appends " <v>" with the decimals, zeros kept.
+void AppendFixed(fmt::memory_buffer& out, double v, int decimals) {
+  out.push_back(' ');
+  vSfFileAppendFixed(out, v, decimals);
 }
 
 void WritePoint(AfDoc* doc, AfSect* sect, const SfSectionPoint* p) {
@@ -81,15 +80,25 @@ void WritePlacement(AfDoc* doc, AfSect* sect, const SfSection* s) {
   if (s->flags & kSfSectRClipSet) vSfFileWriteKeyLineFmt(doc, sect, "RCLIPDIST {:.3f}", s->rClipDist);
   if (s->flags != 0) vSfFileWriteKeyLineFmt(doc, sect, "FLAGS {}", s->flags);
   if (s->clipInCorner != 0) vSfFileWriteKeyLineFmt(doc, sect, "CLIPINCORNER {}", s->clipInCorner);
-  vSfFileWriteKeyLineFmt(doc, sect, "CLRANG {:.5f} {:.5f} {:.3f} {:.3f} {:.6f} {}", s->centre.x, s->centre.y,
-                         s->leftWidth, s->rightWidth, s->direction, Trimmed6(s->skew));
+  fmt::memory_buffer row;  // "CLRANG x y leftWidth rightWidth direction skew"
+  row.append(std::string_view("CLRANG"));
+  AppendFixed(row, s->centre.x, 5);
+  AppendFixed(row, s->centre.y, 5);
+  AppendFixed(row, s->leftWidth, 3);
+  AppendFixed(row, s->rightWidth, 3);
+  AppendFixed(row, s->direction, 6);
+  AppendTrimmed(row, s->skew, 6);
+  vSfFileWriteRow(doc, sect, row);
   if (s->flags & kSfSectTilted) vSfFileWriteKeyLineFmt(doc, sect, "CLTILT {:.8f} {:.5f}", s->tiltSlope, s->tiltHeight);
   if (!IsZero(s->tunnelRotation) && s->tunnelRotation > kNoRotationAbove)
     vSfFileWriteKeyLineFmt(doc, sect, "TUNNELROTATION {:.3f}", s->tunnelRotation);
 }
 
 void WriteSection(AfDoc* doc, AfSect* sect, const SfSection* s, bool cross) {
-  vSfFileWriteKeyLineFmt(doc, sect, ":CHAIN {:.4f}", s->chainage);
+  fmt::memory_buffer chain;
+  chain.append(std::string_view(":CHAIN"));
+  AppendFixed(chain, s->chainage, 4);
+  vSfFileWriteRow(doc, sect, chain);
   if (cross)
     WritePlacement(doc, sect, s);
   else if (s->flags & kSfSectLocked)
