@@ -46,15 +46,7 @@ std::vector<Sect> Sects(const SfClosedDitch* d) {
   return out;
 }
 
-class Ditches : public ::testing::Test {
- protected:
-  void SetUp() override { vKorvaSetReaders({}); }
-  int Import(const std::string& keys) { return project_.Import(project_.Model(keys), db, kKorvaFlagTables); }
-  SfDesign* Design() const { return pSfDbGetDesign(db); }
-
-  vnt_test::KorvaProject project_;
-  DbPtr db;
-};
+using Ditches = vnt_test::KorvaTableTest;
 
 TEST_F(Ditches, FillDitchesBySide) {
   ASSERT_EQ(Import("\"embankment_ditchs\": ["

@@ -17,17 +17,7 @@
 
 namespace {
 
-using vnt_test::DbPtr;
-
-class Removals : public ::testing::Test {
- protected:
-  void SetUp() override { vKorvaSetReaders({}); }
-  int Import(const std::string& keys) { return project_.Import(project_.Model(keys), db, kKorvaFlagTables); }
-  SfDesign* Design() const { return pSfDbGetDesign(db); }
-
-  vnt_test::KorvaProject project_;
-  DbPtr db;
-};
+using Removals = vnt_test::KorvaTableTest;
 
 TEST_F(Removals, TopSoilWithTheUsualHeightAndSlopeForZero) {
   ASSERT_EQ(Import("\"top_soil_removals\": ["

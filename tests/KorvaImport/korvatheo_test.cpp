@@ -58,19 +58,26 @@ std::string Section(double chainage, const std::string& model) {
   return s + "}";
 }
 
+// Writes p.gen into the folder and its design model of the given version and type with the result
+// sections. Returns the ".gen" path.
+std::string WriteModel(const vnt_test::TempDir& dir, const std::vector<std::string>& sections, double version,
+                       int type) {
+  const std::string gen = (dir.path() / "p.gen").string();
+  WriteFile(gen, "KORVA project\n");
+  WriteFile((dir.path() / "p.kvdm.json").string(),
+            "{\"format\": \"kvdesignmodel\", \"format_version\": 1, \"in_data\": {\"model_version_number\": " +
+                std::to_string(version) + ", \"model_type\": " + std::to_string(type) +
+                "}, \"result_data\": {\"sections\": " + List(sections) + "}}");
+  return gen;
+}
+
 class Theo : public ::testing::Test {
  protected:
   void SetUp() override { vKorvaSetReaders({}); }
 
   // Imports the design tables and result sections of a model.
   int Import(const std::vector<std::string>& sections, double version = 10.0, int type = 1) {
-    const std::string gen = (tmp_.path() / "p.gen").string();
-    WriteFile(gen, "KORVA project\n");
-    WriteFile((tmp_.path() / "p.kvdm.json").string(),
-              "{\"format\": \"kvdesignmodel\", \"format_version\": 1, \"in_data\": {\"model_version_number\": " +
-                  std::to_string(version) + ", \"model_type\": " + std::to_string(type) +
-                  "}, \"result_data\": {\"sections\": " + List(sections) + "}}");
-    return ImportProject(gen);
+    return ImportProject(WriteModel(tmp_, sections, version, type));
   }
   int ImportProject(const std::string& gen) {
     char* path = nullptr;
@@ -342,13 +349,7 @@ class RoadFile : public ::testing::Test {
     EXPECT_EQ(ReadFile(again), ReadFile(road));
   }
   void ExportModel(const std::vector<std::string>& sections, double version = 10.0, int type = 1) {
-    const std::string gen = (tmp_.path() / "p.gen").string();
-    WriteFile(gen, "KORVA project\n");
-    WriteFile((tmp_.path() / "p.kvdm.json").string(),
-              "{\"format\": \"kvdesignmodel\", \"format_version\": 1, \"in_data\": {\"model_version_number\": " +
-                  std::to_string(version) + ", \"model_type\": " + std::to_string(type) +
-                  "}, \"result_data\": {\"sections\": " + List(sections) + "}}");
-    Export(gen);
+    Export(WriteModel(tmp_, sections, version, type));
   }
   void ExportSample(const char* sample) {
     fs::copy(std::string(VNT_SOURCE_DIR) + "/samples/" + sample, tmp_.path(), fs::copy_options::recursive);

@@ -4,6 +4,7 @@
 
 #include "KorvaImport/korvaimport.h"
 #include "KorvaImport/vntkorva.h"
+#include "roaddb/sfdb.h"
 
 namespace fs = std::filesystem;
 
@@ -38,5 +39,13 @@ int KorvaProject::Export(const std::string& gen, unsigned flags) {
   road_ = ReadFile(roadPath());
   return result;
 }
+
+void KorvaTableTest::SetUp() { vKorvaSetReaders({}); }
+
+int KorvaTableTest::Import(const std::string& keys) {
+  return project_.Import(project_.Model(keys), db, kKorvaFlagTables);
+}
+
+SfDesign* KorvaTableTest::Design() const { return pSfDbGetDesign(db); }
 
 }  // namespace vnt_test

@@ -3,11 +3,15 @@
 // log text kept for the test to read.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
+#include "support/sfdbptr.h"
 #include "support/tempdir.h"
 
 struct SfDb;
+struct SfDesign;
 
 namespace vnt_test {
 
@@ -37,6 +41,19 @@ class KorvaProject {
   TempDir dir_;       // the project folder
   std::string log_;   // the log of the last run
   std::string road_;  // the road file of the last export
+};
+
+// A test of the design-table readers on small models: the driver's reader list is emptied, so only the
+// reader under test runs, and each import fills a database of the test's own.
+class KorvaTableTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  // Imports a model whose input data holds the given JSON keys with the design-table flag into db.
+  int Import(const std::string& keys);
+  SfDesign* Design() const;
+
+  KorvaProject project_;
+  DbPtr db;
 };
 
 }  // namespace vnt_test
