@@ -2,6 +2,7 @@
 #include "roadfile/sfsectsets.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -171,6 +172,13 @@ void ReadMass(SfSection* s, const char* text) {
   m->value2 = dSfFileNextDouble(&cur);
 }
 
+// The unsigned 32-bit word after a key (FLAGS is written with every bit); 0 when it is missing.
+uint32_t NextWord(const char* cur) {
+  if (!cur) return 0;
+  char* end = nullptr;
+  return static_cast<uint32_t>(std::strtoul(cur, &end, 10));
+}
+
 // A key of the current section.
 void ReadSectionKey(SfSection* s, const char* key, const char* cur) {
   if (Key(key, "LOCKED")) {
@@ -182,7 +190,7 @@ void ReadSectionKey(SfSection* s, const char* key, const char* cur) {
     s->rClipDist = static_cast<float>(dSfFileNextDouble(&cur));
     s->flags |= kSfSectRClipSet;
   } else if (Key(key, "FLAGS")) {
-    s->flags = static_cast<uint32_t>(iSfFileNextInt(&cur));
+    s->flags = NextWord(cur);
   } else if (Key(key, "CLIPINCORNER")) {
     s->clipInCorner = iSfFileNextInt(&cur);
   } else if (Key(key, "CLRANG")) {

@@ -212,6 +212,25 @@ TEST_F(SectionSets, CrossSectionKeysInOrder) {
   DeleteDb(back);
 }
 
+// FLAGS is an unsigned word: the high bits come back as written and never spill into the known bits.
+TEST_F(SectionSets, FlagsKeepEveryBit) {
+  const std::vector<uint32_t> words = {0x80000000u, 0x80000100u, 0xFFFFFFFFu, 0x7FFFFFFFu};
+  for (size_t i = 0; i < words.size(); ++i)
+    pSfSectsAddSection(Cross(db_), nullptr, 10.0 * static_cast<double>(i + 1))->flags = words[i];
+  SfDb* back = RoundTrip("flags.sfi");
+  const SfSection* b = pSfSectsGetFirst(pSfDbGetCrossSections(back));
+  for (const uint32_t word : words) {
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->flags, word);
+    b = pSfSectGetNext(b);
+  }
+  DeleteDb(back);
+  // A FLAGS key without its number clears the word.
+  Load("13", {{"CROSSECTIONS", {":CHAIN 10", "LOCKED 1", "FLAGS"}}});
+  ASSERT_NE(pSfSectsGetFirst(pSfDbGetCrossSections(db_)), nullptr);
+  EXPECT_EQ(pSfSectsGetFirst(pSfDbGetCrossSections(db_))->flags, 0u);
+}
+
 TEST_F(SectionSets, LongSectionsWriteChainMassAndLinesOnly) {
   SfSection* s = pSfSectsAddSection(Long(db_), nullptr, 50.0);
   s->centre = {10.0, 20.0};
