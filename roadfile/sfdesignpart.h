@@ -10,25 +10,13 @@
 #include <string>
 
 #include "design/design.h"
+#include "roadfile/sfsectdesign.h"
 #include "roadfile/sfsection.h"
 
 template <class T>
 bool SfFileReadDesignPart(SfFileReader& r, T* (*get)(const SfDesign*), void (*set)(SfDesign*, T*),
                           bool (*fill)(SfFileReader& r, T* table)) {
-  SfDesign* design = pSfDbGetDesign(r.db);
-  if (!design) return false;
-  if (T* old = get(design)) {
-    set(design, nullptr);
-    sfdesign::TableOps<T>::Delete(&old);
-  }
-  T* table = sfdesign::TableOps<T>::Create();
-  if (!table) return false;
-  if (!fill(r, table)) {
-    sfdesign::TableOps<T>::Delete(&table);
-    return false;
-  }
-  set(design, table);
-  return true;
+  return sfsect::ReadDesignTable(r, get, set, fill);
 }
 
 // A name as one token of a key line: as it is when it holds no blank and no quote mark, else in double
