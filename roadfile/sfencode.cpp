@@ -167,6 +167,15 @@ void vSfFileAppendFixed(fmt::memory_buffer& out, double v, int decimals) { Appen
 
 void vSfFileAppendTrimmed(fmt::memory_buffer& out, double v, int decimals) { AppendFixed(out, v, decimals, true); }
 
+void vSfFileAppendRowValue(fmt::memory_buffer& out, double v, int decimals) {
+  const size_t at = out.size();
+  vSfFileAppendTrimmed(out, v, decimals);
+  if (out.size() == at + 2 && out[at] == '-' && out[at + 1] == '0') {
+    out[at] = '0';
+    out.resize(at + 1);
+  }
+}
+
 void vSfFileWriteRow(AfDoc* doc, AfSect* sect, fmt::memory_buffer& row) {
   if (row.size() > static_cast<size_t>(kSfFileLineSize - 1)) row.resize(kSfFileLineSize - 1);
   row.push_back('\0');

@@ -55,6 +55,9 @@ void vSfFileWriteKeyLineFmt(AfDoc* doc, AfSect* sect, fmt::format_string<Args...
 void vSfFileAppendFixed(fmt::memory_buffer& out, double v, int decimals);
 // As vSfFileAppendFixed, then trailing zeros of the fraction and a bare point removed ("2.5", "-0").
 void vSfFileAppendTrimmed(fmt::memory_buffer& out, double v, int decimals);
+// A row value: as vSfFileAppendTrimmed, but a value that rounds to zero from below is written "0"; the
+// readers take "-0" back as 0, so it would change the file at the next save.
+void vSfFileAppendRowValue(fmt::memory_buffer& out, double v, int decimals);
 // Writes a row built in a buffer as one line, cut at kSfFileLineSize - 1 characters like every
 // formatted key line.
 void vSfFileWriteRow(AfDoc* doc, AfSect* sect, fmt::memory_buffer& row);

@@ -32,16 +32,10 @@ bool Key(const char* key, const char* name) { return std::strcmp(key, name) == 0
 
 bool IsZero(double v) { return std::fabs(v) <= kZeroTol; }
 
-// Appends " <v>" with the decimals, trailing zeros and a bare point removed. A value that rounds to
-// zero from below is written 0: "-0" would read back as 0 and change the file at the next save.
+// Appends " <v>" with the decimals, trailing zeros and a bare point removed.
 void AppendTrimmed(fmt::memory_buffer& out, double v, int decimals) {
-  const size_t at = out.size();
   out.push_back(' ');
-  vSfFileAppendTrimmed(out, v, decimals);
-  if (out.size() == at + 3 && out[at + 1] == '-' && out[at + 2] == '0') {
-    out[at + 1] = '0';
-    out.resize(at + 2);
-  }
+  vSfFileAppendRowValue(out, v, decimals);
 }
 
 void AppendNum4(fmt::memory_buffer& out, double v) { AppendTrimmed(out, v, 4); }

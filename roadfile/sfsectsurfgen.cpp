@@ -19,12 +19,9 @@ unsigned FileCode(SfLayerId id) { return static_cast<unsigned>(iSfLayerIdToCode(
 
 // The number with the given decimals, without trailing zeros and without a bare decimal point.
 std::string Trimmed(double v, int decimals) {
-  std::string s = fmt::format("{:.{}f}", v, decimals);
-  if (s.find('.') == std::string::npos) return s;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";  // rounds to zero from below: "-0" would not survive a load and save
-  return s;
+  fmt::memory_buffer out;
+  vSfFileAppendRowValue(out, v, decimals);
+  return fmt::to_string(out);
 }
 
 void WriteGroup(AfDoc* doc, AfSect* sect, const SfSurfGroup* g) {
