@@ -13,6 +13,7 @@
 #include <exception>
 #include <iterator>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -244,12 +245,97 @@ class EdgeHeights {
   Tree tree_;
 };
 
+// Brings points of different rings that lie within tol of each other together, so that edges shared
+// up to rounding run through the same points and the overlay leaves no sliver between them: a point
+// near a point of an earlier ring moves onto it; a point near an edge of another ring (away from the
+// edge's ends) is added to that edge, with the height run along it. Every test uses the rings as
+// given; the changes are made afterwards.
+void snapRings(const std::vector<GrRing*>& rings, double tol) {
+  using Box = bg::model::box<GrBgPoint>;
+  using Value = std::pair<Box, std::pair<size_t, size_t>>;  // edge box, (ring, start point)
+  std::vector<Value> values;
+  for (size_t r = 0; r < rings.size(); ++r) {
+    const GrRing& ring = *rings[r];
+    for (size_t i = 0; i < ring.size(); ++i) {
+      const GeoPoint3d &a = ring[i], &b = ring[(i + 1) % ring.size()];
+      values.emplace_back(Box(GrBgPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+                              GrBgPoint(std::max(a.x, b.x), std::max(a.y, b.y))),
+                          std::make_pair(r, i));
+    }
+  }
+  if (values.empty()) return;
+  bgi::rtree<Value, bgi::rstar<16>> tree(values.begin(), values.end());
+  struct Move {
+    size_t ring, index;
+    GeoPoint3d to;
+  };
+  struct Insert {
+    size_t ring, edge;
+    double t;
+    GeoPoint3d p;
+  };
+  std::vector<Move> moves;
+  std::vector<Insert> inserts;
+  std::vector<Value> hits;
+  for (size_t r = 0; r < rings.size(); ++r) {
+    const GrRing& ring = *rings[r];
+    for (size_t i = 0; i < ring.size(); ++i) {
+      const GeoPoint3d& v = ring[i];
+      hits.clear();
+      tree.query(bgi::intersects(Box(GrBgPoint(v.x - tol, v.y - tol), GrBgPoint(v.x + tol, v.y + tol))),
+                 std::back_inserter(hits));
+      bool moved = false;
+      for (const Value& h : hits) {
+        const auto [s, j] = h.second;
+        if (s == r) continue;
+        const GrRing& other = *rings[s];
+        const GeoPoint3d &a = other[j], &b = other[(j + 1) % other.size()];
+        double da = std::hypot(v.x - a.x, v.y - a.y), db = std::hypot(v.x - b.x, v.y - b.y);
+        if (da <= tol || db <= tol) {
+          // Near a point of the other ring: the later ring's point moves onto it.
+          const GeoPoint3d& w = da <= db ? a : b;
+          if (s < r && !moved && !samePlan(v, w)) {
+            moves.push_back({r, i, {w.x, w.y, v.z}});
+            moved = true;
+          }
+          continue;
+        }
+        double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
+        double t = ((v.x - a.x) * ex + (v.y - a.y) * ey) / l2;
+        if (!(t > 0.0 && t < 1.0)) continue;
+        double d = std::fabs((v.x - a.x) * ey - (v.y - a.y) * ex) / std::sqrt(l2);
+        if (d > 0.0 && d <= tol) inserts.push_back({s, j, t, {v.x, v.y, a.z + t * (b.z - a.z)}});
+      }
+    }
+  }
+  for (const Move& m : moves) (*rings[m.ring])[m.index] = m.to;
+  if (inserts.empty()) return;
+  std::sort(inserts.begin(), inserts.end(), [](const Insert& l, const Insert& r) {
+    return std::tie(l.ring, l.edge, l.t) < std::tie(r.ring, r.edge, r.t);
+  });
+  for (size_t k = 0; k < inserts.size();) {
+    const size_t r = inserts[k].ring;
+    GrRing& ring = *rings[r];
+    GrRing out;
+    out.reserve(ring.size());
+    for (size_t i = 0; i < ring.size(); ++i) {
+      out.push_back(ring[i]);
+      for (; k < inserts.size() && inserts[k].ring == r && inserts[k].edge == i; ++k) {
+        if (!samePlan(inserts[k].p, out.back())) out.push_back(inserts[k].p);
+      }
+    }
+    while (out.size() > 1 && samePlan(out.back(), out.front())) out.pop_back();
+    ring = std::move(out);
+  }
+}
+
 // The reading of the inputs of one overlay: their rings, the common origin and their regions.
 struct OverlayInputs {
   std::vector<GrRing> rings[2];  // rings of each input
   GeoPoint2d origin{0.0, 0.0};   // local origin of the regions
   GrBgRegion region[2];          // region of each input
   double extent = 0.0;           // largest distance of an input point from the origin, per axis
+  double scale = 1.0;            // size of the coordinates: at least 1, the origin's and the extent
 
   // Reads a and b (b may be null); false when either is no valid region.
   bool Read(const GrLine* a, const GrLine* b, int fillRule) {
@@ -262,7 +348,13 @@ struct OverlayInputs {
       origin = grOverlayOrigin(box);
       extent = std::max({std::fabs(box.minX - origin.x), std::fabs(box.maxX - origin.x),
                          std::fabs(box.minY - origin.y), std::fabs(box.maxY - origin.y)});
+      scale = std::max({1.0, std::fabs(origin.x), std::fabs(origin.y)}) + extent;
     }
+    std::vector<GrRing*> all;
+    for (auto& set : rings) {
+      for (GrRing& r : set) all.push_back(&r);
+    }
+    snapRings(all, grRegionCleanWidth(scale));
     return grRegionOfRings(rings[0], fillRule, origin, &region[0]) &&
            grRegionOfRings(rings[1], fillRule, origin, &region[1]);
   }
@@ -349,7 +441,7 @@ bool overlay(const OverlayInputs& in, int op, GrBgRegion* res) {
   } catch (const std::exception&) {
     return false;
   }
-  grRegionClean(res, grRegionCleanWidth(in.extent));
+  grRegionClean(res, grRegionCleanWidth(in.scale));
   return true;
 }
 
@@ -489,7 +581,7 @@ bool grRegionOfRings(const std::vector<GrRing>& rings, int fillRule, const GeoPo
   return true;
 }
 
-double grRegionCleanWidth(double extent) { return 1e-9 + 4e-15 * extent; }
+double grRegionCleanWidth(double scale) { return 1e-9 + 4e-15 * scale; }
 
 void grRegionClean(GrBgRegion* region, double width) {
   GrBgRegion kept;
@@ -528,8 +620,7 @@ bool boYgPolygonConnectPreserve3d(GrPolygon* dst, const GrPolygon* src) {
   edges.Add(in.rings[1]);
   edges.Build();
   // Made vertices lie on their edges to the overlay's rounding, which grows with the coordinates.
-  double scale = std::max({1.0, std::fabs(in.origin.x), std::fabs(in.origin.y)}) + in.extent;
-  HeightSource heights{&points, &edges, 1e-9 + 1e-13 * scale};
+  HeightSource heights{&points, &edges, 1e-9 + 1e-13 * in.scale};
   // The result is written to a new line first, so that dst keeps its elements until it is complete.
   GrLine* joined = LiLineCreate(0, 0, 1);
   appendRegion(joined, res, in.origin, heights, 0.0);
@@ -574,9 +665,8 @@ bool boLiLineElmsCopyWithClip(GrLine* dst, const GrPolygon* polygon, const GeoBo
   } catch (const std::exception&) {
     return false;
   }
-  double extent = std::max({std::fabs(all.minX - o.x), std::fabs(all.maxX - o.x), std::fabs(all.minY - o.y),
-                            std::fabs(all.maxY - o.y)});
-  grRegionClean(&res, grRegionCleanWidth(extent));
+  double scale = std::max({1.0, std::fabs(all.minX), std::fabs(all.maxX), std::fabs(all.minY), std::fabs(all.maxY)});
+  grRegionClean(&res, grRegionCleanWidth(scale));
   if (res.empty()) return false;
   HeightLookup points;
   points.Add(rings);

@@ -65,6 +65,7 @@ bool grRegionOfRings(const std::vector<GrRing>& rings, int fillRule, const GeoPo
 // that runs out and back along one line) and parts or holes without width (a ring whose area is
 // nothing against its length). width: the narrowest width kept, in the region's units.
 void grRegionClean(GrBgRegion* region, double width);
-// The narrowest width grRegionClean keeps for a region around the origin whose points reach extent
-// units away: far below any distance a design tells apart, above the rounding of the overlay.
-double grRegionCleanWidth(double extent);
+// The narrowest width grRegionClean keeps for inputs whose coordinates reach scale (at least 1) in
+// size: far below any distance a design tells apart, above the rounding of the coordinates and of the
+// overlay (about 3e-8 at 6.6 million).
+double grRegionCleanWidth(double scale);
