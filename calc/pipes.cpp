@@ -179,7 +179,7 @@ void vSfCalcManholeGroupRange(const SfCalcManholeGroup* group, DblRange* range) 
   // group away from chainage 0 down to 0.
   vSfCalcManholeRange(&group->manholes.front(), range);
   for (const SfCalcManhole& m : group->manholes) {
-    DblRange r;
+    DblRange r{0.0, 0.0};
     vSfCalcManholeRange(&m, &r);
     range->lo = std::min(range->lo, r.lo);
     range->hi = std::max(range->hi, r.hi);
@@ -189,10 +189,10 @@ void vSfCalcManholeGroupRange(const SfCalcManholeGroup* group, DblRange* range) 
 SfCalcManholeGroup* pSfCalcManholeGroupFindOverlap(std::vector<SfCalcManholeGroup>* groups,
                                                    const SfCalcManhole& manhole) {
   if (!groups) return nullptr;
-  DblRange own;
+  DblRange own{0.0, 0.0};
   vSfCalcManholeRange(&manhole, &own);
   for (SfCalcManholeGroup& g : *groups) {
-    DblRange r;
+    DblRange r{0.0, 0.0};
     vSfCalcManholeGroupRange(&g, &r);
     if (Touches(r, own.lo) || Touches(r, own.hi)) return &g;
   }
@@ -214,11 +214,11 @@ void vSfCalcManholeGroupsMerge(std::vector<SfCalcManholeGroup>* groups) {
   while (merged) {
     merged = false;
     for (size_t i = groups->size(); i-- > 0;) {
-      DblRange ri;
+      DblRange ri{0.0, 0.0};
       vSfCalcManholeGroupRange(&(*groups)[i], &ri);
       for (size_t j = 0; j < groups->size(); ++j) {
         if (j == i) continue;
-        DblRange rj;
+        DblRange rj{0.0, 0.0};
         vSfCalcManholeGroupRange(&(*groups)[j], &rj);
         if (!Touches(ri, rj.lo) && !Touches(ri, rj.hi)) continue;
         std::vector<SfCalcManhole>& to = (*groups)[j].manholes;
@@ -235,7 +235,7 @@ void vSfCalcManholeGroupsMerge(std::vector<SfCalcManholeGroup>* groups) {
 SfCalcManholeGroup* pSfCalcManholeGroupFindAt(std::vector<SfCalcManholeGroup>* groups, double chainage) {
   if (!groups) return nullptr;
   for (SfCalcManholeGroup& g : *groups) {
-    DblRange r;
+    DblRange r{0.0, 0.0};
     vSfCalcManholeGroupRange(&g, &r);
     if (Touches(r, chainage)) return &g;
   }
@@ -260,7 +260,7 @@ void vSfCalcManholeGroupsBuild(std::vector<SfCalcManholeGroup>* groups, const Sf
       m.size = add > 0.0 ? size + add : size;
       m.space = space;
       if (section) {
-        DblRange r;
+        DblRange r{0.0, 0.0};
         vSfCalcManholeRange(&m, &r);
         if (!boRangeInHiClosed(&r, section->chainage)) continue;
       }

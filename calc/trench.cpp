@@ -1,6 +1,7 @@
 // The pipe-trench builder: context, preparation, stations and their crossing.
 #include "calc/trench.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -54,20 +55,21 @@ void vSfCalcStationInit(SfCalcStation* station, double chainage) {
 
 SfCalcStation* pSfCalcStationFind(SfCalcStationList* list, double chainage) {
   if (!list) return nullptr;
-  for (SfCalcStation& s : list->stations)
-    if (std::fabs(s.chainage - chainage) <= list->tolerance + kStationSlack) return &s;
-  return nullptr;
+  // The list is in ascending order: the first station within the tolerance is the first one at or
+  // above the low end of the tolerance band.
+  const double reach = list->tolerance + kStationSlack;
+  auto it = std::lower_bound(list->stations.begin(), list->stations.end(), chainage - reach,
+                             [](const SfCalcStation& s, double c) { return s.chainage < c; });
+  return it != list->stations.end() && std::fabs(it->chainage - chainage) <= reach ? &*it : nullptr;
 }
 
 SfCalcStation* pSfCalcStationFindAfter(SfCalcStationList* list, double chainage, int* index) {
   if (!list) return nullptr;
-  for (size_t i = 0; i < list->stations.size(); ++i) {
-    if (list->stations[i].chainage > chainage) {
-      if (index) *index = static_cast<int>(i);
-      return &list->stations[i];
-    }
-  }
-  return nullptr;
+  auto it = std::upper_bound(list->stations.begin(), list->stations.end(), chainage,
+                             [](double c, const SfCalcStation& s) { return c < s.chainage; });
+  if (it == list->stations.end()) return nullptr;
+  if (index) *index = static_cast<int>(it - list->stations.begin());
+  return &*it;
 }
 
 SfCalcStation* pSfCalcStationAdd(SfCalcStationList* list, double chainage) {
@@ -161,7 +163,7 @@ void vSfCalcStationsAddManholeGroups(SfCalcContext* context) {
   if (!context) return;
   // The group ranges are read first: adding stations does not touch the groups.
   for (const SfCalcManholeGroup& g : context->manholeGroups) {
-    DblRange r;
+    DblRange r{0.0, 0.0};
     vSfCalcManholeGroupRange(&g, &r);
     AddStation(context, r.lo);
     AddStation(context, r.hi);

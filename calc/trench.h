@@ -25,7 +25,7 @@ struct SfDb;
 struct SfChainData;
 struct SfChainTypeRegistry;
 struct SfDesign;
-struct SfDitchParam;
+class SfDitchParam;
 struct SfSectParams;
 struct SfSection;
 struct SfSectionSet;

@@ -136,7 +136,7 @@ TEST(PipeProfiles, ReferencePointByReflineType) {
     const std::vector<double> areas = RingAreas(p.polygon);
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_LT(areas[0], 0.0);
-    EXPECT_NEAR(-areas[0], kGeoPi * 0.09, 0.001);
+    EXPECT_NEAR(-areas[0], kGeoPi * 0.09, 0.005);  // chords within 0.001 of the circle
   }
 }
 

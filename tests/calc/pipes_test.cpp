@@ -161,7 +161,7 @@ TEST(ManholeGroups, AddAndMerge) {
   vSfCalcManholeGroupsAdd(&groups, Manhole(10.0, 1.0));    // 9.5 to 10.5
   vSfCalcManholeGroupsAdd(&groups, Manhole(13.0, 1.0));    // 12.5 to 13.5
   vSfCalcManholeGroupsAdd(&groups, Manhole(200.0, 1.0));
-  vSfCalcManholeGroupsAdd(&groups, Manhole(10.8, 0.5));    // holds an end of the first: joins it
+  vSfCalcManholeGroupsAdd(&groups, Manhole(10.8, 1.0));    // 10.3 to 11.3: joins the first
   ASSERT_EQ(groups.size(), 3u);
   EXPECT_EQ(groups[0].manholes.size(), 2u);
   // One that bridges the first two is added to the first; the merge then takes the second in.

@@ -1,5 +1,5 @@
 // Test support: a road with a straight centre line along x from (0, 0) to (1000, 0) (chainage = x;
-// offsets positive to the right, that is toward negative y), pipe-run types, chain data, design data,
+// offsets positive to the right, that is toward negative y; sections 20.0 to either side), pipe-run types, chain data, design data,
 // ditch parameters with BUILDMETHOD 1 and a cross-section set, all held by one road database.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include "design/design.h"
 #include "design/ditchparam.h"
+#include "design/roadparams.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/chaindata.h"
 #include "roaddb/chaintype.h"
@@ -39,6 +40,7 @@ struct PipeRoad {
     ditch->buildMethod = 1;
     pSfDbSetDitchParams(db, ditch);
     vSfDbSetCrossSections(db, sections);
+    vSfDbSetSectParams(db, SfSectParamsCreate());  // sections reach 20.0 to either side
     for (int reflineType = 0; reflineType <= 4; ++reflineType) AddType(100 + reflineType, 1, reflineType);
     AddType(200, 0, 0);  // not a pipe run
   }
