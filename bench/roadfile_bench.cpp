@@ -5,12 +5,20 @@
 // measured in the same run on the same bytes, and their ratio (baseline/own: how many times slower
 // than the baseline). The load baseline splits the bytes into lines and parses every number with
 // std::from_chars; the save baseline prints the same numbers with std::to_chars (same decimals) and
-// copies the other tokens.
+// copies the other tokens, from a compact list of the tokens made once, outside the timing.
+//
+// Beside the times stand the memory figures of the library (bench/peakmem.h): the peak resident size
+// a load or a save reaches above what the process held before it (peak_MB, and its ratio to the
+// file's size), and what the library keeps resident once the loaded database is deleted (kept_MB,
+// read after the allocator has handed its free pages back). The benchmark's own data (the written
+// database, the file's bytes) lives before the mark and counts in none of them.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -32,6 +40,7 @@
 #include "roadfile/sffile.h"
 #include "roadfile/sfsection.h"
 #include "vx2gr.h"
+#include "peakmem.h"
 
 namespace {
 
@@ -248,31 +257,45 @@ double ReadBaseline(const std::string& text) {
   return sum;
 }
 
-// The numbers and other tokens of the file, in order, for the save baseline.
+// The numbers and other tokens of the file, in order, for the save baseline: 16 bytes a token, the
+// other tokens kept as places in the file's bytes.
 struct Item {
   double value;     // the number
-  int decimals;     // its decimals; -1 an integer; -2 not a number
-  std::string text;  // the token when it is no number
+  uint32_t begin;   // the token's place in the file when it is no number
+  uint16_t length;  // its length
+  int8_t decimals;  // the number's decimals; -1 an integer; -2 not a number
   bool lineEnd;     // a line ends after the item
 };
+static_assert(sizeof(Item) == 16);
 
 std::vector<Item> Items(const std::string& text) {
-  std::vector<Item> items;
+  size_t count = 0;
   Tokens(
-      text, [&](double v, int d, const char*, const char*) { items.push_back({v, d, {}, false}); },
-      [&](const char* a, const char* b) { items.push_back({0, -2, std::string(a, b), false}); },
+      text, [&](double, int, const char*, const char*) { ++count; }, [&](const char*, const char*) { ++count; },
+      [] {});
+  std::vector<Item> items;
+  items.reserve(count);
+  Tokens(
+      text,
+      [&](double v, int d, const char*, const char*) {
+        items.push_back({v, 0, 0, static_cast<int8_t>(d < 0 ? -1 : std::min(d, 100)), false});
+      },
+      [&](const char* a, const char* b) {
+        const size_t n = std::min<size_t>(static_cast<size_t>(b - a), UINT16_MAX);
+        items.push_back({0, static_cast<uint32_t>(a - text.data()), static_cast<uint16_t>(n), -2, false});
+      },
       [&] {
         if (!items.empty()) items.back().lineEnd = true;
       });
   return items;
 }
 
-size_t SaveBaseline(const std::vector<Item>& items, std::string& out) {
+size_t SaveBaseline(const std::string& text, const std::vector<Item>& items, std::string& out) {
   out.clear();
-  char buf[64];
+  char buf[160];
   for (const Item& it : items) {
     if (it.decimals == -2) {
-      out += it.text;
+      out.append(text, it.begin, it.length);
     } else {
       const auto r = it.decimals < 0 ? std::to_chars(buf, buf + sizeof buf, static_cast<long long>(it.value))
                                      : std::to_chars(buf, buf + sizeof buf, it.value, std::chars_format::fixed, it.decimals);
@@ -310,8 +333,17 @@ void Report(benchmark::State& state, size_t bytes, double seconds, double baseMB
   state.counters["baseline/own"] = baseMBps / own;
 }
 
+// keptMB < 0: not measured.
+void ReportMemory(benchmark::State& state, size_t bytes, double peakMB, double keptMB) {
+  state.counters["peak_MB"] = peakMB;
+  state.counters["peak/file"] = peakMB / (static_cast<double>(bytes) / 1e6);
+  if (keptMB >= 0) state.counters["kept_MB"] = keptMB;
+}
+
+// The loaded database and its host lines are deleted before the memory that stays is read.
 void BM_Load(benchmark::State& state) {
   Fixture& f = Data();
+  vnt_bench::PeakWatch watch;
   SfDb* db = SfDbCreate();
   double seconds = 0;
   for (auto _ : state) {
@@ -319,26 +351,33 @@ void BM_Load(benchmark::State& state) {
     if (!boSfFileLoad(db, f.path.c_str())) state.SkipWithError("load failed");
     seconds += CpuNow() - t0;
   }
+  const double peak = watch.Extra();
   if (iLiLinesGetCount(gReadLines) != kHostLines) state.SkipWithError("host line count");
   if (iSfSectsGetCount(pSfDbGetCrossSections(db)) != kCrossSections) state.SkipWithError("cross-section count");
   DeleteDb(db);
+  vLiLinesDelete(gReadLines);
+  gReadLines = nullptr;
+  malloc_trim(0);
+  ReportMemory(state, f.text.size(), peak, watch.Now());
   Report(state, f.text.size(), seconds,
          BestMBps(f.text.size(), [&] { benchmark::DoNotOptimize(ReadBaseline(f.text)); }));
 }
 
 void BM_Save(benchmark::State& state) {
   Fixture& f = Data();
+  vnt_bench::PeakWatch watch;
   double seconds = 0;
   for (auto _ : state) {
     const double t0 = CpuNow();
     if (!boSfFileSave(f.db, f.path.c_str())) state.SkipWithError("save failed");
     seconds += CpuNow() - t0;
   }
+  ReportMemory(state, f.text.size(), watch.Extra(), -1);
   const std::vector<Item> items = Items(f.text);
   std::string out;
   out.reserve(f.text.size());
   Report(state, f.text.size(), seconds,
-         BestMBps(f.text.size(), [&] { benchmark::DoNotOptimize(SaveBaseline(items, out)); }));
+         BestMBps(f.text.size(), [&] { benchmark::DoNotOptimize(SaveBaseline(f.text, items, out)); }));
 }
 
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Setup([](const benchmark::State&) { Data(); });
