@@ -9,9 +9,11 @@
 //
 // Beside the times stand the memory figures of the library (bench/peakmem.h): the peak resident size
 // a load or a save reaches above what the process held before it (peak_MB, and its ratio to the
-// file's size), and what the library keeps resident once the loaded database is deleted (kept_MB,
-// read after the allocator has handed its free pages back). The benchmark's own data (the written
-// database, the file's bytes) lives before the mark and counts in none of them.
+// file's size), and what the library keeps resident once the loaded (and saved) database and its
+// lines are deleted (kept_MB, read after the allocator has handed its free pages back). The file is
+// written once before the benchmarks, from a database that is deleted again; its bytes, which the
+// baselines read, are the benchmark's only data and live before every mark. line_cache_MB is what
+// the host's line-element chunk cache holds at the end, every line deleted.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -39,6 +41,7 @@
 #include "roadfile/asciirecords.h"
 #include "roadfile/sffile.h"
 #include "roadfile/sfsection.h"
+#include "host/vx2gr_internal.h"
 #include "vx2gr.h"
 #include "peakmem.h"
 
@@ -188,30 +191,37 @@ void DeleteDb(SfDb* db) {
   vSfDbDelete(db);
 }
 
+// The road file, written once; the database and the lines it was made from are deleted again, so
+// that the benchmarks start from a process that holds only the file's bytes.
 struct Fixture {
   std::string path = "/tmp/roadfile_bench_" + std::to_string(::getpid()) + ".sfi";
-  SfDb* db = nullptr;
   std::string text;  // the bytes of the saved file
   Fixture() {
     std::vector<SfFileSectionEntry> sections = SfFileSections();
     sections.push_back({&kHostLinesSection, 35});
     vSfFileSetSections(sections);
     gWriteLines = MakeHostLines();
-    db = MakeDb();
+    SfDb* db = MakeDb();
     boSfFileSave(db, path.c_str());
+    DeleteDb(db);
+    vLiLinesDelete(gWriteLines);
+    gWriteLines = nullptr;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
       char buf[1 << 16];
       for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
       std::fclose(f);
     }
   }
-  ~Fixture() {
-    std::remove(path.c_str());
-    DeleteDb(db);
-    vLiLinesDelete(gWriteLines);
-    if (gReadLines) vLiLinesDelete(gReadLines);
-  }
+  ~Fixture() { std::remove(path.c_str()); }
 };
+
+// Deletes the database and the host lines of the last load.
+void DeleteLoaded(SfDb* db) {
+  DeleteDb(db);
+  if (gReadLines) vLiLinesDelete(gReadLines);
+  gReadLines = nullptr;
+  gWriteLines = nullptr;
+}
 
 Fixture& Data() {
   static Fixture f;
@@ -333,11 +343,11 @@ void Report(benchmark::State& state, size_t bytes, double seconds, double baseMB
   state.counters["baseline/own"] = baseMBps / own;
 }
 
-// keptMB < 0: not measured.
 void ReportMemory(benchmark::State& state, size_t bytes, double peakMB, double keptMB) {
   state.counters["peak_MB"] = peakMB;
   state.counters["peak/file"] = peakMB / (static_cast<double>(bytes) / 1e6);
-  if (keptMB >= 0) state.counters["kept_MB"] = keptMB;
+  state.counters["kept_MB"] = keptMB;
+  state.counters["line_cache_MB"] = static_cast<double>(grChunkCacheState().cached) / 1e6;
 }
 
 // The loaded database and its host lines are deleted before the memory that stays is read.
@@ -354,25 +364,32 @@ void BM_Load(benchmark::State& state) {
   const double peak = watch.Extra();
   if (iLiLinesGetCount(gReadLines) != kHostLines) state.SkipWithError("host line count");
   if (iSfSectsGetCount(pSfDbGetCrossSections(db)) != kCrossSections) state.SkipWithError("cross-section count");
-  DeleteDb(db);
-  vLiLinesDelete(gReadLines);
-  gReadLines = nullptr;
+  DeleteLoaded(db);
   malloc_trim(0);
   ReportMemory(state, f.text.size(), peak, watch.Now());
   Report(state, f.text.size(), seconds,
          BestMBps(f.text.size(), [&] { benchmark::DoNotOptimize(ReadBaseline(f.text)); }));
 }
 
+// The database saved is the file loaded (untimed); kept_MB is what stays of the load and the saves
+// once it is deleted.
 void BM_Save(benchmark::State& state) {
   Fixture& f = Data();
+  vnt_bench::PeakWatch cycle;
+  SfDb* db = SfDbCreate();
+  if (!boSfFileLoad(db, f.path.c_str())) state.SkipWithError("load failed");
+  gWriteLines = gReadLines;
   vnt_bench::PeakWatch watch;
   double seconds = 0;
   for (auto _ : state) {
     const double t0 = CpuNow();
-    if (!boSfFileSave(f.db, f.path.c_str())) state.SkipWithError("save failed");
+    if (!boSfFileSave(db, f.path.c_str())) state.SkipWithError("save failed");
     seconds += CpuNow() - t0;
   }
-  ReportMemory(state, f.text.size(), watch.Extra(), -1);
+  const double peak = watch.Extra();
+  DeleteLoaded(db);
+  malloc_trim(0);
+  ReportMemory(state, f.text.size(), peak, cycle.Now());
   const std::vector<Item> items = Items(f.text);
   std::string out;
   out.reserve(f.text.size());
