@@ -3,6 +3,7 @@
 // generation; and the run of the conversions by data version through the reader.
 #include "roadfile/sfconvold.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,10 @@ struct SideCase {
   bool existing;        // side boundaries with an entry before
   int expectedLeft;     // entries on the left afterwards (-1: no side-boundary object)
 };
+
+void PrintTo(const SideCase& c, std::ostream* os) {
+  *os << "calculation mode " << c.calcMode << (c.existing ? ", with side boundaries" : ", without side boundaries");
+}
 
 class SfConvSideBoundsTest : public SfConvOldTest, public testing::WithParamInterface<SideCase> {};
 
