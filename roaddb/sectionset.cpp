@@ -93,23 +93,6 @@ bool WithinTol(double a, double b, double tol) { return std::fabs(a - b) <= tol;
 
 bool InRange(const DblRange* range, double chainage) { return !range || boRangeInClosed(range, chainage); }
 
-// The road database holds the cross and long sections through these. A new set has mode 0, also as
-// the edit copy of an empty slot; storing it in a slot gives it the slot's mode.
-const SfPartRegistrar<SfSectionSet> kSectionSetHooks({
-    .create = [](int) { return SfSectsCreate(); },
-    .free = vSfSectsFree,
-    .copy = [](SfSectionSet* dst, const SfSectionSet* src, SfDb*) { vSfSectsCopy(dst, src); },
-    .equal = [](const SfSectionSet* a, const SfSectionSet* b) { return boSfSectsEqual(a, b, kGeoTolerance); },
-    .createForEdit = nullptr,
-    .adopt = [](SfSectionSet* set, SfDb*, int mode) { set->mode = static_cast<uint32_t>(mode); },
-    .committed = nullptr,
-    .isModified = nullptr,
-    .commitInner = nullptr,
-    .poolGarbage = [](const SfSectionSet* set) -> std::int64_t {
-      return lPoolGetFreedBytes(&set->sectionPool) + lPoolGetFreedBytes(&set->massPool);
-    },
-});
-
 // The work area applies to cross sections while WORKAREA is on.
 bool WorkAreaApplies(const SfDb* db, const SfSectionSet* set) {
   return db && set && iSfDbGetWorkArea(db) != 0 && set->mode != 1;
@@ -127,6 +110,25 @@ bool InWorkArea(const SfDb* db, const SfSection* s) {
 }
 
 }  // namespace
+
+// The road database holds the cross and long sections through these. A new set has mode 0, also as
+// the edit copy of an empty slot; storing it in a slot gives it the slot's mode.
+SfPartHooks<SfSectionSet> SfSectionSetPartHooks() {
+  return {
+      .create = [](int) { return SfSectsCreate(); },
+      .free = vSfSectsFree,
+      .copy = [](SfSectionSet* dst, const SfSectionSet* src, SfDb*) { vSfSectsCopy(dst, src); },
+      .equal = [](const SfSectionSet* a, const SfSectionSet* b) { return boSfSectsEqual(a, b, kGeoTolerance); },
+      .createForEdit = nullptr,
+      .adopt = [](SfSectionSet* set, SfDb*, int mode) { set->mode = static_cast<uint32_t>(mode); },
+      .committed = nullptr,
+      .isModified = nullptr,
+      .commitInner = nullptr,
+      .poolGarbage = [](const SfSectionSet* set) -> std::int64_t {
+        return lPoolGetFreedBytes(&set->sectionPool) + lPoolGetFreedBytes(&set->massPool);
+      },
+  };
+}
 
 SfLayerId lSfSectAllLines() { return lSfLayerIdMake(kSfLayerKindAny, kSfLayerNumberAny); }
 

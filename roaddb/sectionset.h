@@ -26,6 +26,9 @@
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionmass.h"
 
+template <class T>
+struct SfPartHooks;
+
 struct SfSectionSet;
 struct SfDb;
 struct SfSectParams;
@@ -90,6 +93,7 @@ SfLayerId lSfSectAllLines();
 
 // Sets.
 SfSectionSet* SfSectsCreate();
+SfPartHooks<SfSectionSet> SfSectionSetPartHooks();  // how the road database holds this part
 void vSfSectsFree(SfSectionSet** set);
 void vSfSectsClear(SfSectionSet* set);
 // dst becomes a copy of src's sections with the lines matching pattern, and takes src's mode. Copying a

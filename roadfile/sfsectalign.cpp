@@ -149,8 +149,8 @@ bool ReadLines(SfFileReader& r) {
   vSfAlignFree(&old);
   SfAlignLineSet* set = r.dataVersion <= 2 ? vSfFileReadAlignmentLinesOld(r.doc, r.sect)
                                            : vSfFileReadLineSection(r.doc, r.sect, nullptr);
-  vSfDbSetAlignLines(r.db, set);
-  return set != nullptr;
+  return set && SfFileGivePart(r.db, set, vSfDbSetAlignLines, pSfDbGetAlignLines,
+                               [](SfAlignLineSet* part) { vSfAlignFree(&part); });
 }
 
 bool HasVerLines(const SfDb* db) { return boSfAlignHasVerLine(DbSetOf(db)); }
