@@ -71,18 +71,20 @@ constexpr SlotHooks kSlots[] = {
     Hooks<SfStringLinesLayers, &SfDesign::stringLines, &SfDesign::stringLinesEdit>(),
 };
 
+}  // namespace
+
 // The road database holds the committed root and the edit root through these hooks. A root that has
 // just become committed starts unmodified; the database's commit-all then commits its table edits.
-const SfPartRegistrar<SfDesign> kDesignHooks({
-    .create = [](int) { return SfDesignCreate(); },
-    .free = vSfDesignDelete,
-    .copy = [](SfDesign* dst, const SfDesign* src, SfDb*) { vSfDesignCopy(dst, src); },
-    .committed = [](SfDesign* d) { vSfDesignSetModified(d, 0); },
-    .isModified = [](const SfDesign* d) { return boSfDesignIsModified(d) != 0; },
-    .commitInner = vSfDesignCommitEdits,
-});
-
-}  // namespace
+SfPartHooks<SfDesign> SfDesignPartHooks() {
+  return {
+      .create = [](int) { return SfDesignCreate(); },
+      .free = vSfDesignDelete,
+      .copy = [](SfDesign* dst, const SfDesign* src, SfDb*) { vSfDesignCopy(dst, src); },
+      .committed = [](SfDesign* d) { vSfDesignSetModified(d, 0); },
+      .isModified = [](const SfDesign* d) { return boSfDesignIsModified(d) != 0; },
+      .commitInner = vSfDesignCommitEdits,
+  };
+}
 
 SfDesign* SfDesignCreate() {
   auto* d = static_cast<SfDesign*>(std::calloc(1, sizeof(SfDesign)));

@@ -27,6 +27,9 @@
 #include "design/rangetables.h"
 #include "roaddb/layerid.h"
 
+template <class T>
+struct SfPartHooks;
+
 struct SfDb;
 struct SfSurfGenList;
 struct SfLandscapings;
@@ -87,6 +90,7 @@ inline constexpr uint32_t kSfBuildUnsuitableSoil = 2;   // UNSUITABLESOILS activ
 
 // A zeroed, initialised root; null when memory is exhausted.
 SfDesign* SfDesignCreate();
+SfPartHooks<SfDesign> SfDesignPartHooks();  // how the road database holds this part
 // Build settings all set, superstructure mode 0, no erosion object; nothing else is touched.
 void vSfDesignInit(SfDesign* d);
 // Frees every edit copy, then every committed table and the erosion object, then initialises. The

@@ -24,10 +24,12 @@ void SortByDimension(std::vector<Entry>& entries) {
                    [](const Entry& a, const Entry& b) { return a.dimension < b.dimension; });
 }
 
-// The road database holds, copies (by assignment), compares and releases its record through these.
-const SfPartRegistrar<SfDitchParam> kDitchParamHooks(SfClassPartHooks<SfDitchParam>());
-
 }  // namespace
+
+// The road database holds, copies (by assignment), compares and releases its record through these.
+SfPartHooks<SfDitchParam> SfDitchParamPartHooks() {
+  return SfClassPartHooks<SfDitchParam>();
+}
 
 void SfDitchParamBlock::SortSpaceForPipeDimension() { SortByDimension(pipeSpace.spaceForPipeDim); }
 

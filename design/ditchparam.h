@@ -13,6 +13,9 @@
 
 #include "roaddb/layerid.h"
 
+template <class T>
+struct SfPartHooks;
+
 // Space needed beside a pipe of a dimension.
 struct SfDitchPipeSpacePair {
   double dimension = 0.0;  // pipe dimension
@@ -128,3 +131,5 @@ void vSfDitchParamSetBuildMethod(SfDitchParam* p, int32_t value);
 double SfDitchParamSpaceForPipe(const SfDitchPipeSpace& space, double dimension);
 // column 0 gives the first value of the row, column 1 the second.
 double SfDitchParamFoundationForPipe(const std::vector<SfDitchFoundationRow>& rows, double dimension, int column);
+
+SfPartHooks<SfDitchParam> SfDitchParamPartHooks();  // how the road database holds this part

@@ -355,12 +355,14 @@ bool SameNrmParams(const SfNrmParams* a, const SfNrmParams* b) {
   return !c && !d;
 }
 
-// The road database creates, copies, compares and frees its NRMPARAMS objects through these.
-const SfPartRegistrar<SfNrmParams> kNrmParamsHooks({
-    .create = [](int) { return SfNrmParamsCreate(); },
-    .free = vSfNrmParamsFree,
-    .copy = [](SfNrmParams* dst, const SfNrmParams* src, SfDb*) { vSfNrmParamsCopy(dst, src); },
-    .equal = SameNrmParams,
-});
-
 }  // namespace
+
+// The road database creates, copies, compares and frees its NRMPARAMS objects through these.
+SfPartHooks<SfNrmParams> SfNrmParamsPartHooks() {
+  return {
+      .create = [](int) { return SfNrmParamsCreate(); },
+      .free = vSfNrmParamsFree,
+      .copy = [](SfNrmParams* dst, const SfNrmParams* src, SfDb*) { vSfNrmParamsCopy(dst, src); },
+      .equal = SameNrmParams,
+  };
+}

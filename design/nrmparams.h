@@ -23,6 +23,9 @@
 
 #include "foundation/linklist.h"
 
+template <class T>
+struct SfPartHooks;
+
 struct SfNrmValue {
   DLinkNode link;   // neighbours in the entry's value list
   double chainage;  // where the value starts to hold
@@ -58,6 +61,7 @@ struct SfNrmParams {
 
 // The object.
 SfNrmParams* SfNrmParamsCreate();
+SfPartHooks<SfNrmParams> SfNrmParamsPartHooks();  // how the road database holds this part
 void vSfNrmParamsClear(SfNrmParams* nrm);
 void vSfNrmParamsFree(SfNrmParams** pp);
 // dst becomes a deep copy of src's entries (dst's scratch record left empty); dst == src does nothing.

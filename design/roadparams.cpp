@@ -176,43 +176,53 @@ bool SameTriang(const SfSectTriangParams* a, const SfSectTriangParams* b) {
          a->method == b->method && a->sideOffsetCl == b->sideOffsetCl && a->heightOffsetCl == b->heightOffsetCl;
 }
 
-const SfPartRegistrar<SfRoadDimParams> kRoadDimHooks({
-    .create = [](int) { return SfRoadDimParamsCreate(); },
-    .free = vSfRoadDimParamsFree,
-    .copy = [](SfRoadDimParams* dst, const SfRoadDimParams* src, SfDb*) { vSfRoadDimParamsCopy(dst, src); },
-    .equal = SameRoadDim,
-});
-
-const SfPartRegistrar<SfSectParams> kSectParamsHooks({
-    .create = [](int) { return SfSectParamsCreate(); },
-    .free = vSfSectParamsFree,
-    .copy = [](SfSectParams* dst, const SfSectParams* src, SfDb*) { vSfSectParamsCopy(dst, src); },
-    .equal = SameSectParams,
-});
-
-const SfPartRegistrar<SfSectTriangParams> kSectTriangHooks({
-    .create = [](int) { return SfSectTriangParamsCreate(); },
-    .free = vSfSectTriangParamsFree,
-    .copy = [](SfSectTriangParams* dst, const SfSectTriangParams* src, SfDb*) { vSfSectTriangParamsCopy(dst, src); },
-    .equal = SameTriang,
-});
-
-const SfPartRegistrar<SfAdmData> kAdmDataHooks({
-    .create = [](int) { return SfAdmDataCreate(); },
-    .free = vSfAdmDataFree,
-    .copy = [](SfAdmData* dst, const SfAdmData* src, SfDb*) { vSfAdmDataCopy(dst, src); },
-    .equal =
-        [](const SfAdmData* a, const SfAdmData* b) {
-          return SameText(a->projectInfo, b->projectInfo) && SameText(a->projectDescr, b->projectDescr) &&
-                 SameText(a->employer, b->employer);
-        },
-});
-
-const SfPartRegistrar<SfHyperlinksData> kHyperlinksHooks({
-    .create = [](int) { return SfHyperlinksDataCreate(); },
-    .free = vSfHyperlinksDataFree,
-    .copy = [](SfHyperlinksData* dst, const SfHyperlinksData* src, SfDb*) { vSfHyperlinksDataCopy(dst, src); },
-    .equal = [](const SfHyperlinksData* a, const SfHyperlinksData* b) { return SameText(a->text, b->text); },
-});
-
 }  // namespace
+
+SfPartHooks<SfRoadDimParams> SfRoadDimParamsPartHooks() {
+  return {
+      .create = [](int) { return SfRoadDimParamsCreate(); },
+      .free = vSfRoadDimParamsFree,
+      .copy = [](SfRoadDimParams* dst, const SfRoadDimParams* src, SfDb*) { vSfRoadDimParamsCopy(dst, src); },
+      .equal = SameRoadDim,
+  };
+}
+
+SfPartHooks<SfSectParams> SfSectParamsPartHooks() {
+  return {
+      .create = [](int) { return SfSectParamsCreate(); },
+      .free = vSfSectParamsFree,
+      .copy = [](SfSectParams* dst, const SfSectParams* src, SfDb*) { vSfSectParamsCopy(dst, src); },
+      .equal = SameSectParams,
+  };
+}
+
+SfPartHooks<SfSectTriangParams> SfSectTriangParamsPartHooks() {
+  return {
+      .create = [](int) { return SfSectTriangParamsCreate(); },
+      .free = vSfSectTriangParamsFree,
+      .copy = [](SfSectTriangParams* dst, const SfSectTriangParams* src, SfDb*) { vSfSectTriangParamsCopy(dst, src); },
+      .equal = SameTriang,
+  };
+}
+
+SfPartHooks<SfAdmData> SfAdmDataPartHooks() {
+  return {
+      .create = [](int) { return SfAdmDataCreate(); },
+      .free = vSfAdmDataFree,
+      .copy = [](SfAdmData* dst, const SfAdmData* src, SfDb*) { vSfAdmDataCopy(dst, src); },
+      .equal =
+          [](const SfAdmData* a, const SfAdmData* b) {
+            return SameText(a->projectInfo, b->projectInfo) && SameText(a->projectDescr, b->projectDescr) &&
+                   SameText(a->employer, b->employer);
+          },
+  };
+}
+
+SfPartHooks<SfHyperlinksData> SfHyperlinksDataPartHooks() {
+  return {
+      .create = [](int) { return SfHyperlinksDataCreate(); },
+      .free = vSfHyperlinksDataFree,
+      .copy = [](SfHyperlinksData* dst, const SfHyperlinksData* src, SfDb*) { vSfHyperlinksDataCopy(dst, src); },
+      .equal = [](const SfHyperlinksData* a, const SfHyperlinksData* b) { return SameText(a->text, b->text); },
+  };
+}

@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+template <class T>
+struct SfPartHooks;
+
 struct SfAlignLineSet;
 
 // ROADDIMPARAMS: the road dimensioning class; all zero after create.
@@ -23,6 +26,7 @@ struct SfRoadDimParams {
 };
 
 SfRoadDimParams* SfRoadDimParamsCreate();
+SfPartHooks<SfRoadDimParams> SfRoadDimParamsPartHooks();  // how the road database holds this part
 void vSfRoadDimParamsFree(SfRoadDimParams** pp);
 void vSfRoadDimParamsCopy(SfRoadDimParams* dst, const SfRoadDimParams* src);
 // Every field back to zero.
@@ -49,6 +53,7 @@ inline constexpr int32_t kSfSectParamsDefaultFlags = 3;
 
 // A block with the defaults above; null when memory runs out.
 SfSectParams* SfSectParamsCreate();
+SfPartHooks<SfSectParams> SfSectParamsPartHooks();  // how the road database holds this part
 void vSfSectParamsFree(SfSectParams** pp);
 // Every number, then APPLAYER as a new heap text (dst's own text when dst is src).
 void vSfSectParamsCopy(SfSectParams* dst, const SfSectParams* src);
@@ -71,6 +76,7 @@ struct SfSectTriangParams {
 };
 
 SfSectTriangParams* SfSectTriangParamsCreate();
+SfPartHooks<SfSectTriangParams> SfSectTriangParamsPartHooks();  // how the road database holds this part
 void vSfSectTriangParamsFree(SfSectTriangParams** pp);
 void vSfSectTriangParamsCopy(SfSectTriangParams* dst, const SfSectTriangParams* src);
 
@@ -82,6 +88,7 @@ struct SfAdmData {
 };
 
 SfAdmData* SfAdmDataCreate();
+SfPartHooks<SfAdmData> SfAdmDataPartHooks();  // how the road database holds this part
 void vSfAdmDataFree(SfAdmData** pp);
 void vSfAdmDataCopy(SfAdmData* dst, const SfAdmData* src);
 // The getters give the stored text itself, null when unset.
@@ -98,6 +105,7 @@ struct SfHyperlinksData {
 };
 
 SfHyperlinksData* SfHyperlinksDataCreate();
+SfPartHooks<SfHyperlinksData> SfHyperlinksDataPartHooks();  // how the road database holds this part
 void vSfHyperlinksDataFree(SfHyperlinksData** pp);
 void vSfHyperlinksDataCopy(SfHyperlinksData* dst, const SfHyperlinksData* src);
 const char* sSfHyperlinksDataGetText(const SfHyperlinksData* p);  // null when unset

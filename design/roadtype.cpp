@@ -32,11 +32,13 @@ void ClearValue(std::vector<QuantityPair<First, Second>>& pairs) {
   }
 }
 
+}  // namespace
+
 // The road database holds, copies (by the copy assignment), compares and releases its record
 // through these.
-const SfPartRegistrar<RoadTypeParameters> kRoadTypeHooks(SfClassPartHooks<RoadTypeParameters>());
-
-}  // namespace
+SfPartHooks<RoadTypeParameters> RoadTypeParametersPartHooks() {
+  return SfClassPartHooks<RoadTypeParameters>();
+}
 
 bool RoadTypeParameters::operator==(const RoadTypeParameters& o) const {
   // Field order, stopping at the first difference. PARAMVERSION, the market code and ROOFFALL are not

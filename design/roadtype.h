@@ -19,6 +19,9 @@
 
 #include "design/quantity.h"
 
+template <class T>
+struct SfPartHooks;
+
 // Traffic bounds (annual average daily traffic).
 struct RoadTypeAadt {
   OptIntQuantity<qty::Traffic> from;  // AADT_FROM
@@ -166,3 +169,5 @@ class RoadTypeParameters {
 // A new heap copy of record (null record: null). A copy that fails part-way releases what it made and
 // lets the failure pass on.
 RoadTypeParameters* pSfRoadTypeParamsClone(const RoadTypeParameters* record);
+
+SfPartHooks<RoadTypeParameters> RoadTypeParametersPartHooks();  // how the road database holds this part

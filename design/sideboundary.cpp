@@ -36,15 +36,17 @@ bool ListsEqual(const SfSideBoundaryList* a, const SfSideBoundaryList* b) {
   return !x && !y;
 }
 
-// The road database holds SIDEBOUNDARIES through these hooks.
-const SfPartRegistrar<SfSideBoundaries> kSideBoundaryHooks({
-    .create = [](int) { return SfSideBoundariesCreate(); },
-    .free = vSfSideBoundariesDelete,
-    .copy = [](SfSideBoundaries* dst, const SfSideBoundaries* src, SfDb*) { vSfSideBoundariesCopy(dst, src); },
-    .equal = boSfSideBoundariesEqual,
-});
-
 }  // namespace
+
+// The road database holds SIDEBOUNDARIES through these hooks.
+SfPartHooks<SfSideBoundaries> SfSideBoundariesPartHooks() {
+  return {
+      .create = [](int) { return SfSideBoundariesCreate(); },
+      .free = vSfSideBoundariesDelete,
+      .copy = [](SfSideBoundaries* dst, const SfSideBoundaries* src, SfDb*) { vSfSideBoundariesCopy(dst, src); },
+      .equal = boSfSideBoundariesEqual,
+  };
+}
 
 SfSideBoundaries* SfSideBoundariesCreate() {
   auto* t = static_cast<SfSideBoundaries*>(std::calloc(1, sizeof(SfSideBoundaries)));

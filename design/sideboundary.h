@@ -17,6 +17,9 @@
 
 #include "design/runtable.h"
 
+template <class T>
+struct SfPartHooks;
+
 struct SfSideBoundary {
   DLinkNode link;    // neighbours
   double chainage;   // chainage, -99999 for a break
@@ -48,6 +51,7 @@ using SfSideBoundaryRun = sfrun::RunList<SfSideBoundary, &SfSideBoundary::chaina
 // ---- the table ------------------------------------------------------------------------------------
 
 SfSideBoundaries* SfSideBoundariesCreate();  // null when memory is exhausted
+SfPartHooks<SfSideBoundaries> SfSideBoundariesPartHooks();  // how the road database holds this part
 void vSfSideBoundariesClear(SfSideBoundaries* t);
 void vSfSideBoundariesDelete(SfSideBoundaries** t);
 // Replaces both lists of dst by copies of src's.

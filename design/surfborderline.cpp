@@ -19,15 +19,17 @@ SfSurfBorderLine* NewOfCode(SfSurfBorderLines* list, SfSurfBorderLine* before, i
   return e;
 }
 
-// The road database holds SURFACEBORDERLINES through these hooks.
-const SfPartRegistrar<SfSurfBorderLines> kSurfBorderLineHooks({
-    .create = [](int) { return SfSurfBorderLinesCreate(); },
-    .free = vSfSurfBorderLinesDelete,
-    .copy = [](SfSurfBorderLines* dst, const SfSurfBorderLines* src, SfDb*) { vSfSurfBorderLinesCopy(dst, src); },
-    .equal = boSfSurfBorderLinesEqual,
-});
-
 }  // namespace
+
+// The road database holds SURFACEBORDERLINES through these hooks.
+SfPartHooks<SfSurfBorderLines> SfSurfBorderLinesPartHooks() {
+  return {
+      .create = [](int) { return SfSurfBorderLinesCreate(); },
+      .free = vSfSurfBorderLinesDelete,
+      .copy = [](SfSurfBorderLines* dst, const SfSurfBorderLines* src, SfDb*) { vSfSurfBorderLinesCopy(dst, src); },
+      .equal = boSfSurfBorderLinesEqual,
+  };
+}
 
 SfSurfBorderLines* SfSurfBorderLinesCreate() {
   auto* t = static_cast<SfSurfBorderLines*>(std::calloc(1, sizeof(SfSurfBorderLines)));

@@ -17,6 +17,9 @@
 
 #include "design/tableshape.h"
 
+template <class T>
+struct SfPartHooks;
+
 struct SfSurfBorderLine {
   SLinkNode link;    // next entry
   int32_t code;      // surface code (packed part code)
@@ -47,6 +50,7 @@ using SfSurfBorderLineList = sftable::RangeList<SfSurfBorderLine, SfSurfBorderLi
 
 // An empty list; null when memory is exhausted.
 SfSurfBorderLines* SfSurfBorderLinesCreate();
+SfPartHooks<SfSurfBorderLines> SfSurfBorderLinesPartHooks();  // how the road database holds this part
 void vSfSurfBorderLinesClear(SfSurfBorderLines* list);
 // Clears and releases the list and sets the caller's pointer to null.
 void vSfSurfBorderLinesDelete(SfSurfBorderLines** list);

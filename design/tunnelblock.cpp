@@ -11,9 +11,6 @@
 
 namespace {
 
-// The road database holds one block object from creation on; a copy takes the two lists.
-const SfPartRegistrar<SfTunnelBlockData> kTunnelBlockHooks(SfClassPartHooks<SfTunnelBlockData>());
-
 constexpr double kCoverBefore = 0.000001;  // an insert covers this much before its first station
 constexpr double kCoverAfter = 0.00001;    // and this much after its last
 constexpr double kEndMargin = 0.0011;      // extra chainages outside a block's end stations
@@ -25,6 +22,11 @@ std::string FormatF(double value) {
 }
 
 }  // namespace
+
+// The road database holds one block object from creation on; a copy takes the two lists.
+SfPartHooks<SfTunnelBlockData> SfTunnelBlockDataPartHooks() {
+  return SfClassPartHooks<SfTunnelBlockData>();
+}
 
 // ---- SfTunnelBlock ----
 

@@ -20,6 +20,9 @@
 #include <utility>
 #include <vector>
 
+template <class T>
+struct SfPartHooks;
+
 struct SfTunnelData;
 
 class SfTunnelBlock {
@@ -169,3 +172,5 @@ class SfTunnelBlockData {
   SfTunnelBlockInsertList inserts_; // TUNNELBLOCKINSERTS
   SfTunnelBlock placed_;            // the block placed last; empty name and no data at first
 };
+
+SfPartHooks<SfTunnelBlockData> SfTunnelBlockDataPartHooks();  // how the road database holds this part

@@ -15,12 +15,6 @@
 
 namespace {
 
-const SfPartRegistrar<SfTunnelData> kTunnelDataHooks({
-    .create = [](int) { return SfTunnelDataCreate(); },
-    .free = vSfTunnelDataFree,
-    .copy = [](SfTunnelData* dst, const SfTunnelData* src, SfDb*) { vSfTunnelDataCopy(dst, src); },
-});
-
 constexpr double kStationTol = 0.0005;  // station and rotation lookups by chainage
 constexpr double kEndAllowance = 0.001; // past the last station
 
@@ -146,6 +140,14 @@ SfTunnelSection* WalkToSurface(const SfTunnelData* td, SfTunnelSection* start, S
 bool IsZero(double v) { return boGeoEqual(v, 0.0); }
 
 }  // namespace
+
+SfPartHooks<SfTunnelData> SfTunnelDataPartHooks() {
+  return {
+      .create = [](int) { return SfTunnelDataCreate(); },
+      .free = vSfTunnelDataFree,
+      .copy = [](SfTunnelData* dst, const SfTunnelData* src, SfDb*) { vSfTunnelDataCopy(dst, src); },
+  };
+}
 
 // ---- The object ----
 

@@ -33,6 +33,9 @@
 #include "roaddb/layerid.h"
 #include "roaddb/partcode.h"
 
+template <class T>
+struct SfPartHooks;
+
 struct SfDb;
 
 struct SfTunnelStd {
@@ -97,6 +100,7 @@ struct SfTunnelData {
 
 // ---- The object ----
 SfTunnelData* SfTunnelDataCreate();
+SfPartHooks<SfTunnelData> SfTunnelDataPartHooks();  // how the road database holds this part
 void vSfTunnelDataSetDefaults(SfTunnelData* td);  // ROADBEDLAYERNO -2, INTERPOLMETHOD 1
 void vSfTunnelDataClear(SfTunnelData* td);        // everything deleted, defaults applied
 void vSfTunnelDataFree(SfTunnelData** td);

@@ -13,12 +13,6 @@
 
 namespace {
 
-const SfPartRegistrar<SfTunnelParamData> kTunnelParamHooks({
-    .create = [](int) { return SfTunnelParamDataCreate(); },
-    .free = vSfTunnelParamDataFree,
-    .copy = [](SfTunnelParamData* dst, const SfTunnelParamData* src, SfDb*) { vSfTunnelParamDataCopy(dst, src); },
-});
-
 // Stable sort of a doubly linked list: the singly linked merge sort over the next links, then the prev
 // links and the last object rebuilt.
 void SortStable(DLinkList* list, LinkCompare greater) {
@@ -47,6 +41,14 @@ int IndexIn(const void* first, const T* obj, void* (*next)(const void*)) {
 }
 
 }  // namespace
+
+SfPartHooks<SfTunnelParamData> SfTunnelParamDataPartHooks() {
+  return {
+      .create = [](int) { return SfTunnelParamDataCreate(); },
+      .free = vSfTunnelParamDataFree,
+      .copy = [](SfTunnelParamData* dst, const SfTunnelParamData* src, SfDb*) { vSfTunnelParamDataCopy(dst, src); },
+  };
+}
 
 // ---- The object ----
 

@@ -22,6 +22,9 @@
 #include "roaddb/layerid.h"
 #include "roaddb/partcode.h"
 
+template <class T>
+struct SfPartHooks;
+
 struct SfLayerNameList;
 
 // The geometric parameters of one profile range (angles in radians). A plain record.
@@ -82,6 +85,7 @@ struct SfTunnelParamData {
 
 // The object.
 SfTunnelParamData* SfTunnelParamDataCreate();
+SfPartHooks<SfTunnelParamData> SfTunnelParamDataPartHooks();  // how the road database holds this part
 void vSfTunnelParamDataFree(SfTunnelParamData** pp);
 void vSfTunnelParamDataClear(SfTunnelParamData* data);
 void vSfTunnelParamDataCopy(SfTunnelParamData* dst, const SfTunnelParamData* src);

@@ -92,18 +92,20 @@ SfAlignLineSet* createForEdit() {
   return set;
 }
 
-const SfPartRegistrar<SfAlignLineSet> kAlignLineHooks({
-    .create = [](int) { return SfAlignCreate(); },
-    .free = vSfAlignFree,
-    .copy = vSfAlignCopy,
-    .createForEdit = [](int) { return createForEdit(); },
-    .adopt = [](SfAlignLineSet* set, SfDb* db, int) { set->database = db; },
-    .poolGarbage = [](const SfAlignLineSet* set) -> std::int64_t {
-      return set->lines ? lLiLinesGetMemPoolGarbage(set->lines) : 0;
-    },
-});
-
 }  // namespace
+
+SfPartHooks<SfAlignLineSet> SfAlignLineSetPartHooks() {
+  return {
+      .create = [](int) { return SfAlignCreate(); },
+      .free = vSfAlignFree,
+      .copy = vSfAlignCopy,
+      .createForEdit = [](int) { return createForEdit(); },
+      .adopt = [](SfAlignLineSet* set, SfDb* db, int) { set->database = db; },
+      .poolGarbage = [](const SfAlignLineSet* set) -> std::int64_t {
+        return set->lines ? lLiLinesGetMemPoolGarbage(set->lines) : 0;
+      },
+  };
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Set life cycle

@@ -29,6 +29,9 @@
 #include "roaddb/partcode.h"
 #include "vx2gr.h"
 
+template <class T>
+struct SfPartHooks;
+
 struct SfDb;
 struct SfVerLine;
 
@@ -46,6 +49,7 @@ struct SfAlignLineData {
 
 // Set life cycle.
 SfAlignLineSet* SfAlignCreate();         // empty set with a new host line set; null without memory
+SfPartHooks<SfAlignLineSet> SfAlignLineSetPartHooks();  // how the road database holds this part
 SfAlignLineSet* SfAlignCreateDefault();  // the same with a centre line (SfAlignAddCentreLine)
 void vSfAlignClear(SfAlignLineSet* set);  // frees every line's owned data, deletes every line
 void vSfAlignFree(SfAlignLineSet** set);  // clears, deletes the host set and the record; nulls *set

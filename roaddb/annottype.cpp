@@ -10,14 +10,6 @@
 
 namespace {
 
-// The road database holds the two annotation-type lists through these hooks.
-const SfPartRegistrar<SfAnnotTypeList> kAnnotTypeListHooks({
-    .create = [](int kind) { return SfAnnotTypeListCreate(kind); },
-    .free = vSfAnnotTypeListFree,
-    .copy = [](SfAnnotTypeList* dst, const SfAnnotTypeList* src, SfDb*) { vSfAnnotTypeListCopy(dst, src); },
-    .equal = boSfAnnotTypeListEqual,
-});
-
 // What a record inserted into a list starts with; every other field is zero.
 void InitInserted(SfAnnotType* rec) { rec->removeHeightRelCl = kGeoUndefined; }
 
@@ -35,6 +27,16 @@ bool RecordsEqual(const SfAnnotType* a, const SfAnnotType* b) {
 }
 
 }  // namespace
+
+// The road database holds the two annotation-type lists through these hooks.
+SfPartHooks<SfAnnotTypeList> SfAnnotTypeListPartHooks() {
+  return {
+      .create = [](int kind) { return SfAnnotTypeListCreate(kind); },
+      .free = vSfAnnotTypeListFree,
+      .copy = [](SfAnnotTypeList* dst, const SfAnnotTypeList* src, SfDb*) { vSfAnnotTypeListCopy(dst, src); },
+      .equal = boSfAnnotTypeListEqual,
+  };
+}
 
 // =============================================================================================
 // Lists

@@ -24,6 +24,9 @@
 #include "roaddb/partcode.h"
 #include "roaddb/recordfield.h"
 
+template <class T>
+struct SfPartHooks;
+
 struct SfAnnotType {
   SLinkNode link;                // next record
   int32_t id;                    // annotation-type id
@@ -60,6 +63,7 @@ struct SfAnnotTypeList {
 
 // Lists.
 SfAnnotTypeList* SfAnnotTypeListCreate(int kind);   // null when memory runs out
+SfPartHooks<SfAnnotTypeList> SfAnnotTypeListPartHooks();  // how the road database holds this part
 void vSfAnnotTypeListFree(SfAnnotTypeList** list);  // every record and the header; nulls *list
 void vSfAnnotTypeListClear(SfAnnotTypeList* list);  // nothing for null
 void vSfAnnotTypeListCopy(SfAnnotTypeList* dst, const SfAnnotTypeList* src);  // with src's kind

@@ -73,14 +73,16 @@ bool RecordsEqual(const SfChainDataLine* line, const SfChainDataRecord* a, const
   return true;
 }
 
-const SfPartRegistrar<SfChainData> kChainDataHooks({
-    .create = [](int) { return SfChainDataCreate(); },
-    .free = vSfChainDataFree,
-    .copy = [](SfChainData* dst, const SfChainData* src, SfDb*) { vSfChainDataCopy(dst, src); },
-    .equal = boSfChainDataEqual,
-});
-
 }  // namespace
+
+SfPartHooks<SfChainData> SfChainDataPartHooks() {
+  return {
+      .create = [](int) { return SfChainDataCreate(); },
+      .free = vSfChainDataFree,
+      .copy = [](SfChainData* dst, const SfChainData* src, SfDb*) { vSfChainDataCopy(dst, src); },
+      .equal = boSfChainDataEqual,
+  };
+}
 
 // =============================================================================================
 // Object

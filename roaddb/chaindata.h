@@ -16,6 +16,9 @@
 #include "foundation/interpolate.h"
 #include "foundation/linklist.h"
 
+template <class T>
+struct SfPartHooks;
+
 struct GrLine;
 struct SfChainType;
 struct SfChainTypeRegistry;
@@ -55,6 +58,7 @@ struct SfChainData {
 // Object
 
 SfChainData* SfChainDataCreate();               // null when memory runs out
+SfPartHooks<SfChainData> SfChainDataPartHooks();  // how the road database holds this part
 void vSfChainDataFree(SfChainData** cd);        // with every line and record; nulls the pointer
 // dst's lines are freed and replaced by copies of src's; the settings are copied. dst == src: nothing.
 void vSfChainDataCopy(SfChainData* dst, const SfChainData* src);

@@ -84,14 +84,16 @@ size_t LabelKindAndNumber(const char* text, const char* colon, int* number) {
   return static_cast<size_t>(p - text);
 }
 
-// The road database creates, copies and frees its LAYERNAMES lists through these.
-const SfPartRegistrar<SfLayerNameList> kLayerNameHooks({
-    .create = [](int) { return SfLayerNamesCreate(); },
-    .free = vSfLayerNamesFree,
-    .copy = [](SfLayerNameList* dst, const SfLayerNameList* src, SfDb*) { vSfLayerNamesCopy(dst, src); },
-});
-
 }  // namespace
+
+// The road database creates, copies and frees its LAYERNAMES lists through these.
+SfPartHooks<SfLayerNameList> SfLayerNameListPartHooks() {
+  return {
+      .create = [](int) { return SfLayerNamesCreate(); },
+      .free = vSfLayerNamesFree,
+      .copy = [](SfLayerNameList* dst, const SfLayerNameList* src, SfDb*) { vSfLayerNamesCopy(dst, src); },
+  };
+}
 
 // =============================================================================================
 // List life cycle

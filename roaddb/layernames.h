@@ -25,6 +25,9 @@
 #include "roaddb/layerid.h"
 #include "roaddb/masstypelayer.h"
 
+template <class T>
+struct SfPartHooks;
+
 inline constexpr int kSfLayerGuidSize = 37;  // GUID text buffer: at most 36 characters
 
 struct SfLayerName {
@@ -49,6 +52,7 @@ struct SfLayerNameList {
 
 // List life cycle.
 SfLayerNameList* SfLayerNamesCreate();             // null when memory runs out
+SfPartHooks<SfLayerNameList> SfLayerNameListPartHooks();  // how the road database holds this part
 void vSfLayerNamesFree(SfLayerNameList** list);    // deletes every record and the list; nulls *list
 void vSfLayerNamesClear(SfLayerNameList* list);    // deletes every record
 // dst becomes a copy of src (GUIDs included), in src's order.

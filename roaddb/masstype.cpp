@@ -18,16 +18,6 @@ namespace {
 
 constexpr int kAllCategories = -1;  // category filter with all bits set
 
-// The road database holds the two mass-type lists through these hooks.
-const SfPartRegistrar<SfMassTypeList> kMassTypeListHooks({
-    .create = [](int kind) { return SfMassTypeListCreate(kind); },
-    .free = vSfMassTypeListFree,
-    .copy = [](SfMassTypeList* dst, const SfMassTypeList* src, SfDb*) { vSfMassTypeListCopy(dst, src); },
-    .equal = [](const SfMassTypeList* a, const SfMassTypeList* b) {
-      return boSfMassTypeListEqual(a, b, kGeoTolerance);
-    },
-});
-
 // Frees what a record owns, its vectors included; the record itself stays.
 void ReleaseRecord(SfMassType* rec) {
   vSfMassTypeClear(rec);
@@ -66,6 +56,18 @@ void CopyIds(std::vector<uint32_t>*& dst, const std::vector<uint32_t>* src) {
 }
 
 }  // namespace
+
+// The road database holds the two mass-type lists through these hooks.
+SfPartHooks<SfMassTypeList> SfMassTypeListPartHooks() {
+  return {
+      .create = [](int kind) { return SfMassTypeListCreate(kind); },
+      .free = vSfMassTypeListFree,
+      .copy = [](SfMassTypeList* dst, const SfMassTypeList* src, SfDb*) { vSfMassTypeListCopy(dst, src); },
+      .equal = [](const SfMassTypeList* a, const SfMassTypeList* b) {
+        return boSfMassTypeListEqual(a, b, kGeoTolerance);
+      },
+  };
+}
 
 // =============================================================================================
 // Lists

@@ -28,6 +28,9 @@
 #include "roaddb/masstypelayer.h"
 #include "roaddb/recordfield.h"
 
+template <class T>
+struct SfPartHooks;
+
 struct SfSectionSet;
 
 struct SfMassType {
@@ -78,6 +81,7 @@ struct SfMassTypeList {
 // Lists
 
 SfMassTypeList* SfMassTypeListCreate(int kind);  // null when memory runs out
+SfPartHooks<SfMassTypeList> SfMassTypeListPartHooks();  // how the road database holds this part
 void vSfMassTypeListFree(SfMassTypeList** list);  // every record and the header; nulls *list
 void vSfMassTypeListClear(SfMassTypeList* list);  // removes every record; nothing for null
 void vSfMassTypeListClearRanges(SfMassTypeList* list);  // empties the CHAINRANGES of every record

@@ -123,6 +123,12 @@ std::string FormatDecimal(double x, int precision, int general) {
 // =============================================================================================
 // Packing and unpacking
 
+int32_t iSfToIntOrUndef(double x) {
+  // The comparisons are false for NaN; both bounds are exact doubles.
+  if (!(x > -2147483649.0 && x < 2147483648.0)) return kSfUndefined;
+  return static_cast<int32_t>(x);
+}
+
 SfCode iSfCodeMake(int major, int middle, int minor) { return Clamp32(MakeWide(major, middle, minor)); }
 SfCode iSfCodeMake2(int major, int middle) { return iSfCodeMake(major, middle, 0); }
 

@@ -42,6 +42,10 @@ inline constexpr SfSide kSfSideLoopEnd = 1000;  // the value that ends a side lo
 
 // Undefined values.
 double dSfUndefToZero(double x);  // x when defined, else 0.0
+// A number (as read from a file) as an integer value: its whole part, toward zero, when that lies in
+// the 32-bit range; else -99999, the undefined value: an infinity, NaN or a number beyond the range
+// has no integer value (converting it directly would be undefined behaviour).
+int32_t iSfToIntOrUndef(double x);
 bool boSfIsUndef(int i);          // i == -99999
 bool boSfIsSet(int i);            // neither 0 nor -99999
 // "-" for an undefined x (also NaN); else x with `precision` decimals ("{:.{}f}"), or in the general

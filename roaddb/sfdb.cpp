@@ -71,9 +71,11 @@ T* CopyOf(const T* src, int kind, SfDb* owner) {
 }
 
 // Stores a part as committed; the previous one is freed only when freePrevious is set and it is
-// another object than the new one (and not the edit copy).
+// another object than the new one (and not the edit copy). A part of a type without hooks is not
+// taken: the database could never free it, so it stays the caller's and the slot stays as it was.
 template <class T>
 void Store(SfDb* db, const Slot<T>& slot, T* part, bool freePrevious) {
+  if (part && !Hooks<T>().free) return;
   T*& committed = db->*slot.committed;
   if (freePrevious && committed != part && !(slot.edit && committed == db->*slot.edit)) FreePart(&committed);
   committed = part;
@@ -257,7 +259,16 @@ SfDb* SfDbCreate() {
   return db;
 }
 
+void vSfDbUseParts() {
+  static const bool registered = [] {
+    vSfDbRegisterParts();
+    return true;
+  }();
+  (void)registered;
+}
+
 void vSfDbInit(SfDb* db) {
+  vSfDbUseParts();
   db->sectParams = NewPart<SfSectParams>(0);
   db->docVersion = -1;
   db->buildMode = 0;

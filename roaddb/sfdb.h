@@ -13,21 +13,18 @@
 // value of their own in the same way; -99999 (or -99999.0) marks an edit value as unset.
 //
 // The part types belong to their own modules. The database knows them only by name and creates,
-// copies, compares and frees them through per-type hooks (SfPartHooks below). A type whose module
-// has registered no hooks is "no such part yet": Edit and create give null for it, copies skip it.
+// copies, compares and frees them through per-type hooks (SfPartHooks below). A type whose hooks are
+// not registered is "no such part": Edit and create give null for it, copies skip it, and a setter
+// does not take a part of it (the part stays the caller's, since the database could not free it).
 // A deep copy shares no owned object with its source, so both can be deleted.
 //
-// How an owning module plugs its type in: in the .cpp that defines the type's create operation (so
-// that every program able to make such a part also registers its hooks), put one registrar at
-// namespace scope, e.g.
-//
-//   namespace {
-//   const SfPartRegistrar<SfLayerNameList> kLayerNameHooks({
-//       .create = [](int) { return SfLayerNamesCreate(); },
-//       .free = vSfLayerNamesFree,
-//       .copy = [](SfLayerNameList* dst, const SfLayerNameList* src, SfDb*) { vSfLayerNamesCopy(dst, src); },
-//   });
-//   }  // namespace
+// The database's parts are one explicit list, vSfDbRegisterParts: each owning module gives its
+// type's hooks through a function of its own (e.g. SfLayerNameListPartHooks in roaddb/layernames.h),
+// and the list hands them to the database with SfDbRegisterPart. The list names types of roaddb/ and
+// of design/, so it is defined in design/ (design/dbparts.cpp), the lowest layer that sees them all;
+// roaddb/ only declares it and includes no header of design/. vSfDbInit runs it once (vSfDbUseParts)
+// before it makes the first database's parts, so every program that makes a database has every part,
+// however little of the library it names. Nothing registers from a static initialiser.
 //
 // A class with a default constructor, copy assignment and (optionally) operator== can take
 // SfClassPartHooks<T>() whole. create, free and copy are needed for a part that the database holds;
@@ -166,14 +163,22 @@ struct SfPartHooks {
   std::int64_t (*poolGarbage)(const T* part) = nullptr;
 };
 
-// The registered hooks of each type (all null until the owning module registers).
+// The registered hooks of each type (all null until the list of parts has run).
 template <class T>
 inline SfPartHooks<T> gSfPartHooks{};
 
+// Registers the hooks of one part type (replacing any registered before).
 template <class T>
-struct SfPartRegistrar {
-  explicit SfPartRegistrar(const SfPartHooks<T>& hooks) { gSfPartHooks<T> = hooks; }
-};
+void SfDbRegisterPart(const SfPartHooks<T>& hooks) {
+  gSfPartHooks<T> = hooks;
+}
+
+// The list of the database's parts: registers the hooks of every part type the database holds.
+// Defined in design/dbparts.cpp (see above).
+void vSfDbRegisterParts();
+// Runs vSfDbRegisterParts the first time it is called, from any thread, and nothing afterwards.
+// vSfDbInit calls it; a program that replaces the hooks of a type (a test) calls it first.
+void vSfDbUseParts();
 
 // Hooks of a class part: new/delete, copy assignment, operator== when the class has one.
 template <class T>

@@ -231,7 +231,11 @@ std::string SfFileTokenText(const char* text) {
 const char* sSfFileNextToken(char* buf, const char** cursor) {
   static const char kEmpty[] = "";
   if (!cursor || !*cursor) return kEmpty;
+  const char* start = *cursor;
   sStrNextField(buf, kSfFileLineSize, cursor, ' ');
+  // The field reader gives a null cursor once the line is used up; a row reader takes what follows
+  // as missing values, so the cursor stays on the line's end instead.
+  if (!*cursor) *cursor = start + std::strlen(start);
   return buf[0] ? buf : kEmpty;
 }
 
@@ -241,30 +245,48 @@ void SfFileKeyValueString(std::string& result, const char** cursor, const char* 
   result = *token ? token : (def ? def : "");
 }
 
+namespace {
+
+// The cursor on the next token: blanks skipped. False at the end of the line (the cursor then stays
+// on its end).
+bool AtToken(const char** cursor) {
+  while (**cursor == ' ') ++*cursor;
+  return **cursor != '\0';
+}
+
+// Moves the cursor past what is left of the token it stands in, up to the blank after it or the
+// line's end. A number reader ends here, so that a token it cannot read (or reads only in part) is
+// never read again: every read moves forward by one token.
+void PastToken(const char** cursor) {
+  while (**cursor && **cursor != ' ') ++*cursor;
+}
+
+}  // namespace
+
 double dSfFileNextDouble(const char** cursor) {
-  double v = 0.0;
-  if (!cursor || !*cursor || !NextDouble(cursor, &v)) return 0.0;
+  if (!cursor || !*cursor || !AtToken(cursor)) return 0.0;
+  const char* end = *cursor;
+  const double v = dStrToDouble(*cursor, &end);
+  *cursor = end;
+  PastToken(cursor);
   return v;
 }
 
 int iSfFileNextInt(const char** cursor) {
-  if (!cursor || !*cursor) return 0;
-  const char* p = *cursor;
-  while (*p == ' ') ++p;
-  if (!*p) return 0;
-  const char* end = p;
-  const int v = iStrToInt(p, &end);
+  if (!cursor || !*cursor || !AtToken(cursor)) return 0;
+  const char* end = *cursor;
+  const int v = iStrToInt(*cursor, &end);
   *cursor = end;
+  PastToken(cursor);
   return v;
 }
 
 SfLayerId lSfFileNextLayerId(const char** cursor) {
-  if (!cursor || !*cursor) return lSfLayerIdFromCode(0);
-  const char* p = *cursor;
-  while (*p == ' ') ++p;
+  if (!cursor || !*cursor || !AtToken(cursor)) return lSfLayerIdFromCode(0);
   char* end = nullptr;
-  const unsigned long code = std::strtoul(p, &end, 10);
-  *cursor = end;
+  const unsigned long code = std::strtoul(*cursor, &end, 10);
+  if (end) *cursor = end;
+  PastToken(cursor);
   return lSfLayerIdFromCode(static_cast<int>(static_cast<uint32_t>(code)));
 }
 

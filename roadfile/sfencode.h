@@ -82,15 +82,19 @@ std::string SfFileFormatLayerRef(const SfMassTypeLayer* ref);
 // cannot be kept in a token and are left out).
 std::string SfFileTokenText(const char* text);
 // The next token at the cursor, copied into buf (kSfFileLineSize characters); the cursor moves behind
-// it and its blank. The shared empty text "" (not buf) when the cursor is at the end or the token is
-// empty. A null cursor reads as the end.
+// it and its blank, and stays on the line's end once the line is used up (never null), so that a short
+// row reads its missing values as empty or 0. The shared empty text "" (not buf) when the cursor is at
+// the end or the token is empty. A null cursor reads as the end.
 const char* sSfFileNextToken(char* buf, const char** cursor);
 // The next token as a string; def when the token is empty.
 void SfFileKeyValueString(std::string& result, const char** cursor, const char* def);
-// The next number at the cursor (blanks skipped, the cursor moved behind it); 0 at the end of the line.
+// The number at the start of the next token (blanks skipped); 0 at the end of the line and for a
+// token that does not begin with a number. The cursor moves behind the whole token, also when the
+// number took only its start or nothing of it, so that a loop over the numbers of a line always ends.
 double dSfFileNextDouble(const char** cursor);
 int iSfFileNextInt(const char** cursor);
-// A layer id written as its file layer code (kind + 10 x number, unsigned decimal).
+// A layer id written as its file layer code (kind + 10 x number, unsigned decimal); the cursor moves
+// as for the numbers.
 SfLayerId lSfFileNextLayerId(const char** cursor);
 // True when the line's first token begins with a digit, '-' or '.' (a row of a block).
 bool boSfFileIsRowLine(const char* line);

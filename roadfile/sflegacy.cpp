@@ -185,7 +185,8 @@ void vSfConvTunnelParamCodes(SfTunnelParamData* data) {
 void vSfConvSurfGenCodes(SfSurfGenList* list) {
   for (SfSurfGroup* g = pSfSurfGenFirst(list); g; g = pSfSurfGroupNext(g)) {
     g->refSurf = LegacyCode(g->refSurf);
-    if (g->start.type == 1) g->start.pcode = static_cast<float>(LegacyCode(static_cast<int>(g->start.pcode)));
+    // The start code is held as a number: one beyond the integers reads as undefined and stays so.
+    if (g->start.type == 1) g->start.pcode = static_cast<float>(LegacyCode(iSfToIntOrUndef(g->start.pcode)));
     for (SfSurface* s = pSfSurfGroupFirstSurface(g); s; s = pSfSurfaceNext(s)) s->number = LegacyCode(s->number);
   }
 }

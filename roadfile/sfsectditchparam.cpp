@@ -83,8 +83,9 @@ bool ReadDitchParamData(SfFileReader& r) {
   SfDitchParam* rec = pSfDbGetDitchParams(r.db);
   if (!rec) {
     rec = new (std::nothrow) SfDitchParam();
-    if (!rec) return false;
-    pSfDbSetDitchParams(r.db, rec);
+    if (!rec || !SfFileGivePart(r.db, rec, pSfDbSetDitchParams, pSfDbGetDitchParams,
+                                [](SfDitchParam* part) { delete part; }))
+      return false;
   }
   return boSfFileReadDitchParamData(r.doc, r.sect, rec) != 0;
 }

@@ -115,6 +115,17 @@ bool SfFileReadPart(SfFileReader& r, T* (*get)(const SfDb*), void (*set)(SfDb*, 
   return true;
 }
 
+// Hands a part that a reader made itself to the database through the slot's setter. A database that
+// does not take it (a type whose hooks are not registered: it could never free the part) leaves it to
+// the reader, and it is freed here with release. True when the database holds the part.
+template <class T, class Set, class Get, class Release>
+bool SfFileGivePart(SfDb* db, T* part, Set set, Get get, Release release) {
+  set(db, part);
+  if (get(db) == part) return true;
+  release(part);
+  return false;
+}
+
 // A conversion of older files, run after all sections were read, in list order; it decides from
 // r.dataVersion whether it applies. One line SF_FILE_FIXUP(object) in roadfile/sfsectionlist.h adds one.
 struct SfFileFixup {

@@ -289,7 +289,9 @@ void vSfFileReadRoadClassParams(SfDb* db, AfDoc* doc, AfSect* sect) {
     delete rec;
     return;
   }
-  vSfDbSetRoadTypeParams(db, rec);
+  if (!SfFileGivePart(db, rec, vSfDbSetRoadTypeParams, pSfDbGetRoadTypeParams,
+                      [](RoadTypeParameters* part) { delete part; }))
+    return;
   vSfFileReadRoadClassLines(rec, doc, sect);
 }
 

@@ -76,7 +76,8 @@ void vSfFileReadRoadDimParams(SfDb* db, AfDoc* doc, AfSect* sect) {
   if (const RoadTypeParameters* roadType = pSfDbGetRoadTypeParams(db))
     block->classVersion = static_cast<int32_t>(roadType->classVersion);
   vSfFileReadRoadDimLines(block, doc, sect);
-  vSfDbSetRoadDimParams(db, block);
+  SfFileGivePart(db, block, vSfDbSetRoadDimParams, pSfDbGetRoadDimParams,
+                 [](SfRoadDimParams* part) { vSfRoadDimParamsFree(&part); });
 }
 
 extern const SfFileSection kSfSectRoadDimParams = {

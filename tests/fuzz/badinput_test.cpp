@@ -266,6 +266,52 @@ TEST_F(BadRoadFileTest, PartsBeforeACutAreRead) {
   DeleteDb(db);
 }
 
+// Every body line of the road-file seeds of the fuzz corpus (files of every data version), cut after
+// its first token: each such file is read whatever reader the line belongs to, taking the missing
+// values as empty or 0, and written again (the sanitizer build sees a null step, a read out of bounds
+// or a leak).
+TEST(BadRoadFileRows, EveryRowCutAfterItsFirstTokenIsRead) {
+  plat::SetMessageBoxHandler([](plat::MsgKind, const std::string&, const std::string&, unsigned) { return plat::kIdOk; });
+  std::vector<fs::path> seeds;
+  for (const auto& e : fs::directory_iterator(fs::path(VNT_SOURCE_DIR) / "tests/fuzz/corpus/sffile"))
+    if (e.path().extension() == ".sfi") seeds.push_back(e.path());
+  std::sort(seeds.begin(), seeds.end());
+  ASSERT_FALSE(seeds.empty());
+  for (const fs::path& seed : seeds) {
+    const std::string text = ReadFile(seed.string());
+    std::vector<std::string> lines;  // each with its line end
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = text.find('\n', at);
+      const size_t next = end == std::string::npos ? text.size() : end + 1;
+      lines.push_back(text.substr(at, next - at));
+      at = next;
+    }
+    bool inBody = false;  // inside a section's body ("[+" opens one)
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      if (line[0] == '[') {
+        inBody = line.rfind("[+", 0) == 0;
+        continue;
+      }
+      const size_t token = line.find_first_not_of(' ');
+      if (!inBody || token == std::string::npos) continue;
+      const size_t cut = line.find(' ', token);
+      if (cut == std::string::npos || line.find_first_not_of(" \r\n", cut) == std::string::npos) continue;
+      std::string bytes;
+      for (size_t k = 0; k < lines.size(); ++k) bytes += k == i ? line.substr(0, cut) + "\r\n" : lines[k];
+      std::vector<char> copy(bytes.begin(), bytes.end());  // exactly the input, no terminator
+      AfDoc* doc = AfDocOpenMem(copy.data(), static_cast<long>(copy.size()));
+      ASSERT_NE(doc, nullptr) << seed.filename() << " line " << i + 1;
+      SfDb* db = SfDbCreate();
+      vSfFileReadDb(doc, db, nullptr);
+      vAfDocClose(doc);
+      EXPECT_EQ(boSfFileWriteDb(db, nullptr), 1) << seed.filename() << " line " << i + 1;
+      DeleteDb(db);
+    }
+  }
+  plat::SetMessageBoxHandler({});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Exchange document records from memory
 

@@ -86,6 +86,7 @@ class Db : public ::testing::Test {
  protected:
   void SetUp() override {
     gLive.clear();
+    vSfDbUseParts();  // the list of parts has run, so that it does not replace the test hooks later
     std::apply([](auto*... t) { (Install(t), ...); }, Types{});
   }
   void TearDown() override {
