@@ -1,0 +1,116 @@
+// Section line clipping: codes carried through a clip, and gaps on a ray.
+#include "calc/sectlineclip.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionplan.h"
+#include "roaddb/sectionpoint.h"
+#include "support/calcsection.h"
+#include "support/sectlines.h"
+#include "support/testlines.h"
+
+namespace {
+
+using vnt_test::ExpectRows;
+using vnt_test::G;
+using vnt_test::Line;
+using vnt_test::LinePtr;
+
+struct Words {
+  int32_t code, flags;
+  bool operator==(const Words&) const = default;
+};
+
+std::vector<Words> WordsOf(const GrLine* host) {
+  std::vector<Words> out;
+  for (GrElm* e = LiElmGetFirst(host); e; e = LiElmGetNext(e)) {
+    Words w;
+    std::memcpy(&w, LiElmGetData(host, e), sizeof w);
+    out.push_back(w);
+  }
+  return out;
+}
+
+// The section line (-10, 0) code -2.01 flags 1, (0, 0), (10, 10) code 2.01 as a host line.
+LinePtr Source() {
+  Line line({{-10, 0, -20100}, {0, 0}, {10, 10, 20100}});
+  vSfSectPtSetFlags(line.At(0), 1);
+  return LinePtr(SfSectLineMakeLiLine(line.line));
+}
+
+TEST(SectLineClip, FindsElementsAtPoints) {
+  LinePtr source = Source();
+  std::vector<GrElm*> e = vnt_test::Elements(source.get());
+  const GeoPoint2d near{0.000009, -0.000009}, off{0.00002, 0}, last{10, 10};
+  EXPECT_EQ(pSfXsBuildFindElmAtPoint(source.get(), &near), e[1]);
+  EXPECT_EQ(pSfXsBuildFindElmAtPoint(source.get(), &off), nullptr);
+  EXPECT_EQ(pSfXsBuildFindElmAtPoint(source.get(), &last), e[2]);
+  EXPECT_EQ(pSfXsBuildFindElmAtPoint(nullptr, &last), nullptr);
+}
+
+// Kept points keep their code and flags exactly. A point the clip made takes the data of the source
+// point before its successor's point, else after its predecessor's: the end of its source segment
+// that the clip cut away.
+TEST(SectLineClip, ClippedElementsTakeSourceCodes) {
+  LinePtr source = Source();
+  struct Case {
+    const char* name;
+    std::vector<std::vector<GeoPoint3d>> parts;
+    bool keepParts;
+    std::vector<Words> words;
+    std::vector<int> kinds;
+  };
+  const Case cases[] = {
+      {"end made by the clip", {{{-10, 0, 0}, {0, 0, 0}, {5, 5, 0}}}, true, {{-20100, 1}, {0, 0}, {20100, 0}},
+       {0, 0, 98}},
+      {"start made by the clip", {{{-5, 0, 0}, {0, 0, 0}, {10, 10, 0}}}, true, {{-20100, 1}, {0, 0}, {20100, 0}},
+       {0, 0, 98}},
+      {"parts kept", {{{-10, 0, 0}, {-5, 0, 0}}, {{5, 5, 0}, {10, 10, 0}}}, true,
+       {{-20100, 1}, {0, 0}, {0, 0}, {20100, 0}}, {0, 97, 0, 98}},
+      {"parts joined", {{{-10, 0, 0}, {-5, 0, 0}}, {{5, 5, 0}, {10, 10, 0}}}, false,
+       {{-20100, 1}, {0, 0}, {0, 0}, {20100, 0}}, {0, 0, 0, 98}},
+      {"nothing to take from", {{{30, 0, 0}, {40, 0, 0}}}, true, {{kSfUndefined, 0}, {kSfUndefined, 0}}, {0, 98}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinePtr clipped = vnt_test::MakeParts(c.parts);
+    LinePtr coded(SfXsBuildLineWithSourceCodes(source.get(), clipped.get(), c.keepParts));
+    ASSERT_NE(coded, nullptr);
+    EXPECT_EQ(WordsOf(coded.get()), c.words);
+    EXPECT_EQ(vnt_test::Kinds(coded.get()), c.kinds);
+  }
+}
+
+TEST(SectLineClip, GapsOnARay) {
+  struct Case {
+    const char* name;
+    GeoPoint2d point;
+    double angle;
+    std::vector<vnt_test::P> in, out;
+  };
+  const Case cases[] = {
+      {"horizontal ray",
+       {0, 10},
+       0.0,
+       {{-10, 10}, {-5, 10}, {0, 5}, {5, 10}, {10, 10.0004f}},
+       {{-10, 10}, {-7.5f, G}, {-5, 10}, {0, 5}, {5, 10}, {7.5f, G}, {10, 10.0004f}}},
+      {"an undefined angle is horizontal", {0, 10}, -99999.0, {{-10, 10}, {-5, 10}}, {{-10, 10}, {-7.5f, G}, {-5, 10}}},
+      {"beyond 0.0005 of the ray", {0, 10}, 0.0, {{-10, 10}, {-5, 10.001f}}, {{-10, 10}, {-5, 10.001f}}},
+      {"sloped ray", {0, 0}, std::atan(1.0), {{1, 1}, {2, 2}, {3, 2}}, {{1, 1}, {1.5f, G}, {2, 2}, {3, 2}}},
+      {"gap points stay apart", {0, 10}, 0.0, {{-10, 10}, {-7, G}, {-5, 10}}, {{-10, 10}, {-7, G}, {-5, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line line(c.in);
+    vSfXsBuildGapsOnRay(line.line, &c.point, c.angle);
+    ExpectRows(line.line, c.out);
+  }
+}
+
+}  // namespace
