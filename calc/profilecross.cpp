@@ -152,6 +152,24 @@ SfCode Signed(SfCode code, int side) {
   return side == 1 ? -a : a;
 }
 
+// The crossing of the end segment e-n with other, first or last along other, leaving out a crossing
+// at n itself: other passing through the inner point does not end the line there (on a line of two
+// points, n is the end the other side has just trimmed).
+bool EndCross(const SfSectionPoint* e, const SfSectionPoint* n, const SfSectionLine* other, bool first,
+              GeoPoint2d* out) {
+  bool found = false;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(other); p; p = pSfSectPtGetNext(p)) {
+    const SfSectionPoint* q = pSfSectPtGetNext(p);
+    GeoPoint2d x;
+    if (!Defined(p) || !Defined(q) || !boSfSectSegsIntersect(e, n, p, q, &x, kSafeTol)) continue;
+    if (boSfSectPtEqualXY(n, &x, kEndTol)) continue;
+    *out = x;
+    found = true;
+    if (first) break;
+  }
+  return found;
+}
+
 }  // namespace
 
 // ---- Crossings ----
@@ -451,7 +469,7 @@ void vSfXsBuildTrimEndsToLine(SfSectionLine* line, const SfSectionLine* other) {
     SfSectionPoint* e = side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
     SfSectionPoint* n = pSfSectPtStepIn(e, side);
     GeoPoint2d x;
-    if (e && n && boSfXsBuildSegCrossLine(e, n, other, &x, side == 1, kSafeTol)) {
+    if (e && n && EndCross(e, n, other, side == 1, &x)) {
       vSfSectPtSetXY(e, &x);
       continue;
     }

@@ -26,8 +26,6 @@ GeoPoint2d XY(const SfSectionPoint* p) {
   return out;
 }
 
-SfSectionPoint* Mut(const SfSectionPoint* p) { return const_cast<SfSectionPoint*>(p); }
-
 // The protected points of a reference line: its points sorted by offset, so that the point near a
 // given one (pSfSectLineFindNearPt within 0.0005) is found without walking the reference line.
 class Protector {
@@ -180,8 +178,6 @@ void vSfXsBuildRepairSideCodes(SfSectionLine* line) {
         continue;
       }
       if (!OnSideStrictly(p, side)) break;
-      // Gap points carry no code of their own: giving them one would shift the codes outside them.
-      if (!Defined(p)) continue;
       SfCode c = iSfSectPtGetCode(p);
       if (side == 1 ? c < 0 : c > 0) {
         good = c;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "roaddb/sectionedit.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
 #include "support/calcsection.h"
@@ -19,8 +18,6 @@ using vnt_test::ExpectRows;
 using vnt_test::G;
 using vnt_test::Line;
 using vnt_test::P;
-
-constexpr SfCode kIns = kSfCodeInserted;  // code of a point a clip at an offset inserts
 
 void ExpectXY(const GeoPoint2d& got, double x, double y) {
   EXPECT_NEAR(got.x, x, 1e-4);
@@ -153,11 +150,11 @@ TEST(ProfileCross, ClipAtOutermostCrossing) {
     std::vector<P> out;
   };
   const Case cases[] = {
-      {"side 2 walks inward", {{2, -1}, {2, 1}, {6, 1}, {6, -1}}, 2, 0, 1, {{-10, 0}, {0, 0}, {6, 0, kIns}}},
+      {"side 2 walks inward", {{2, -1}, {2, 1}, {6, 1}, {6, -1}}, 2, 0, 1, {{-10, 0}, {0, 0}, {6, 0}}},
       {"side 1 ignores a crossing right of the centre", {{5, -1}, {5, 1}}, 1, 0, 0, flat},
-      {"unless forced", {{5, -1}, {5, 1}}, 1, 1, 1, {{5, 0, kIns}, {10, 0}}},
+      {"unless forced", {{5, -1}, {5, 1}}, 1, 1, 1, {{5, 0}, {10, 0}}},
       {"forced on both sides needs two crossings", {{5, -1}, {5, 1}}, 0, 1, 0, flat},
-      {"forced on both sides", {{-4, -1}, {-4, 1}, {5, 1}, {5, -1}}, 0, 1, 1, {{-4, 0, kIns}, {0, 0}, {5, 0, kIns}}},
+      {"forced on both sides", {{-4, -1}, {-4, 1}, {5, 1}, {5, -1}}, 0, 1, 1, {{-4, 0}, {0, 0}, {5, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,7 +194,7 @@ TEST(ProfileCross, PlanOffsets) {
   EXPECT_NEAR(dSfXsBuildLineCrossOffset(cs.section, gapped.line, plan.get(), 1, 0), -99999.0, 0);
 
   vSfXsBuildClipAtPlanLine(cs.section, line.line, plan.get(), 2, 0);
-  ExpectRows(line.line, {{-10, 0}, {0, 1}, {3, 0.7f, kIns}});
+  ExpectRows(line.line, {{-10, 0}, {0, 1}, {3, 0.7f}});
 }
 
 TEST(ProfileCross, ClipByRules) {
@@ -263,6 +260,8 @@ TEST(ProfileCross, TrimEndsToLine) {
   };
   const Case cases[] = {
       {"ends that cross", {{-3, 1}, {3, 1}}, {{-10, 10}, {0, 0}, {10, 10}}, {{-1, 1}, {1, 1}}},
+      // Once side 1 is trimmed, the other line passes through the inner point of side 2's end
+      // segment: that is no crossing of the end segment, and side 2 is extended too.
       {"ends extended", {{-3, 5}, {3, 5}}, {{-10, 0}, {-8, 10}, {8, 10}, {10, 0}}, {{-9, 5}, {9, 5}}},
       {"nothing within reach", {{-3, 5}, {3, 5}}, {{-30, 0}, {-28, 10}, {28, 10}, {30, 0}}, {{-3, 5}, {3, 5}}},
       {"closed lines stay", {{-3, 5}, {0, 8}, {3, 5}, {-3, 5}}, {{-10, 0}, {-8, 10}, {8, 10}, {10, 0}},

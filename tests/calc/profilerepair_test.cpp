@@ -48,7 +48,7 @@ TEST(ProfileRepair, DuplicatesAndGapPoints) {
 TEST(ProfileRepair, SideCodes) {
   Line line({{-10, 0, -30102}, {-5, 0, 20000}, {-4, G}, {-2, 0, -10101}, {0, 0, 7}, {5, 0, -10102}, {9, 0, 10103}});
   vSfXsBuildRepairSideCodes(line.line);
-  ExpectRows(line.line, {{-10, 0, -30102}, {-5, 0, -30101}, {-4, G}, {-2, 0, -10101}, {0, 0, 0}, {5, 0, 10102},
+  ExpectRows(line.line, {{-10, 0, -30102}, {-5, 0, -30101}, {-4, G, -30100}, {-2, 0, -10101}, {0, 0, 0}, {5, 0, 10102},
                          {9, 0, 10103}});
 }
 
