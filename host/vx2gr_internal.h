@@ -90,6 +90,7 @@ struct GrLine : GrObject {
   int count = 0;                 // number of elements
   GrElmPool pool;                // element storage
   int elmDataSize = kGrElmDataMin;  // bytes of each element's data block (multiple of 8)
+  bool hasElmData = false;       // the blocks hold user data: made with a size, or given data by a copy
   void* userData = nullptr;      // user record, owned
   int userDataSize = 0;          // bytes of the user record
   bool is3d = false;             // 3D line
@@ -185,6 +186,11 @@ void grLineFreeParts(GrLine* line);  // element pool and user record
 GrLine* grLineClone(const GrLine* src, int lineDataWords, int elmDataSize);  // geometry, label, GUID
 void grBoxAdd(GeoBox2d* box, double x, double y);
 void grBoxEmpty(GeoBox2d* box);
+
+// The region of a polygon as the overlay reads it (vx2gr_overlay.cpp): its outer rings and holes, each
+// without its closing point; the rings neither cross nor overlap. False when the polygon is null or no
+// valid region.
+bool grRegionRings(const GrLine* polygon, std::vector<std::vector<GeoPoint2d>>* rings);
 
 // Arc geometry: centre, start angle and signed sweep (positive counter-clockwise) of a two-point arc
 // (signed radius, large-arc flag) and of the arc through three points. False when there is no arc.

@@ -200,6 +200,7 @@ GrElm* appendCopy(GrLine* dst, const GrLine* src, const GrElm* e, double z) {
   n->c[2] = e->c[2];
   size_t bytes = static_cast<size_t>(dst->elmDataSize < src->elmDataSize ? dst->elmDataSize : src->elmDataSize);
   std::memcpy(elmData(n), elmData(e), bytes);
+  if (src->hasElmData) dst->hasElmData = true;
   return n;
 }
 
@@ -317,7 +318,7 @@ bool addElements(GrLine* dst, const GrLine* src) {
 
 bool addElementsReverse(GrLine* dst, const GrLine* src) {
   if (!dst || !src) return false;
-  GrLine* tmp = grLineClone(src, 0, src->elmDataSize);
+  GrLine* tmp = grLineClone(src, 0, 0);  // src's block size, and its data state
   reverseInPlace(tmp);
   bool ok = addElements(dst, tmp);
   grObjectFree(tmp);
@@ -394,6 +395,7 @@ GrLine* grLineNew(int lineDataWords, int elmDataSize, bool is3d) {
   line->kind = kGrKindLine;
   line->is3d = is3d;
   setDataSize(line, elmDataSize);
+  line->hasElmData = elmDataSize > 0;
   if (lineDataWords > 0) {
     line->userDataSize = lineDataWords * 8;
     line->userData = std::calloc(static_cast<size_t>(lineDataWords), 8);
@@ -408,6 +410,7 @@ GrLine* grLineNew(int lineDataWords, int elmDataSize, bool is3d) {
 GrLine* grLineClone(const GrLine* src, int lineDataWords, int elmDataSize) {
   int size = roundData(elmDataSize) > src->elmDataSize ? roundData(elmDataSize) : src->elmDataSize;
   GrLine* line = grLineNew(lineDataWords, size, src->is3d);
+  line->hasElmData = elmDataSize > 0;  // the copy below adds src's data
   boLiLineCopy(line, src);
   line->id = src->id;
   grCopyGuid(line->guid, src->guid);
@@ -452,6 +455,7 @@ bool boLiLineCopy(GrLine* dst, const GrLine* src) {
   dst->height = src->height;
   dst->polygon = src->polygon;
   dst->label = src->label;
+  if (src->hasElmData) dst->hasElmData = true;  // also when src has no elements
   for (const GrElm* e = src->first; e; e = e->next) appendCopy(dst, src, e, e->z);
   return true;
 }
@@ -557,7 +561,7 @@ bool boLiLineCalcMinMaxHeight(const GrLine* line, double* minZ, double* maxZ) {
 
 void* LiLineGetData(const GrLine* line) { return line ? line->userData : nullptr; }
 int iLiLineGetDataSize(const GrLine* line) { return line ? line->userDataSize : 0; }
-int iLiLineGetElmDataSize(const GrLine* line) { return line ? line->elmDataSize : 0; }
+int iLiLineGetElmDataSize(const GrLine* line) { return line && line->hasElmData ? line->elmDataSize : 0; }
 
 // ---------------------------------------------------------------------------------------------------
 // Identity

@@ -201,6 +201,23 @@ void appendRegion(GrLine* dst, const BgMulti& region, const HeightLookup& height
 
 }  // namespace
 
+bool grRegionRings(const GrLine* polygon, std::vector<std::vector<GeoPoint2d>>* rings) {
+  rings->clear();
+  BgMulti region;
+  if (!regionOf(polygon, &region)) return false;
+  auto add = [rings](const BgRing& r) {
+    std::vector<GeoPoint2d> pts;
+    for (const BgPoint& p : r) pts.push_back({p.x(), p.y()});
+    if (pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) pts.pop_back();
+    if (pts.size() >= 3) rings->push_back(std::move(pts));
+  };
+  for (const BgPolygon& poly : region) {
+    add(poly.outer());
+    for (const BgRing& hole : poly.inners()) add(hole);
+  }
+  return true;
+}
+
 GrPolygon* pYgPolygonPolygonClip(const GrPolygon* a, const GrPolygon* b, int op) {
   if (!a || !b || op < kGrClipIntersection || op > kGrClipUnion) return nullptr;
   BgMulti ra, rb, res;

@@ -3,6 +3,7 @@
 // into a polygon.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "host/stretch.h"
@@ -166,25 +167,267 @@ void parallelPart(GrLine* line, const std::vector<GrElm*>& elms, std::vector<Geo
 
 }  // namespace
 
+// Parallel lines with two-point arcs. Each stretch moves whole: a straight by the distance to its
+// right, an arc to a concentric arc whose radius shrinks by the distance on its centre's side and grows
+// on the other. Two moved stretches meet where they cross (taken whole: the straight's line, the arc's
+// circle), at the crossing nearest their moved ends; when they do not cross, a straight joins them
+// through a new vertex. Two straights meet as in parallelPart.
+
+namespace {
+
+struct OffsetStretch {
+  bool set = false;      // the stretch has a length
+  bool arc = false;      // a two-point arc with a circle (else measured as a straight)
+  GeoPoint2d p0{}, p1{}; // its ends before the move
+  Dir dir{0, 0, false};  // straight: unit direction of travel
+  GeoPoint2d centre{};   // arc: centre
+  double radius = 0.0;   // arc: radius of its circle before the move
+  double moved = 0.0;    // arc: radius after the move
+  double grow = 0.0;     // arc: change of the radius
+  double sweep = 0.0;    // arc: signed sweep before the move (its sense of turning)
+};
+
+// The point p of the stretch's start or end, moved with the stretch.
+GeoPoint2d movedPoint(const OffsetStretch& s, const GeoPoint2d& p, double d) {
+  if (s.arc) {
+    double k = s.moved / s.radius;
+    return {s.centre.x + (p.x - s.centre.x) * k, s.centre.y + (p.y - s.centre.y) * k};
+  }
+  return {p.x + s.dir.y * d, p.y - s.dir.x * d};
+}
+
+// Crossings of the straight through a with direction u and the circle (c, r); returns their number.
+int crossLineCircle(const GeoPoint2d& a, const Dir& u, const GeoPoint2d& c, double r, GeoPoint2d out[2]) {
+  double t0 = (c.x - a.x) * u.x + (c.y - a.y) * u.y;
+  GeoPoint2d f{a.x + t0 * u.x, a.y + t0 * u.y};
+  double h = std::hypot(f.x - c.x, f.y - c.y);
+  if (h > r) return 0;
+  double w = std::sqrt(std::max(0.0, r * r - h * h));
+  out[0] = {f.x - w * u.x, f.y - w * u.y};
+  out[1] = {f.x + w * u.x, f.y + w * u.y};
+  return 2;
+}
+
+int crossCircles(const GeoPoint2d& c1, double r1, const GeoPoint2d& c2, double r2, GeoPoint2d out[2]) {
+  double dx = c2.x - c1.x, dy = c2.y - c1.y, dist = std::hypot(dx, dy);
+  if (!(dist > 0.0) || dist > r1 + r2 || dist < std::fabs(r1 - r2)) return 0;
+  double a = (r1 * r1 - r2 * r2 + dist * dist) / (2 * dist);
+  double h = std::sqrt(std::max(0.0, r1 * r1 - a * a));
+  GeoPoint2d m{c1.x + a * dx / dist, c1.y + a * dy / dist};
+  out[0] = {m.x + h * dy / dist, m.y - h * dx / dist};
+  out[1] = {m.x - h * dy / dist, m.y + h * dx / dist};
+  return 2;
+}
+
+// Where the moved stretches a (arriving) and b (leaving) meet at vertex v: true with the point, or
+// false when they do not cross (*at then is a's moved end and *next b's moved start).
+bool joinMoved(const OffsetStretch& a, const OffsetStretch& b, const GeoPoint2d& v, double d, GeoPoint2d* at,
+               GeoPoint2d* next) {
+  if (!a.arc && !b.arc) {
+    GeoPoint2d off = mitre(a.dir, b.dir, d);
+    *at = {v.x + off.x, v.y + off.y};
+    return true;
+  }
+  GeoPoint2d ea = movedPoint(a, v, d), sb = movedPoint(b, v, d);
+  double scale = std::max({1.0, std::fabs(v.x), std::fabs(v.y)});
+  if (std::hypot(ea.x - sb.x, ea.y - sb.y) <= 1e-9 * scale) {  // a smooth join
+    *at = ea;
+    return true;
+  }
+  GeoPoint2d cand[2];
+  int n;
+  if (a.arc && b.arc) n = crossCircles(a.centre, a.moved, b.centre, b.moved, cand);
+  else if (a.arc) n = crossLineCircle(sb, b.dir, a.centre, a.moved, cand);
+  else n = crossLineCircle(ea, a.dir, b.centre, b.moved, cand);
+  if (n == 0) {
+    *at = ea;
+    *next = sb;
+    return false;
+  }
+  GeoPoint2d mid{(ea.x + sb.x) / 2, (ea.y + sb.y) / 2};
+  auto far = [&](const GeoPoint2d& p) { return std::hypot(p.x - mid.x, p.y - mid.y); };
+  *at = far(cand[1]) < far(cand[0]) ? cand[1] : cand[0];
+  return true;
+}
+
+// A vertex's place after the move, and the vertex a straight join adds after it.
+struct MovedVertex {
+  GeoPoint2d at{};      // new place of the vertex
+  bool joined = false;  // a straight join follows: a new vertex at `next` carries the vertex's stretch
+  GeoPoint2d next{};
+};
+
+// The moves of one part with arcs (elements elms); ring: closes from its last vertex to its first;
+// joined: an open part whose ends are one point. False when an arc would lose its radius.
+bool planCurvedPart(const GrLine* line, const std::vector<GrElm*>& elms, bool ring, bool joined, double d,
+                    std::vector<OffsetStretch>* stretches, std::vector<MovedVertex>* moved) {
+  size_t m = elms.size();
+  size_t segs = ring ? m : m - 1;
+  stretches->assign(segs, OffsetStretch{});
+  moved->assign(m, MovedVertex{});
+  bool any = false;
+  for (size_t i = 0; i < segs; ++i) {
+    OffsetStretch& s = (*stretches)[i];
+    s.p0 = elms[i]->xy;
+    s.p1 = elms[(i + 1) % m]->xy;
+    double len = std::hypot(s.p1.x - s.p0.x, s.p1.y - s.p0.y);
+    if (!(len > 0.0)) continue;
+    s.set = true;
+    any = true;
+    double r;
+    int large;
+    double a0;
+    if (boLiElmGet2pArc(line, elms[i], &r, &large) && grArc2p(s.p0, s.p1, r, large, &s.centre, &a0, &s.sweep)) {
+      s.arc = true;
+      s.radius = std::hypot(s.p0.x - s.centre.x, s.p0.y - s.centre.y);
+      // A clockwise arc (negative sweep) has its centre on the right of travel.
+      s.grow = s.sweep < 0 ? -d : d;
+      s.moved = s.radius + s.grow;
+      if (!(s.moved > 1e-9 * s.radius)) return false;
+    } else {
+      s.dir = {(s.p1.x - s.p0.x) / len, (s.p1.y - s.p0.y) / len, true};
+    }
+  }
+  if (!any) {
+    for (size_t i = 0; i < m; ++i) (*moved)[i].at = elms[i]->xy;
+    return true;
+  }
+  // A joined part is moved as the ring of its vertices but the last, which then follows the first.
+  size_t cycle = joined ? m - 1 : m;
+  bool wraps = ring || joined;
+  // The stretch that ends at vertex i is stretch i - 1; stretches of no length are passed over.
+  auto arriving = [&](size_t i) -> const OffsetStretch* {
+    for (size_t k = 1; k <= segs; ++k) {
+      if (!wraps && k > i) return nullptr;
+      const OffsetStretch& s = (*stretches)[(i + cycle - k) % cycle];
+      if (s.set) return &s;
+    }
+    return nullptr;
+  };
+  auto leaving = [&](size_t i) -> const OffsetStretch* {
+    for (size_t k = 0; k < segs; ++k) {
+      if (!wraps && i + k >= segs) return nullptr;
+      const OffsetStretch& s = (*stretches)[(i + k) % cycle];
+      if (s.set) return &s;
+    }
+    return nullptr;
+  };
+  for (size_t i = 0; i < cycle; ++i) {
+    MovedVertex& mv = (*moved)[i];
+    const GeoPoint2d& v = elms[i]->xy;
+    const OffsetStretch* a = arriving(i);
+    const OffsetStretch* b = leaving(i);
+    if (a && b) {
+      mv.joined = !joinMoved(*a, *b, v, d, &mv.at, &mv.next);
+    } else if (b) {
+      mv.at = movedPoint(*b, v, d);
+    } else if (a) {
+      mv.at = movedPoint(*a, v, d);
+    } else {
+      mv.at = v;
+    }
+  }
+  if (joined) (*moved)[m - 1].at = (*moved)[0].at;
+  return true;
+}
+
+// Applies a planned move: vertices to their places, arcs to their moved radii (the large-arc flag
+// from the sweep between their new ends), a new vertex after each straight join.
+void applyCurvedPart(GrLine* line, const std::vector<GrElm*>& elms, const std::vector<OffsetStretch>& stretches,
+                     const std::vector<MovedVertex>& moved) {
+  size_t m = elms.size();
+  for (size_t i = 0; i < m; ++i) vLiElmSetP2d(line, elms[i], moved[i].at);
+  for (size_t i = 0; i < stretches.size(); ++i) {
+    const OffsetStretch& s = stretches[i];
+    if (!s.arc) continue;
+    GeoPoint2d from = moved[i].joined ? moved[i].next : moved[i].at;
+    const GeoPoint2d& to = moved[(i + 1) % m].at;
+    double a0 = std::atan2(from.y - s.centre.y, from.x - s.centre.x);
+    double a1 = std::atan2(to.y - s.centre.y, to.x - s.centre.x);
+    double sweep = s.sweep > 0 ? dGeoAngleSweepCcw(a0, a1) : dGeoAngleSweepCcw(a1, a0);
+    double r;
+    int large;
+    boLiElmGet2pArc(line, elms[i], &r, &large);
+    // The stored radius changes by the distance (an arc stored with a radius below its half chord
+    // takes its circle's).
+    double stored = std::fabs(r) >= s.radius * (1.0 - 1e-9) ? std::fabs(r) + s.grow : s.moved;
+    elms[i]->c[0] = r < 0 ? -stored : stored;
+    elms[i]->flag = sweep > kGeoPi ? 1 : 0;
+  }
+  for (size_t i = 0; i < m; ++i) {
+    if (!moved[i].joined) continue;
+    // The new vertex takes over the stretch that left the vertex; the vertex carries the join.
+    GrElm* e = elms[i];
+    GrElm* n = LiLineAddP(line, e->next, {moved[i].next.x, moved[i].next.y, e->z});
+    n->type = e->type;
+    n->c[0] = e->c[0];
+    n->flag = e->flag;
+    std::memcpy(LiElmGetData(line, n), LiElmGetData(line, e), static_cast<size_t>(line->elmDataSize));
+    e->type = kGrElmStraight;
+    e->c[0] = 0.0;
+    e->flag = 0;
+  }
+  grLineChanged(line);
+}
+
+bool hasOnlyStraightsAndArcs(const GrLine* line) {
+  for (const GrElm* e = line->first; e; e = e->next) {
+    int t = LiElmGetType(e);
+    if (t != kGrElmStraight && t != kGrElmArc2p && t != kGrElmInvisible && t != kGrElmEnd) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool boLiLineParallel(GrLine* line, double distance) {
   if (!line || !line->first || !std::isfinite(distance)) return false;
-  if (!boLiLineHasOnlyStraightElements(line)) return false;
+  bool straight = boLiLineHasOnlyStraightElements(line);
+  if (!straight && !hasOnlyStraightsAndArcs(line)) return false;
   std::vector<GrElm*> elms;
   std::vector<GeoPoint2d> pts;
+  if (straight) {
+    for (GrElm* f = line->first; f;) {
+      elms.clear();
+      pts.clear();
+      GrElm* e = f;
+      for (;; e = e->next) {
+        elms.push_back(e);
+        pts.push_back(e->xy);
+        if (endsPart(e)) break;
+      }
+      GrElm* nextPart = e->next;
+      bool joined = !line->polygon && pts.size() >= 3 && boViIsCommonPoint(pts.front(), pts.back());
+      parallelPart(line, elms, pts, line->polygon, joined, distance);
+      f = nextPart;
+    }
+    return true;
+  }
+  // With arcs every part is planned first, so that an arc that would lose its radius leaves the whole
+  // line unchanged.
+  struct Plan {
+    std::vector<GrElm*> elms;
+    std::vector<OffsetStretch> stretches;
+    std::vector<MovedVertex> moved;
+  };
+  std::vector<Plan> plans;
   for (GrElm* f = line->first; f;) {
-    elms.clear();
-    pts.clear();
+    Plan plan;
     GrElm* e = f;
     for (;; e = e->next) {
-      elms.push_back(e);
-      pts.push_back(e->xy);
+      plan.elms.push_back(e);
       if (endsPart(e)) break;
     }
-    GrElm* nextPart = e->next;
-    bool joined = !line->polygon && pts.size() >= 3 && boViIsCommonPoint(pts.front(), pts.back());
-    parallelPart(line, elms, pts, line->polygon, joined, distance);
-    f = nextPart;
+    f = e->next;
+    size_t m = plan.elms.size();
+    if (m < 2) continue;
+    bool joined = !line->polygon && m >= 3 && boViIsCommonPoint(plan.elms.front()->xy, plan.elms.back()->xy);
+    if (!planCurvedPart(line, plan.elms, line->polygon, joined, distance, &plan.stretches, &plan.moved)) {
+      return false;
+    }
+    plans.push_back(std::move(plan));
   }
+  for (const Plan& plan : plans) applyCurvedPart(line, plan.elms, plan.stretches, plan.moved);
   return true;
 }
 

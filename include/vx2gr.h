@@ -22,7 +22,9 @@
 // to polygons, and the Yg* names are the same operations.
 //
 // Every element has a data block of at least 8 bytes (two 32-bit words), zero-filled when the element
-// is made and copied with it; a line may ask for larger blocks when it is created. Every line may carry
+// is made and copied with it; a line may ask for larger blocks when it is created. A line made with an
+// element data size of 0 is without user data (iLiLineGetElmDataSize 0, its blocks stay zero-filled
+// and writable) until a copy of elements from a line with user data gives it some. Every line may carry
 // a user record of the size its creator or its set asked for (zero-filled; never copied, since it may
 // hold owned pointers).
 //
@@ -128,7 +130,7 @@ bool boLiLineHasOnlyStraightElements(const GrLine* line);  // kinds 0, 97 and 98
 bool boLiLineCalcMinMaxHeight(const GrLine* line, double* minZ, double* maxZ);  // false when empty
 void* LiLineGetData(const GrLine* line);  // the line's user record, null when it has none
 int iLiLineGetDataSize(const GrLine* line);
-int iLiLineGetElmDataSize(const GrLine* line);
+int iLiLineGetElmDataSize(const GrLine* line);  // 0 for a line without user data
 
 // Identity and label. GUID buffers hold at least kGrGuidBufSize bytes.
 long lLiLineGetID(const GrLine* line);
@@ -253,8 +255,16 @@ int iLiLineFillet(GrLine* line, GrElm* prev, GrElm* elm, double radius);
 // of the two moved stretches; a vertex where the line turns right round moves square to the stretch
 // arriving at it). Each ring of a polygon is moved whole; a part of a line whose ends are one point
 // (boViIsCommonPoint) is mitred at its ends too, so it stays closed. Stretches of no length take the
-// direction of their neighbours; a part of one point stays. Heights are kept. False, unchanged, for
-// a null or empty line, a line with curves, or a distance that is not finite.
+// direction of their neighbours; a part of one point stays. Heights are kept.
+// Two-point arcs stay arcs about their centres: the radius shrinks by the distance on the centre's side
+// and grows on the other (the stored radius keeps its sign; the large-arc flag follows the new sweep).
+// Where an arc meets a neighbour the two moved stretches meet at their crossing (the straight taken as
+// its whole line, the arc as its whole circle) nearest their moved ends; where they do not cross, a new
+// straight joins them: the vertex moves to the end of the arriving stretch and a new vertex at the start
+// of the leaving one follows it, with the vertex's kind, curve and a copy of its data block. Stretches
+// of no length between them are passed over. Elements keep their kinds and data blocks.
+// False, unchanged, for a null or empty line, a line with three-point arcs or clothoids, a distance that
+// is not finite, or an arc that would shrink to a radius of 0 or below.
 bool boLiLineParallel(GrLine* line, double distance);
 // Removes vertices so that no straight stretch is shorter than minLength (plan length): of a short
 // stretch, its end vertex goes when its own stretch is straight and it is not the end of an open part,
@@ -263,6 +273,16 @@ bool boLiLineParallel(GrLine* line, double distance);
 // vertices that bound them stay; an open part keeps at least two vertices and a ring three. Returns
 // the number of vertices removed.
 int iLiLineRemoveShorterElementsThan(GrLine* line, int reserved, double minLength);
+
+// Removes the loops of a line of straight stretches (mode 1, the only mode): each part is walked from
+// its start, and where a later stretch crosses or touches the current one, the way round from there
+// back to the crossing is cut out, the furthest-on crossing stretch first so that loops inside loops go
+// at once; the element after the current stretch's start moves to the crossing (with the height there
+// along the current stretch) and the line goes on along the rest of the crossing stretch. The end point
+// of an open part lying on the part is no loop. A polygon ring is walked round to its first vertex, so
+// the lobes that do not hold the first vertex go. True when loops were removed; false, unchanged, when
+// there were none, for a null line, another mode or a line with curves.
+bool boLiLineRemoveSelfIntersectionsAdvanced(GrLine* line, int mode);
 
 // Vertex array: the points of a line part by part, curves replaced by chords (as many as the host's
 // split counts give for the tolerance; heights run linearly along each stretch). A polygon ring ends
@@ -286,7 +306,7 @@ bool boLiLineCheckAndSetAsPolygon2(GrLine* line, int removeClosing, int reserved
 // Turns every vertex of the line about centre by the angle from the direction centre -> from to the
 // direction centre -> to (counter-clockwise positive); curves keep their radii and sense, heights stay.
 void vLiLineRotate(GrLine* line, const GeoPoint2d& centre, const GeoPoint2d& from, const GeoPoint2d& to);
-// boLiLineParallel of a polygon: each ring is moved whole.
+// boLiLineParallel of a polygon (false for a line without the polygon mark): each ring is moved whole.
 bool boYgPolygonParallel(GrPolygon* polygon, double distance);
 // Removes the stretches whose two ends are one point by boViIsCommonPoint (as
 // iLiLineRemoveShorterElementsThan with the common-point hit radius); the number of vertices removed.
@@ -512,6 +532,20 @@ inline constexpr double kGrOverlayChordTol = 0.001;
 // input vertex at the same plan point (a's first), else 0. Null when the result is empty, op is
 // unknown, an input is null or either is no valid region.
 GrPolygon* pYgPolygonPolygonClip(const GrPolygon* a, const GrPolygon* b, int op);
+// Clipping a line by a polygon's region (read as above): mode kGrLineClipInside keeps the parts of the
+// line inside the region, kGrLineClipOutside the parts outside it; a stretch that runs along a ring
+// within the tolerance counts as on the boundary and is kept by both. The result is a new free-standing
+// line (the line's 3D flag and height, no element data) of straight parts in the line's order and
+// direction, each but the last ended by an invisible element; curves are followed as chords of
+// kGrOverlayChordTol. Every vertex of the line (or of its chords) that is kept comes back at its own
+// coordinates; new vertices stand where the line crosses a ring or leaves the boundary; heights run
+// linearly along each stretch. A polygon given as the line is followed round each ring. Null when
+// nothing is kept, the mode is unknown, an argument is null or the polygon is no valid region.
+inline constexpr int kGrLineClipInside = 1;
+inline constexpr int kGrLineClipOutside = 2;
+GrLine* pLiLinePolygonClip(const GrLine* line, const GrPolygon* polygon, int mode);  // tolerance 1e-6
+// As pLiLinePolygonClip with the tolerance given (negative or not finite: 0).
+GrLine* pLiLinePolygonClipAdvanced(const GrLine* line, const GrPolygon* polygon, int mode, double tolerance);
 // Appends the part of the polygon's region that lies in the box to dst, one part per ring, and gives
 // dst the polygon mark; a vertex within tol of the vertex kept before it is left out. False (dst
 // unchanged) when nothing of the region lies in the box or the polygon is no valid region.

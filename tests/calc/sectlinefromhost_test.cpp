@@ -74,6 +74,24 @@ TEST(SectLineFromHost, PointsArcsAndGaps) {
   }
 }
 
+// A host line without user data gives code 1 and flag bits 0; copied from a coded line it gives the
+// codes it was given.
+TEST(SectLineFromHost, LineWithoutUserDataTakesCodeOne) {
+  GrLine* coded = LiLineCreate(0, 8, 0);
+  SetWords(coded, LiLineAddP2d(coded, nullptr, GeoPoint2d{-1, 2}), -30125, 2);
+  GrLine* host = LiLineCreate(0, 0, 0);
+  LiLineAddP2d(host, nullptr, GeoPoint2d{-1, 2});
+  SfSectionLine* line = SfSectLineCreate();
+  vSfXsBuildSectLineFromLine(line, host);
+  Check(line, {{-1, 2, 1, 0, 0}});
+  ASSERT_TRUE(boLiLineCopy(host, coded));
+  vSfXsBuildSectLineFromLine(line, host);
+  Check(line, {{-1, 2, -30125, 0, 2}});
+  vSfSectLineFree(line);
+  vLiLineDelete(host);
+  vLiLineDelete(coded);
+}
+
 TEST(SectLineFromHost, EmptyAndNullInputs) {
   SfSectionLine* line = SfSectLineCreate();
   pSfSectLineInsertPtValues(line, nullptr, 1, 1, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "support/testlines.h"
@@ -162,17 +163,147 @@ TEST(Parallel, DegenerateStretchesAndClosedLines) {
   ExpectPoints(closed.get(), {{1, 1}, {1, 9}, {9, 9}, {9, 1}, {1, 1}}, 1e-12);
 }
 
-TEST(Parallel, RefusesCurvesAndBadDistances) {
+TEST(Parallel, RefusesThreePointArcsClothoidsAndBadDistances) {
   LinePtr line = MakeLine({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
   std::vector<GeoPoint3d> before = Points(line.get());
   EXPECT_FALSE(boLiLineParallel(line.get(), std::nan("")));
   EXPECT_FALSE(boLiLineParallel(line.get(), INFINITY));
-  ASSERT_TRUE(boLiElmSet2pArc(line.get(), Elements(line.get())[0], 6.0, 0));
+  ASSERT_TRUE(boLiElmSetClotoide(line.get(), Elements(line.get())[0], 0.0, 50.0, 30.0));
   EXPECT_FALSE(boLiLineParallel(line.get(), 1.0));
   ExpectPoints(line.get(), before);
+  LinePtr arc3 = MakeLine({{0, 0, 0}, {5, 5, 0}, {10, 0, 0}});
+  ASSERT_TRUE(boLiElmSet3pArc(arc3.get(), Elements(arc3.get())[0]));
+  EXPECT_FALSE(boLiLineParallel(arc3.get(), 1.0));
   LinePtr empty = MakeLine({});
   EXPECT_FALSE(boLiLineParallel(empty.get(), 1.0));
   EXPECT_FALSE(boLiLineParallel(nullptr, 1.0));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Parallel lines with two-point arcs
+
+// Writes a point code and flag word into every element's data block.
+void SetCodes(GrLine* line, int code, int flags) {
+  for (GrElm* e = LiElmGetFirst(line); e; e = LiElmGetNext(e)) {
+    const int words[2] = {code, flags};
+    std::memcpy(LiElmGetData(line, e), words, sizeof words);
+  }
+}
+
+std::vector<std::pair<int, int>> Codes(const GrLine* line) {
+  std::vector<std::pair<int, int>> out;
+  for (GrElm* e = LiElmGetFirst(line); e; e = LiElmGetNext(e)) {
+    int words[2];
+    std::memcpy(words, LiElmGetData(line, e), sizeof words);
+    out.emplace_back(words[0], words[1]);
+  }
+  return out;
+}
+
+double RadiusAt(const GrLine* line, size_t index) {
+  double r = 0;
+  int large = 0;
+  EXPECT_TRUE(boLiElmGet2pArc(line, Elements(line)[index], &r, &large));
+  return r;
+}
+
+TEST(ParallelArcs, QuarterArcKeepsItsCentreAndCodes) {
+  struct Case {
+    double distance;
+    bool ok;
+    double reach;  // distance of the moved ends from the centre (0,0)
+  };
+  // The quarter from (5,0) to (0,5) turns left round (0,0): positive distances move away from it.
+  const Case cases[] = {{1.0, true, 6.0}, {-1.0, true, 4.0}, {-5.0, false, 5.0}, {-7.0, false, 5.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    LinePtr line(LiLineCreate(0, 8, 0));
+    LiLineAddP(line.get(), nullptr, {5, 0, 1});
+    LiLineAddArc2PTo(line.get(), nullptr, {0, 5, 2}, -5.0, 0);
+    SetCodes(line.get(), -30125, 2);
+    EXPECT_EQ(boLiLineParallel(line.get(), c.distance), c.ok);
+    ExpectPoints(line.get(), {{c.reach, 0, 1}, {0, c.reach, 2}}, 1e-12, true);
+    EXPECT_DOUBLE_EQ(RadiusAt(line.get(), 0), -c.reach);
+    EXPECT_EQ(Kinds(line.get()), (std::vector<int>{A, E}));
+    EXPECT_EQ(Codes(line.get()), (std::vector<std::pair<int, int>>(2, {-30125, 2})));
+  }
+  // The codes ride through copies and reversal as well.
+  LinePtr line(LiLineCreate(0, 8, 0));
+  LiLineAddP(line.get(), nullptr, {5, 0, 0});
+  LiLineAddArc2PTo(line.get(), nullptr, {0, 5, 0}, -5.0, 0);
+  SetCodes(line.get(), -30125, 2);
+  LinePtr copy(LiLineCreate(0, 0, 0));
+  ASSERT_TRUE(boLiLineCopy(copy.get(), line.get()));
+  vLiLineReverse(copy.get());
+  ASSERT_TRUE(boLiLineParallel(copy.get(), 1.0));  // reversed, the centre lies to the right
+  ExpectPoints(copy.get(), {{0, 4}, {4, 0}}, 1e-12);
+  EXPECT_DOUBLE_EQ(RadiusAt(copy.get(), 0), 4.0);
+  EXPECT_EQ(Codes(copy.get()), (std::vector<std::pair<int, int>>(2, {-30125, 2})));
+}
+
+TEST(ParallelArcs, CircleOfFourQuartersGrowsAsOneRing) {
+  // Four quarters round (0,0), the first vertex repeated so that the last quarter closes the ring.
+  LinePtr circle(LiLineCreate(0, 8, 0));
+  LiLineAddP(circle.get(), nullptr, {5, 0, 0});
+  const GeoPoint3d ends[] = {{0, 5, 0}, {-5, 0, 0}, {0, -5, 0}, {5, 0, 0}};
+  for (const GeoPoint3d& p : ends) LiLineAddArc2PTo(circle.get(), nullptr, p, -5.0, 0);
+  vLiLineSetAsPolygon(circle.get(), 1);
+  ASSERT_TRUE(boYgPolygonParallel(circle.get(), 1.0));
+  ExpectPoints(circle.get(), {{6, 0}, {0, 6}, {-6, 0}, {0, -6}, {6, 0}}, 1e-12);
+  for (size_t i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(RadiusAt(circle.get(), i), -6.0);
+  EXPECT_NEAR(dYgPolygonArea(circle.get(), nullptr), kGeoPi * 36.0, 1e-9);
+  LinePtr open = MakeLine({{0, 0, 0}, {1, 0, 0}});
+  EXPECT_FALSE(boYgPolygonParallel(open.get(), 1.0));  // no polygon mark
+}
+
+TEST(ParallelArcs, NeighboursMeetAtTheirCrossingOrAJoiningStraight) {
+  const double r35 = std::sqrt(35.0), r15 = std::sqrt(15.0);
+  struct Case {
+    const char* what;
+    GeoPoint3d arcEnd;   // the line runs (0,0) -> (10,0), then an arc to arcEnd
+    double radius;       // of that arc
+    double distance;
+    std::vector<GeoPoint3d> want;
+    std::vector<int> kinds;
+    double movedRadius;  // of the arc afterwards
+    GeoPoint2d centre;   // of the arc, before and after
+  };
+  const Case cases[] = {
+      // A tangent arc round (10,5): the moved stretches still touch.
+      {"tangent", {15, 5, 0}, -5.0, -1.0, {{0, 1}, {10, 1}, {14, 5}}, {S, A, E}, -4.0, {10, 5}},
+      // An arc round (15,0) that sets off square to the straight: the two cross.
+      {"outer corner", {15, -5, 0}, -5.0, 1.0, {{0, -1}, {15 - r35, -1}, {15, -6}}, {S, A, E}, -6.0, {15, 0}},
+      {"inner corner", {15, -5, 0}, -5.0, -1.0, {{0, 1}, {15 - r15, 1}, {15, -4}}, {S, A, E}, -4.0, {15, 0}},
+      // An arc round (10,-5) that turns back: the moved circle misses the moved straight.
+      {"turning back", {5, -5, 0}, -5.0, -1.0, {{0, 1}, {10, 1}, {10, -1}, {6, -5}}, {S, S, A, E}, -4.0, {10, -5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LinePtr line(LiLineCreate(0, 8, 1));
+    LiLineAddP(line.get(), nullptr, {0, 0, 1});
+    GrElm* corner = LiLineAddP(line.get(), nullptr, {10, 0, 2});
+    LiLineAddArc2PTo(line.get(), nullptr, c.arcEnd, c.radius, 0);
+    SetCodes(line.get(), 10100, 1);
+    static_cast<int*>(LiElmGetData(line.get(), corner))[0] = 20100;
+    ASSERT_TRUE(boLiLineParallel(line.get(), c.distance));
+    ExpectPoints(line.get(), c.want, 1e-9);
+    EXPECT_EQ(Kinds(line.get()), c.kinds);
+    const size_t arc = c.kinds.size() - 2;
+    EXPECT_DOUBLE_EQ(RadiusAt(line.get(), arc), c.movedRadius);
+    // The vertex a joining straight adds carries the corner's height and codes.
+    std::vector<GeoPoint3d> got = Points(line.get());
+    EXPECT_EQ(got[1].z, 2.0);
+    if (c.kinds.size() == 4) {
+      EXPECT_EQ(got[2].z, 2.0);
+      EXPECT_EQ(Codes(line.get())[2].first, 20100);
+    }
+    // The moved arc keeps its centre.
+    GeoPoint2d centre;
+    double radius, start, sweep;
+    ASSERT_TRUE(boLiElmGetStartDelta(line.get(), Elements(line.get())[arc], &centre, &radius, &start, &sweep));
+    EXPECT_NEAR(centre.x, c.centre.x, 1e-9);
+    EXPECT_NEAR(centre.y, c.centre.y, 1e-9);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -363,6 +363,54 @@ TEST(GraphicsLines, CurvesAreSetOnTheirStartOnceTheEndExists) {
   vLiLineDelete(line);
 }
 
+// A line made with no element data size reads as without user data until a copy of elements from a
+// line with data gives it some; its blocks are there all the same.
+TEST(GraphicsLines, LinesWithoutUserDataUntilACopyGivesThemSome) {
+  GrLine* coded = LiLineCreate(0, 8, 0);
+  GrElm* c = LiLineAddP2d(coded, nullptr, {1, 2});
+  const int words[2] = {-30125, 2};
+  std::memcpy(LiElmGetData(coded, c), words, sizeof words);
+  GrLine* plain = LiLineCreate(0, 0, 0);
+  LiLineAddP2d(plain, nullptr, {0, 0});
+  EXPECT_EQ(iLiLineGetElmDataSize(coded), 8);
+  EXPECT_EQ(iLiLineGetElmDataSize(plain), 0);
+  ASSERT_NE(LiElmGetData(plain, LiElmGetFirst(plain)), nullptr);
+  EXPECT_EQ(static_cast<int*>(LiElmGetData(plain, LiElmGetFirst(plain)))[0], 0);
+
+  using Copy = bool (*)(GrLine*, const GrLine*);
+  struct Case {
+    const char* what;
+    Copy copy;
+  };
+  const Case cases[] = {{"copy", boLiLineCopy},
+                        {"add", boLiLineAddElements},
+                        {"add reversed", boLiLineAddElementsReverse},
+                        {"polygon elements", boYgPolygonElmsCopy}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    GrLine* fromPlain = LiLineCreate(0, 0, 0);
+    ASSERT_TRUE(k.copy(fromPlain, plain));
+    EXPECT_EQ(iLiLineGetElmDataSize(fromPlain), 0);
+    GrLine* fromCoded = LiLineCreate(0, 0, 0);
+    ASSERT_TRUE(k.copy(fromCoded, coded));
+    EXPECT_EQ(iLiLineGetElmDataSize(fromCoded), 8);
+    EXPECT_EQ(std::memcmp(LiElmGetData(fromCoded, LiElmGetLast(fromCoded)), words, sizeof words), 0);
+    // Once given, the data stay through later copies from lines without.
+    ASSERT_TRUE(k.copy(fromCoded, plain));
+    EXPECT_EQ(iLiLineGetElmDataSize(fromCoded), 8);
+    vLiLineDelete(fromPlain);
+    vLiLineDelete(fromCoded);
+  }
+  // Lines of a set made without a data size, and copies into it, follow the same rule.
+  GrLineSet* set = LiLinesCreate(0, 0);
+  EXPECT_EQ(iLiLineGetElmDataSize(LiLinesCreate2dLine(set, 1, "")), 0);
+  EXPECT_EQ(iLiLineGetElmDataSize(LiLinesAddLineID(set, plain, 2)), 0);
+  EXPECT_EQ(iLiLineGetElmDataSize(LiLinesAddLineID(set, coded, 3)), 8);
+  vLiLinesDelete(set);
+  vLiLineDelete(plain);
+  vLiLineDelete(coded);
+}
+
 TEST(GraphicsLines, ElementDataSurvivesCopies) {
   GrLine* line = LiLineCreate(0, 8, 0);
   for (int i = 0; i < 4; ++i) {
