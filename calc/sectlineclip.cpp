@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "calc/sectlinefromhost.h"
 #include "foundation/intersect.h"
+#include "foundation/linewalk.h"
 #include "roaddb/partcode.h"
 #include "roaddb/sectionline.h"
+#include "roaddb/sectionplan.h"
 #include "roaddb/sectionpoint.h"
 #include "vx2gr.h"
 
@@ -18,6 +21,7 @@ namespace {
 
 constexpr double kRayReach = 1000000.0;  // rays and half-planes reach this far from their point
 constexpr double kOnRay = 0.0005;
+constexpr double kClipTol = 0.001;  // clipping and densifying
 
 bool SamePoint(const GeoPoint2d& a, const GeoPoint2d& b) { return boGeoEqual(a.x, b.x) && boGeoEqual(a.y, b.y); }
 
@@ -112,6 +116,55 @@ GrLine* SfXsBuildLineWithSourceCodes(const GrLine* source, const GrLine* clipped
     }
   }
   return line;
+}
+
+namespace {
+
+struct HostDeleter {
+  void operator()(GrLine* line) const { vLiLineDelete(line); }
+};
+using HostPtr = std::unique_ptr<GrLine, HostDeleter>;
+
+// Refills the section line from a clip result, each element coded from the source; false, the line
+// unchanged, when the clip left nothing.
+bool Rewrite(SfSectionLine* line, const GrLine* source, GrLine* clipResult) {
+  HostPtr clipped(clipResult);
+  if (!clipped || !LiElmGetFirst(clipped.get())) return false;
+  HostPtr coded(SfXsBuildLineWithSourceCodes(source, clipped.get(), true));
+  if (!coded) return false;
+  vSfXsBuildSectLineFromLine(line, coded.get());
+  return true;
+}
+
+}  // namespace
+
+int boSfXsBuildClipAboveRay(SfSectionLine* line, const GeoPoint2d* point, double angle) {
+  if (!line || !point) return 0;
+  if (!(angle > kSfDefinedAbove)) angle = 0.0;
+  HostPtr host(SfSectLineMakeLiLine(line));
+  HostPtr plane(YgPolygonCreate(0, 0, 0));
+  if (!host || !plane) return 0;
+  const double dx = kRayReach * std::cos(angle), dy = kRayReach * std::sin(angle);
+  const GeoPoint2d corners[] = {{point->x - dx, point->y - dy},
+                                {point->x, point->y},
+                                {point->x + dx, point->y + dy},
+                                {point->x + dx, point->y + dy + kRayReach},
+                                {point->x - dx, point->y - dy + kRayReach}};
+  for (const GeoPoint2d& c : corners) YgPolygonAddP2d(plane.get(), nullptr, c);
+  return Rewrite(line, host.get(),
+                 pLiLinePolygonClipAdvanced(host.get(), plane.get(), kGrLineClipOutside, kClipTol));
+}
+
+int boSfXsBuildClipToOutline(SfSectionLine* line, const SfSectionLine* outline) {
+  if (!line || !outline) return 0;
+  HostPtr host(SfSectLineMakeLiLine(line));
+  HostPtr ring(SfSectLineMakeLiLine(outline));
+  HostPtr polygon(YgPolygonCreate(0, 0, 0));
+  if (!host || !ring || !polygon) return 0;
+  vGoLineDensify(ring.get(), kClipTol);
+  if (!boLiLineCheckAndSetAsPolygon(ring.get(), 1) || !boYgPolygonElmsCopy(polygon.get(), ring.get())) return 0;
+  return Rewrite(line, host.get(),
+                 pLiLinePolygonClipAdvanced(host.get(), polygon.get(), kGrLineClipInside, kClipTol));
 }
 
 void vSfXsBuildGapsOnRay(SfSectionLine* line, const GeoPoint2d* point, double angle) {

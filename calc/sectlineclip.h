@@ -26,6 +26,17 @@ GrElm* pSfXsBuildFindElmAtPoint(const GrLine* hostLine, const GeoPoint2d* point)
 // before its successor's point or, failing that condition, after its predecessor's point, else keeps
 // code -99999 and flags 0. The caller deletes the line.
 GrLine* SfXsBuildLineWithSourceCodes(const GrLine* source, const GrLine* clipped, bool keepParts);
+// Clips the line with the half-plane above the straight line through the point at the angle (the
+// polygon through the point and the points 1e6 away along the angle, closed 1e6 higher), keeping what
+// lies outside it (host clip mode 2, 0.001), and rewrites the line from the result with its codes;
+// the parts of the result are parted by gap points. 1 on success; 0, the line unchanged, when the line
+// has no host form (fewer than two defined points) or nothing of it remains.
+int boSfXsBuildClipAboveRay(SfSectionLine* line, const GeoPoint2d* point, double angle);
+// Clips the line to the region of another section line taken as a closed ring (arcs followed as chords
+// of 0.001), keeping what lies inside it (host clip mode 1, 0.001), and rewrites the line as above. 1 on
+// success; 0, the line unchanged, when either line has no host form, the outline does not close or
+// nothing of the line lies inside.
+int boSfXsBuildClipToOutline(SfSectionLine* line, const SfSectionLine* outline);
 // Inserts a gap point (mean offset, height -99999, code 0) between every two neighbouring defined
 // points that both lie within 0.0005 of the straight line through the point at the angle.
 void vSfXsBuildGapsOnRay(SfSectionLine* line, const GeoPoint2d* point, double angle);

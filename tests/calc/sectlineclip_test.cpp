@@ -87,6 +87,84 @@ TEST(SectLineClip, ClippedElementsTakeSourceCodes) {
   }
 }
 
+struct Pt {
+  float offset, height;
+  SfCode code;
+  int flags;
+};
+
+void ExpectPts(const SfSectionLine* line, const std::vector<Pt>& expected) {
+  std::vector<Pt> got;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p))
+    got.push_back({p->offset, p->height, iSfSectPtGetCode(p), iSfSectPtGetFlags(p)});
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(got[i].offset, expected[i].offset, 1e-4);
+    EXPECT_NEAR(got[i].height, expected[i].height, 1e-4);
+    EXPECT_EQ(got[i].code, expected[i].code);
+    EXPECT_EQ(got[i].flags, expected[i].flags);
+  }
+}
+
+// The section line (-10, 0) code -2.01 flags 1, (0, 0), (10, 10) code 2.01 cut by half-planes: what
+// lies below the ray stays, kept points keep their codes and flags exactly, and a point made by the cut
+// takes the data of the source point it cut away.
+TEST(SectLineClip, ClipAboveRay) {
+  const std::vector<Pt> source = {{-10, 0, -20100, 1}, {0, 0, 0, 0}, {10, 10, 20100, 0}};
+  struct Case {
+    const char* name;
+    GeoPoint2d point;
+    double angle;
+    int result;
+    std::vector<Pt> out;
+  };
+  const Case cases[] = {
+      {"horizontal", {0, 5}, 0.0, 1, {{-10, 0, -20100, 1}, {0, 0, 0, 0}, {5, 5, 20100, 0}}},
+      {"undefined angle", {0, 5}, -99999.0, 1, {{-10, 0, -20100, 1}, {0, 0, 0, 0}, {5, 5, 20100, 0}}},
+      {"sloped, cutting the start", {0, 2}, std::atan(1.0), 1, {{-2, 0, -20100, 1}, {0, 0, 0, 0}, {10, 10, 20100, 0}}},
+      {"nothing below", {0, -50}, 0.0, 0, source},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line line({{-10, 0, -20100}, {0, 0}, {10, 10, 20100}});
+    vSfSectPtSetFlags(line.At(0), 1);
+    EXPECT_EQ(boSfXsBuildClipAboveRay(line.line, &c.point, c.angle), c.result);
+    ExpectPts(line.line, c.out);
+  }
+  // Parts of the result are parted by gap points.
+  Line zigzag({{-10, 0}, {-5, 10}, {0, 0}, {5, 10}, {10, 0}});
+  const GeoPoint2d at5{0, 5};
+  ASSERT_EQ(boSfXsBuildClipAboveRay(zigzag.line, &at5, 0.0), 1);
+  ExpectRows(zigzag.line, {{-10, 0}, {-7.5f, 5}, {-7.5f, G}, {-2.5f, 5}, {0, 0}, {2.5f, 5}, {2.5f, G}, {7.5f, 5},
+                           {10, 0}});
+  Line single({{0, 0}});
+  EXPECT_EQ(boSfXsBuildClipAboveRay(single.line, &at5, 0.0), 0);
+}
+
+TEST(SectLineClip, ClipToOutline) {
+  const std::vector<vnt_test::P> line3 = {{-10, 0, -10100}, {0, 0}, {10, 0, 10100}};
+  struct Case {
+    const char* name;
+    std::vector<vnt_test::P> line, outline;
+    int result;
+    std::vector<vnt_test::P> out;
+  };
+  const Case cases[] = {
+      {"closed square", line3, {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}, {-5, -5}}, 1,
+       {{-5, 0, -10100}, {0, 0}, {5, 0, 10100}}},
+      {"an open outline", line3, {{-5, -5}, {5, -5}, {5, 5}}, 0, line3},
+      {"nothing inside", {{20, 0}, {30, 0}}, {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}, {-5, -5}}, 0, {{20, 0}, {30, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line line(c.line);
+    Line outline(c.outline);
+    EXPECT_EQ(boSfXsBuildClipToOutline(line.line, outline.line), c.result);
+    ExpectRows(line.line, c.out);
+  }
+}
+
 TEST(SectLineClip, GapsOnARay) {
   struct Case {
     const char* name;

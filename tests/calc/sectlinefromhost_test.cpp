@@ -176,6 +176,10 @@ TEST(SectLineFromHost, SectLineFromPolygonIsTheUpperOutline) {
   std::vector<std::pair<float, float>> got;
   for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) got.emplace_back(p->offset, p->height);
   EXPECT_EQ(got, (std::vector<std::pair<float, float>>{{0, 10}, {3, 10}, {3, G}, {7, 10}, {10, 10}}));
+  // The polygon carries no element data: its points read as code 1, the gap point code 0.
+  std::vector<SfCode> codes;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) codes.push_back(iSfSectPtGetCode(p));
+  EXPECT_EQ(codes, (std::vector<SfCode>{1, 1, 0, 1, 1}));
   vSfSectLineFree(line);
   EXPECT_EQ(SfXsBuildSectLineFromPolygon(nullptr), nullptr);
 }
