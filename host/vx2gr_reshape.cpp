@@ -318,7 +318,9 @@ bool planCurvedPart(const GrLine* line, const std::vector<GrElm*>& elms, bool ri
     const OffsetStretch* a = arriving(i);
     const OffsetStretch* b = leaving(i);
     if (a && b) {
-      mv.joined = !joinMoved(*a, *b, v, d, &mv.at, &mv.next);
+      // In a run of vertices at one point only the one that starts the leaving stretch takes the
+      // joining straight; the others stay at the end of the arriving stretch.
+      mv.joined = !joinMoved(*a, *b, v, d, &mv.at, &mv.next) && (*stretches)[i].set;
     } else if (b) {
       mv.at = movedPoint(*b, v, d);
     } else if (a) {

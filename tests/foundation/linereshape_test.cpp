@@ -323,8 +323,9 @@ TEST(PolygonOffset, OnlyFlatPolygons) {
   LinePtr level = MakeLine({{0, 0, 5}, {0, 10, 5}, {10, 10, 5.0009}, {10, 0, 5}}, true, true);
   EXPECT_TRUE(boGoPolygonOffset(level.get(), 1.0));
   ExpectPoints(level.get(), {{1, 1, 5}, {1, 9, 5}, {9, 9, 5.0009}, {9, 1, 5}}, 1e-9, true);
+  // The host moves no clothoid, so neither does the offset.
   LinePtr curved = MakeLine({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true);
-  ASSERT_TRUE(boLiElmSet2pArc(curved.get(), Elements(curved.get())[0], 6.0, 0));
+  ASSERT_TRUE(boLiElmSetClotoide(curved.get(), Elements(curved.get())[0], 0.0, 50.0, 30.0));
   EXPECT_FALSE(boGoPolygonOffset(curved.get(), 1.0));
 }
 

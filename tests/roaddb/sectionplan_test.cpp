@@ -462,10 +462,15 @@ TEST(SectionHostLine, ParallelMovesToTheLeftOfTravel) {
   EXPECT_NEAR(box.maxX - box.minX, 8.0, 1e-4);  // left of travel round an anticlockwise ring: inward
   EXPECT_NEAR(box.maxY - box.minY, 8.0, 1e-4);
 
-  // A line the host cannot move stays as it was.
+  // An arc stays about its centre (5, -sqrt(39)), away from which the line moves here; one that would
+  // shrink to nothing leaves the line as it was.
   LinePtr arc({{0, 0}, {10, 0, 0, 8.0f}});
   vSfSectLineParallel(arc.line, 1.0);
-  ExpectPoints(arc.line, {{0, 0}, {10, 0, 0, 8.0f}});
+  const float up = static_cast<float>(std::sqrt(39.0) / 8.0);
+  ExpectPoints(arc.line, {{-0.625f, up}, {10.625f, up, 0, 9.0f}});
+  LinePtr gone({{0, 0}, {10, 0, 0, 8.0f}});
+  vSfSectLineParallel(gone.line, -8.0);
+  ExpectPoints(gone.line, {{0, 0}, {10, 0, 0, 8.0f}});
 }
 
 TEST(SectionHostLine, CopyToClipboardPutsASectionDocument) {
