@@ -187,11 +187,6 @@ GrLine* grLineClone(const GrLine* src, int lineDataWords, int elmDataSize);  // 
 void grBoxAdd(GeoBox2d* box, double x, double y);
 void grBoxEmpty(GeoBox2d* box);
 
-// The region of a polygon as the overlay reads it (vx2gr_overlay.cpp): its outer rings and holes, each
-// without its closing point; the rings neither cross nor overlap. False when the polygon is null or no
-// valid region.
-bool grRegionRings(const GrLine* polygon, std::vector<std::vector<GeoPoint2d>>* rings);
-
 // Arc geometry: centre, start angle and signed sweep (positive counter-clockwise) of a two-point arc
 // (signed radius, large-arc flag) and of the arc through three points. False when there is no arc.
 bool grArc2p(const GeoPoint2d& a, const GeoPoint2d& b, double radius, int largeArc, GeoPoint2d* centre,

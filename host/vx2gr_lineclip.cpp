@@ -1,7 +1,7 @@
 // Clipping lines by polygons: the parts of a line that lie inside a polygon's region, or outside it.
 //
-// The region is read as the overlay reads it (grRegionRings): rings that neither cross nor overlap, so
-// a point is inside when a ray from it crosses them an odd number of times. The line is walked part by
+// The region is read as the overlay reads it (vx2gr_region.h, even-odd): its rings neither cross nor
+// overlap, so a point is inside when a ray from it crosses them an odd number of times. The line is walked part by
 // part, its curves as chords of kGrOverlayChordTol. Each segment is cut where it crosses a ring and
 // where it starts or stops running along one within the tolerance; every piece between two cuts then
 // lies inside, outside or on the boundary as a whole, and is judged by its middle. Pieces on the
@@ -19,9 +19,8 @@
 #include <utility>
 #include <vector>
 
-#define BOOST_ALLOW_DEPRECATED_HEADERS
-#include <boost/geometry/geometries/box.hpp>
-#include <boost/geometry/geometries/point.hpp>
+#include "host/vx2gr_region.h"  // Boost.Geometry as every host source sees it
+
 #include <boost/geometry/index/rtree.hpp>
 
 #include "host/vx2gr_internal.h"
@@ -194,8 +193,28 @@ void clipSegment(const GeoPoint3d& a, const GeoPoint3d& b, const Boundary& bound
 GrLine* clipLine(const GrLine* line, const GrPolygon* polygon, int mode, double tol) {
   if (!line || !polygon || (mode != kGrLineClipInside && mode != kGrLineClipOutside)) return nullptr;
   if (!(tol >= 0.0) || !std::isfinite(tol)) tol = 0.0;
+  std::vector<GrRing> read;
+  if (!grPolygonRings(polygon, &read)) return nullptr;
+  GeoBox2d box;
+  grBoxEmpty(&box);
+  grRingsToBox(read, &box);
+  const GeoPoint2d origin = grOverlayOrigin(box);
+  GrBgRegion region;
+  if (!grRegionOfRings(read, kGrFillEvenOdd, origin, &region)) return nullptr;
+  double scale = std::max({1.0, std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY), std::fabs(box.maxY)});
+  grRegionClean(&region, grRegionCleanWidth(scale));
+  // The region's rings back in the polygon's coordinates (the origin moves them there exactly).
   std::vector<std::vector<GeoPoint2d>> rings;
-  if (!grRegionRings(polygon, &rings)) return nullptr;
+  auto add = [&](const GrBgRing& r) {
+    std::vector<GeoPoint2d> pts;
+    for (const GrBgPoint& q : r) pts.push_back({q.x() + origin.x, q.y() + origin.y});
+    if (pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) pts.pop_back();
+    if (pts.size() >= 3) rings.push_back(std::move(pts));
+  };
+  for (const GrBgPolygon& poly : region) {
+    add(poly.outer());
+    for (const GrBgRing& hole : poly.inners()) add(hole);
+  }
   Boundary boundary(rings);
   // The vertex array holds the line's parts with curves as chords and every ring closed again.
   int partCount = 0;
