@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
+#include "support/testlines.h"
 #include "vx2gr.h"
 
 namespace {
@@ -96,6 +99,89 @@ TEST(SectLineFromHost, EmptyAndNullInputs) {
   EXPECT_EQ(iSfSectLineCountPts(line), 0);
   vSfXsBuildSectLineFromLine(nullptr, nullptr);
   vSfSectLineFree(line);
+}
+
+}  // namespace
+
+namespace {
+
+using vnt_test::LinePtr;
+
+vnt_test::LinePtr Ring(const std::vector<GeoPoint3d>& pts) { return vnt_test::MakeLine(pts, true); }
+
+// The copy form reads the same points and leaves the host line alone.
+TEST(SectLineFromHost, CopyReadsTheSame) {
+  LinePtr host(LiLineCreate(0, 8, 0));
+  GrElm* a = LiLineAddP2d(host.get(), nullptr, GeoPoint2d{-6, 1});
+  GrElm* b = LiLineAddArc2PTo(host.get(), nullptr, GeoPoint3d{-2, 3, 0}, 10.0, 0);
+  SetWords(host.get(), a, -20100, 1);
+  SetWords(host.get(), b, -10100, 0);
+  SfSectionLine* line = SfSectLineCreate();
+  vSfXsBuildSectLineFromLineCopy(line, host.get());
+  Check(line, {{-6, 1, -20100, 10.0f, 1}, {-2, 3, -10100, 0, 0}});
+  EXPECT_EQ(iLiElmGetCount(host.get()), 2);
+  vSfXsBuildSectLineFromLineCopy(line, nullptr);
+  EXPECT_EQ(iSfSectLineCountPts(line), 0);
+  vSfSectLineFree(line);
+}
+
+// The outline leaves out the band within 1.0 of the top or bottom, runs left to right and does not
+// depend on the ring's direction or on where the ring starts.
+TEST(SectLineFromHost, PolygonOutlines) {
+  struct Case {
+    const char* name;
+    std::vector<GeoPoint3d> ring;
+    int bottom;
+    std::vector<GeoPoint3d> outline;
+    std::vector<int> kinds;
+  };
+  const Case cases[] = {
+      {"clockwise, upper", {{0, 0, 0}, {0, 10, 0}, {4, 10, 0}, {4, 0, 0}}, 1, {{0, 10, 0}, {4, 10, 0}}, {0, 98}},
+      {"counter-clockwise, upper", {{0, 0, 0}, {4, 0, 0}, {4, 10, 0}, {0, 10, 0}}, 1, {{0, 10, 0}, {4, 10, 0}}, {0, 98}},
+      {"clockwise, lower", {{0, 0, 0}, {0, 10, 0}, {4, 10, 0}, {4, 0, 0}}, 0, {{0, 0, 0}, {4, 0, 0}}, {0, 98}},
+      {"starting mid-top",
+       {{2, 10, 0}, {4, 10, 0}, {4, 0, 0}, {0, 0, 0}, {0, 10, 0}},
+       1,
+       {{0, 10, 0}, {2, 10, 0}, {4, 10, 0}},
+       {0, 0, 98}},
+      {"exactly 1.0 above the bottom stays",
+       {{0, 0, 0}, {0, 1, 0}, {0, 10, 0}, {4, 10, 0}, {4, 0, 0}},
+       1,
+       {{0, 1, 0}, {0, 10, 0}, {4, 10, 0}},
+       {0, 0, 98}},
+      {"a notch splits the top",
+       {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {7, 10, 0}, {7, 0.5, 0}, {3, 0.5, 0}, {3, 10, 0}, {0, 10, 0}},
+       1,
+       {{0, 10, 0}, {3, 10, 0}, {7, 10, 0}, {10, 10, 0}},
+       {0, 97, 0, 98}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinePtr ring = Ring(c.ring);
+    LinePtr outline(SfXsBuildPolygonOutline(ring.get(), c.bottom));
+    ASSERT_NE(outline, nullptr);
+    EXPECT_FALSE(boLiLineIsPolygon(outline.get()));
+    vnt_test::ExpectPoints(outline.get(), c.outline);
+    EXPECT_EQ(vnt_test::Kinds(outline.get()), c.kinds);
+    EXPECT_EQ(iLiElmGetCount(ring.get()), static_cast<int>(c.ring.size()));
+  }
+  EXPECT_EQ(SfXsBuildPolygonOutline(nullptr, 1), nullptr);
+}
+
+TEST(SectLineFromHost, SectLineFromPolygonIsTheUpperOutline) {
+  LinePtr ring = Ring({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {7, 10, 0}, {7, 0.5, 0}, {3, 0.5, 0}, {3, 10, 0}, {0, 10, 0}});
+  SfSectionLine* line = SfXsBuildSectLineFromPolygon(ring.get());
+  ASSERT_NE(line, nullptr);
+  const float G = kSfGapHeight;
+  std::vector<std::pair<float, float>> got;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) got.emplace_back(p->offset, p->height);
+  EXPECT_EQ(got, (std::vector<std::pair<float, float>>{{0, 10}, {3, 10}, {3, G}, {7, 10}, {10, 10}}));
+  // The polygon carries no element data: its points read as code 1, the gap point code 0.
+  std::vector<SfCode> codes;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) codes.push_back(iSfSectPtGetCode(p));
+  EXPECT_EQ(codes, (std::vector<SfCode>{1, 1, 0, 1, 1}));
+  vSfSectLineFree(line);
+  EXPECT_EQ(SfXsBuildSectLineFromPolygon(nullptr), nullptr);
 }
 
 }  // namespace

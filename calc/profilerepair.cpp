@@ -1,0 +1,367 @@
+// Profile editing and repair.
+#include "calc/profilerepair.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "foundation/intersect.h"
+#include "roaddb/pointsearch.h"
+#include "roaddb/sectionedit.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+
+namespace {
+
+constexpr double kProtectTol = 0.0005;  // reference points protect, points lie on a segment
+constexpr double kFar = 1000000.0;      // half length of the verticals that cut a fold
+
+bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
+
+GeoPoint2d XY(const SfSectionPoint* p) {
+  GeoPoint2d out;
+  vSfSectPtGetXY(&out, p);
+  return out;
+}
+
+// The protected points of a reference line: its points sorted by offset, so that the point near a
+// given one (pSfSectLineFindNearPt within 0.0005) is found without walking the reference line.
+class Protector {
+ public:
+  explicit Protector(const SfSectionLine* reference) {
+    for (const SfSectionPoint* r = pSfSectLineGetFirstPt(reference); r; r = pSfSectPtGetNext(r)) points_.push_back(r);
+    std::sort(points_.begin(), points_.end(),
+              [](const SfSectionPoint* a, const SfSectionPoint* b) { return a->offset < b->offset; });
+  }
+  bool Protects(const SfSectionPoint* p) const {
+    // Offsets are compared after a single-precision difference: widen the search window a little.
+    double lo = p->offset - kProtectTol * 2.0, hi = p->offset + kProtectTol * 2.0;
+    auto it = std::lower_bound(points_.begin(), points_.end(), lo,
+                               [](const SfSectionPoint* a, double v) { return a->offset < v; });
+    for (; it != points_.end() && (*it)->offset <= hi; ++it)
+      if (boSfSectPtEqual(*it, p, kProtectTol)) return true;
+    return false;
+  }
+
+ private:
+  std::vector<const SfSectionPoint*> points_;
+};
+
+// A sliding window over the last N defined points of a walk from left to right.
+template <size_t N>
+class Window {
+ public:
+  void Push(SfSectionPoint* p) {
+    for (size_t i = 0; i + 1 < N; ++i) w_[i] = w_[i + 1];
+    w_[N - 1] = p;
+    if (count_ < N) ++count_;
+  }
+  bool Full() const { return count_ == N; }
+  SfSectionPoint* operator[](size_t i) const { return w_[i]; }
+
+ private:
+  std::array<SfSectionPoint*, N> w_{};
+  size_t count_ = 0;
+};
+
+// Calls f(p) for each defined point from left to right; f may delete gap points and points behind p.
+template <typename F>
+void ForEachDefined(SfSectionLine* line, F f) {
+  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p;) {
+    SfSectionPoint* next = pSfSectPtGetNext(p);
+    if (Defined(p)) {
+      f(p);
+      next = pSfSectPtGetNext(p);
+    }
+    p = next;
+  }
+}
+
+void MoveTo(SfSectionPoint* p, const GeoPoint2d& x) { vSfSectPtSetXY(p, &x); }
+
+void DeleteGap(SfSectionLine* line, SfSectionPoint* gap) {
+  if (gap && !boSfSectPtIsDefined(gap)) vSfSectLineDeletePt(line, gap);
+}
+
+// p lies on the segment a-b: its foot is on the segment and nearer than tol (or not farther, with
+// inclusive set).
+bool OnSegment(const SfSectionPoint* p, const SfSectionPoint* a, const SfSectionPoint* b, bool inclusive) {
+  GeoPoint2d pp = XY(p), pa = XY(a), pb = XY(b), foot;
+  if (iGeoProjectOnSegment(&pp, &pa, &pb, &foot) != 1) return false;
+  double d = dGeoDistance(&pp, &foot);
+  return inclusive ? d <= kProtectTol : d < kProtectTol;
+}
+
+int Cross(const SfSectionPoint* a, const SfSectionPoint* b, const SfSectionPoint* c, const SfSectionPoint* d,
+          GeoPoint2d* x) {
+  GeoPoint2d pa = XY(a), pb = XY(b), pc = XY(c), pd = XY(d);
+  return iGeoSegmentsIntersect(&pa, &pb, &pc, &pd, x);
+}
+
+// Moves p along the direction from a to b until its offset is `offset`. A vertical direction (no
+// change of offset) would need an endless slide: p then stays where it is. True when p moved.
+bool SlideToOffset(SfSectionPoint* p, const SfSectionPoint* a, const SfSectionPoint* b, double offset) {
+  double dx = static_cast<double>(b->offset) - a->offset;
+  if (boGeoEqual(dx, 0.0)) return false;
+  double dy = static_cast<double>(b->height) - a->height;
+  double h = p->height + (offset - p->offset) * dy / dx;
+  p->offset = static_cast<float>(offset);
+  p->height = static_cast<float>(h);
+  return true;
+}
+
+bool OnSideStrictly(const SfSectionPoint* p, int side) { return side == 1 ? p->offset < 0.0f : p->offset > 0.0f; }
+
+}  // namespace
+
+// ---- Small operations ----
+
+int boSfXsBuildIsOutward(const SfSectionPoint* a, const SfSectionPoint* b, int side) {
+  if (!a || !b) return 0;
+  return side == 2 ? b->offset > a->offset : a->offset > b->offset;
+}
+
+int boSfXsBuildIsOutwardTol(const SfSectionPoint* a, const SfSectionPoint* b, int side, double tol) {
+  if (!a || !b) return 0;
+  if (std::fabs(static_cast<double>(a->offset) - b->offset) <= tol) return 0;
+  return side == 1 || side == 2 ? boSfXsBuildIsOutward(a, b, side) : 0;
+}
+
+SfSectionPoint* pSfXsBuildGapBetween(const SfSectionPoint* a, const SfSectionPoint* b) {
+  if (!a) return nullptr;
+  for (SfSectionPoint* p = pSfSectPtGetNext(a); p; p = pSfSectPtGetNext(p)) {
+    if (p == b) return Defined(p) ? nullptr : p;
+    if (!Defined(p)) return p;
+  }
+  return nullptr;
+}
+
+void vSfXsBuildDeleteBetween(SfSectionLine* line, SfSectionPoint* a, SfSectionPoint* b) {
+  if (!line || !a || a == b) return;
+  for (SfSectionPoint* p = pSfSectPtGetNext(a); p && p != b;) {
+    SfSectionPoint* next = pSfSectPtGetNext(p);
+    vSfSectLineDeletePt(line, p);
+    p = next;
+  }
+}
+
+void vSfXsBuildRemoveDupPts(SfSectionLine* line, int sameCodeOnly) {
+  if (!line) return;
+  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p;) {
+    SfSectionPoint* q = pSfSectPtGetNext(p);
+    if (q && boGeoEqual(p->offset, q->offset) && boGeoEqual(p->height, q->height) &&
+        (!sameCodeOnly || iSfSectPtGetCode(p) == iSfSectPtGetCode(q)))
+      vSfSectLineDeletePt(line, p);
+    p = q;
+  }
+}
+
+void vSfXsBuildPullGapPts(SfSectionLine* line) {
+  for (int side = 1; side <= 2; ++side) {
+    for (SfSectionPoint* p = pSfSectLineGetFirstPtOnSide(line, side); p; p = pSfSectPtStepOut(p, side)) {
+      SfSectionPoint* outer = pSfSectPtStepOut(p, side);
+      if (!Defined(p) && outer && boSfXsBuildIsOutward(outer, p, side)) p->offset = outer->offset;
+    }
+  }
+}
+
+void vSfXsBuildRepairSideCodes(SfSectionLine* line) {
+  if (!line) return;
+  for (int side = 1; side <= 2; ++side) {
+    bool remembered = false;
+    SfCode good = 0;
+    for (SfSectionPoint* p = pSfSectLineGetOuterPt(line, side); p; p = pSfSectPtStepIn(p, side)) {
+      if (boGeoEqual(p->offset, 0.0)) {
+        vSfSectPtSetCode(p, 0);
+        continue;
+      }
+      if (!OnSideStrictly(p, side)) break;
+      SfCode c = iSfSectPtGetCode(p);
+      if (side == 1 ? c < 0 : c > 0) {
+        good = c;
+        remembered = true;
+      } else if (remembered) {
+        good = iSfCodeAddMinor(good, side, -1);
+        vSfSectPtSetCode(p, good);
+      }
+    }
+  }
+  vSfSectLineOrderCodes(line);
+}
+
+void vSfXsBuildAddOppositeEdgePt(SfSectionLine* line, const SfSectionLine* reference) {
+  SfSectionPoint* first = pSfSectLineGetFirstPt(line);
+  SfSectionPoint* last = pSfSectLineGetLastPt(line);
+  if (!first || !reference) return;
+  const SfCode edge = iSfCodeMake2(7, 99);
+  if (first->offset < 0.0f && last->offset < 0.0f) {
+    const SfSectionPoint* r = pSfSectLineFindCodeInside(reference, edge, 2);
+    if (!r) return;
+    if (Defined(last)) pSfSectLineInsertPtValues(line, nullptr, last->offset, kSfGapHeight, 0);
+    pSfSectLineInsertPtValues(line, nullptr, r->offset, r->height, 0);
+  } else if (first->offset > 0.0f && last->offset > 0.0f) {
+    const SfSectionPoint* r = pSfSectLineFindCodeInside(reference, -edge, 1);
+    if (!r) return;
+    SfSectionPoint* before = first;
+    if (Defined(first)) before = pSfSectLineInsertPtValues(line, first, first->offset, kSfGapHeight, 0);
+    pSfSectLineInsertPtValues(line, before ? before : first, r->offset, r->height, 0);
+  }
+}
+
+int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, const SfSectionPoint* fromPt,
+                            SfSectionPoint* toPt, int side, SfCode startCode, int includeFrom) {
+  if (!target || !source || !fromPt || !toPt) return 0;
+  SfSectionPoint* s = pSfSectLineFindOffsetRight(source, fromPt->offset);
+  if (!s) return 0;
+  if (!includeFrom && boGeoEqual(s->offset, fromPt->offset) && !(s = pSfSectPtStepOut(s, side))) return 0;
+  if (side == 2) {
+    const SfSectionPoint* o = pSfSectPtStepOut(fromPt, side);
+    if (o && s->offset != o->offset && !(s = pSfSectPtGetPrev(s))) return 0;
+  }
+  SfSectionPoint* c = pSfSectPtStepOut(s, side);
+  if (!c) return 0;
+  SfSectionPoint* anchor = side == 1 ? pSfSectPtGetNext(toPt) : toPt;
+  SfCode code = startCode;
+  auto sided = [side](SfCode v) { return side == 1 ? -v : v; };
+  for (; c; c = pSfSectPtStepOut(c, side)) {
+    if (side == 1 ? c->offset < toPt->offset : c->offset > toPt->offset) {
+      if (code != kSfUndefined) vSfSectPtSetCode(toPt, sided(code));
+      return 1;
+    }
+    SfSectionPoint* n = pSfSectLineInsertPtValues(target, anchor, c->offset, c->height, 0);
+    if (!n) continue;
+    if (code != kSfUndefined) vSfSectPtSetCode(n, sided(code++));
+    if (side == 1) anchor = n;
+  }
+  return 1;
+}
+
+// ---- Folds ----
+
+void vSfXsBuildUnfoldLine(SfSectionLine* line) {
+  Window<4> w;
+  ForEachDefined(line, [&](SfSectionPoint* point) {
+    w.Push(point);
+    if (!w.Full()) return;
+    SfSectionPoint *p1 = w[0], *p2 = w[1], *p3 = w[2], *p4 = w[3];
+    if (!(p2->offset > p3->offset)) return;
+    SfSectionPoint* gap = pSfXsBuildGapBetween(p2, p3);
+    GeoPoint2d x;
+    int r = Cross(p1, p2, p3, p4, &x);
+    if (r == 1) {
+      MoveTo(p2, x);
+      MoveTo(p3, x);
+    } else if (r == 0) {
+      double mid = (static_cast<double>(p2->offset) + p3->offset) / 2.0;
+      GeoPoint2d v0{mid, -kFar}, v1{mid, kFar}, a = XY(p1), b = XY(p2), c = XY(p3), d = XY(p4), y;
+      if (iGeoSegmentsIntersect(&a, &b, &v0, &v1, &y) == 1) MoveTo(p2, y);
+      if (iGeoSegmentsIntersect(&c, &d, &v0, &v1, &y) == 1) MoveTo(p3, y);
+    }
+    DeleteGap(line, gap);
+  });
+}
+
+void vSfXsBuildUnfoldLineKeep(SfSectionLine* line, const SfSectionLine* reference) {
+  if (!line) return;
+  Protector guard(reference);
+  auto movable = [&](const SfSectionPoint* p) { return !reference || !guard.Protects(p); };
+  Window<6> six;
+  ForEachDefined(line, [&](SfSectionPoint* point) {
+    six.Push(point);
+    if (!six.Full()) return;
+    SfSectionPoint *p0 = six[0], *p1 = six[1], *p2 = six[2], *p3 = six[3], *p4 = six[4], *p5 = six[5];
+    if (!(p2->offset > p3->offset) || !OnSegment(p1, p0, p2, false) || !OnSegment(p4, p3, p5, false)) return;
+    GeoPoint2d x;
+    if (Cross(p0, p2, p3, p5, &x) != 1) return;
+    DeleteGap(line, pSfXsBuildGapBetween(p2, p3));
+    if (movable(p1) && p1->offset > x.x) MoveTo(p1, x);
+    if (movable(p2)) MoveTo(p2, x);
+    if (movable(p3)) MoveTo(p3, x);
+    if (movable(p4) && p4->offset < x.x) MoveTo(p4, x);
+  });
+  Window<4> four;
+  ForEachDefined(line, [&](SfSectionPoint* point) {
+    four.Push(point);
+    if (!four.Full()) return;
+    SfSectionPoint *q0 = four[0], *q1 = four[1], *q2 = four[2], *q3 = four[3];
+    if (!(q1->offset > q2->offset) || OnSegment(q1, q0, q2, true)) return;
+    GeoPoint2d x;
+    if (Cross(q0, q1, q2, q3, &x) != 1) return;
+    SfSectionPoint* gap = pSfXsBuildGapBetween(q1, q2);
+    bool moved = false;
+    if (movable(q1)) {
+      MoveTo(q1, x);
+      moved = true;
+    }
+    if (movable(q2)) {
+      MoveTo(q2, x);
+      moved = true;
+    }
+    if (moved) DeleteGap(line, gap);
+  });
+}
+
+// ---- Overhangs ----
+
+SfSectionPoint* SfXsBuildCutSpike(SfSectionLine* line, SfSectionPoint* m, SfSectionPoint* p, SfSectionPoint* q,
+                                  SfSectionPoint* n, const GeoPoint2d* crossing, int side) {
+  if (!line || !m || !p || !q || !n || !crossing) return nullptr;
+  DeleteGap(line, side == 1 ? pSfXsBuildGapBetween(q, p) : pSfXsBuildGapBetween(p, q));
+  SfSectionPoint* mm = pSfSectPtStepIn(m, side);
+  SfSectionPoint* nn = pSfSectPtStepOut(n, side);
+  if (!Defined(mm)) mm = nullptr;
+  if (!Defined(nn)) nn = nullptr;
+  const SfSectionPoint* innerTop = mm ? mm : m;
+  const SfSectionPoint* outerTop = nn ? nn : n;
+  if (crossing->y <= innerTop->height && crossing->y <= outerTop->height) {
+    vSfSectLineDeletePt(line, p);
+    MoveTo(q, *crossing);
+    return q;
+  }
+  SfSectionPoint* after = pSfSectPtStepOut(nn ? nn : n, side);
+  for (SfSectionPoint* d : {mm, m, p, q, n, nn})
+    if (d) vSfSectLineDeletePt(line, d);
+  return after;
+}
+
+void vSfXsBuildRepairOverhangs(SfSectionLine* line, const SfSectionLine* reference) {
+  if (!line) return;
+  Protector guard(reference);
+  auto fixed = [&](const SfSectionPoint* x) { return reference && guard.Protects(x); };
+  for (int side = 1; side <= 2; ++side) {
+    const int toInner = side == 1 ? 1 : 0;  // direction argument of the slopes: next or previous point
+    const int toOuter = 1 - toInner;
+    SfSectionPoint* p = nullptr;
+    for (SfSectionPoint* q = pSfSectLineGetFirstPtOnSide(line, side); q;) {
+      if (!Defined(q)) {
+        q = pSfSectPtStepOut(q, side);
+        continue;
+      }
+      if (p && boSfXsBuildIsOutward(q, p, side) && dSfSectPtSlopeOutward(line, p, toInner) >= 0.0 &&
+          dSfSectPtSlopeOutward(line, q, toOuter) >= 0.0) {
+        SfSectionPoint* m = pSfSectPtStepIn(p, side);
+        SfSectionPoint* n = pSfSectPtStepOut(q, side);
+        bool slid = false;
+        if (fixed(p) && n) {
+          slid = SlideToOffset(q, q, n, p->offset);
+        } else if (fixed(q) && m) {
+          slid = SlideToOffset(p, m, p, q->offset);
+        } else if (Defined(m) && Defined(n)) {
+          GeoPoint2d x;
+          if (Cross(m, p, q, n, &x) == 0) {
+            SfSectionPoint* r = SfXsBuildCutSpike(line, m, p, q, n, &x, side);
+            // The walk goes on from the returned point; a gap point there starts the pairs afresh.
+            p = Defined(r) ? r : nullptr;
+            q = r ? pSfSectPtStepOut(r, side) : nullptr;
+            continue;
+          }
+        }
+        if (slid) DeleteGap(line, side == 1 ? pSfXsBuildGapBetween(q, p) : pSfXsBuildGapBetween(p, q));
+      }
+      p = q;
+      q = pSfSectPtStepOut(q, side);
+    }
+  }
+}

@@ -1,0 +1,63 @@
+// Profile editing and repair: the repairs the construction stages apply to a section line after
+// building it (folds, overhangs, doubled points, gap points and codes on the wrong side), the splice
+// of another line's points between two points, and the completion of a one-sided line.
+//
+// Points run left to right by offset; a gap point (height not above -99998) ends a run and never takes
+// part in a segment. Side 1 is left, 2 right; a point b lies outward of a on side 2 when its offset is
+// greater, on side 1 when it is smaller. Where an operation takes a reference line, a point that has a
+// reference point within 0.0005 in offset and in height is protected: it is never moved. Codes are
+// written with vSfSectPtSetCode, so the top byte of a point's word stays as it was. The folds and
+// overhangs are repaired in one walk each over a fixed window of points, and a protected point is
+// found through an index of the reference line, so each repair is linear in the points of its lines
+// (up to a logarithm). No slide divides by the cosine of a vertical segment: a point that would slide
+// along one stays where it is.
+#pragma once
+
+#include "foundation/geo.h"
+#include "roaddb/partcode.h"
+
+struct SfSectionLine;
+struct SfSectionPoint;
+
+// Small operations.
+int boSfXsBuildIsOutward(const SfSectionPoint* a, const SfSectionPoint* b, int side);
+// 0 when the offsets differ by no more than tol; else boSfXsBuildIsOutward for sides 1 and 2, 0 otherwise.
+int boSfXsBuildIsOutwardTol(const SfSectionPoint* a, const SfSectionPoint* b, int side, double tol);
+// Walking on from a, the first gap point met before b; b itself when it is a gap point; null when b
+// is reached while defined or the line ends first.
+SfSectionPoint* pSfXsBuildGapBetween(const SfSectionPoint* a, const SfSectionPoint* b);
+// Deletes the points strictly between a and b (b following a).
+void vSfXsBuildDeleteBetween(SfSectionLine* line, SfSectionPoint* a, SfSectionPoint* b);
+// Of neighbouring points equal within 1e-5 in offset and height (with sameCodeOnly also in code), the
+// first is deleted.
+void vSfXsBuildRemoveDupPts(SfSectionLine* line, int sameCodeOnly);
+// Per side, walking outward, a gap point that lies outward of its outer neighbour takes its offset.
+void vSfXsBuildPullGapPts(SfSectionLine* line);
+// Per side, walking inward from the side's outer point (when its code sign gives that side): a point
+// of the side whose code belongs to the other side takes the last good code moved one minor step
+// inward; a point at offset 0 gets code 0. The codes are then made to rise strictly outward.
+void vSfXsBuildRepairSideCodes(SfSectionLine* line);
+// Completes a line that lies wholly on one side with the reference line's point at code 7.99 of the
+// other side (or just inside it), after a gap point; new points carry code 0.
+void vSfXsBuildAddOppositeEdgePt(SfSectionLine* line, const SfSectionLine* reference);
+// Copies the source's points that lie outward of fromPt up to toPt into the target next to toPt,
+// coded from startCode upward (negated on side 1; code 0 for an undefined startCode), and gives toPt
+// the next code when the copy reaches it. 1 when it ran, 0 when it found nothing to start from.
+int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, const SfSectionPoint* fromPt,
+                            SfSectionPoint* toPt, int side, SfCode startCode, int includeFrom);
+
+// Folds and overhangs.
+// Where two defined points step back (the second left of the first), the two neighbouring segments
+// are cut at their crossing, or, when they do not cross, at the vertical halfway between the points.
+void vSfXsBuildUnfoldLine(SfSectionLine* line);
+// The same with protected reference points, in two passes over the defined points.
+void vSfXsBuildUnfoldLineKeep(SfSectionLine* line, const SfSectionLine* reference);
+// Per side, points that step back inward between two rising flanks: a protected point makes the other
+// slide to its offset, else the flanks are cut at their crossing (SfXsBuildCutSpike).
+void vSfXsBuildRepairOverhangs(SfSectionLine* line, const SfSectionLine* reference);
+// One cut of the overhang repair at the crossing X of the flanks m-p and q-n: when X lies no higher
+// than the defined points outside m and n (or m and n), p goes and q moves to X, and q is returned;
+// otherwise the whole spike from m's inner neighbour to n's outer neighbour goes, and the point outward
+// of it is returned.
+SfSectionPoint* SfXsBuildCutSpike(SfSectionLine* line, SfSectionPoint* m, SfSectionPoint* p, SfSectionPoint* q,
+                                  SfSectionPoint* n, const GeoPoint2d* crossing, int side);

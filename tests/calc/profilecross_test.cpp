@@ -1,0 +1,286 @@
+// Profile crossings with lines and clipping.
+#include "calc/profilecross.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "support/calcsection.h"
+#include "support/sectlines.h"
+#include "support/testlines.h"
+
+namespace {
+
+using vnt_test::ExpectRows;
+using vnt_test::G;
+using vnt_test::Line;
+using vnt_test::P;
+
+void ExpectXY(const GeoPoint2d& got, double x, double y) {
+  EXPECT_NEAR(got.x, x, 1e-4);
+  EXPECT_NEAR(got.y, y, 1e-4);
+}
+
+// Offsets and heights only: the codes of points cut at a height come from the road database's rules.
+void ExpectShape(const SfSectionLine* line, const std::vector<P>& rows) {
+  std::vector<P> got = vnt_test::RowsOf(line);
+  ASSERT_EQ(got.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_NEAR(got[i].offset, rows[i].offset, 1e-3) << i;
+    EXPECT_NEAR(got[i].height, rows[i].height, 1e-3) << i;
+  }
+}
+
+// Crossings of a segment with a line: first or last along the crossed line, the segment given by
+// points of another line (neighbours or not) or by plan points.
+TEST(ProfileCross, SegmentCrossings) {
+  Line zigzag({{-8, -1}, {-6, 1}, {-4, -1}});
+  Line seg({{-10, 0}, {0, 0}, {5, -5}});
+  GeoPoint2d x;
+  ASSERT_TRUE(boSfXsBuildSegCrossLine(seg.At(0), seg.At(1), zigzag.line, &x, 1, 0.005));
+  ExpectXY(x, -7, 0);
+  ASSERT_TRUE(boSfXsBuildSegCrossLine(seg.At(1), seg.At(0), zigzag.line, &x, 0, 0.005));
+  ExpectXY(x, -5, 0);
+  ASSERT_TRUE(boSfXsBuildSegCrossLine(seg.At(0), seg.At(2), zigzag.line, &x, 1, 0.005));  // not neighbours
+  ExpectXY(x, -7.75, -0.75);
+  const GeoPoint2d a{-10, 0}, b{0, 0};
+  ASSERT_TRUE(boSfXsBuildXYSegCrossLine(&a, &b, zigzag.line, &x, 0, 0.005));
+  ExpectXY(x, -5, 0);
+  Line gapped({{-8, -1}, {-6, G}, {-4, -1}});
+  EXPECT_FALSE(boSfXsBuildXYSegCrossLine(&a, &b, gapped.line, &x, 1, 0.005));
+  EXPECT_FALSE(boSfXsBuildSegCrossLine(seg.At(0), seg.At(1), nullptr, &x, 1, 0.005));
+
+  // Arcs count in the crossings of a plan segment; with avoidEnds a crossing at an end does not.
+  Line arc({{-5, 0}, {5, 0}});
+  arc.At(1)->arc = -5.0f;  // half circle about (0, 0) below the chord
+  const GeoPoint2d up0{0, -10}, up1{0, 10}, at0{0, -5}, below{0, -8};
+  ASSERT_TRUE(boSfXsBuildXYSegCrossLineArc(&up0, &up1, arc.line, &x, 1, 0));
+  ExpectXY(x, 0, -5);
+  EXPECT_TRUE(boSfXsBuildXYSegCrossLineArc(&below, &at0, arc.line, &x, 1, 0));
+  EXPECT_FALSE(boSfXsBuildXYSegCrossLineArc(&below, &at0, arc.line, &x, 1, 1));
+  const GeoPoint2d undefined{0, -99999.0};
+  EXPECT_FALSE(boSfXsBuildXYSegCrossLineArc(&undefined, &up1, arc.line, &x, 1, 0));
+
+  EXPECT_EQ(iSfXsBuildCountCrossings(seg.line, zigzag.line), 2);
+  EXPECT_EQ(iSfXsBuildCountCrossings(seg.line, gapped.line), 0);
+}
+
+TEST(ProfileCross, PointMovesOntoLine) {
+  Line line({{0, 0}, {5, 5}});
+  Line level({{-10, 2}, {10, 2}});
+  EXPECT_TRUE(boSfXsBuildPtMoveToLine(level.line, line.At(1), 2));
+  ExpectRows(line.line, {{0, 0}, {2, 2}});
+  EXPECT_FALSE(boSfXsBuildPtMoveToLine(level.line, line.At(0), 2));  // no inner neighbour on side 2
+}
+
+TEST(ProfileCross, ClipAtFirstOutwardCrossing) {
+  const std::vector<P> flat = {{-10, 0}, {0, 0}, {10, 0}};
+  struct Case {
+    const char* name;
+    std::vector<P> line, other;
+    int side;
+    SfCode code;
+    int result;
+    std::vector<P> out;
+  };
+  const Case cases[] = {
+      {"side 2 at a vertical", flat, {{5, -10}, {5, 10}}, 2, kSfUndefined, 1, {{-10, 0}, {0, 0}, {5, 0}}},
+      {"an end on the point before it goes", flat, {{0.0003f, -10}, {0.0003f, 10}}, 2, kSfUndefined, 1,
+       {{-10, 0}, {0, 0}}},
+      {"both sides", flat, {{-6, -1}, {-6, 1}, {7, 1}, {7, -1}}, 0, kSfUndefined, 1, {{-6, 0}, {0, 0}, {7, 0}}},
+      // Side 1 takes the last crossing along the other line, side 2 the first: the ones nearest the
+      // centre for a line drawn left to right.
+      {"side 1 nearest the centre", flat, {{-8, -1}, {-6, 1}, {-4, -1}}, 1, kSfUndefined, 1,
+       {{-5, 0}, {0, 0}, {10, 0}}},
+      {"side 2 nearest the centre", flat, {{4, -1}, {6, 1}, {8, -1}}, 2, kSfUndefined, 1,
+       {{-10, 0}, {0, 0}, {5, 0}}},
+      {"no crossing", flat, {{20, -1}, {20, 1}}, 2, kSfUndefined, 0, flat},
+      // With a code the walk starts inside the first point at or beyond it: a crossing inside that
+      // point is not seen.
+      {"from a code",
+       {{-10, 0, -10300}, {-2, 0, -10200}, {0, 0}, {2, 0, 10200}, {10, 0, 10300}},
+       {{1, -1}, {1, 1}, {6, 1}, {6, -1}},
+       2,
+       10300,
+       1,
+       {{-10, 0, -10300}, {-2, 0, -10200}, {0, 0}, {2, 0, 10200}, {6, 0, 10300}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line line(c.line);
+    Line other(c.other);
+    EXPECT_EQ(boSfXsBuildClipAtLine(line.line, other.line, c.side, 0.005, c.code), c.result);
+    ExpectRows(line.line, c.out);
+  }
+}
+
+// A clip that would leave a single point retries from 0.01 outside the side's start and puts the start
+// back; when the retry finds nothing the line is emptied.
+TEST(ProfileCross, SafeClip) {
+  struct Case {
+    const char* name;
+    std::vector<P> other;
+    int result;
+    std::vector<P> out;
+  };
+  const Case cases[] = {
+      {"retry finds the next crossing", {{0, -1}, {0, 1}, {5, 1}, {5, -1}}, 1, {{0, 0}, {5, 0}}},
+      {"retry finds nothing", {{0, -1}, {0, 1}}, 1, {}},
+      {"a plain clip", {{5, -1}, {5, 1}}, 1, {{0, 0}, {5, 0}}},
+      {"no crossing", {{20, -1}, {20, 1}}, 0, {{0, 0}, {10, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line line({{0, 0}, {10, 0}});
+    Line other(c.other);
+    EXPECT_EQ(boSfXsBuildClipAtLineSafe(line.line, other.line, 2), c.result);
+    ExpectRows(line.line, c.out);
+  }
+}
+
+TEST(ProfileCross, ClipAtOutermostCrossing) {
+  const std::vector<P> flat = {{-10, 0}, {0, 0}, {10, 0}};
+  struct Case {
+    const char* name;
+    std::vector<P> other;
+    int side, force, result;
+    std::vector<P> out;
+  };
+  const Case cases[] = {
+      {"side 2 walks inward", {{2, -1}, {2, 1}, {6, 1}, {6, -1}}, 2, 0, 1, {{-10, 0}, {0, 0}, {6, 0}}},
+      {"side 1 ignores a crossing right of the centre", {{5, -1}, {5, 1}}, 1, 0, 0, flat},
+      {"unless forced", {{5, -1}, {5, 1}}, 1, 1, 1, {{5, 0}, {10, 0}}},
+      {"forced on both sides needs two crossings", {{5, -1}, {5, 1}}, 0, 1, 0, flat},
+      {"forced on both sides", {{-4, -1}, {-4, 1}, {5, 1}, {5, -1}}, 0, 1, 1, {{-4, 0}, {0, 0}, {5, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line line(flat);
+    Line other(c.other);
+    EXPECT_EQ(boSfXsBuildClipAtLineOuter(line.line, other.line, c.side, c.force, 0.005, kSfUndefined), c.result);
+    ExpectRows(line.line, c.out);
+  }
+}
+
+// The section of the fixture stands at plan (100, 0) across an eastward centre line: offset o lies
+// at plan (100, -o).
+TEST(ProfileCross, PlanOffsets) {
+  vnt_test::CalcSection cs;
+  struct Case {
+    GeoPoint2d plan;
+    double offset;
+  };
+  const double off = 5.0 * std::tan(0.02);
+  const Case cases[] = {
+      {{100, -5}, 5.0}, {{100, 7}, -7.0}, {{100, 0}, 0.0}, {{100 + off, -5}, -99999.0}, {{100.0004, -5}, 5.0},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(dSfXsBuildPlanPtOffset(cs.section, &c.plan), c.offset, 1e-6) << c.plan.x;
+
+  // A plan line crossing the section at offsets 3 and -4.
+  vnt_test::LinePtr plan = vnt_test::MakeLine({{90, -3, 0}, {110, -3, 0}, {110, 4, 0}, {90, 4, 0}});
+  Line line({{-10, 0}, {0, 1}, {10, 0}});
+  struct Pick {
+    int side, anySign;
+    double offset;
+  };
+  for (const Pick& p : {Pick{1, 0, -4.0}, Pick{2, 0, 3.0}, Pick{1, 1, 3.0}, Pick{2, 1, -4.0}})
+    EXPECT_NEAR(dSfXsBuildLineCrossOffset(cs.section, line.line, plan.get(), p.side, p.anySign), p.offset, 1e-5)
+        << p.side << p.anySign;
+  Line gapped({{-10, 0}, {-5, 0}, {0, G}, {5, 0}, {10, 0}});
+  EXPECT_EQ(dSfXsBuildLineCrossOffset(cs.section, gapped.line, plan.get(), 2, 0), -99999.0);
+  EXPECT_NEAR(dSfXsBuildLineCrossOffset(cs.section, gapped.line, plan.get(), 1, 0), -99999.0, 0);
+
+  vSfXsBuildClipAtPlanLine(cs.section, line.line, plan.get(), 2, 0);
+  ExpectRows(line.line, {{-10, 0}, {0, 1}, {3, 0.7f}});
+}
+
+TEST(ProfileCross, ClipByRules) {
+  vnt_test::CalcSection cs;
+  cs.SetCentreHeight(10.0);
+  cs.AddTheo(0, {{-20, 0}, {-20, 20}, {20, 20}, {20, 0}});
+  cs.AddAlignLine(7, {{90, -6}, {110, -6}});  // offset 6
+  SfSectionLine* line = cs.AddTheo(5, {{-30, 5, -30100}, {-15, 15, -20100}, {0, 15}, {15, 15, 20100}, {30, 5, 30100}});
+  SfXsClipRules rules;
+  rules.clipLeft = true;
+  rules.leftOffset = -25.0;
+  rules.cutAtHeight = true;
+  rules.heightDiff = 2.0;  // cut at 12, keeping what lies below
+  rules.keepBelow = 1;
+  vSfXsBuildClipLineByRules(cs.db, cs.section, line, &rules);
+  ExpectShape(line, {{-25, 8.333333f}, {-19.5f, 12}, {19.5f, 12}, {30, 5}});
+  SfXsClipRules more;
+  more.clipAtPlanLine = true;
+  more.alignId = 7;
+  more.planSide = 2;
+  vSfXsBuildClipLineByRules(cs.db, cs.section, line, &more);
+  ExpectShape(line, {{-25, 8.333333f}, {-19.5f, 12}, {6, 12}});
+  SfXsClipRules byLine;
+  byLine.clipAtLine = true;
+  byLine.lineId = cs.TheoId(0);
+  byLine.lineSide = 1;
+  vSfXsBuildClipLineByRules(cs.db, cs.section, line, &byLine);
+  ExpectShape(line, {{-20, 11.666667f}, {-19.5f, 12}, {6, 12}});
+}
+
+TEST(ProfileCross, EndsOfAnOpenLine) {
+  Line line({{-3, 5}, {3, 5}});
+  GeoPoint2d a, b, centre;
+  ASSERT_TRUE(boSfXsBuildEndSegment(line.line, 1, &a, &b));
+  ExpectXY(a, -13, 5);
+  ExpectXY(b, 3, 5);
+  double radius = 1.0;
+  EXPECT_FALSE(boSfXsBuildEndArc(line.line, 2, &radius, &centre));
+  EXPECT_EQ(radius, 0.0);
+  Line one({{0, 0}});
+  EXPECT_FALSE(boSfXsBuildEndSegment(one.line, 1, &a, &b));
+
+  // The right half of the circle of radius 5 about the origin: one crossing counts, two count as none.
+  const GeoPoint2d o{0, 0}, l{-10, 0}, r{10, 0}, lo{3, -10}, hi{3, 10};
+  GeoPoint2d x;
+  ASSERT_TRUE(boSfXsBuildSegCrossHalfCircle(&l, &r, 2, &o, 5.0, &x));
+  ExpectXY(x, 5, 0);
+  ASSERT_TRUE(boSfXsBuildSegCrossHalfCircle(&l, &r, 1, &o, 5.0, &x));
+  ExpectXY(x, -5, 0);
+  EXPECT_FALSE(boSfXsBuildSegCrossHalfCircle(&lo, &hi, 2, &o, 5.0, &x));
+
+  Line arcEnd({{-5, 0}, {0, -5}, {5, 0}});
+  arcEnd.At(2)->arc = -5.0f;  // quarter circle about the origin, counter-clockwise from (0, -5)
+  ASSERT_TRUE(boSfXsBuildEndArc(arcEnd.line, 2, &radius, &centre));
+  EXPECT_EQ(radius, -5.0);
+  ExpectXY(centre, 0, 0);
+}
+
+TEST(ProfileCross, TrimEndsToLine) {
+  struct Case {
+    const char* name;
+    std::vector<P> line, other, out;
+  };
+  const Case cases[] = {
+      {"ends that cross", {{-3, 1}, {3, 1}}, {{-10, 10}, {0, 0}, {10, 10}}, {{-1, 1}, {1, 1}}},
+      // Once side 1 is trimmed, the other line passes through the inner point of side 2's end
+      // segment: that is no crossing of the end segment, and side 2 is extended too.
+      {"ends extended", {{-3, 5}, {3, 5}}, {{-10, 0}, {-8, 10}, {8, 10}, {10, 0}}, {{-9, 5}, {9, 5}}},
+      {"nothing within reach", {{-3, 5}, {3, 5}}, {{-30, 0}, {-28, 10}, {28, 10}, {30, 0}}, {{-3, 5}, {3, 5}}},
+      {"closed lines stay", {{-3, 5}, {0, 8}, {3, 5}, {-3, 5}}, {{-10, 0}, {-8, 10}, {8, 10}, {10, 0}},
+       {{-3, 5}, {0, 8}, {3, 5}, {-3, 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line line(c.line);
+    Line other(c.other);
+    vSfXsBuildTrimEndsToLine(line.line, other.line);
+    ExpectRows(line.line, c.out);
+  }
+  // An arc end runs on round its circle: the right half of the circle of radius 5 about the origin
+  // meets the wall at x = 4 below the axis.
+  Line arcEnd({{-5, 0}, {0, -5}, {3, -4}});
+  arcEnd.At(2)->arc = -5.0f;
+  Line wall({{0, -10}, {4, -10}, {4, 0}});
+  vSfXsBuildTrimEndsToLine(arcEnd.line, wall.line);
+  ExpectRows(arcEnd.line, {{-5, 0}, {0, -5}, {4, -3}}, 1e-3f);
+}
+
+}  // namespace

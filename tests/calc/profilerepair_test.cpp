@@ -1,0 +1,178 @@
+// Profile editing and repair.
+#include "calc/profilerepair.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/calcsection.h"
+#include "support/sectlines.h"
+
+namespace {
+
+using vnt_test::ExpectRows;
+using vnt_test::G;
+using vnt_test::Line;
+using vnt_test::P;
+
+TEST(ProfileRepair, SmallOperations) {
+  Line line({{-3, 0}, {-1, G}, {1, 0}, {2, 0}});
+  EXPECT_EQ(boSfXsBuildIsOutward(line.At(2), line.At(3), 2), 1);
+  EXPECT_EQ(boSfXsBuildIsOutward(line.At(2), line.At(3), 1), 0);
+  EXPECT_EQ(boSfXsBuildIsOutward(line.At(2), line.At(0), 1), 1);
+  EXPECT_EQ(boSfXsBuildIsOutwardTol(line.At(2), line.At(3), 2, 1.0), 0);
+  EXPECT_EQ(boSfXsBuildIsOutwardTol(line.At(2), line.At(3), 2, 0.5), 1);
+  EXPECT_EQ(boSfXsBuildIsOutwardTol(line.At(2), line.At(3), 0, 0.5), 0);
+  EXPECT_EQ(pSfXsBuildGapBetween(line.At(0), line.At(3)), line.At(1));
+  EXPECT_EQ(pSfXsBuildGapBetween(line.At(0), line.At(1)), line.At(1));
+  EXPECT_EQ(pSfXsBuildGapBetween(line.At(2), line.At(3)), nullptr);
+  vSfXsBuildDeleteBetween(line.line, line.At(0), line.At(3));
+  ExpectRows(line.line, {{-3, 0}, {2, 0}});
+}
+
+TEST(ProfileRepair, DuplicatesAndGapPoints) {
+  Line three({{0, 0, 1}, {0, 0, 2}, {0, 0, 3}, {1, 0}});
+  vSfXsBuildRemoveDupPts(three.line, 0);
+  ExpectRows(three.line, {{0, 0, 3}, {1, 0}});
+  Line coded({{0, 0, 1}, {0, 0, 2}, {0, 0, 2}});
+  vSfXsBuildRemoveDupPts(coded.line, 1);
+  ExpectRows(coded.line, {{0, 0, 1}, {0, 0, 2}});
+  // A gap point that lies outward of its outer neighbour is pulled onto it, on both sides.
+  Line gaps({{-5, 0}, {-6, G}, {-2, 0}, {0, 0}, {2, 0}, {4, G}, {3, 0}});
+  vSfXsBuildPullGapPts(gaps.line);
+  ExpectRows(gaps.line, {{-5, 0}, {-5, G}, {-2, 0}, {0, 0}, {2, 0}, {3, G}, {3, 0}});
+}
+
+// A left point coded for the right side takes the code outside it one minor step inward; the centre
+// point gets code 0; codes then rise outward.
+TEST(ProfileRepair, SideCodes) {
+  Line line({{-10, 0, -30102}, {-5, 0, 20000}, {-4, G}, {-2, 0, -10101}, {0, 0, 7}, {5, 0, -10102}, {9, 0, 10103}});
+  vSfXsBuildRepairSideCodes(line.line);
+  ExpectRows(line.line, {{-10, 0, -30102}, {-5, 0, -30101}, {-4, G, -30100}, {-2, 0, -10101}, {0, 0, 0}, {5, 0, 10102},
+                         {9, 0, 10103}});
+}
+
+TEST(ProfileRepair, OppositeEdgePoint) {
+  Line reference({{-12, 1, -79900}, {-6, 0, -30100}, {0, 0}, {6, 0, 30100}, {12, 1, 79900}});
+  struct Case {
+    const char* name;
+    std::vector<P> in, out;
+  };
+  const Case cases[] = {
+      {"left only", {{-10, 0, -50100}, {-3, 0, -10100}}, {{-10, 0, -50100}, {-3, 0, -10100}, {-3, G}, {12, 1}}},
+      {"right only", {{3, 0, 10100}, {10, 0, 50100}}, {{-12, 1}, {3, G}, {3, 0, 10100}, {10, 0, 50100}}},
+      {"both sides", {{-3, 0}, {3, 0}}, {{-3, 0}, {3, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line line(c.in);
+    vSfXsBuildAddOppositeEdgePt(line.line, reference.line);
+    ExpectRows(line.line, c.out);
+  }
+}
+
+// The source's points outward of fromPt go in front of toPt, coded upward from the start code; an
+// undefined start code copies them with code 0 and leaves toPt's code alone.
+TEST(ProfileRepair, SpliceOutward) {
+  const std::vector<P> source = {{0, 1}, {2, 1}, {4, 1}, {6, 1}, {8, 1}, {12, 1}};
+  struct Case {
+    SfCode start;
+    std::vector<P> out;
+  };
+  const Case cases[] = {
+      {10200, {{0, 0}, {2, 0, 10100}, {4, 1, 10200}, {6, 1, 10201}, {8, 1, 10202}, {10, 0, 10203}}},
+      {kSfUndefined, {{0, 0}, {2, 0, 10100}, {4, 1}, {6, 1}, {8, 1}, {10, 0, 10500}}},
+  };
+  for (const Case& c : cases) {
+    Line target({{0, 0}, {2, 0, 10100}, {10, 0, 10500}});
+    Line from(source);
+    EXPECT_EQ(iSfXsBuildSpliceOutward(target.line, from.line, target.At(1), target.At(2), 2, c.start, 0), 1);
+    ExpectRows(target.line, c.out);
+  }
+  Line target({{0, 0}, {2, 0, 10100}, {10, 0, 10500}});
+  Line empty({});
+  EXPECT_EQ(iSfXsBuildSpliceOutward(target.line, empty.line, target.At(1), target.At(2), 2, 1, 0), 0);
+}
+
+TEST(ProfileRepair, Unfold) {
+  struct Case {
+    const char* name;
+    std::vector<P> in, out;
+  };
+  const Case cases[] = {
+      {"crossing neighbours", {{0, 0}, {2, 1}, {1, 1}, {3, 0}}, {{0, 0}, {1.5f, 0.75f}, {1.5f, 0.75f}, {3, 0}}},
+      {"no crossing: cut at the vertical halfway, the gap between goes",
+       {{0, 0}, {2, 1}, {1.5f, G}, {1, 5}, {3, 4}},
+       {{0, 0}, {1.5f, 0.75f}, {1.5f, 4.75f}, {3, 4}}},
+      {"parallel segments stay", {{0, 0}, {2, 0}, {1, 5}, {3, 5}}, {{0, 0}, {2, 0}, {1, 5}, {3, 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line line(c.in);
+    vSfXsBuildUnfoldLine(line.line);
+    ExpectRows(line.line, c.out);
+  }
+}
+
+TEST(ProfileRepair, UnfoldKeepingReferencePoints) {
+  const P x{1.5f, 0.75f};
+  struct Case {
+    const char* name;
+    std::vector<P> in, reference, out;
+  };
+  const Case cases[] = {
+      {"four points, nothing protected", {{0, 0}, {2, 1}, {1, 1}, {3, 0}}, {}, {{0, 0}, x, x, {3, 0}}},
+      {"four points, the first of the fold protected", {{0, 0}, {2, 1}, {1, 1}, {3, 0}}, {{2, 1}},
+       {{0, 0}, {2, 1}, x, {3, 0}}},
+      {"six points on two straight flanks",
+       {{0, 0}, {1.8f, 0.9f}, {2, 1}, {1, 1}, {1.2f, 0.9f}, {3, 0}},
+       {},
+       {{0, 0}, x, x, x, x, {3, 0}}},
+      {"six points, a flank point protected",
+       {{0, 0}, {1.8f, 0.9f}, {2, 1}, {1, 1}, {1.2f, 0.9f}, {3, 0}},
+       {{1.8f, 0.9f}},
+       {{0, 0}, {1.8f, 0.9f}, x, x, x, {3, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line line(c.in);
+    Line reference(c.reference);
+    vSfXsBuildUnfoldLineKeep(line.line, c.reference.empty() ? nullptr : reference.line);
+    ExpectRows(line.line, c.out);
+  }
+}
+
+TEST(ProfileRepair, Overhangs) {
+  struct Case {
+    const char* name;
+    std::vector<P> in, reference, out;
+  };
+  const Case cases[] = {
+      // p = (6, 0) protected: q = (4, 0) slides along q-n to p's offset; the gap between goes.
+      {"q slides", {{0, 10}, {6, 0}, {5, G}, {4, 0}, {8, 4}}, {{6, 0}}, {{0, 10}, {6, 0}, {6, 2}, {8, 4}}},
+      // q protected: p slides back along m-p to q's offset.
+      {"p slides", {{0, 10}, {6, 0}, {4, 0}, {8, 4}}, {{4, 0}}, {{0, 10}, {4, 3.333333f}, {4, 0}, {8, 4}}},
+      // A vertical flank has no outward slope, and no point slides along it.
+      {"vertical flank", {{0, 10}, {6, 0}, {4, 0}, {4, 4}}, {{6, 0}}, {{0, 10}, {6, 0}, {4, 0}, {4, 4}}},
+      // Flanks that miss each other: their lines meet at (5, 20), below the points outside them.
+      {"spike cut at the crossing",
+       {{0, 30}, {5.5f, 10}, {6, 0}, {4, 0}, {4.5f, 10}, {10, 30}},
+       {},
+       {{0, 30}, {5.5f, 10}, {5, 20}, {4.5f, 10}, {10, 30}}},
+      // The crossing lies above them: the whole spike goes.
+      {"spike removed",
+       {{0, 15}, {5.5f, 10}, {6, 0}, {4, 0}, {4.5f, 10}, {10, 15}, {12, 15}},
+       {},
+       {{12, 15}}},
+      {"left side mirrored", {{-8, 4}, {-4, 0}, {-6, 0}, {0, 10}}, {{-6, 0}}, {{-8, 4}, {-6, 2}, {-6, 0}, {0, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line line(c.in);
+    Line reference(c.reference);
+    vSfXsBuildRepairOverhangs(line.line, c.reference.empty() ? nullptr : reference.line);
+    ExpectRows(line.line, c.out);
+  }
+}
+
+}  // namespace
