@@ -497,21 +497,59 @@ void vPtCloudsSetGuid(GrCloudSet* set, const char* guid);
 // ---------------------------------------------------------------------------------------------------
 // Polygon overlay, point in polygon, net outlines
 //
-// The region of a polygon is read by the even-odd rule over all its parts: a point lies inside when it
-// lies inside an odd number of the rings, so a ring inside another is a hole. Arcs and clothoids are
-// read as chords that stand off the curve by at most kGrOverlayChordTol. A ring that crosses itself
-// makes the polygon no valid region. Results are straight-edged: one part per ring, every outer ring
-// counter-clockwise (positive area) and every hole clockwise.
+// The region of a polygon is read by a fill rule over all its parts (each part a ring closed from its
+// last element back to its first):
+// - even-odd (kGrFillEvenOdd): a point lies inside when it lies inside an odd number of the rings, so
+//   a ring inside another is a hole whatever the way either runs;
+// - non-zero (kGrFillNonZero): a point lies inside when the rings around it, counted +1 for each that
+//   runs one way and -1 for each that runs the other, do not cancel; so overlapping rings that run the
+//   same way count once, and a ring that runs the other way inside another is a hole. Only the
+//   relative direction counts: a polygon and its reverse are one region.
+// Every operation reads even-odd unless it says otherwise. Arcs and clothoids are read as chords that
+// stand off the curve by at most kGrOverlayChordTol. A ring that crosses itself makes the polygon no
+// valid region; a ring without area adds nothing.
+//
+// Results are straight-edged, one part per ring, each part ended by an invisible element (the last by
+// the line's end), no closing vertex repeated: every outer ring counter-clockwise (positive area by
+// dYgPolygonPartArea), each followed by its holes, clockwise. What overlays leave where edges are
+// shared (repeated points, spikes, parts and holes without width, under 1e-9 wide) is taken out. The
+// overlay computes relative to an origin near its inputs and without rounding to a grid, so results
+// keep 1e-6 with vertices a million units away.
+//
+// Measuring a region does not rest on the directions of its rings either: dYgPolygonRegionArea gives
+// its outer parts minus its holes whichever way the rings run (dYgPolygonArea sums signed ring areas,
+// which gives the same only for rings that run as results of the overlay do).
 
 inline constexpr int kGrClipIntersection = 1;  // a and b
 inline constexpr int kGrClipDifference = 2;    // a minus b
 inline constexpr int kGrClipUnion = 3;         // a or b
 inline constexpr double kGrOverlayChordTol = 0.001;
+inline constexpr int kGrFillEvenOdd = 0;   // fill rule: inside an odd number of rings
+inline constexpr int kGrFillNonZero = 1;   // fill rule: rings around the point do not cancel
+// Flags of pYgPolygonPolygonClipAndSortPartsForIslands.
+inline constexpr int kGrClipSortIslands = 1;  // outer parts from left to right
+inline constexpr int kGrClipNonZero = 2;      // both inputs read by the non-zero rule
 
 // The overlay a op b as a new free-standing polygon, 3D when a or b is; a vertex takes the height of an
-// input vertex at the same plan point (a's first), else 0. Null when the result is empty, op is
-// unknown, an input is null or either is no valid region.
+// input vertex or chord point at the same plan point (a's first), else 0. Null when the result is
+// empty, op is unknown, an input is null or either is no valid region.
 GrPolygon* pYgPolygonPolygonClip(const GrPolygon* a, const GrPolygon* b, int op);
+// As pYgPolygonPolygonClip; with kGrClipSortIslands in flags the outer parts come from left to right
+// (by their smallest x, then their smallest y), each still followed by the holes that lie in it, else
+// in the overlay's own order; with kGrClipNonZero both inputs are read by the non-zero rule.
+GrPolygon* pYgPolygonPolygonClipAndSortPartsForIslands(const GrPolygon* a, const GrPolygon* b, int op, int flags);
+// Joins src into dst: dst's elements become the parts of the union of both regions (src unchanged).
+// Vertices keep their heights: a vertex at a vertex or chord point of either input takes its height
+// (dst's first), a vertex made on an edge (where edges cross) the height run linearly along that edge
+// (dst's edge where edges of both pass through it). dst becomes 3D when src is and keeps its id, label,
+// fields and set; the new elements have zero-filled data blocks. False, dst unchanged, for null
+// arguments, dst == src, either no valid region or an empty union.
+bool boYgPolygonConnectPreserve3d(GrPolygon* dst, const GrPolygon* src);
+// The area of the polygon's region by the fill rule: its outer parts minus its holes, whichever way
+// the rings run. 0 for an empty polygon, -1 for a null polygon or one that is no valid region.
+double dYgPolygonRegionArea(const GrPolygon* polygon, int fillRule);
+// iLiLineRemoveShorterElementsThan of a polygon (each ring keeps at least three vertices).
+int iYgPolygonRemoveShorterElementsThan(GrPolygon* polygon, int reserved, double minLength);
 // Appends the part of the polygon's region that lies in the box to dst, one part per ring, and gives
 // dst the polygon mark; a vertex within tol of the vertex kept before it is left out. False (dst
 // unchanged) when nothing of the region lies in the box or the polygon is no valid region.

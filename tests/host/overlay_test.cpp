@@ -1,6 +1,7 @@
-// Graphics database: polygon overlay, clip to a box, point in polygon, net outlines and the split of a
-// polygon into its parts.
+// Graphics database: polygon overlay (fill rules, islands, large coordinates, joins keeping heights),
+// region areas, clip to a box, point in polygon, net outlines and the split of a polygon into its parts.
 #include <cmath>
+#include <algorithm>
 #include <initializer_list>
 #include <limits>
 #include <utility>
@@ -118,6 +119,291 @@ TEST(GraphicsOverlay, RingsReadByEvenOddCurvesAsChordsAndHeightsFromInputs) {
   }
   vYgPolygonDelete(r);
   for (GrPolygon* p : {holed, all, dome, bow, a3, b2}) vYgPolygonDelete(p);
+}
+
+// Per part of a polygon: its signed area and its plan extent.
+struct PartInfo {
+  double area;
+  GeoBox2d box;
+};
+
+std::vector<PartInfo> PartsOf(const GrLine* line) {
+  std::vector<PartInfo> parts;
+  const GrElm* first = LiElmGetFirst(line);
+  for (const GrElm* e = first; e; e = LiElmGetNext(e)) {
+    int t = LiElmGetType(e);
+    if (t != kGrElmInvisible && t != kGrElmEnd) continue;
+    PartInfo info{dYgPolygonPartArea(line, first, nullptr), {}};
+    vLiLinePartGetExtent(line, first, &info.box);
+    parts.push_back(info);
+    first = LiElmGetNext(e);
+  }
+  return parts;
+}
+
+// Whether some ring of the polygon repeats a vertex or turns right back at one (a spike).
+bool HasSpikeOrRepeat(const GrLine* line) {
+  std::vector<std::vector<GeoPoint2d>> rings(1);
+  for (const GrElm* e = LiElmGetFirst(line); e; e = LiElmGetNext(e)) {
+    GeoPoint2d p;
+    vLiElmGetP2d(line, e, &p);
+    rings.back().push_back(p);
+    int t = LiElmGetType(e);
+    if (t == kGrElmInvisible || t == kGrElmEnd) rings.emplace_back();
+  }
+  for (const auto& r : rings) {
+    const size_t n = r.size();
+    for (size_t i = 0; i < n; ++i) {
+      const GeoPoint2d &a = r[(i + n - 1) % n], &p = r[i], &b = r[(i + 1) % n];
+      double ux = a.x - p.x, uy = a.y - p.y, vx = b.x - p.x, vy = b.y - p.y;
+      if ((ux == 0 && uy == 0) || (vx == 0 && vy == 0)) return true;
+      double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+      if (ux * vx + uy * vy > 0 && std::fabs(ux * vy - uy * vx) <= 1e-9 * lu * lv) return true;
+    }
+  }
+  return false;
+}
+
+GrPolygon* Reversed(const GrPolygon* p) {
+  GrPolygon* r = YgPolygonCreate(0, 0, boLiLineIs3d(p));
+  boYgPolygonCopy(r, p);
+  vYgPolygonReverse(r);
+  return r;
+}
+
+TEST(GraphicsOverlay, IslandSortPutsEachHoleAfterItsPartFromLeftToRight) {
+  GrPolygon* square = Square(0, 0, 4, 4);
+  GrPolygon* inner = Square(1.5, 1.5, 2.5, 2.5);
+  // The right-hand square first, so that the sort has something to do.
+  GrPolygon* pair = Poly({{{10, 0}, {14, 0}, {14, 4}, {10, 4}}, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}});
+  GrPolygon* inners = Poly({{{1.5, 1.5}, {2.5, 1.5}, {2.5, 2.5}, {1.5, 2.5}}, {{11.5, 1.5}, {12.5, 1.5}, {12.5, 2.5}, {11.5, 2.5}}});
+  GrPolygon* pairCw = Reversed(pair);
+  struct Case {
+    const char* name;
+    const GrPolygon* a;
+    const GrPolygon* b;
+    std::vector<PartInfo> parts;  // expected parts in order
+  };
+  const Case cases[] = {
+      {"square with a hole", square, inner, {{16, {0, 0, 4, 4}}, {-1, {1.5, 1.5, 2.5, 2.5}}}},
+      {"two side by side",
+       pair,
+       inners,
+       {{16, {0, 0, 4, 4}}, {-1, {1.5, 1.5, 2.5, 2.5}}, {16, {10, 0, 14, 4}}, {-1, {11.5, 1.5, 12.5, 2.5}}}},
+      {"clockwise input",
+       pairCw,
+       inners,
+       {{16, {0, 0, 4, 4}}, {-1, {1.5, 1.5, 2.5, 2.5}}, {16, {10, 0, 14, 4}}, {-1, {11.5, 1.5, 12.5, 2.5}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GrPolygon* r = pYgPolygonPolygonClipAndSortPartsForIslands(c.a, c.b, kGrClipDifference, kGrClipSortIslands);
+    ASSERT_NE(r, nullptr);
+    std::vector<PartInfo> got = PartsOf(r);
+    ASSERT_EQ(got.size(), c.parts.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].area, c.parts[i].area, 1e-9) << "part " << i;
+      EXPECT_NEAR(got[i].box.minX, c.parts[i].box.minX, 1e-9) << "part " << i;
+      EXPECT_NEAR(got[i].box.maxX, c.parts[i].box.maxX, 1e-9) << "part " << i;
+      EXPECT_NEAR(got[i].box.minY, c.parts[i].box.minY, 1e-9) << "part " << i;
+    }
+    EXPECT_NEAR(dYgPolygonRegionArea(r, kGrFillEvenOdd), 15.0 * static_cast<double>(got.size() / 2), 1e-9);
+    vYgPolygonDelete(r);
+  }
+  for (GrPolygon* p : {square, inner, pair, inners, pairCw}) vYgPolygonDelete(p);
+}
+
+TEST(GraphicsOverlay, FillRulesReadOverlapsAndDirections) {
+  // Areas of one polygon's region by each rule; the reverse of every polygon gives the same.
+  struct Case {
+    const char* name;
+    std::initializer_list<Pts> rings;
+    double evenOdd, nonZero;
+  };
+  const Case cases[] = {
+      {"overlapping, one way", {{{0, 0}, {2, 0}, {2, 1}, {0, 1}}, {{1, 0}, {3, 0}, {3, 1}, {1, 1}}}, 2.0, 3.0},
+      {"inner ring the other way", {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {1, 2}, {2, 2}, {2, 1}}}, 15.0, 15.0},
+      {"inner ring the same way", {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {2, 1}, {2, 2}, {1, 2}}}, 15.0, 16.0},
+      // An island in a hole, as the overlay writes it: outer, hole, island.
+      {"island in a hole",
+       {{{0, 0}, {6, 0}, {6, 6}, {0, 6}}, {{1, 1}, {1, 5}, {5, 5}, {5, 1}}, {{2, 2}, {3, 2}, {3, 3}, {2, 3}}},
+       21.0,
+       21.0},
+      {"crossing ring", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, -1.0, -1.0},
+  };
+  GrPolygon* big = Square(-10, -10, 10, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GrPolygon* p = Poly(c.rings);
+    GrPolygon* rev = Reversed(p);
+    for (const GrPolygon* q : {static_cast<const GrPolygon*>(p), static_cast<const GrPolygon*>(rev)}) {
+      EXPECT_NEAR(dYgPolygonRegionArea(q, kGrFillEvenOdd), c.evenOdd, 1e-9);
+      EXPECT_NEAR(dYgPolygonRegionArea(q, kGrFillNonZero), c.nonZero, 1e-9);
+      // The overlay reads its inputs the same way: the plain clip even-odd, the flag non-zero.
+      GrPolygon* eo = pYgPolygonPolygonClip(q, big, kGrClipIntersection);
+      GrPolygon* nz = pYgPolygonPolygonClipAndSortPartsForIslands(q, big, kGrClipIntersection, kGrClipNonZero);
+      if (c.evenOdd < 0) {
+        EXPECT_EQ(eo, nullptr);
+        EXPECT_EQ(nz, nullptr);
+        continue;
+      }
+      ASSERT_NE(eo, nullptr);
+      ASSERT_NE(nz, nullptr);
+      EXPECT_NEAR(dYgPolygonArea(eo, nullptr), c.evenOdd, 1e-9);
+      EXPECT_NEAR(dYgPolygonArea(nz, nullptr), c.nonZero, 1e-9);
+      vYgPolygonDelete(eo);
+      vYgPolygonDelete(nz);
+    }
+    vYgPolygonDelete(p);
+    vYgPolygonDelete(rev);
+  }
+  // Overlapping strips read non-zero are one part.
+  GrPolygon* strips = Poly({{{0, 0}, {2, 0}, {2, 1}, {0, 1}}, {{1, 0}, {3, 0}, {3, 1}, {1, 1}}});
+  GrPolygon* r = pYgPolygonPolygonClipAndSortPartsForIslands(strips, big, kGrClipIntersection, kGrClipNonZero);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Parts(r), 1);
+  vYgPolygonDelete(r);
+  EXPECT_DOUBLE_EQ(dYgPolygonRegionArea(nullptr, kGrFillEvenOdd), -1.0);
+  GrPolygon* empty = YgPolygonCreate(0, 0, 0);
+  EXPECT_DOUBLE_EQ(dYgPolygonRegionArea(empty, kGrFillNonZero), 0.0);
+  for (GrPolygon* p : {big, strips, empty}) vYgPolygonDelete(p);
+}
+
+// The polygon below a section line inside a box, as the section stages build it: from the box bottom
+// up the line and back down, the edges along the bottom hidden (invisible), so a gap in the line
+// leaves a part on each side.
+GrPolygon* BelowPolygon(std::initializer_list<std::initializer_list<std::pair<double, double>>> runs, double bottom,
+                        double dx, double dy) {
+  GrPolygon* p = YgPolygonCreate(0, 0, 0);
+  for (const auto& run : runs) {
+    const auto& f = *run.begin();
+    const auto& l = *(run.end() - 1);
+    GeoPoint3d start{f.first + dx, bottom + dy, 0};
+    if (LiElmGetLast(p)) LiLineAddPInvisible(p, nullptr, start); else LiLineAddP(p, nullptr, start);
+    for (const auto& [x, y] : run) LiLineAddP(p, nullptr, {x + dx, y + dy, 0});
+    LiLineAddP(p, nullptr, {l.first + dx, bottom + dy, 0});
+  }
+  boLiElmSetType(p, LiElmGetLast(p), kGrElmInvisible);
+  return p;
+}
+
+TEST(GraphicsOverlay, UnionsOfSectionPolygonsLeaveNoSliver) {
+  const std::pair<double, double> offsets[] = {{0, 0}, {6600000, 500000}};
+  for (const auto& [dx, dy] : offsets) {
+    SCOPED_TRACE(testing::Message() << "moved by " << dx << ", " << dy);
+    // Terrain and the rock under it, on the box's sides and bottom: the union is the terrain polygon.
+    GrPolygon* terrain = BelowPolygon({{{0, 3.1}, {4.3, 4.7}, {10, 3.3}}}, -500, dx, dy);
+    GrPolygon* rock = BelowPolygon({{{0, 1.3}, {3.7, 0.9}, {10, 1.1}}}, -500, dx, dy);
+    GrPolygon* u = pYgPolygonPolygonClipAndSortPartsForIslands(terrain, rock, kGrClipUnion, kGrClipSortIslands);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(Parts(u), 1);
+    EXPECT_NEAR(dYgPolygonArea(u, nullptr), dYgPolygonRegionArea(terrain, kGrFillEvenOdd), 1e-6);
+    EXPECT_FALSE(HasSpikeOrRepeat(u));
+    vYgPolygonDelete(u);
+
+    // A line with a gap from x 3 to 5 gives two parts; a rectangle over the gap joins them.
+    GrPolygon* split = BelowPolygon({{{0, 2}, {3, 2}}, {{5, 2}, {10, 2}}}, -5, dx, dy);
+    EXPECT_EQ(Parts(split), 2);
+    GrPolygon* bridge = Square(2 + dx, -5 + dy, 6 + dx, 1 + dy);
+    u = pYgPolygonPolygonClipAndSortPartsForIslands(split, bridge, kGrClipUnion, kGrClipSortIslands);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(Parts(u), 1);
+    EXPECT_NEAR(dYgPolygonArea(u, nullptr), 8 * 7 + 2 * 6, 1e-6);
+    EXPECT_FALSE(HasSpikeOrRepeat(u));
+    vYgPolygonDelete(u);
+
+    // Polygons whose shared edge bends by a rounding error in one of them: the union has no hole
+    // without width, the intersection no part without width.
+    GrPolygon* lower = Square(dx, dy, 10 + dx, 1 + dy);
+    GrPolygon* upper = Poly({{{dx, 1 + dy}, {5 + dx, 1 + dy + 1e-10}, {10 + dx, 1 + dy}, {10 + dx, 2 + dy}, {dx, 2 + dy}}});
+    u = pYgPolygonPolygonClip(lower, upper, kGrClipUnion);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(Parts(u), 1);
+    EXPECT_FALSE(HasSpikeOrRepeat(u));
+    vYgPolygonDelete(u);
+    EXPECT_EQ(pYgPolygonPolygonClip(lower, upper, kGrClipIntersection), nullptr);
+    for (GrPolygon* p : {terrain, rock, split, bridge, lower, upper}) vYgPolygonDelete(p);
+  }
+}
+
+TEST(GraphicsOverlay, FarCornersKeepResultsExact) {
+  // The half plane below y = 0.5 as a rectangle with corners a million units away, cut to the unit
+  // square, here and moved far from the origin.
+  const std::pair<double, double> offsets[] = {{0, 0}, {6600000, 500000}};
+  for (const auto& [dx, dy] : offsets) {
+    SCOPED_TRACE(testing::Message() << "moved by " << dx << ", " << dy);
+    GrPolygon* half = Square(-1e6 + dx, -1e6 + dy, 1e6 + dx, 0.5 + dy);
+    GrPolygon* unit = Square(dx, dy, 1 + dx, 1 + dy);
+    for (int flags : {-1, kGrClipSortIslands, kGrClipNonZero}) {
+      GrPolygon* r = flags < 0 ? pYgPolygonPolygonClip(half, unit, kGrClipIntersection)
+                               : pYgPolygonPolygonClipAndSortPartsForIslands(half, unit, kGrClipIntersection, flags);
+      ASSERT_NE(r, nullptr);
+      ASSERT_EQ(iLiElmGetCount(r), 4);
+      for (const GrElm* e = LiElmGetFirst(r); e; e = LiElmGetNext(e)) {
+        GeoPoint2d p;
+        vLiElmGetP2d(r, e, &p);
+        const double x = p.x - dx, y = p.y - dy;
+        EXPECT_NEAR(std::min(std::fabs(x), std::fabs(x - 1)), 0.0, 1e-6) << x;
+        EXPECT_NEAR(std::min(std::fabs(y), std::fabs(y - 0.5)), 0.0, 1e-6) << y;
+      }
+      EXPECT_NEAR(dYgPolygonArea(r, nullptr), 0.5, 1e-6);
+      vYgPolygonDelete(r);
+    }
+    vYgPolygonDelete(half);
+    vYgPolygonDelete(unit);
+  }
+}
+
+TEST(GraphicsOverlay, JoinKeepsHeightsAndInterpolatesMadeVertices) {
+  auto height = [](double x, double y) { return 100.0 + x * x + 3.0 * y; };  // not a plane
+  auto strip = [&](Pts pts) {
+    GrPolygon* p = YgPolygonCreate(0, 0, 1);
+    for (const auto& [x, y] : pts) LiLineAddP(p, nullptr, {x, y, height(x, y)});
+    return p;
+  };
+  // Two strips sharing an edge: one part, every vertex an input vertex with its height.
+  GrPolygon* dst = strip({{0, 0}, {2, 0}, {2, 1}, {0, 1}});
+  GrPolygon* next = strip({{2, 0}, {4, 0.5}, {4, 1.5}, {2, 1}});
+  vLiLineSetLabel(dst, "strips");
+  ASSERT_TRUE(boYgPolygonConnectPreserve3d(dst, next));
+  EXPECT_EQ(Parts(dst), 1);
+  EXPECT_EQ(iLiElmGetCount(dst), 6);
+  EXPECT_STREQ(sLiLineGetLabel(dst), "strips");
+  EXPECT_TRUE(boLiLineIsPolygon(dst));
+  EXPECT_NEAR(dYgPolygonArea(dst, nullptr), 4.0, 1e-12);
+  for (const GrElm* e = LiElmGetFirst(dst); e; e = LiElmGetNext(e)) {
+    GeoPoint3d p;
+    vLiElmGetP(dst, e, &p);
+    EXPECT_DOUBLE_EQ(p.z, height(p.x, p.y)) << p.x << " " << p.y;
+  }
+  // Strips that cross: the crossings are made vertices, with the height along dst's edge.
+  GrPolygon* cross = strip({{1, 0.5}, {3, 0.5}, {3, 2}, {1, 2}});
+  GrPolygon* base = strip({{0, 0}, {2, 0}, {2, 1}, {0, 1}});
+  ASSERT_TRUE(boYgPolygonConnectPreserve3d(base, cross));
+  EXPECT_EQ(Parts(base), 1);
+  EXPECT_NEAR(dYgPolygonArea(base, nullptr), 2.0 + 3.0 - 0.5, 1e-12);
+  int made = 0;
+  for (const GrElm* e = LiElmGetFirst(base); e; e = LiElmGetNext(e)) {
+    GeoPoint3d p;
+    vLiElmGetP(base, e, &p);
+    if (p.x == 1 && p.y == 1) {  // on base's top edge from (2, 1) to (0, 1)
+      EXPECT_DOUBLE_EQ(p.z, (height(2, 1) + height(0, 1)) / 2);
+      ++made;
+    } else if (p.x == 2 && p.y == 0.5) {  // on base's right edge from (2, 0) to (2, 1)
+      EXPECT_DOUBLE_EQ(p.z, (height(2, 0) + height(2, 1)) / 2);
+      ++made;
+    } else {
+      EXPECT_DOUBLE_EQ(p.z, height(p.x, p.y)) << p.x << " " << p.y;
+    }
+  }
+  EXPECT_EQ(made, 2);
+  // Nothing to join: false, dst unchanged.
+  GrPolygon* bow = Poly({{{0, 0}, {2, 2}, {2, 0}, {0, 2}}});
+  EXPECT_FALSE(boYgPolygonConnectPreserve3d(base, bow));
+  EXPECT_FALSE(boYgPolygonConnectPreserve3d(base, base));
+  EXPECT_FALSE(boYgPolygonConnectPreserve3d(nullptr, base));
+  EXPECT_NEAR(dYgPolygonArea(base, nullptr), 4.5, 1e-12);
+  for (GrPolygon* p : {dst, next, cross, base, bow}) vYgPolygonDelete(p);
 }
 
 TEST(GraphicsOverlay, ClipToBoxGivesOnePartPerRing) {
