@@ -13,12 +13,12 @@ int iSfXsBuildDesignFromNrmDefault(SfDb* db, SfDesign* design, const SfNrmParams
 struct SfSideBoundaries;
 struct GrLine;
 
-// Builds the side-boundary entries of both sides from road parameters 9001 and 9002 along the
-// alignment line, from its start chainage (0.0 without one) on: for each interval over which both
-// values stay the same, an entry at its start and one 0.001 before its end, with code -9999 and
-// distance 0.0 where 9002 is above 0, code 1.99 (negative on the left) and distance 0.0 where 9001 is,
-// and code -9999 with distance -99999.0 elsewhere. The intervals are those between the chainages at
-// which either value changes on the side; the last one ends at the end chainage of the road (1000000.0
-// until that is known here).
+// Builds the side-boundary entries of both sides from road parameters 9002 and 9001 from the start
+// chainage of the alignment line (0.0 without one) to the end chainage of the centre line
+// (dSfXsCentreLineEndChain, 1000000.0 when that is not known). The range is swept per side; each
+// interval gives an entry at its start and one 0.001 before its end, with code -9999 and distance 0.0
+// where 9002 is above 0, else code 1.99 (negative on the left) and distance 0.0 where 9001 is, else
+// code -9999 and distance -99999.0. Stretches where neither parameter has started give no entry, so a
+// table without either parameter gets none.
 void vSfXsBuildSideBoundsFromParams(SfSideBoundaries* sideBoundaries, const SfNrmParams* nrm, const GrLine* alignLine,
                                     SfDb* db);

@@ -3,15 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "calc/codeparam.h"
 #include "design/nrmparams.h"
 
 namespace {
 
 constexpr double kUndefined = -99999.0;
 constexpr int32_t kSplitting = 9999;  // number of an entry while its values are split
-
-bool Defined(double v) { return v > -99998.0; }
-bool ZeroOrUndefined(double v) { return std::fabs(v) < 1e-5 || !Defined(v); }
 
 // The entries with the number, in list order.
 std::vector<SfNrmParam*> EntriesOf(const SfNrmParams* nrm, int32_t number) {
@@ -49,7 +47,7 @@ void vSfXsNrmSplitSigned(SfNrmParams* nrm, int32_t source, int32_t magnitudeNumb
     for (const SfNrmValue& v : ValuesOf(p)) {
       double magnitude = 0.0;
       double sign = kUndefined;
-      if (!ZeroOrUndefined(v.value)) {
+      if (!boSfXsValueZeroOrUndef(v.value)) {
         magnitude = std::fabs(v.value / 100.0);
         sign = v.value < 0.0 ? -100.0 : 100.0;
       }
@@ -68,7 +66,7 @@ void vSfXsNrmMake410From412(SfNrmParams* nrm) {
       double w = 0.0;
       boSfNrmParamsGetValue411(nrm, 0, v.code, v.chainage, &w, 0.0);
       double relative = 0.0;
-      if (!Defined(v.value))
+      if (!boSfXsValueDefined(v.value))
         relative = kUndefined;  // a ratio of the undefined mark would read as a real value
       else if (std::fabs(w) >= 1e-5)
         relative = std::fabs(v.value / w);
