@@ -383,7 +383,7 @@ GrPolygonSet* SfPlanGroupPolygons(const SfDb* db, const SfSection* section, SfLa
                                   const SfMassTypeLayer* layerRef, const GeoBox2d* box, int below,
                                   const SfLayerNameList* layerNames, const SfChainTypeRegistry* registry) {
   if (!section) return nullptr;
-  if (!layerNames && db) layerNames = pSfDbGetLayerNamesCurrent(db);
+  if (!layerNames && db) layerNames = pSfDbGetLayerNames(db);
   GeoBox2d b;
   if (box) {
     b = *box;
@@ -418,7 +418,7 @@ GrPolygon* SfPlanGroupPolygon(const SfDb* db, const SfSection* section, SfLayerI
   if (box) {
     b = *box;
   } else {
-    const SfLayerNameList* names = layerNames ? layerNames : (db ? pSfDbGetLayerNamesCurrent(db) : nullptr);
+    const SfLayerNameList* names = layerNames ? layerNames : (db ? pSfDbGetLayerNames(db) : nullptr);
     if (!boSfPlanGroupExtent(db, section, &b, nullptr, groupId, names, nullptr, registry)) return nullptr;
     Widen(&b, kSfPlanBoxMargin, kSfPlanBoxMargin);
   }

@@ -63,7 +63,7 @@ GrPolygon* SfPlanKindUnion(const SfSection* section, int kind, const GeoBox2d* b
 // The polygons of the lines a group id covers (one per line, closed at the bottom), in the box given
 // or the group's extent widened 500.0 down and up. For the pipe group (kind 1, number 97) the pipe
 // circles of the section, narrower pipes than the reference's value left out. layerNames: the layer
-// names that decide group membership, the road database's current ones when null. Null when empty.
+// names that decide group membership, the road database's own when null. Null when empty.
 GrPolygonSet* SfPlanGroupPolygons(const SfDb* db, const SfSection* section, SfLayerId groupId,
                                   const SfMassTypeLayer* layerRef, const GeoBox2d* box, int below,
                                   const SfLayerNameList* layerNames = nullptr,
