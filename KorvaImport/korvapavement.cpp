@@ -162,16 +162,18 @@ void ReadWidth(SfKorvaGradingSect* c, const CIDetailedPavementSurfaceSection* m,
     c->widthAlignId = m->GetWidthAlignId() == kModelNoId ? kSfUndefined : m->GetWidthAlignId();
 }
 
-// One model section onto the end of a surface. Values the section leaves out stay undefined.
+// One model section onto the end of a surface. The section comes zero-filled; the fields the model's
+// section does not set (the width fields its width method leaves out, the tenth and eleventh values)
+// stay 0. A chainage that ends below the defined range makes the section a break, every value undefined.
 void ReadSection(SfKorvaGradingSurf* s, const CIDetailedPavementSurfaceSection* m, bool countsFromOne) {
   double chainage = m->GetChainage();
   SfKorvaGradingSect* c = boGeoEqual(chainage, kModelNoValue) ? nullptr : pSfKorvaGradingSurfNewSect(s, nullptr);
   if (c) {
-    vSfKorvaGradingSectReset(c);
     if (chainage <= kSfDefinedAbove) chainage += 2.0;
     if (boGeoEqual(chainage, kModelEndAlt)) chainage = kSfUndefinedD;
-    // A chainage that ends below the defined range makes the section a break.
-    if (chainage > kSfDefinedAbove) {
+    if (chainage <= kSfDefinedAbove) {
+      vSfKorvaGradingSectReset(c);
+    } else {
       c->chainage = chainage;
       c->elevation = Value(m->GetElevation());
       ReadWidth(c, m, countsFromOne);

@@ -1,5 +1,7 @@
 #include "KorvaImport/vntkorva.h"
 
+#include <malloc.h>
+
 #include <memory>
 #include <string>
 
@@ -11,15 +13,50 @@
 #include "foundation/path.h"
 #include "foundation/wrappers.h"
 #include "platform/module.h"
+#include "platform/winerror.h"
 #include "roaddb/factorysettings.h"
 #include "roaddb/sfdb.h"
 #include "roadfile/sffile.h"
 
 namespace {
 
-// Loading and saving the road file.
+// Loading and saving the road file. A road file that cannot be written is named with the system's
+// reason; the file keeps its previous content (the save replaces it only when the new one is whole).
 bool LoadRoadFile(SfDb* db, const char* path) { return boSfFileLoad(db, path) != 0; }
-bool SaveRoadFile(SfDb* db, const char* path) { return boSfFileSave(db, path) != 0; }
+bool SaveRoadFile(SfDb* db, const char* path) {
+  const bool existed = path && boFileExists(path);
+  if (boSfFileSave(db, path)) return true;
+  const int code = plat::GetLastError();
+  ShowWarning(fmt::format("The road file \"{}\" was not written: {}. {}", path ? path : "",
+                          code != plat::kErrorSuccess ? plat::WinErrorText(code) : "a part of it could not be written",
+                          existed ? "It keeps its previous content." : "No road file was made."));
+  return false;
+}
+
+// The factory settings of path in the current store: a file that cannot be read is named with the
+// system's reason (after the system's own warning text); one that lacks sections is taken with a
+// warning that names them, since codes of those sections then have no names.
+bool LoadFactorySettings(const char* path) {
+  if (!boSfSettingsLoad(path)) {
+    const int code = plat::GetLastError();
+    const std::string why = !path || !*path ? std::string("no factory-settings file was given")
+                                            : fmt::format("\"{}\": {}", path, plat::WinErrorText(code));
+    iMsgWarning(fmt::format("Failed to read GRDSLIB_FACTORY_SETTINGS\n{}", why).c_str());
+    return false;
+  }
+  std::string lacking;
+  int count = 0;
+  for (int i = 0; i < kSfSettingsSectionCount; ++i) {
+    if (boSfSettingsFirst(i, nullptr, nullptr)) continue;
+    lacking += fmt::format("{}{}", lacking.empty() ? "" : ", ", sSfSettingsSectionName(i));
+    ++count;
+  }
+  if (count > 0)
+    ShowWarning(fmt::format("The factory settings \"{}\" have no entries in {} of their {} sections ({}): the "
+                            "codes of those sections have no names in this import.",
+                            path, count, kSfSettingsSectionCount, lacking));
+  return true;
+}
 
 // Sets the library's folder as the process DLL directory and restores the previous one on leaving.
 class DllDirectoryScope {
@@ -65,9 +102,7 @@ int iVntKorvaConvertDatabase(const char* genPath, const char* roadFile, unsigned
   KeyStore* store = KeysCreate();
   vKeysClear();
   int result = -1;
-  if (!boSfSettingsLoad(factorySettings)) {
-    iMsgWarning("Failed to read GRDSLIB_FACTORY_SETTINGS");
-  } else {
+  if (LoadFactorySettings(factorySettings)) {
     try {
       result = ConvertDatabase(genPath, roadFile, flags, logPath, useStatusText, runConverter);
     } catch (...) {
@@ -77,5 +112,8 @@ int iVntKorvaConvertDatabase(const char* genPath, const char* roadFile, unsigned
     }
   }
   vKeysDestroy(store);
+  // The road database and the design model are gone: the allocator hands their pages back to the
+  // system, so that a host running for hours does not keep the peak of its largest import.
+  malloc_trim(0);
   return result;
 }

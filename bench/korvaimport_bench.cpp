@@ -7,11 +7,15 @@
 //
 // Each iteration times, from the same run, opening the design model alone, the whole export, and
 // saving the road file it wrote alone (loaded first, untimed). The counters give the three times and
-// the ratio of the export to the sum of the other two; the figures are printed again at the end.
+// the ratio of the export to the sum of the other two; the figures are printed again at the end, with
+// the peak resident memory of opening the model alone and of the whole import above what the process
+// held before each (bench/peakmem.h). The model is written once, streamed from its document tree, and
+// that tree is gone before the first mark.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +30,7 @@
 #include "KvDesignModel.h"
 #include "roaddb/sfdb.h"
 #include "roadfile/sffile.h"
+#include "peakmem.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -122,17 +127,19 @@ struct Project {
   Project() {
     dir = fs::temp_directory_path() / fmt::format("korva-import-bench-{}", ::getpid());
     fs::create_directories(dir);
-    std::ifstream in(std::string(VNT_SOURCE_DIR) + "/samples/e6-hov/e6-hov.kvdm.json");
-    const json model = MakeLongModel(json::parse(in));
-    sections = model["result_data"]["sections"].size();
     gen = (dir / "long.gen").string();
     road = (dir / "long.sfi").string();
     again = (dir / "again.sfi").string();
     settings = std::string(VNT_SOURCE_DIR) + "/samples/factory-settings.ini";
     std::ofstream(gen) << "KORVA prosjekt\n";
-    const std::string text = model.dump();
-    std::ofstream(KvDesignModel::CDesignModel::ModelFilePath(gen), std::ios::binary) << text;
-    modelBytes = text.size();
+    const std::string modelPath = KvDesignModel::CDesignModel::ModelFilePath(gen);
+    {
+      std::ifstream in(std::string(VNT_SOURCE_DIR) + "/samples/e6-hov/e6-hov.kvdm.json");
+      const json model = MakeLongModel(json::parse(in));
+      sections = model["result_data"]["sections"].size();
+      std::ofstream(modelPath, std::ios::binary) << model;
+    }
+    modelBytes = static_cast<size_t>(fs::file_size(modelPath));
   }
   ~Project() {
     std::error_code ec;
@@ -147,6 +154,7 @@ Project& TheProject() {
 
 struct Figures {
   double open = 0, import = 0, save = 0;  // seconds, summed over the iterations
+  double openPeak = 0, importPeak = 0;    // MB above the start, the highest of the iterations
   long runs = 0;
 } gFigures;
 
@@ -159,11 +167,13 @@ void BM_KorvaImport(benchmark::State& state) {
   Figures f;
   for (auto _ : state) {
     using Clock = std::chrono::steady_clock;
+    vnt_bench::PeakWatch watch;
     auto t0 = Clock::now();
     int error = 0;
     std::unique_ptr<KvDesignModel::CDesignModel> model(KvDesignModel::CDesignModel::Open(p.gen, error));
     model.reset();
     auto t1 = Clock::now();
+    f.openPeak = std::max(f.openPeak, watch.Extra());
     if (error != 0) {
       state.SkipWithError("the model does not open");
       break;
@@ -171,9 +181,11 @@ void BM_KorvaImport(benchmark::State& state) {
 
     fs::remove(p.road);
     char* log = nullptr;
+    watch.Reset();
     auto t2 = Clock::now();
     const int result = iVntKorvaConvertDatabase(p.gen.c_str(), p.road.c_str(), kKorvaFlagsAll, &log, p.settings.c_str(), 0, 0);
     auto t3 = Clock::now();
+    f.importPeak = std::max(f.importPeak, watch.Extra());
     if (result != 0) {
       state.SkipWithError("the import failed");
       break;
@@ -200,6 +212,8 @@ void BM_KorvaImport(benchmark::State& state) {
   state.counters["save_ms"] = 1000.0 * f.save / f.runs;
   state.counters["import_ms"] = 1000.0 * f.import / f.runs;
   state.counters["ratio"] = f.import / (f.open + f.save);
+  state.counters["open_peak_MB"] = f.openPeak;
+  state.counters["import_peak_MB"] = f.importPeak;
   state.counters["model_MB"] = p.modelBytes / 1e6;
   state.counters["sections"] = static_cast<double>(p.sections);
   state.counters["road_MB"] = static_cast<double>(fs::file_size(p.road)) / 1e6;
@@ -218,9 +232,13 @@ int main(int argc, char** argv) {
     const double n = static_cast<double>(gFigures.runs);
     std::printf(
         "model %.1f MB, %zu result sections; per import: opening the model %.0f ms, saving the road file %.0f ms, "
-        "the whole import %.0f ms = %.2f x the two together\n",
+        "the whole import %.0f ms = %.2f x the two together\n"
+        "peak memory above the start: opening the model %.0f MB (%.2f x the model), the whole import %.0f MB "
+        "(%.2f x the model)\n",
         TheProject().modelBytes / 1e6, TheProject().sections, 1000.0 * gFigures.open / n, 1000.0 * gFigures.save / n,
-        1000.0 * gFigures.import / n, gFigures.import / (gFigures.open + gFigures.save));
+        1000.0 * gFigures.import / n, gFigures.import / (gFigures.open + gFigures.save), gFigures.openPeak,
+        gFigures.openPeak / (TheProject().modelBytes / 1e6), gFigures.importPeak,
+        gFigures.importPeak / (TheProject().modelBytes / 1e6));
   }
   return 0;
 }

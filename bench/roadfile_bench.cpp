@@ -5,12 +5,22 @@
 // measured in the same run on the same bytes, and their ratio (baseline/own: how many times slower
 // than the baseline). The load baseline splits the bytes into lines and parses every number with
 // std::from_chars; the save baseline prints the same numbers with std::to_chars (same decimals) and
-// copies the other tokens.
+// copies the other tokens, from a compact list of the tokens made once, outside the timing.
+//
+// Beside the times stand the memory figures of the library (bench/peakmem.h): the peak resident size
+// a load or a save reaches above what the process held before it (peak_MB, and its ratio to the
+// file's size), and what the library keeps resident once the loaded (and saved) database and its
+// lines are deleted (kept_MB, read after the allocator has handed its free pages back). The file is
+// written once before the benchmarks, from a database that is deleted again; its bytes, which the
+// baselines read, are the benchmark's only data and live before every mark. line_cache_MB is what
+// the host's line-element chunk cache holds at the end, every line deleted.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -31,7 +41,9 @@
 #include "roadfile/asciirecords.h"
 #include "roadfile/sffile.h"
 #include "roadfile/sfsection.h"
+#include "host/vx2gr_internal.h"
 #include "vx2gr.h"
+#include "peakmem.h"
 
 namespace {
 
@@ -179,30 +191,37 @@ void DeleteDb(SfDb* db) {
   vSfDbDelete(db);
 }
 
+// The road file, written once; the database and the lines it was made from are deleted again, so
+// that the benchmarks start from a process that holds only the file's bytes.
 struct Fixture {
   std::string path = "/tmp/roadfile_bench_" + std::to_string(::getpid()) + ".sfi";
-  SfDb* db = nullptr;
   std::string text;  // the bytes of the saved file
   Fixture() {
     std::vector<SfFileSectionEntry> sections = SfFileSections();
     sections.push_back({&kHostLinesSection, 35});
     vSfFileSetSections(sections);
     gWriteLines = MakeHostLines();
-    db = MakeDb();
+    SfDb* db = MakeDb();
     boSfFileSave(db, path.c_str());
+    DeleteDb(db);
+    vLiLinesDelete(gWriteLines);
+    gWriteLines = nullptr;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
       char buf[1 << 16];
       for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
       std::fclose(f);
     }
   }
-  ~Fixture() {
-    std::remove(path.c_str());
-    DeleteDb(db);
-    vLiLinesDelete(gWriteLines);
-    if (gReadLines) vLiLinesDelete(gReadLines);
-  }
+  ~Fixture() { std::remove(path.c_str()); }
 };
+
+// Deletes the database and the host lines of the last load.
+void DeleteLoaded(SfDb* db) {
+  DeleteDb(db);
+  if (gReadLines) vLiLinesDelete(gReadLines);
+  gReadLines = nullptr;
+  gWriteLines = nullptr;
+}
 
 Fixture& Data() {
   static Fixture f;
@@ -248,31 +267,45 @@ double ReadBaseline(const std::string& text) {
   return sum;
 }
 
-// The numbers and other tokens of the file, in order, for the save baseline.
+// The numbers and other tokens of the file, in order, for the save baseline: 16 bytes a token, the
+// other tokens kept as places in the file's bytes.
 struct Item {
   double value;     // the number
-  int decimals;     // its decimals; -1 an integer; -2 not a number
-  std::string text;  // the token when it is no number
+  uint32_t begin;   // the token's place in the file when it is no number
+  uint16_t length;  // its length
+  int8_t decimals;  // the number's decimals; -1 an integer; -2 not a number
   bool lineEnd;     // a line ends after the item
 };
+static_assert(sizeof(Item) == 16);
 
 std::vector<Item> Items(const std::string& text) {
-  std::vector<Item> items;
+  size_t count = 0;
   Tokens(
-      text, [&](double v, int d, const char*, const char*) { items.push_back({v, d, {}, false}); },
-      [&](const char* a, const char* b) { items.push_back({0, -2, std::string(a, b), false}); },
+      text, [&](double, int, const char*, const char*) { ++count; }, [&](const char*, const char*) { ++count; },
+      [] {});
+  std::vector<Item> items;
+  items.reserve(count);
+  Tokens(
+      text,
+      [&](double v, int d, const char*, const char*) {
+        items.push_back({v, 0, 0, static_cast<int8_t>(d < 0 ? -1 : std::min(d, 100)), false});
+      },
+      [&](const char* a, const char* b) {
+        const size_t n = std::min<size_t>(static_cast<size_t>(b - a), UINT16_MAX);
+        items.push_back({0, static_cast<uint32_t>(a - text.data()), static_cast<uint16_t>(n), -2, false});
+      },
       [&] {
         if (!items.empty()) items.back().lineEnd = true;
       });
   return items;
 }
 
-size_t SaveBaseline(const std::vector<Item>& items, std::string& out) {
+size_t SaveBaseline(const std::string& text, const std::vector<Item>& items, std::string& out) {
   out.clear();
-  char buf[64];
+  char buf[160];
   for (const Item& it : items) {
     if (it.decimals == -2) {
-      out += it.text;
+      out.append(text, it.begin, it.length);
     } else {
       const auto r = it.decimals < 0 ? std::to_chars(buf, buf + sizeof buf, static_cast<long long>(it.value))
                                      : std::to_chars(buf, buf + sizeof buf, it.value, std::chars_format::fixed, it.decimals);
@@ -310,8 +343,17 @@ void Report(benchmark::State& state, size_t bytes, double seconds, double baseMB
   state.counters["baseline/own"] = baseMBps / own;
 }
 
+void ReportMemory(benchmark::State& state, size_t bytes, double peakMB, double keptMB) {
+  state.counters["peak_MB"] = peakMB;
+  state.counters["peak/file"] = peakMB / (static_cast<double>(bytes) / 1e6);
+  state.counters["kept_MB"] = keptMB;
+  state.counters["line_cache_MB"] = static_cast<double>(grChunkCacheState().cached) / 1e6;
+}
+
+// The loaded database and its host lines are deleted before the memory that stays is read.
 void BM_Load(benchmark::State& state) {
   Fixture& f = Data();
+  vnt_bench::PeakWatch watch;
   SfDb* db = SfDbCreate();
   double seconds = 0;
   for (auto _ : state) {
@@ -319,26 +361,40 @@ void BM_Load(benchmark::State& state) {
     if (!boSfFileLoad(db, f.path.c_str())) state.SkipWithError("load failed");
     seconds += CpuNow() - t0;
   }
+  const double peak = watch.Extra();
   if (iLiLinesGetCount(gReadLines) != kHostLines) state.SkipWithError("host line count");
   if (iSfSectsGetCount(pSfDbGetCrossSections(db)) != kCrossSections) state.SkipWithError("cross-section count");
-  DeleteDb(db);
+  DeleteLoaded(db);
+  malloc_trim(0);
+  ReportMemory(state, f.text.size(), peak, watch.Now());
   Report(state, f.text.size(), seconds,
          BestMBps(f.text.size(), [&] { benchmark::DoNotOptimize(ReadBaseline(f.text)); }));
 }
 
+// The database saved is the file loaded (untimed); kept_MB is what stays of the load and the saves
+// once it is deleted.
 void BM_Save(benchmark::State& state) {
   Fixture& f = Data();
+  vnt_bench::PeakWatch cycle;
+  SfDb* db = SfDbCreate();
+  if (!boSfFileLoad(db, f.path.c_str())) state.SkipWithError("load failed");
+  gWriteLines = gReadLines;
+  vnt_bench::PeakWatch watch;
   double seconds = 0;
   for (auto _ : state) {
     const double t0 = CpuNow();
-    if (!boSfFileSave(f.db, f.path.c_str())) state.SkipWithError("save failed");
+    if (!boSfFileSave(db, f.path.c_str())) state.SkipWithError("save failed");
     seconds += CpuNow() - t0;
   }
+  const double peak = watch.Extra();
+  DeleteLoaded(db);
+  malloc_trim(0);
+  ReportMemory(state, f.text.size(), peak, cycle.Now());
   const std::vector<Item> items = Items(f.text);
   std::string out;
   out.reserve(f.text.size());
   Report(state, f.text.size(), seconds,
-         BestMBps(f.text.size(), [&] { benchmark::DoNotOptimize(SaveBaseline(items, out)); }));
+         BestMBps(f.text.size(), [&] { benchmark::DoNotOptimize(SaveBaseline(f.text, items, out)); }));
 }
 
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Setup([](const benchmark::State&) { Data(); });

@@ -1,11 +1,8 @@
 #include "design/sectionskew.h"
 
 #include <atomic>
-#include <cmath>
 
 #include "design/tableshape.h"
-#include "foundation/geo.h"
-#include "roaddb/alignstation.h"
 #include "roaddb/sectionset.h"
 
 namespace {
@@ -16,13 +13,7 @@ std::atomic<double> g_skewAngle{0.0};
 }  // namespace
 
 void vSfDesignSetSectionSkew(const GrLine* line, const SfSection* section) {
-  double halfTurn = 0.0;
-  GeoPoint2d point;
-  double dir = 0.0;
-  if (!line || !section || !boSfSectHasFlag(section, kSfSectSkewed) ||
-      !boSfAlignLineGetPointAtChain(line, section->chainage, &point, &dir, &halfTurn))
-    halfTurn = 0.0;
-  vSfDesignSetSkewAngle(halfTurn);
+  vSfDesignSetSkewAngle(dSfSectGetSkewAngle(line, section));
 }
 
 void vSfDesignSetSkewAngle(double angle) { g_skewAngle.store(angle, std::memory_order_relaxed); }
@@ -31,12 +22,7 @@ double dSfDesignGetSkewAngle() { return g_skewAngle.load(std::memory_order_relax
 
 void vSfDesignClearSectionSkew() { vSfDesignSetSkewAngle(0.0); }
 
-double dSfDesignSkewFactor() {
-  const double a = dSfDesignGetSkewAngle();
-  if (a >= 0.01) return std::sin(kGeoHalfPi - a);
-  if (a <= -0.01) return std::sin(a + kGeoHalfPi);
-  return 1.0;
-}
+double dSfDesignSkewFactor() { return dSfSectSkewFactor(dSfDesignGetSkewAngle()); }
 
 double dSfDesignSkewSlope(double s) { return boSfTableIsDefined(s) ? s * dSfDesignSkewFactor() : s; }
 

@@ -11,7 +11,8 @@ struct SfSection;
 
 // For a skewed section (FLAGS bit 4) whose chainage lies on the alignment line, stores the half turn of
 // the line there (half the change of direction on a vertex between two elements, 0 elsewhere);
-// otherwise, and for a null line or section, stores 0.
+// otherwise, and for a null line or section, stores 0. The angle and the factor come from the section
+// set's skew functions (roaddb/sectionset.h), which the line adjustment of a set uses directly.
 void vSfDesignSetSectionSkew(const GrLine* line, const SfSection* section);
 // Sets the angle directly.
 void vSfDesignSetSkewAngle(double angle);

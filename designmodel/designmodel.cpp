@@ -168,7 +168,9 @@ struct FastJson {
     switch (KindOf(v)) {
       case Kind::Null: return;
       case Kind::Bool: Bool(v); return;
-      case Kind::Number: Take(v.get_number()); return;
+      // Read as the member loaders read numbers: an integer beyond 64 bits is a number to them (and
+      // to the plain parser), where the fast parser's own number reading refuses it.
+      case Kind::Number: Number(v); return;
       case Kind::String: String(v); return;
       case Kind::Array:
         for (auto entry : Take(v.get_array())) {

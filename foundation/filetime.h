@@ -1,6 +1,6 @@
 // File times as 64-bit values.
 //
-// A file time counts 100-nanosecond units since 1601-01-01 UTC, as the original platform's FILETIME
+// A file time counts 100-nanosecond units since 1601-01-01 UTC, as a Windows FILETIME
 // does, held in one 64-bit integer; 0 means no time. WinFileTime is the two-word form in which such a
 // time is stored in records.
 #pragma once

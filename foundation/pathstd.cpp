@@ -192,7 +192,7 @@ std::string SanitizeFileName(std::string_view name) {
 std::optional<std::string> MakeUniqueFileName(const std::string& path, int maxCount) {
   const char* dot = sPathFindExtension(path.c_str());
   const std::string base = dot ? path.substr(0, static_cast<size_t>(dot - path.c_str())) : path;
-  // On the original platform a name ending in '.' named the name without it; Linux keeps the dot,
+  // On Windows a name ending in '.' named the name without it; Linux keeps the dot,
   // so a path without an extension gets no dot.
   const std::string tail = dot ? std::string(dot) : std::string();
   for (int n = 0; n <= maxCount; ++n) {

@@ -6,7 +6,7 @@
 // status (0..255: Linux keeps its low 8 bits); kRunProcessFailed (-9999) when the program cannot be
 // started, when it dies by a signal, and for a command line too long or empty.
 //
-// Command lines are text in the original platform's form, taken apart as its C runtime does:
+// Command lines are text in the Windows form, taken apart as the Windows C runtime does:
 // - the program is the first item: the text up to the first blank or tab, or, when the line starts
 //   with a double quote, the text up to the next double quote (the quotes dropped, no escapes);
 // - each further argument is separated by blanks or tabs; double quotes group blanks into one

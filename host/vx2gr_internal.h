@@ -8,8 +8,10 @@
 //
 // A line's elements live in a pool owned by the line: fixed-size blocks (the element record followed by
 // its data block) carved from growing chunks, with a free list for deleted elements. Deleting the line
-// or all its elements gives every chunk back at once; large chunks go to a bounded process-wide cache
-// (128 MB) from which later lines take them, so that long lines reuse memory already paged in.
+// or all its elements gives every chunk back at once; large chunks go to a process-wide cache from which
+// later lines take them, so that long lines reuse memory already paged in. The cache never holds more
+// than the large chunks of the living lines (4 MB aside, 128 MB at most): memory of deleted lines goes
+// back to the system once fewer lines live.
 //
 // A line keeps two measures between changes: its plan extent and its station table (the station of
 // every element, for the station look-ups). Every operation that changes an element's position,
@@ -182,6 +184,13 @@ GrObject* grSetFindId(const GrSetBase* set, long id, const GrObject* after);
 GrLine* grLineNew(int lineDataWords, int elmDataSize, bool is3d);
 void grLineChanged(const GrLine* line);  // drops the kept extent and station table
 void grLineFreeParts(GrLine* line);  // element pool and user record
+
+// The line-element chunk cache: bytes it holds, and bytes of large chunks the living lines hold.
+struct GrChunkCacheState {
+  size_t cached = 0;  // bytes held for reuse
+  size_t live = 0;    // bytes of large chunks in lines
+};
+GrChunkCacheState grChunkCacheState();
 GrLine* grLineClone(const GrLine* src, int lineDataWords, int elmDataSize);  // geometry, label, GUID
 void grBoxAdd(GeoBox2d* box, double x, double y);
 void grBoxEmpty(GeoBox2d* box);

@@ -1,4 +1,5 @@
 // Lines and polygons of the graphics database: elements, curves, data blocks, copies and extents.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,15 +14,25 @@ constexpr size_t kChunkHeader = 16;               // link to the previous chunk 
 constexpr int kFirstChunkShift = 11;              // first chunk of a line: 2 KB
 constexpr int kLastChunkShift = 23;               // chunks stop growing at 8 MB
 constexpr int kCachedShift = 16;                  // chunks from 64 KB up are kept for reuse
-constexpr size_t kCacheLimit = size_t(128) << 20; // bytes the chunk cache may hold
+constexpr size_t kCacheLimit = size_t(128) << 20; // bytes the chunk cache may hold at most
+constexpr size_t kCacheFloor = size_t(4) << 20;   // bytes it may hold while few lines live
 
 // Large chunks given back by deleted lines, by size class, for the next lines to reuse: fresh memory
-// costs a page fault per page on first touch, which dominates building long lines.
+// costs a page fault per page on first touch, which dominates building long lines. The cache holds at
+// most as many bytes as the large chunks of the living lines (a small floor aside, 128 MB at most): a
+// program that rebuilds its lines finds their memory again, and one that deletes them gets it back,
+// so that a road database freed in a long-running host leaves little behind.
 struct ChunkCache {
   std::mutex lock;
   char* heads[kLastChunkShift + 1] = {};  // chunks linked through their first word
   size_t bytes = 0;                       // bytes held
+  size_t live = 0;                        // bytes of the large chunks that lines hold
+
+  size_t Limit() const { return std::min(kCacheLimit, std::max(kCacheFloor, live)); }
 };
+
+// Whether chunks of the size class go through the cache (larger ones hold a huge data block alone).
+bool isCached(int shift) { return shift >= kCachedShift && shift <= kLastChunkShift; }
 
 // Never destroyed, so that lines freed while the process ends still find it.
 ChunkCache& chunkCache() {
@@ -30,9 +41,10 @@ ChunkCache& chunkCache() {
 }
 
 char* chunkGet(int shift) {
-  if (shift >= kCachedShift) {
+  if (isCached(shift)) {
     ChunkCache& cache = chunkCache();
     std::lock_guard<std::mutex> guard(cache.lock);
+    cache.live += size_t(1) << shift;
     if (char* chunk = cache.heads[shift]) {
       std::memcpy(&cache.heads[shift], chunk, sizeof(char*));
       cache.bytes -= size_t(1) << shift;
@@ -40,23 +52,58 @@ char* chunkGet(int shift) {
     }
   }
   char* chunk = static_cast<char*>(std::malloc(size_t(1) << shift));
-  if (!chunk) throw std::bad_alloc();
+  if (!chunk) {
+    if (isCached(shift)) {
+      ChunkCache& cache = chunkCache();
+      std::lock_guard<std::mutex> guard(cache.lock);
+      cache.live -= size_t(1) << shift;
+    }
+    throw std::bad_alloc();
+  }
   return chunk;
 }
 
 void chunkPut(char* chunk, int shift) {
-  if (shift >= kCachedShift) {
+  if (!isCached(shift)) {
+    std::free(chunk);
+    return;
+  }
+  char* drop = nullptr;  // chunks beyond the cache's limit, linked through their first word
+  {
     ChunkCache& cache = chunkCache();
     std::lock_guard<std::mutex> guard(cache.lock);
-    if (cache.bytes + (size_t(1) << shift) <= kCacheLimit) {
-      std::memcpy(chunk, &cache.heads[shift], sizeof(char*));
-      cache.heads[shift] = chunk;
-      cache.bytes += size_t(1) << shift;
-      return;
+    cache.live -= size_t(1) << shift;
+    std::memcpy(chunk, &cache.heads[shift], sizeof(char*));
+    cache.heads[shift] = chunk;
+    cache.bytes += size_t(1) << shift;
+    // The largest chunks go first: they hold the most memory for the fewest lines.
+    for (int s = kLastChunkShift; s >= kCachedShift && cache.bytes > cache.Limit(); --s) {
+      while (cache.heads[s] && cache.bytes > cache.Limit()) {
+        char* c = cache.heads[s];
+        std::memcpy(&cache.heads[s], c, sizeof(char*));
+        cache.bytes -= size_t(1) << s;
+        std::memcpy(c, &drop, sizeof(char*));
+        drop = c;
+      }
     }
   }
-  std::free(chunk);
+  while (drop) {
+    char* next;
+    std::memcpy(&next, drop, sizeof(char*));
+    std::free(drop);
+    drop = next;
+  }
 }
+
+}  // namespace
+
+GrChunkCacheState grChunkCacheState() {
+  ChunkCache& cache = chunkCache();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  return {cache.bytes, cache.live};
+}
+
+namespace {
 
 int roundData(int size) {
   if (size < kGrElmDataMin) size = kGrElmDataMin;

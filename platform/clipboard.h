@@ -20,7 +20,7 @@ namespace plat {
 inline constexpr unsigned kCfText = 1, kCfOemText = 7, kCfUnicodeText = 13;
 inline constexpr unsigned kFirstRegisteredFormat = 0xC000;
 
-using ClipboardHolder = const void*;  // who holds the clipboard open (a window on the original platform)
+using ClipboardHolder = const void*;  // who holds the clipboard open (a window handle in a host's terms)
 
 class ClipboardStore {
  public:

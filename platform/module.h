@@ -1,7 +1,7 @@
 // The library's own module: its file and folder, and the process DLL directory.
 //
 // The folder comes from dladdr on one of the library's own functions. The DLL directory is a
-// process-wide string that is read, set and restored as on the original platform; it has no effect on
+// process-wide string that is read, set and restored as Windows programs expect; it has no effect on
 // how Linux finds libraries.
 #pragma once
 

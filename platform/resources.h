@@ -1,6 +1,7 @@
 // Resource strings: the string table of the library, compiled in.
 //
-// Ids are those of the original string table; a missing id gives null.
+// Ids are the message numbers the library's code asks for (resources.cpp holds the texts, sorted by
+// id); a missing id gives null.
 #pragma once
 
 namespace plat {

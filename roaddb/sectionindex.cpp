@@ -81,11 +81,18 @@ void vSfSectIndexAppend(SfSectionSet* set, SfSection* section) {
 }
 
 void vSfSectIndexInsertBefore(SfSectionSet* set, SfSection* section, SfSection* before) {
-  // A tail section as before: everything up to it must be in the tree first.
-  vSfSectIndexFlush(set);
   Unhook(section);
   section->index.owner = set;
   section->index.priority = NextPriority(set);
+  if (before->index.size == 0) {
+    // before waits in the unindexed tail, and the section, already linked in front of it, lies in
+    // the tail's stretch of the list: it joins the tail, as its first section when before was. A
+    // flush here would walk the tail from its head, take the section into the tree, and the tree
+    // would then get it a second time.
+    if (set->index.tail == before) set->index.tail = section;
+    ++set->index.count;
+    return;
+  }
   section->index.size = 1;
   auto [l, r] = Split(set->index.root, static_cast<uint32_t>(iSfSectIndexRank(before)));
   SetRoot(set, Merge(Merge(l, section), r));

@@ -12,7 +12,8 @@
 void vSfSectIndexReset(SfSectionSet* set);
 // Takes a section just linked at the end of the list into the unindexed tail.
 void vSfSectIndexAppend(SfSectionSet* set, SfSection* section);
-// Takes a section just linked in front of before (which is in the set) into the tree.
+// Takes a section just linked in front of before (which is in the set) into the index: into the
+// tree, or into the unindexed tail when before is in the tail.
 void vSfSectIndexInsertBefore(SfSectionSet* set, SfSection* section, SfSection* before);
 // Takes a section out of the index before it is unlinked from the list.
 void vSfSectIndexRemove(SfSectionSet* set, SfSection* section);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "foundation/intersect.h"
 #include "roaddb/layernames.h"
@@ -471,8 +472,61 @@ int iSfSectPtCompareOffset(const void* a, const void* b) { return CompareTol(Pt(
 int iSfSectPtCompareHeight(const void* a, const void* b) { return CompareTol(Pt(a)->height, Pt(b)->height); }
 int iSfSectPtCompareHeightDesc(const void* a, const void* b) { return CompareTol(Pt(b)->height, Pt(a)->height); }
 
+// Sorts by offset without handing a sort the tolerance compare (equality by tolerance is not
+// transitive, so it is no order a sort may rely on). The points are first put in groups: over the
+// offsets in ascending order, a group starts at its smallest offset and takes every following offset
+// equal to that one by the tolerance compare. The groups follow each other by offset and the points
+// of a group keep the order they had on the line; group number and old position make a strict order.
+// Where the tolerance compare is itself an order (offsets equal by it are equal to the same others),
+// the groups are exactly its classes of equal offsets, so the result is one that sorting with it can
+// give: ascending classes, equal offsets in some order, here their own. Otherwise no point is put
+// before another whose offset is smaller by the tolerance or more. A NaN offset sorts last.
 void vSfSectLineSortByOffset(SfSectionLine* line) {
-  if (line) vDLinkSort(&line->points, iSfSectPtCompareOffset);
+  if (!line || !line->points.first || line->points.first == line->points.last) return;
+  struct Entry {
+    SfSectionPoint* point;
+    size_t position;  // on the line before the sort
+    size_t group;     // group of offsets equal to the group's smallest by the tolerance compare
+  };
+  std::vector<Entry> entries;
+  try {
+    for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p))
+      entries.push_back({p, entries.size(), 0});
+  } catch (const std::bad_alloc&) {
+    return;  // the line stays as it was
+  }
+  auto offsetLess = [](const Entry& a, const Entry& b) {
+    const bool aNan = std::isnan(a.point->offset), bNan = std::isnan(b.point->offset);
+    if (aNan != bNan) return bNan;  // numbers before NaN
+    if (!aNan && a.point->offset != b.point->offset) return a.point->offset < b.point->offset;
+    return a.position < b.position;
+  };
+  std::sort(entries.begin(), entries.end(), offsetLess);
+  size_t group = 0;
+  float groupStart = entries.front().point->offset;
+  for (Entry& e : entries) {
+    if (!boGeoEqual(groupStart, e.point->offset)) {
+      ++group;
+      groupStart = e.point->offset;
+    }
+    e.group = group;
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.group != b.group ? a.group < b.group : a.position < b.position;
+  });
+  // Relinks the points in the new order.
+  DLinkList& points = line->points;
+  void* prev = nullptr;
+  for (Entry& e : entries) {
+    e.point->links.prev = prev;
+    e.point->links.next = nullptr;
+    if (prev)
+      static_cast<SfSectionPoint*>(prev)->links.next = e.point;
+    else
+      points.first = e.point;
+    prev = e.point;
+  }
+  points.last = prev;
 }
 
 void vSfSectLineSortRuns(SfSectionLine* line) {

@@ -115,6 +115,9 @@ SfSectionLine* pSfSectLeftmostLine(const SfSection* section);
 int iSfSectPtCompareOffset(const void* a, const void* b);  // over pointers to points
 int iSfSectPtCompareHeight(const void* a, const void* b);
 int iSfSectPtCompareHeightDesc(const void* a, const void* b);
+// Ascending offsets; points whose offsets are equal by the tolerance compare keep their order on the
+// line (a group starts at its smallest offset and holds the offsets within the tolerance of it), a NaN
+// offset goes last. The comparators above are not used: equality by tolerance is no order to sort by.
 void vSfSectLineSortByOffset(SfSectionLine* line);
 // Each run sorted by offset, the runs ordered by their first offset, one gap point between runs.
 void vSfSectLineSortRuns(SfSectionLine* line);

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "design/roadparams.h"
-#include "design/sectionskew.h"
 #include "roaddb/alignstation.h"
 #include "roaddb/pointsearch.h"
 #include "roaddb/sectionindex.h"
@@ -309,13 +308,13 @@ int iSfSectsIndexInWorkArea(const SfDb* db, const SfSectionSet* set, const SfSec
 }
 
 int boSfDbWorkAreaCutsStart(const SfDb* db, const SfSectionSet* sections) {
-  SfSection* first = pSfSectsGetFirst(sections);
-  return db && iSfDbGetWorkArea(db) != 0 && sections->mode == 0 && first && WorkArea(db).start > first->chainage;
+  SfSection* first = pSfSectsGetFirst(sections);  // null for a null set
+  return db && iSfDbGetWorkArea(db) != 0 && first && sections->mode == 0 && WorkArea(db).start > first->chainage;
 }
 
 int boSfDbWorkAreaCutsEnd(const SfDb* db, const SfSectionSet* sections) {
-  SfSection* last = pSfSectsGetLast(sections);
-  return db && iSfDbGetWorkArea(db) != 0 && sections->mode == 0 && last && last->chainage > WorkArea(db).end;
+  SfSection* last = pSfSectsGetLast(sections);  // null for a null set
+  return db && iSfDbGetWorkArea(db) != 0 && last && sections->mode == 0 && last->chainage > WorkArea(db).end;
 }
 
 // ---- Finding by chainage ----
@@ -545,27 +544,29 @@ void vSfSectAdjustLines(SfSection* section, SfLayerId pattern, int mode, double 
     if (boSfLayerIdMatch(l->id, pattern)) vSfSectLineAdjust(l, mode, value);
 }
 
-namespace {
-
-// The skew the design tables correct for while a section is worked on: half the turn of the alignment
-// line where a skewed section's chainage falls on one of its vertices, else 0.
-void SetSectionSkew(const GrLine* alignLine, const SfSection* section) {
+double dSfSectGetSkewAngle(const GrLine* alignLine, const SfSection* section) {
   double halfTurn = 0.0;
   GeoPoint2d point;
-  double dir;
-  if (!alignLine || !(section->flags & kSfSectSkewed) ||
+  double dir = 0.0;
+  if (!alignLine || !section || !(section->flags & kSfSectSkewed) ||
       !boSfAlignLineGetPointAtChain(alignLine, section->chainage, &point, &dir, &halfTurn))
-    halfTurn = 0.0;
-  vSfDesignSetSkewAngle(halfTurn);
+    return 0.0;
+  return halfTurn;
 }
 
-}  // namespace
+double dSfSectSkewFactor(double angle) {
+  if (angle >= 0.01) return std::sin(kGeoHalfPi - angle);
+  if (angle <= -0.01) return std::sin(angle + kGeoHalfPi);
+  return 1.0;
+}
 
 void vSfSectsAdjustLines(SfSectionSet* set, const GrLine* alignLine, SfLayerId pattern, int mode, double value) {
+  // The width is corrected here from the section's own angle; the process-wide skew that the design
+  // tables read is neither needed nor touched.
+  const bool defined = value > kSfDefinedAbove;
   for (SfSection* s = pSfSectsGetFirst(set); s; s = Next(s)) {
-    SetSectionSkew(alignLine, s);
-    vSfSectAdjustLines(s, pattern, mode, dSfDesignSkewWidth(value));
-    vSfDesignClearSectionSkew();
+    const double width = defined ? value / dSfSectSkewFactor(dSfSectGetSkewAngle(alignLine, s)) : value;
+    vSfSectAdjustLines(s, pattern, mode, width);
   }
 }
 

@@ -157,8 +157,18 @@ bool boSfSectEqualFiltered(const SfSection* a, const SfSection* b, SfLayerId pat
 void vSfSectAddHeight(SfSection* section, double dz);
 void vSfSectAdjustLines(SfSection* section, SfLayerId pattern, int mode, double value);
 // vSfSectAdjustLines on every section, the value taken as a width corrected for the skew of the
-// section against alignLine (skewed sections only).
+// section against alignLine (skewed sections only): divided by the skew factor of the section's angle;
+// an undefined value (not above -99998) passes unchanged.
 void vSfSectsAdjustLines(SfSectionSet* set, const GrLine* alignLine, SfLayerId pattern, int mode, double value);
+
+// Section skew, the one copy the design tables' process-wide skew is set from.
+// The angle by which a section stands off the square to alignLine: for a skewed section whose chainage
+// lies on the line, half the turn of the line there (half the change of direction on a vertex between
+// two elements, 0 inside an element); 0 otherwise, and for a null line or section.
+double dSfSectGetSkewAngle(const GrLine* alignLine, const SfSection* section);
+// What widths are divided by and slopes multiplied with at a skew angle: its cosine, 1 for angles within
+// 0.01 of zero.
+double dSfSectSkewFactor(double angle);
 
 // Set-wide queries and removals; the removals leave locked sections as they are.
 bool boSfSectsHasLineKind(const SfSectionSet* set, int kind);

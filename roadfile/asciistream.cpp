@@ -2,10 +2,13 @@
 #include "roadfile/asciistream.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "platform/winerror.h"
 
 namespace {
 
@@ -156,6 +159,12 @@ bool readLine(AfReader* r, Sink& sink) {
   }
 }
 
+// Keeps the system's reason of a failed file operation as the thread's last error; always false.
+bool FailedFile() {
+  plat::SetLastErrorFromErrno(errno != 0 ? errno : EIO);
+  return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -164,7 +173,10 @@ bool readLine(AfReader* r, Sink& sink) {
 AfStream* AfStreamCreateFile(const char* path) {
   if (!path) return nullptr;
   FILE* f = std::fopen(path, "wb");
-  if (!f) return nullptr;
+  if (!f) {
+    plat::SetLastErrorFromErrno(errno);
+    return nullptr;
+  }
   AfStream* s = newStream();
   if (!s) {
     std::fclose(f);
@@ -191,7 +203,11 @@ AfStream* AfStreamCreateMem() {
 long lAfStreamWrite(AfStream* stream, const void* bytes, long count) {
   if (!stream || count < 0) return -1;
   if (count == 0) return 0;
-  if (stream->file) return static_cast<long>(std::fwrite(bytes, 1, static_cast<size_t>(count), stream->file));
+  if (stream->file) {
+    const size_t written = std::fwrite(bytes, 1, static_cast<size_t>(count), stream->file);
+    if (written < static_cast<size_t>(count)) FailedFile();
+    return static_cast<long>(written);
+  }
   AfMemBlock* m = stream->mem;
   if (!m || m->grow <= 0 || !growBlock(m, m->pos + count)) return -1;  // a borrowed text is read-only
   // A write after a seek past the end leaves no unset bytes in the text.
@@ -208,7 +224,7 @@ bool boAfStreamWrite(AfStream* stream, const void* bytes, long count) {
 
 bool boAfStreamSeek(AfStream* stream, long offset, int origin) {
   if (!stream) return false;
-  if (stream->file) return std::fseek(stream->file, offset, origin) == 0;
+  if (stream->file) return std::fseek(stream->file, offset, origin) == 0 || FailedFile();
   AfMemBlock* m = stream->mem;
   long at = origin == SEEK_SET ? offset : origin == SEEK_CUR ? m->pos + offset : m->length + offset;
   if (at < 0) return false;
@@ -234,7 +250,7 @@ long lAfStreamSize(AfStream* stream) {
 
 bool boAfStreamFlush(AfStream* stream) {
   if (!stream) return false;
-  return !stream->file || std::fflush(stream->file) == 0;
+  return !stream->file || std::fflush(stream->file) == 0 || FailedFile();
 }
 
 bool boAfStreamGetText(const AfStream* stream, const char** text, long* length) {

@@ -3,7 +3,8 @@
 // An AfStream is either an open buffered file or a memory block, never both. A memory block made for
 // writing owns its bytes, starts at kAfBlockSize bytes and grows on demand (the grow step is raised by
 // half before each growth and the capacity grows by whole steps); a block made for reading borrows the
-// caller's text, which must outlive it, and refuses writes.
+// caller's text, which must outlive it, and refuses writes. A file that cannot be made, written,
+// sought or flushed leaves the system's reason as the thread's last error (platform/winerror.h).
 //
 // The AfReader reads its stream through one block buffer of kAfBlockSize bytes (memory texts are read
 // in place) and hands out lines without their line ends. A line ends at LF, CR LF, CR, LF CR or

@@ -150,12 +150,20 @@ extern const SfFileFixup kSfFixupFlag8Sections = {
 };
 
 extern const SfFileFixup kSfFixupParams9001 = {
-    .name = "limitation lines, side boundaries and start types below data version 9",
+    .name = "limitation lines and start types below data version 9",
     .run = [](SfFileReader& r) {
       if (r.dataVersion >= 9) return;
       if (iSfDbGetCalcMode(r.db) == 1)
         if (SfAlignLineSet* lines = pSfDbGetAlignLines(r.db)) vSfAlignMarkLimitationLines(lines);
-      vSfConvSideBoundsFromParams(r.db, pSfDbGetNrmParams(r.db));
       if (SfDesign* design = pSfDbGetDesign(r.db)) vSfConvSurfGenType2(pSfDesignGetSurfGen(design));
+    },
+};
+
+// Runs after the upgrade of the a.bcc codes: the entries built here carry codes of today's form, and
+// only the codes that came from the file are of the old one.
+extern const SfFileFixup kSfFixupSideBoundsFromParams = {
+    .name = "side boundaries from road parameters 9001 and 9002 below data version 9",
+    .run = [](SfFileReader& r) {
+      if (r.dataVersion < 9) vSfConvSideBoundsFromParams(r.db, pSfDbGetNrmParams(r.db));
     },
 };

@@ -4,9 +4,11 @@
 //   - data version 0: old point codes re-encoded (section points, surface-generation reference
 //     surfaces and surfaces, pavement surfaces, side-boundary codes, special-grading points);
 //   - below 3: the mass entries of locked cross sections recomputed (the database is marked changed);
-//   - below 9: with CALCMODE 1 the non-centre alignment lines marked as limitation lines, side
-//     boundaries built from road parameters 9001 and 9002 (which are then removed), and surface
-//     generation groups of start type 2 rewritten as start type 0 with offsets.
+//   - below 9: with CALCMODE 1 the non-centre alignment lines marked as limitation lines, and surface
+//     generation groups of start type 2 rewritten as start type 0 with offsets;
+//   - below 9, after the upgrade of the old a.bcc codes (roadfile/sflegacy.h): side boundaries built
+//     from road parameters 9001 and 9002 (which are then removed). The entries are built in today's
+//     code form, so the upgrade, which takes every code of the file as old, must not see them.
 // Each runs only on the tables that exist.
 #pragma once
 

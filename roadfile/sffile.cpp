@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "foundation/tempfile.h"
 #include "foundation/textstd.h"
 #include "foundation/wrappers.h"
+#include "platform/winerror.h"
 #include "roadfile/sfsection.h"
 
 namespace {
@@ -88,14 +90,21 @@ int boSfFileWriteDb(SfDb* db, const char* path) {
 }
 
 int boSfFileSave(SfDb* db, const char* path) {
+  plat::SetLastError(plat::kErrorSuccess);
   if (!db) return 0;
   if (path && *path && path != sSfDbGetPath(db)) {
     // A path too long for the database would be cut and name another file.
-    if (std::strlen(path) >= sizeof db->path) return 0;
+    if (std::strlen(path) >= sizeof db->path) {
+      plat::SetLastErrorFromErrno(ENAMETOOLONG);
+      return 0;
+    }
     vSfDbSetPath(db, path);
   }
   const std::string target = sSfDbGetPath(db);
-  if (target.empty()) return 0;
+  if (target.empty()) {
+    plat::SetLastError(plat::kErrorInvalidParameter);
+    return 0;
+  }
   if (SfDbGetGuid(db).empty() && boCanCreateGuid()) vSfDbSetGuid(db, NewGuidString());
 
   // Always beside the target, so that the final rename stays on one file system.
@@ -107,7 +116,9 @@ int boSfFileSave(SfDb* db, const char* path) {
     ok = boFileReplace(target.c_str(), temp.c_str());
   }
   if (!ok) {
+    const int reason = plat::GetLastError();
     ::unlink(temp.c_str());
+    plat::SetLastError(reason);
     return 0;
   }
   vSfDbSetChanged(db, 0);

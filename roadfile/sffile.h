@@ -21,7 +21,8 @@ inline constexpr int kSfFileDataVersion = 13;  // the data version this system w
 
 // Saves to path (which becomes the database's path) or, for null, to the database's own path. On
 // success the changed mark and the design data's modified flag are cleared and the file's write time
-// is stored. 1 on success, 0 on failure.
+// is stored. 1 on success, 0 on failure, which leaves the system's reason as the thread's last error
+// (platform/winerror.h; 0 when no system call failed) and the target file as it was.
 int boSfFileSave(SfDb* db, const char* path);
 // Saves a copy: boSfFileSave, then the path, both change marks and the design data's modified flag
 // are restored whatever the result (a successful save's file time stays).

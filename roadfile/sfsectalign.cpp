@@ -1,5 +1,6 @@
 #include "roadfile/sfsectalign.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -16,6 +17,8 @@
 namespace {
 
 bool Key(const char* key, const char* name) { return std::strcmp(key, name) == 0; }
+
+constexpr size_t kFieldNameMax = 79;  // characters of a field name read from a record
 
 // The rest of a row after the cursor, without the blanks around it.
 std::string RestOfLine(const char* cur) {
@@ -93,8 +96,27 @@ SfAlignLineSet* DbSet(SfDb* db) {
   return pSfDbGetAlignLines(db);
 }
 
+// Declares every field the section names in its columns (but CHAIN), in column order, on the set's
+// field list. The writer names a column for every field of the list, also for one that no line gives
+// a value (as the code upgrade of old files leaves PCODE and EXTERNAL_PCODE); the records carry only
+// values, so without this such a field, and the order of the fields, would not come back, and a
+// saved file would not save again as it stands.
+void DeclareColumns(AfDoc* doc, AfSect* sect, SfAlignLineSet* set) {
+  GrFields* fields = pViLFieldsGet(set->lines);
+  if (!fields) return;
+  const int count = iAfSectColumnCount(doc, sect);
+  for (int i = 0; i < count; ++i) {
+    const char* name = nullptr;
+    if (!boAfSectGetColumn(doc, sect, i, &name) || !name || !*name || Key(name, "CHAIN")) continue;
+    // Cut as the record's field names are, so that the values land in the declared field.
+    const std::string cut(name, std::min<size_t>(std::strlen(name), kFieldNameMax));
+    if (iViFieldsFindField(fields, cut.c_str()) < 0) iViFieldsAddField(fields, cut.c_str());
+  }
+}
+
 // Reads a line section's records into the set; old files have no element data.
 void ReadLineRecords(AfDoc* doc, AfSect* sect, SfAlignLineSet* set, AfElmDataReadFn parse, bool old) {
+  DeclareColumns(doc, sect, set);
   long id = 0;
   while (lAfObjReadNext(doc, sect, &id) >= 0) {
     GrLine* line = lSfFileReadLineObject(doc, sect, set, id, parse);
@@ -297,7 +319,7 @@ GrLine* lSfFileReadLineObject(AfDoc* doc, AfSect* sect, SfAlignLineSet* set, lon
 void vSfFileReadLineFieldRow(AfDoc* doc, AfSect* sect, SfAlignLineSet* set, GrLine* line) {
   if (!set || !line) return;
   GrFields* fields = pViLFieldsGet(set->lines);
-  char name[80];
+  char name[kFieldNameMax + 1];
   char value[kSfFileLineSize];  // a field value of any length the writer wrote comes back whole
   while (boAfFieldNext(doc, sect, name, sizeof name, value, sizeof value)) {
     if (Key(name, "CHAIN"))

@@ -1,51 +1,67 @@
 // korva-import: imports a KORVA project into a road file from the command line.
 //
 // It loads libvntkorva.so as a host application does (dlopen, then the exported entry by name), runs
-// the import, prints the import log (Windows-1252, shown as UTF-8) and a one-line summary, and exits
-// with 0 when the road file was written, 1 when the import failed and 2 for a usage error or a library
-// that cannot be loaded. Message boxes of the library appear on standard error.
+// the import, prints the import log (Windows-1252 with CR LF in the file, shown in the terminal's
+// encoding) and a one-line summary, and exits with 0 when the road file was written, 1 when the import
+// failed and 2 for a usage error or a library that cannot be loaded. Failures, and the message boxes
+// of the library, go to standard error; the log and the summary of a written road file to standard
+// output.
 #include <dlfcn.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
+#include "KorvaImport/korvaimport.h"
 #include "platform/codepage.h"
+#include "roadfile/sffile.h"
 
 #ifndef VNT_DEFAULT_FACTORY_SETTINGS
 #define VNT_DEFAULT_FACTORY_SETTINGS "factory-settings.ini"
+#endif
+#ifndef VNT_VERSION
+#define VNT_VERSION "0"
 #endif
 
 namespace {
 
 using ConvertFn = int (*)(const char*, const char*, unsigned, char**, const char*, unsigned, unsigned);
 
-constexpr unsigned kDefaultFlags = 65535;
-
 void PrintHelp(FILE* out) {
   std::fprintf(out,
-               "Usage: korva-import PROJECT.gen ROADFILE [options]\n"
+               "Usage: korva-import [options] PROJECT.gen ROADFILE\n"
                "\n"
                "Takes a KORVA road project over into a road file. The road file is read first (a missing\n"
-               "one is created), filled from the project's design model and written back. The import log\n"
-               "is written beside PROJECT.gen (PROJECT.log) and printed here.\n"
+               "one is created), filled from the project's design model and written back; when it cannot\n"
+               "be written it keeps its previous content. The import log is written beside PROJECT.gen\n"
+               "(PROJECT.log), or under that name in the current folder when the project's folder cannot\n"
+               "take it, and is printed here in the terminal's encoding (the file itself is Windows-1252\n"
+               "with CR LF line ends).\n"
                "\n"
-               "Options:\n"
+               "Options (a value may follow its option as the next argument or after '='):\n"
                "  --flags N                what to import, the sum of:\n"
                "                              1  the plan geometry of the reference alignment\n"
                "                              2  its vertical geometry and the elevation differences\n"
                "                              4  the design tables and the computed cross sections\n"
                "                              8  plan and vertical geometry of the other alignments\n"
-               "                           65535 (the default) imports everything into a road file that\n"
-               "                           is first reset to its defaults; 15 imports everything but keeps\n"
-               "                           the road file's other settings. Every import replaces the\n"
-               "                           road file's alignments by those of the project.\n"
+               "                           65535 (0xFFFF, the default) imports everything into a road\n"
+               "                           file that is first reset to its defaults; 15 (0xF) imports\n"
+               "                           everything but keeps the road file's other settings. Every\n"
+               "                           import replaces the road file's alignments by those of the\n"
+               "                           project. N is decimal, or hexadecimal after 0x.\n"
                "  --factory-settings INI   the factory-settings file (default: %s)\n"
                "  --convert                run the KORVA converter on PROJECT.gen first; without it the\n"
                "                           design model already beside the project is read\n"
@@ -53,10 +69,14 @@ void PrintHelp(FILE* out) {
                "                           instead of its error number\n"
                "  --library PATH           the import library (default: libvntkorva.so in ../lib beside\n"
                "                           this program, else beside it)\n"
+               "  --print-log              print the import log (the default)\n"
+               "  --quiet                  print the summary only, not the log\n"
+               "  --version                the program's version and the road-file version it writes\n"
                "  --help                   this text\n"
+               "  --                       the arguments after it are files, even when they start with '-'\n"
                "\n"
-               "Exit status: 0 the road file was written, 1 the import failed, 2 wrong arguments or no\n"
-               "library.\n",
+               "Exit status: 0 the road file was written, 1 the import failed or the road file was not\n"
+               "written (the reason is on standard error), 2 wrong arguments or no library.\n",
                VNT_DEFAULT_FACTORY_SETTINGS);
 }
 
@@ -77,105 +97,210 @@ std::string DefaultLibrary() {
   return "libvntkorva.so";
 }
 
-bool ParseFlags(const char* text, unsigned& flags) {
-  char* end = nullptr;
+// Flags: decimal digits, or hexadecimal digits after 0x; at most 32 bits.
+bool ParseFlags(const std::string& text, unsigned& flags) {
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const std::string digits = hex ? text.substr(2) : text;
+  if (digits.empty()) return false;
+  for (char c : digits)
+    if (!(hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c))))
+      return false;
   errno = 0;
-  const unsigned long value = std::strtoul(text, &end, 0);
-  if (end == text || *end != '\0' || errno != 0 || value > 0xFFFFFFFFul || text[0] == '-') return false;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(digits.c_str(), &end, hex ? 16 : 10);
+  if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull) return false;
   flags = static_cast<unsigned>(value);
   return true;
 }
 
-int Usage(const char* problem) {
-  std::fprintf(stderr, "korva-import: %s\n", problem);
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "korva-import: %s\n", problem.c_str());
   std::fprintf(stderr, "Try 'korva-import --help'.\n");
   return 2;
+}
+
+// UTF-8 text in the encoding of the terminal's locale; characters it lacks are transliterated where
+// the system knows how, else '?'.
+std::string ForTerminal(const std::string& utf8) {
+  const char* codeset = nl_langinfo(CODESET);
+  if (!codeset || !*codeset || strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0) return utf8;
+  const std::string target = std::string(codeset) + "//TRANSLIT";
+  iconv_t cd = iconv_open(target.c_str(), "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
+  std::string out;
+  char buf[4096];
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  while (inLeft > 0) {
+    char* o = buf;
+    size_t outLeft = sizeof buf;
+    const size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+    out.append(buf, static_cast<size_t>(o - buf));
+    if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
+    // A character the encoding cannot show at all: one '?' for its UTF-8 bytes.
+    out.push_back('?');
+    do {
+      ++in;
+      --inLeft;
+    } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  iconv_close(cd);
+  return out;
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Prints the log of this run; false when it cannot be read.
+bool PrintLog(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  for (char c : bytes)
+    if (c != '\r') text.push_back(c);
+  std::printf("---- import log %s ----\n%s", path.c_str(), ForTerminal(plat::AnsiToUtf8(text)).c_str());
+  if (!text.empty() && text.back() != '\n') std::printf("\n");
+  std::printf("---- end of log ----\n");
+  return true;
+}
+
+struct Options {
+  std::string gen, road, library;                    // the two files and the library
+  std::string settings = VNT_DEFAULT_FACTORY_SETTINGS;  // the factory-settings file
+  unsigned flags = kKorvaFlagsAll;                   // import flags
+  unsigned statusText = 0, convert = 0;              // arguments 6 and 7 of the entry
+  bool printLog = true;                              // print the import log
+};
+
+// The options of the command line; the exit status when the program ends here.
+std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
+  int positional = 0;
+  bool filesOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (!filesOnly && a.size() > 1 && a[0] == '-') {
+      if (a == "--") {
+        filesOnly = true;
+        continue;
+      }
+      // --name=value or --name value for the options that take a value.
+      std::optional<std::string> inlineValue;
+      if (const auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+        inlineValue = a.substr(eq + 1);
+        a.resize(eq);
+      }
+      const bool takesValue = a == "--flags" || a == "--factory-settings" || a == "--library";
+      if (inlineValue && !takesValue) return Usage("option " + a + " takes no value");
+      std::string value;
+      if (takesValue) {
+        if (inlineValue) {
+          value = *inlineValue;
+        } else if (i + 1 < argc) {
+          value = argv[++i];
+        } else {
+          return Usage("option " + a + " needs a value");
+        }
+      }
+      if (a == "--help" || a == "-h") {
+        PrintHelp(stdout);
+        return 0;
+      } else if (a == "--version") {
+        std::printf("korva-import %s (writes road files of data version %d)\n", VNT_VERSION, kSfFileDataVersion);
+        return 0;
+      } else if (a == "--flags") {
+        if (!ParseFlags(value, o.flags))
+          return Usage("--flags needs a whole number from 0 to 4294967295 (decimal, or hexadecimal after 0x), "
+                       "not '" + value + "'");
+      } else if (a == "--factory-settings") {
+        if (value.empty()) return Usage("--factory-settings needs a file");
+        o.settings = value;
+      } else if (a == "--library") {
+        if (value.empty()) return Usage("--library needs a file");
+        o.library = value;
+      } else if (a == "--convert") {
+        o.convert = 1;
+      } else if (a == "--status-text") {
+        o.statusText = 1;
+      } else if (a == "--print-log") {
+        o.printLog = true;
+      } else if (a == "--quiet") {
+        o.printLog = false;
+      } else {
+        return Usage("unknown option " + a);
+      }
+    } else if (positional == 0) {
+      o.gen = a;
+      ++positional;
+    } else if (positional == 1) {
+      o.road = a;
+      ++positional;
+    } else {
+      return Usage("too many arguments: " + a);
+    }
+  }
+  if (positional < 2) return Usage("needs PROJECT.gen and ROADFILE");
+  return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string gen, road, library, settings = VNT_DEFAULT_FACTORY_SETTINGS;
-  unsigned flags = kDefaultFlags, statusText = 0, convert = 0;
-  int positional = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (a == "--help" || a == "-h") {
-      PrintHelp(stdout);
-      return 0;
-    } else if (a == "--flags") {
-      const char* v = value();
-      if (!v || !ParseFlags(v, flags)) return Usage("--flags needs a whole number from 0 to 4294967295");
-    } else if (a == "--factory-settings") {
-      const char* v = value();
-      if (!v) return Usage("--factory-settings needs a file");
-      settings = v;
-    } else if (a == "--library") {
-      const char* v = value();
-      if (!v) return Usage("--library needs a file");
-      library = v;
-    } else if (a == "--convert") {
-      convert = 1;
-    } else if (a == "--status-text") {
-      statusText = 1;
-    } else if (a.size() > 1 && a[0] == '-') {
-      return Usage(("unknown option " + a).c_str());
-    } else if (positional == 0) {
-      gen = a;
-      ++positional;
-    } else if (positional == 1) {
-      road = a;
-      ++positional;
-    } else {
-      return Usage("too many arguments");
-    }
-  }
-  if (positional < 2) return Usage("needs PROJECT.gen and ROADFILE");
-  if (library.empty()) library = DefaultLibrary();
+  std::setlocale(LC_CTYPE, "");
+  Options o;
+  if (const std::optional<int> done = ParseArgs(argc, argv, o)) return *done;
+  if (o.library.empty()) o.library = DefaultLibrary();
 
-  void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = ::dlopen(o.library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
-    std::fprintf(stderr, "korva-import: cannot load %s: %s\n", library.c_str(), ::dlerror());
+    std::fprintf(stderr, "korva-import: cannot load %s: %s\n", o.library.c_str(), ::dlerror());
     return 2;
   }
   auto convertDatabase = reinterpret_cast<ConvertFn>(::dlsym(handle, "iVntKorvaConvertDatabase"));
   if (!convertDatabase) {
-    std::fprintf(stderr, "korva-import: %s has no iVntKorvaConvertDatabase\n", library.c_str());
+    std::fprintf(stderr, "korva-import: %s has no iVntKorvaConvertDatabase\n", o.library.c_str());
     return 2;
   }
 
+  // The entry shows its message boxes on standard error: keep them after what was printed before.
+  std::fflush(stdout);
   char* logOut = nullptr;
-  const int result = convertDatabase(gen.c_str(), road.c_str(), flags, &logOut, settings.c_str(), statusText, convert);
+  const int result = convertDatabase(o.gen.c_str(), o.road.c_str(), o.flags, &logOut, o.settings.c_str(),
+                                     o.statusText, o.convert);
   // The log path lives in the library's temporary strings: copy it at once.
   const std::string logPath = logOut ? logOut : "";
-
-  if (!logPath.empty()) {
-    std::ifstream in(logPath, std::ios::binary);
-    if (in) {
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      std::string text;
-      for (char c : bytes)
-        if (c != '\r') text.push_back(c);
-      std::printf("---- import log %s ----\n%s", logPath.c_str(), plat::AnsiToUtf8(text).c_str());
-      if (!text.empty() && text.back() != '\n') std::printf("\n");
-      std::printf("---- end of log ----\n");
-    } else {
-      std::printf("(the import log %s cannot be read)\n", logPath.c_str());
-    }
-  } else {
-    std::printf("(no import log was written)\n");
-  }
+  const bool logWritten = !logPath.empty() && IsFile(logPath);
+  if (logWritten && o.printLog && !PrintLog(logPath))
+    std::fprintf(stderr, "korva-import: the import log %s cannot be read\n", logPath.c_str());
+  std::fflush(stdout);
 
   if (result == 0) {
-    std::ifstream out(road, std::ios::binary | std::ios::ate);
+    std::ifstream out(o.road, std::ios::binary | std::ios::ate);
     const long long size = out ? static_cast<long long>(out.tellg()) : -1;
-    std::printf("korva-import: imported %s into %s (flags %u): road file written, %lld bytes\n", gen.c_str(),
-                road.c_str(), flags, size);
-  } else {
-    std::printf("korva-import: importing %s into %s (flags %u) failed (result %d); the road file was not written\n",
-                gen.c_str(), road.c_str(), flags, result);
+    std::printf("korva-import: imported %s into %s (flags %u): road file written, %lld bytes\n", o.gen.c_str(),
+                o.road.c_str(), o.flags, size);
+    if (logWritten) std::printf("korva-import: the import log is %s\n", logPath.c_str());
+    return 0;
   }
-  std::fflush(stdout);
-  return result == 0 ? 0 : 1;
+
+  std::fprintf(stderr, "korva-import: importing %s into %s (flags %u) failed: the road file was not written\n",
+               o.gen.c_str(), o.road.c_str(), o.flags);
+  // Which log tells of this run: a log beside the project that this run did not write is older.
+  const std::string besideProject = KorvaLogPathFor(o.gen);
+  if (logWritten) {
+    std::fprintf(stderr, "korva-import: the import log of this run is %s\n", logPath.c_str());
+  } else if (!logPath.empty()) {
+    std::fprintf(stderr, "korva-import: the import log %s could not be written\n", logPath.c_str());
+  } else {
+    std::fprintf(stderr, "korva-import: the import stopped before its log was opened\n");
+  }
+  if (logPath != besideProject && IsFile(besideProject))
+    std::fprintf(stderr, "korva-import: the log %s beside the project is from an earlier run\n",
+                 besideProject.c_str());
+  else if (logPath.empty())
+    std::fprintf(stderr, "korva-import: no import log was written\n");
+  return 1;
 }

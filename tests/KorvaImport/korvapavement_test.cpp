@@ -155,12 +155,13 @@ TEST_F(Pavement, RoadSample) {
   EXPECT_EQ(iSfLayerIdToCode(pSfKorvaGradingNext(misc)->layerId), 701);
   EXPECT_LT(text_.find(":KORVASPECIALGRADINGS 101"), text_.find(":KORVASPECIALGRADINGS 701"));
   // The first surface of each side takes its width from the ditch bottom (method 4 stored as 3, a
-  // code); the second right surface from alignment 2 (method 4 kept), closed by a break.
+  // code); the second right surface from alignment 2 (method 4 kept), closed by a break. The width
+  // fields a method leaves out stay 0, as in a new section.
   EXPECT_EQ(Rows(pSfKorvaGradingGetLeftSurfs(misc)),
-            (std::vector<std::vector<Row>>{{{0.0, -99999.0, -40200, -99999, 3, -0.03, 1}}}));
+            (std::vector<std::vector<Row>>{{{0.0, 0.0, -40200, 0, 3, -0.03, 1}}}));
   EXPECT_EQ(Rows(pSfKorvaGradingGetRightSurfs(misc)),
-            (std::vector<std::vector<Row>>{{{0.0, -99999.0, 40200, -99999, 3, -0.03, 1}},
-                                           {{200.0, -99999.0, -99999, 2, 4, -0.03, 0},
+            (std::vector<std::vector<Row>>{{{0.0, 0.0, 40200, 0, 3, -0.03, 1}},
+                                           {{200.0, 0.0, 0, 2, 4, -0.03, 0},
                                             {-99999.0, -99999.0, -99999, -99999, -1, -99999.0, -1}}}));
   size_t first = log_.find("Leser tabell: Avansert overbygning\r\n");
   EXPECT_NE(first, std::string::npos);
@@ -256,15 +257,21 @@ TEST_F(Pavement, DetailedPavementVariants) {
   const Row brk{-99999.0, -99999.0, -99999, -99999, -1, -99999.0, -1};
   EXPECT_EQ(Rows(pSfKorvaGradingGetLeftSurfs(g)),
             (std::vector<std::vector<Row>>{{
-                {-99997.0, 3.0, -99999, -99999, 0, -99999.0, 1},  // moved up by 2, kept
-                brk,                                               // 999998
-                brk,                                               // -100000
-                brk,                                               // 999999 left out, its end break kept
-                {40.0, -99999.0, -30100, -99999, 1, -2.01, 2},     // width and slope from surfaces
-                {50.0, -99999.0, -99999, 3, 5, -99999.0, 3},
+                {-99997.0, 3.0, 0, 0, 0, -99999.0, 1},  // moved up by 2, kept
+                brk,                                     // 999998
+                brk,                                     // -100000
+                brk,                                     // 999999 left out, its end break kept
+                {40.0, 0.0, -30100, 0, 1, -2.01, 2},     // width and slope from surfaces
+                {50.0, 0.0, 0, 3, 5, -99999.0, 3},
             }}));
   EXPECT_DOUBLE_EQ(pSfKorvaGradingSurfFirstSect(pSfKorvaGradingSurfFirst(pSfKorvaGradingGetLeftSurfs(g)))->elevation,
                    12.5);
+  // As written: a width-method-0 row has 0 in its width code, alignment id and the two values
+  // behind the slope method; a break row is undefined throughout.
+  EXPECT_TRUE(Has("\r\n -99997.000 12.500 3.000 0 0 0 -99999.000 -99999.000 1 0.000 0.000 -99999.000\r\n"))
+      << Block("KORVASPECIALGRADINGS");
+  EXPECT_TRUE(Has("\r\n -99999.000 -99999.000 -99999.000 -99999 -99999 -1 -99999.000 -99999.000 -1 -99999.000 "
+                  "-99999.000 -99999.000\r\n"));
   EXPECT_TRUE(Rows(pSfKorvaGradingGetRightSurfs(g)).empty());
   EXPECT_NE(pSfLayerNamesFind(pSfDbGetLayerNames(loaded_), lSfLayerIdMake(1, 2)), nullptr);
 

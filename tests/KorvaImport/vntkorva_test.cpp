@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -135,17 +139,55 @@ TEST_F(Entry, ModelVersionIsResetForEachImport) {
 
 TEST_F(Entry, MissingFactorySettings) {
   const std::string gen = Project("p.gen", SmallModel(10.0, 1));
-  for (const std::string& settings : {(dir_ / "none.ini").string(), std::string()}) {
+  const std::string missing = (dir_ / "none.ini").string();
+  const struct {
+    std::string settings;
+    std::string why;  // the second line of the warning
+  } cases[] = {
+      {missing, "\"" + missing + "\": No such file or directory"},
+      {dir_.string(), "\"" + dir_.string() + "\": Is a directory"},
+      {"", "no factory-settings file was given"},
+  };
+  for (const auto& c : cases) {
     boxes_.clear();
     char sentinel = 0;
     char* log = &sentinel;
-    EXPECT_EQ(Run(gen, 65535, &log, settings), -1);
+    EXPECT_EQ(Run(gen, 65535, &log, c.settings), -1);
     EXPECT_EQ(log, &sentinel) << "the out-parameter stays untouched";
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].kind, plat::MsgKind::Warning);
-    EXPECT_EQ(boxes_[0].text, "Failed to read GRDSLIB_FACTORY_SETTINGS");
+    EXPECT_EQ(boxes_[0].text, "Failed to read GRDSLIB_FACTORY_SETTINGS\n" + c.why);
     EXPECT_FALSE(fs::exists(dir_ / "p.log"));
     EXPECT_FALSE(fs::exists(road_));
+  }
+}
+
+// A factory-settings file without entries in some sections is taken, with one warning that names
+// the file and the sections whose codes then have no names.
+TEST_F(Entry, FactorySettingsLackingSections) {
+  const std::string gen = Project("p.gen", SmallModel(10.0, 1));
+  const std::string settings = (dir_ / "settings.ini").string();
+  std::string allButTwo = ReadFile(kSettings);
+  for (const char* section : {"[SectLayerPhysName]", "[MassCalcStandard]"})
+    allButTwo.replace(allButTwo.find(section), std::string(section).size(), "[Unused]");
+  const struct {
+    std::string text;
+    const char* named;  // a section the warning names
+    bool all;           // every section is named
+  } cases[] = {
+      {"", "SectLayerPhysName", true},
+      {"\x01\x02 not an ini file\n", "MassCalcStandard", true},
+      {allButTwo, "SectLayerPhysName, MassCalcStandard", false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteFile(settings, c.text));
+    boxes_.clear();
+    EXPECT_EQ(Run(gen, 65535, nullptr, settings), 0);
+    ASSERT_EQ(boxes_.size(), 1u);
+    const std::string& text = boxes_[0].text;
+    EXPECT_NE(text.find("\"" + settings + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find(c.named), std::string::npos) << text;
+    EXPECT_EQ(text.find("RoadParam") != std::string::npos, c.all) << text;
   }
 }
 
@@ -208,7 +250,8 @@ TEST_F(Entry, ProjectNamedLikeALogIsNeverDeleted) {
 }
 
 TEST_F(Entry, LongPathsAreHandledWholeOrRefused) {
-  // Far beyond the 256 characters of the original's path buffers.
+  // A project path of more than 400 characters, beyond the 256-character path buffers of the road
+  // database and the log: the entry uses it whole.
   fs::path deep = dir_;
   for (int i = 0; i < 4; ++i) deep /= std::string(100, static_cast<char>('a' + i));
   fs::create_directories(deep);
@@ -225,6 +268,64 @@ TEST_F(Entry, LongPathsAreHandledWholeOrRefused) {
   EXPECT_EQ(Run(gen, 0, &log), -1);
   EXPECT_FALSE(fs::exists(road_));
   EXPECT_EQ(std::distance(fs::directory_iterator(deep), fs::directory_iterator()), 3) << "p.gen, its model, p.log";
+}
+
+// A road file that cannot be written: the warning names it with the system's reason, the result is
+// -1 and a file that was there keeps its bytes.
+TEST_F(Entry, RoadFileThatCannotBeWritten) {
+  const std::string gen = Project("p.gen", SmallModel(10.0, 1));
+  ASSERT_EQ(Run(gen, 0, nullptr), 0);
+  const std::string good = ReadFile(road_);
+  const std::string readOnly = (dir_ / "read-only.sfi").string();
+  ASSERT_TRUE(WriteFile(readOnly, good));
+  fs::permissions(readOnly, fs::perms::owner_read);
+
+  // Writes beyond half the road file fail as on a full disk.
+  struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+      ::getrlimit(RLIMIT_FSIZE, &old);
+      previous = std::signal(SIGXFSZ, SIG_IGN);
+      rlimit r = old;
+      r.rlim_cur = bytes;
+      ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit() {
+      ::setrlimit(RLIMIT_FSIZE, &old);
+      std::signal(SIGXFSZ, previous);
+    }
+    rlimit old{};
+    void (*previous)(int) = nullptr;
+  };
+
+  const struct {
+    std::string road;
+    const char* reason;  // the system's reason
+    bool halfWay;        // under the file size limit above
+    const char* after;   // what became of the road file
+  } cases[] = {
+      {(dir_ / "none" / "road.sfi").string(), "No such file or directory", false, "No road file was made."},
+      {readOnly, "Permission denied", false, "It keeps its previous content."},
+      {road_, "File too large", true, "It keeps its previous content."},
+  };
+  for (const auto& c : cases) {
+    road_ = c.road;
+    boxes_.clear();
+    int result = 0;
+    {
+      std::optional<FileSizeLimit> limit;
+      if (c.halfWay) limit.emplace(good.size() / 2);
+      result = Run(gen, 0, nullptr);
+    }
+    EXPECT_EQ(result, -1) << c.road;
+    ASSERT_EQ(boxes_.size(), 1u) << c.road;
+    EXPECT_EQ(boxes_[0].text, "The road file \"" + c.road + "\" was not written: " + c.reason + ". " + c.after);
+    if (fs::exists(fs::path(c.road).parent_path())) {
+      EXPECT_EQ(ReadFile(c.road), good) << c.road;
+    }
+  }
+  EXPECT_EQ(ReadFile(readOnly), good);
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().rfind("$$$_", 0), std::string::npos) << "a temporary file is left";
 }
 
 TEST_F(Entry, NullLogOutParameter) {

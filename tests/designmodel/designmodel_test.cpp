@@ -550,6 +550,52 @@ TEST(DesignModelValues, NumbersKeepTheirValues) {
   }
 }
 
+// A number is taken or refused alike by both parsers, whether a member reads it or the reader skips
+// it (an unknown key, a list under one): integers beyond 64 bits are numbers, values beyond the
+// range of a double are not.
+TEST(DesignModelValues, NumbersReadOrSkippedAlike) {
+  struct Case {
+    const char* number;
+    int error;     // both parsers, skipped or read
+    double value;  // as read into a double member
+  } cases[] = {
+      {"33333333333333333333", 0, 3.3333333333333333e19},
+      {"-33333333333333333333", 0, -3.3333333333333333e19},
+      {"18446744073709551616", 0, 18446744073709551616.0},
+      {"123456789012345678901234567890e-10", 0, 12345678901234567890.1234567890},
+      {"1e-400", 0, 0.0},
+      {"1e400", -3, 0.0},
+      {"-1e400", -3, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    const std::string n = c.number;
+    const std::string texts[] = {
+        R"({"format": "kvdesignmodel", "x": )" + n + R"(, "in_data": {}})",
+        Doc(R"({"future": {"a": [1, )" + n + R"(]}, "model_type": 1})"),
+        Doc(R"({"model_version_number": )" + n + "}"),
+    };
+    for (const std::string& text : texts)
+      for (JsonParser parser : Parsers()) {
+        SCOPED_TRACE(ParserName(parser));
+        int error = 1;
+        Model model = Parse(text, error, parser);
+        EXPECT_EQ(error, c.error) << text;
+        EXPECT_EQ(model != nullptr, c.error == 0);
+        if (model && &text == &texts[2]) {
+          EXPECT_DOUBLE_EQ(model->GetI()->GetModelVersionNumber(), c.value);
+        }
+      }
+    // And as a model file is opened.
+    TempDir dir("kvdm-test-");
+    WriteFile(dir.path() / "m.kvdm.json", texts[0]);
+    int error = 1;
+    Model model(CDesignModel::Open((dir.path() / "m.gen").string(), error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(model != nullptr, c.error == 0);
+  }
+}
+
 TEST(DesignModelValues, NorwegianTextsArriveAsUtf16) {
   for (JsonParser parser : Parsers()) {
     SCOPED_TRACE(ParserName(parser));

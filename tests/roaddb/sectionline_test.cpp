@@ -178,6 +178,61 @@ TEST(SectionLine, Runs) {
   EXPECT_EQ(pSfSectLineCopyRun(src.line, 3), nullptr);
 }
 
+std::vector<float> Heights(const SfSectionLine* l) {
+  std::vector<float> out;
+  for (SfSectionPoint* p = pSfSectLineGetFirstPt(l); p; p = pSfSectPtGetNext(p)) out.push_back(p->height);
+  return out;
+}
+
+// Sorting by offset: ascending, points whose offsets are equal by the tolerance (1e-5) keep the order
+// they had (a vertical wall stays drawn as it was), and the prev links and the list's ends follow.
+TEST(SectionLine, SortByOffset) {
+  const float nan = std::nanf("");
+  struct Case {
+    const char* what;
+    std::vector<P> in;                 // height numbers the points
+    std::vector<float> heightsAfter;  // the points by their heights after the sort
+  } cases[] = {
+      {"distinct", {{3, 1}, {-2, 2}, {0, 3}}, {2, 3, 1}},
+      {"wall drawn downwards", {{5.0f, 1}, {5.000001f, 2}, {4.999995f, 3}, {0, 4}}, {4, 1, 2, 3}},
+      {"exact ties", {{1, 1}, {0, 2}, {1, 3}, {0, 4}, {1, 5}}, {2, 4, 1, 3, 5}},
+      // 0 and 8e-6 are equal, 8e-6 and 1.6e-5 too, 0 and 1.6e-5 are not: no order by the tolerance
+      // exists; the point at 1.6e-5 still goes after the one at 0.
+      {"chain of near offsets", {{0.000016f, 1}, {0.000008f, 2}, {0, 3}}, {2, 3, 1}},
+      {"not a number last", {{nan, 1}, {1, 2}, {nan, 3}, {-1, 4}}, {4, 2, 1, 3}},
+      {"one point", {{7, 1}}, {1}},
+  };
+  for (const auto& c : cases) {
+    Line l(c.in);
+    vSfSectLineSortByOffset(l.line);
+    EXPECT_EQ(Heights(l.line), c.heightsAfter) << c.what;
+    SfSectionPoint* prev = nullptr;
+    for (SfSectionPoint* p = pSfSectLineGetFirstPt(l.line); p; p = pSfSectPtGetNext(p)) {
+      EXPECT_EQ(pSfSectPtGetPrev(p), prev) << c.what;
+      prev = p;
+    }
+    EXPECT_EQ(pSfSectLineGetLastPt(l.line), prev) << c.what;
+  }
+  vSfSectLineSortByOffset(nullptr);
+
+  // Many points on a few near stations: no point lands before one smaller by the tolerance or more,
+  // and exact ties keep their order.
+  Line many({});
+  for (int i = 0; i < 3000; ++i)
+    AddPts(many.line, {{static_cast<float>((i * 7919) % 13) * 0.000004f + static_cast<float>((i * 31) % 5), static_cast<float>(i)}});
+  vSfSectLineSortByOffset(many.line);
+  std::vector<SfSectionPoint*> pts;
+  for (SfSectionPoint* p = pSfSectLineGetFirstPt(many.line); p; p = pSfSectPtGetNext(p)) pts.push_back(p);
+  ASSERT_EQ(pts.size(), 3000u);
+  for (size_t i = 0; i < pts.size(); ++i)
+    for (size_t j = i + 1; j < pts.size(); ++j) {
+      ASSERT_GT(static_cast<double>(pts[j]->offset), static_cast<double>(pts[i]->offset) - 1e-5) << i << " " << j;
+      if (pts[j]->offset == pts[i]->offset) {
+        ASSERT_LT(pts[i]->height, pts[j]->height);
+      }
+    }
+}
+
 TEST(SectionLine, HeightDistances) {
   Line low({{0, 10}, {10, 10}});
   Line high({{0, 12}, {10, 12}});

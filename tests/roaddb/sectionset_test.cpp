@@ -132,6 +132,11 @@ TEST(SectionSet, IndexAgreesWithListWalks) {
       vSfSectDelete(set, pSfSectsGetNth(set, station(rng) % iSfSectsGetCount(set)));
     } else if (op == 3) {
       pSfSectsAddSection(set, nullptr, 1000.0 + round);  // append: waits in the unindexed tail
+      // An insert right after the append, before the section just appended (reached by the list,
+      // without a lookup, so it is still in the tail).
+      if (round % 2) {
+        ASSERT_NE(pSfSectsAddSection(set, pSfSectsGetLast(set), 999.5 + round), nullptr);
+      }
     } else {
       // Insert in order, before the first section not below c.
       SfSection* s = pSfSectsAddSection(set, pSfSectsFindFrom(set, c), c);
@@ -153,6 +158,51 @@ TEST(SectionSet, IndexAgreesWithListWalks) {
       ASSERT_EQ(pSfSectFindAtChainage(from, q), WalkAt(from, q));
       ASSERT_EQ(pSfSectFindNearest(from, q, 3.0), WalkNearest(from, q, 3.0)) << q;
     }
+  }
+}
+
+// Inserts before sections that were appended and not yet looked up: the head of the appended
+// stretch, one inside it and its last; then every lookup answers from the list as it stands.
+TEST(SectionSet, InsertBeforeAppendedSections) {
+  struct Case {
+    int before;     // index of the appended section the insert goes in front of
+    double at;      // chainage of the inserted section
+  } cases[] = {{3, 99.99999}, {0, -5.0}, {1, 5.0}, {2, 15.0}};
+  for (const auto& c : cases) {
+    SetPtr set;
+    std::vector<SfSection*> appended;
+    for (double a : {0.0, 10.0, 20.0, 100.0}) appended.push_back(pSfSectsAddSection(set, nullptr, a));
+    SfSection* s = pSfSectsAddSection(set, appended[static_cast<size_t>(c.before)], c.at);
+    ASSERT_NE(s, nullptr);
+
+    std::vector<double> want = {0.0, 10.0, 20.0, 100.0};
+    want.insert(want.begin() + c.before, c.at);
+    EXPECT_EQ(Chainages(set), want) << c.at;
+    ASSERT_EQ(iSfSectsGetCount(set), 5);
+    if (c.before == 3) {
+      EXPECT_EQ(ChainageOr(pSfSectsFindAtChainage(set, 100.0004)), 99.99999);
+    }
+    for (int i = 0; i < 5; ++i) {
+      SfSection* nth = pSfSectsGetNth(set, i);
+      ASSERT_NE(nth, nullptr) << c.at;
+      EXPECT_EQ(nth->chainage, want[static_cast<size_t>(i)]) << c.at;
+      EXPECT_EQ(iSfSectsIndexOf(set, nth), i) << c.at;
+      EXPECT_EQ(pSfSectsFindAtChainage(set, want[static_cast<size_t>(i)]), WalkAt(pSfSectsGetFirst(set), want[static_cast<size_t>(i)])) << c.at;
+      EXPECT_EQ(pSfSectsFindFrom(set, want[static_cast<size_t>(i)]), nth) << c.at;
+      EXPECT_EQ(pSfSectsFindUpTo(set, want[static_cast<size_t>(i)]), nth) << c.at;
+    }
+    EXPECT_EQ(pSfSectsGetNth(set, 5), nullptr);
+    EXPECT_EQ(ChainageOr(pSfSectFindNearest(pSfSectsGetFirst(set), 99.0, 2.0)), c.before == 3 ? c.at : 100.0);
+    EXPECT_EQ(iSfSectsTiltedAt(set, 100.0), 0);
+
+    // The set stays whole through a delete and further appends and inserts.
+    vSfSectDelete(set, s);
+    EXPECT_EQ(Chainages(set), (std::vector<double>{0.0, 10.0, 20.0, 100.0})) << c.at;
+    SfSection* last = pSfSectsAddSection(set, nullptr, 200.0);
+    pSfSectsAddSection(set, last, 150.0);
+    EXPECT_EQ(ChainageOr(pSfSectsFindAtChainage(set, 150.0002)), 150.0);
+    EXPECT_EQ(ChainageOr(pSfSectsGetNth(set, 5)), 200.0);
+    EXPECT_EQ(iSfSectsIndexOf(set, last), 5);
   }
 }
 
@@ -403,6 +453,8 @@ TEST(SectionSetInDatabase, WorkArea) {
   EXPECT_EQ(pSfSectGetPrevInWorkArea(db, set, pSfSectsGetNth(set, 1)), nullptr);
   EXPECT_TRUE(boSfDbWorkAreaCutsStart(db, set));
   EXPECT_TRUE(boSfDbWorkAreaCutsEnd(db, set));
+  EXPECT_FALSE(boSfDbWorkAreaCutsStart(db, nullptr));  // no set: nothing cut, nothing read
+  EXPECT_FALSE(boSfDbWorkAreaCutsEnd(db, nullptr));
 
   // Outside the sections: the first after the range still starts the walk.
   SfDbRange gap{41.0, 45.0};
@@ -443,6 +495,9 @@ TEST(SectionSet, AdjustLinesCorrectsSkewedSections) {
   EXPECT_FLOAT_EQ(firstOffset(0), 0.0f);                                      // -1 + 1
   EXPECT_NEAR(firstOffset(1), -1.0 + 1.0 / std::cos(kGeoPi / 8.0), 1e-5);     // skewed, at the bend
   EXPECT_FLOAT_EQ(firstOffset(2), 0.0f);                                      // at the bend, not skewed
+  EXPECT_NEAR(dSfSectGetSkewAngle(align, pSfSectsGetNth(set, 1)), kGeoPi / 8.0, 1e-12);
+  EXPECT_EQ(dSfSectGetSkewAngle(align, nullptr), 0.0);
+  EXPECT_EQ(dSfSectGetSkewAngle(nullptr, pSfSectsGetNth(set, 1)), 0.0);
   vLiLineDelete(align);
 }
 

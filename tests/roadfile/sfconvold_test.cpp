@@ -3,6 +3,7 @@
 // generation; and the run of the conversions by data version through the reader.
 #include "roadfile/sfconvold.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,10 @@ struct SideCase {
   int expectedLeft;     // entries on the left afterwards (-1: no side-boundary object)
 };
 
+void PrintTo(const SideCase& c, std::ostream* os) {
+  *os << "calculation mode " << c.calcMode << (c.existing ? ", with side boundaries" : ", without side boundaries");
+}
+
 class SfConvSideBoundsTest : public SfConvOldTest, public testing::WithParamInterface<SideCase> {};
 
 TEST_P(SfConvSideBoundsTest, BuildsOnlyInCalcModeOneWithoutEntriesAndDropsTheParameters) {
@@ -157,6 +162,66 @@ TEST_F(SfConvOldTest, ReaderRunsTheParameterConversionBelowVersionNine) {
     Load(version, {{"NRMPARAMS", {"CODE 9001", " 0.0000 0 1.0000", "CODE 100", " 0.0000 0 2.0000"}}});
     const bool kept = pSfNrmParamsFind(pSfDbGetNrmParams(db_), 9001) != nullptr;
     EXPECT_EQ(kept, std::string(version) == "9") << version;
+  }
+}
+
+// Road files written by hand in the layouts of data versions 0, 2, 3 and 8, each in CALCMODE 1 with
+// road parameter 9001 = 1 and no side boundaries: the first save brings the file up to date, and from
+// there a load and a save give the same bytes. The side boundaries built from the parameter carry the
+// code 1.99 of today's form (the upgrade of old codes leaves them alone).
+TEST_F(SfConvOldTest, OldFilesSaveTheSameAfterTheirFirstSave) {
+  // Files of data version 2 and below hold the centre line alone (id 0, no fields); later ones name
+  // their columns, and the code fields hold old codes a.bcc.
+  const std::string oldLines =
+      "[L_]\r\n_EXTENT 1000 2000 1100 2005\r\n"
+      "[+L_]\r\n:L 0\r\n/XY\r\n1000 2000\r\n1100 2000\r\n";
+  const std::string newLines =
+      "[L_]\r\n_EXTENT 1000 2000 1100 2005\r\n_FIELDNAMES CHAIN;NAME;CL;PCODE;\r\n"
+      "[+L_]\r\n:L 1\r\n_FIELDVALUES ;Senter;1;;\r\n/XY\r\n1000 2000\r\n1100 2000\r\n"
+      ":L 2\r\n_FIELDVALUES 10.0000;Kant;;2.125;\r\n/XY\r\n1000 2005\r\n1100 2005\r\n";
+  for (const char* version : {"0", "2", "3", "8"}) {
+    SCOPED_TRACE(version);
+    const bool old = version[0] <= '2';
+    const std::string& lines = old ? oldLines : newLines;
+    const size_t body = lines.find("[+L_]");
+    // Below data version 4 the road parameters have their old numbers: 15 is 9001, 11 is 110.
+    const bool oldNumbers = version[0] < '4';
+    const std::string params = oldNumbers ? "CODE 15\r\n 0.0000 0 1.0000\r\nCODE 11\r\n 0.0000 0 2.0000\r\n"
+                                          : "CODE 9001\r\n 0.0000 0 1.0000\r\nCODE 110\r\n 0.0000 0 2.0000\r\n";
+    const std::string text = std::string("[VNTFILE_ASCII]\r\n_VERSION 2\r\n_FILETYPE sfi\r\nDATAVERSION ") + version +
+                             "\r\n_EXTENT 1000 2000 1100 2005\r\nMARKET NO\r\n" + lines.substr(0, body) +
+                             "[O_MASSCALC]\r\n[O_NRMPARAMS]\r\n" + lines.substr(body) +
+                             "[+O_MASSCALC]\r\nCALCMODE 1\r\n"
+                             "[+O_NRMPARAMS]\r\n" + params +
+                             "[END]\r\n";
+    vnt_test::WriteFile(Path("old.sfi"), text);
+
+    std::vector<std::string> saved;
+    std::string from = Path("old.sfi");
+    for (int round = 0; round < 3; ++round) {
+      SfDb* db = SfDbCreate();
+      ASSERT_EQ(boSfFileLoad(db, from.c_str()), 1) << round;
+      from = Path(("save" + std::to_string(round) + ".sfi").c_str());
+      saved.push_back(Saved(db, ("save" + std::to_string(round) + ".sfi").c_str()));
+      DeleteDb(db);
+    }
+    EXPECT_EQ(saved[1], saved[0]);
+    EXPECT_EQ(saved[2], saved[1]);
+
+    const std::string& first = saved[0];
+    EXPECT_NE(first.find("\r\nDATAVERSION 13\r\n"), std::string::npos);
+    // Side boundaries from 9001 = 1 on both sides; the parameter itself is gone, 110 stays.
+    EXPECT_NE(first.find("\r\n 0.000 -19900 0.000 -99999\r\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("\r\n 0.000 19900 0.000 -99999\r\n"), std::string::npos) << first;
+    EXPECT_EQ(first.find("190900"), std::string::npos) << first;
+    EXPECT_EQ(first.find("CODE 9001"), std::string::npos);
+    EXPECT_NE(first.find("CODE 110\r\n"), std::string::npos);
+    // The code fields of the lines are declared (the upgrade sets them); a code from the file is
+    // upgraded once: 2.125 is 2.01.25.
+    EXPECT_NE(first.find("PCODE"), std::string::npos) << first;
+    if (!old) {
+      EXPECT_NE(first.find(";2.0125;"), std::string::npos) << first;
+    }
   }
 }
 

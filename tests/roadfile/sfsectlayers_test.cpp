@@ -2,6 +2,7 @@
 // hand-written files (quoted names, repeated records, lines that start no record, PCODE and LINESFLAGS
 // forms, the DIFF2LAYER upgrade of older files), the BIM section read as absent, and a fixture with
 // every key that saves to the same bytes again.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,10 @@ struct Diff2Case {
   const char* diff2;     // DIFF2LAYER line ("" for none)
   int expectedCode;      // DIFF2LAYER after loading, as file layer code; 0 for none
 };
+
+void PrintTo(const Diff2Case& c, std::ostream* os) {
+  *os << "version " << c.version << ": " << c.method << (*c.diff2 ? ", " : "") << c.diff2;
+}
 
 class SfAnnotDiff2Test : public SfSectLayersTest, public testing::WithParamInterface<Diff2Case> {};
 

@@ -3,6 +3,7 @@
 // with every key that saves to the same bytes again.
 #include "roadfile/sfsectmass.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ struct CategoryCase {
   int category;  // CATEGORY in the file (0: none)
   int expected;  // after reading
 };
+
+void PrintTo(const CategoryCase& c, std::ostream* os) { *os << "id " << c.id << ", category " << c.category; }
 
 class SfMassCategoryTest : public SfSectMassTest, public testing::WithParamInterface<CategoryCase> {};
 

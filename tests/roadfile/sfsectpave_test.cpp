@@ -1,6 +1,7 @@
 // The pavement, KORVA special-grading and erosion-protection sections: their lines, reading in file
 // order with the block rules, the conversion of old thickness values and the older superstructure
 // section giving way to the pavement; and one fixture of every key of these and the tunnel sections.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,13 @@ std::vector<double> Thickness(const SfPavementSurface* s) {
 }
 
 struct ThicknessCase {
+  const char* name;              // the case's name in the test's name
   const char* version;           // DATAVERSION of the file
   const char* line;              // the THICKNESS line
   std::vector<double> expected;  // the ten slots read
 };
+
+void PrintTo(const ThicknessCase& c, std::ostream* os) { *os << "version " << c.version << ": " << c.line; }
 
 class PavementThicknessTest : public PavementTest, public testing::WithParamInterface<ThicknessCase> {};
 
@@ -61,11 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PavementThicknessTest,
     testing::Values(
         // Old files meant "take the next surface inward" by an undefined thickness.
-        ThicknessCase{"6", "THICKNESS -99999 0.1 -99999.000 0 0 0 0 0 0 0.5",
+        ThicknessCase{"OldUndefinedMeansNextInward", "6", "THICKNESS -99999 0.1 -99999.000 0 0 0 0 0 0 0.5",
                       {999999.0, 0.1, 999999.0, 0, 0, 0, 0, 0, 0, 0.5}},
-        ThicknessCase{"13", "THICKNESS -99999 0.1 -99999.000 0 0 0 0 0 0 0.5", {U, 0.1, U, 0, 0, 0, 0, 0, 0, 0.5}},
-        ThicknessCase{"13", "THICKNESS 0.05 0.2", {0.05, 0.2, 0, 0, 0, 0, 0, 0, 0, 0}},
-        ThicknessCase{"6", "THICKNESS", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}));
+        ThicknessCase{"CurrentUndefinedStays", "13", "THICKNESS -99999 0.1 -99999.000 0 0 0 0 0 0 0.5",
+                      {U, 0.1, U, 0, 0, 0, 0, 0, 0, 0.5}},
+        ThicknessCase{"MissingSlotsAreZero", "13", "THICKNESS 0.05 0.2", {0.05, 0.2, 0, 0, 0, 0, 0, 0, 0, 0}},
+        ThicknessCase{"NoValuesAtAll", "6", "THICKNESS", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}),
+    [](const testing::TestParamInfo<ThicknessCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PavementTest, WritesEveryBlockInOrder) {
   SfPavement* t = Table();
