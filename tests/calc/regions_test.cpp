@@ -13,15 +13,14 @@
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sectionset.h"
 #include "support/sectlines.h"
+#include "support/testlines.h"
 
 namespace {
 
 using vnt_test::P;
+using vnt_test::Sect;
 
-struct SetDel {
-  void operator()(GrPolygonSet* s) const { vYgPolygonsDelete(s); }
-};
-using SetPtr = std::unique_ptr<GrPolygonSet, SetDel>;
+using vnt_test::SetPtr;
 
 long Code(int number) { return iSfLayerIdToCode(lSfLayerIdMake(2, number)); }
 
@@ -48,19 +47,6 @@ SetPtr Rects(const std::vector<std::pair<int, GeoBox2d>>& rects) {
   }
   return set;
 }
-
-struct Sect {
-  SfSection* s = SfSectCreate();
-  Sect() = default;
-  Sect(const Sect&) = delete;
-  Sect& operator=(const Sect&) = delete;
-  ~Sect() { vSfSectFree(s); }
-  SfSectionLine* Add(SfLayerId id, const std::vector<P>& rows) {
-    SfSectionLine* l = pSfSectAddLine(s, nullptr, id);
-    for (const P& p : rows) pSfSectLineInsertPtValues(l, nullptr, p.offset, p.height, p.code);
-    return l;
-  }
-};
 
 TEST(RegionPolygons, TerrainAndRockGiveTheBlocksAndTheirUnions) {
   Sect sect;

@@ -12,11 +12,13 @@
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sectionset.h"
 #include "support/sectlines.h"
+#include "support/testlines.h"
 
 namespace {
 
 using vnt_test::G;
 using vnt_test::P;
+using vnt_test::Sect;
 
 struct Del {
   void operator()(GrLine* l) const { vLiLineDelete(l); }
@@ -44,18 +46,6 @@ void ExpectPoints(const GrLine* line, const std::vector<GeoPoint2d>& want) {
 }
 
 constexpr GeoPoint2d kBreak{-1e9, -1e9};
-
-struct Sect {
-  SfSection* s = SfSectCreate();
-  Sect() = default;
-  Sect(const Sect&) = delete;
-  Sect& operator=(const Sect&) = delete;
-  ~Sect() { vSfSectFree(s); }
-  void Add(SfLayerId id, const std::vector<P>& rows) {
-    SfSectionLine* l = pSfSectAddLine(s, nullptr, id);
-    for (const P& p : rows) pSfSectLineInsertPtValues(l, nullptr, p.offset, p.height, p.code);
-  }
-};
 
 TEST(ClipLineToBox, CutsAtTheEdgesAndMovesOverGaps) {
   const GeoBox2d box{-10, -100, 10, 100};

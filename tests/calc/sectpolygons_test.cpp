@@ -15,34 +15,16 @@
 #include "roaddb/sectionset.h"
 #include "support/piperoad.h"
 #include "support/sectlines.h"
+#include "support/testlines.h"
 
 namespace {
 
 using vnt_test::G;
 using vnt_test::P;
+using vnt_test::Sect;
 
-struct PolyDel {
-  void operator()(GrPolygon* p) const { vYgPolygonDelete(p); }
-};
-struct SetDel {
-  void operator()(GrPolygonSet* s) const { vYgPolygonsDelete(s); }
-};
-using PolyPtr = std::unique_ptr<GrPolygon, PolyDel>;
-using SetPtr = std::unique_ptr<GrPolygonSet, SetDel>;
-
-// A standalone section whose lines come from rows of (offset, height, code).
-struct Sect {
-  SfSection* s = SfSectCreate();
-  Sect() = default;
-  Sect(const Sect&) = delete;
-  Sect& operator=(const Sect&) = delete;
-  ~Sect() { vSfSectFree(s); }
-  SfSectionLine* Add(SfLayerId id, const std::vector<P>& rows) {
-    SfSectionLine* l = pSfSectAddLine(s, nullptr, id);
-    for (const P& p : rows) pSfSectLineInsertPtValues(l, nullptr, p.offset, p.height, p.code);
-    return l;
-  }
-};
+using vnt_test::PolyPtr;
+using vnt_test::SetPtr;
 
 struct Vertex {
   double x, y;

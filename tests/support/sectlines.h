@@ -5,6 +5,7 @@
 
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
+#include "roaddb/sectionset.h"
 
 namespace vnt_test {
 
@@ -42,6 +43,20 @@ struct Line {
     std::vector<float> out;
     for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) out.push_back(p->height);
     return out;
+  }
+};
+
+// A standalone section (no database) whose lines are added from rows of (offset, height, code).
+struct Sect {
+  SfSection* s = SfSectCreate();
+  Sect() = default;
+  Sect(const Sect&) = delete;
+  Sect& operator=(const Sect&) = delete;
+  ~Sect() { vSfSectFree(s); }
+  SfSectionLine* Add(SfLayerId id, const std::vector<P>& rows) {
+    SfSectionLine* l = pSfSectAddLine(s, nullptr, id);
+    for (const P& p : rows) pSfSectLineInsertPtValues(l, nullptr, p.offset, p.height, p.code);
+    return l;
   }
 };
 

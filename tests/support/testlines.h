@@ -14,6 +14,14 @@ struct LineDeleter {
   void operator()(GrLine* line) const { vLiLineDelete(line); }
 };
 using LinePtr = std::unique_ptr<GrLine, LineDeleter>;
+struct PolygonDeleter {
+  void operator()(GrPolygon* polygon) const { vYgPolygonDelete(polygon); }
+};
+using PolyPtr = std::unique_ptr<GrPolygon, PolygonDeleter>;
+struct PolygonSetDeleter {
+  void operator()(GrPolygonSet* set) const { vYgPolygonsDelete(set); }
+};
+using SetPtr = std::unique_ptr<GrPolygonSet, PolygonSetDeleter>;
 
 // A line (3D when is3d) of one or more parts; each inner vector is a part, and the last element of
 // every part but the last becomes invisible.
