@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/owners.h"
 #include "foundation/geo.h"
 #include "foundation/interpolate.h"
 #include "vx2gr.h"
@@ -52,14 +53,10 @@ struct SfCalcPipe {
 void SfCalcPipeInit(SfCalcPipe* pipe);      // the empty record
 void vSfCalcPipeDestroy(SfCalcPipe* pipe);  // releases the label
 
-struct SfCalcLineSetDeleter {
-  void operator()(GrLineSet* set) const { vLiLinesDelete(set); }
-};
-
 // The pipes and the host line set that holds their lines.
 struct SfCalcPipeSet {
   std::vector<SfCalcPipe> pipes;                              // in build order
-  std::unique_ptr<GrLineSet, SfCalcLineSetDeleter> lines;     // owned: every pipe line
+  SfCalcLineSetPtr lines;     // owned: every pipe line
 };
 
 void SfCalcPipeSetInit(SfCalcPipeSet* set);  // no pipes and a new line set without line data or fields

@@ -1,5 +1,6 @@
 // Profile crossings with lines and clipping.
 #include "calc/profilecross.h"
+#include "calc/owners.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,10 +42,7 @@ bool Neighbours(const SfSectionPoint* a, const SfSectionPoint* b) {
   return pSfSectPtGetNext(a) == b || pSfSectPtGetPrev(a) == b;
 }
 
-struct LineDeleter {
-  void operator()(SfSectionLine* line) const { vSfSectLineFree(line); }
-};
-using LineHolder = std::unique_ptr<SfSectionLine, LineDeleter>;
+using LineHolder = SfCalcSectLinePtr;
 
 
 // A straight two-point line standing for a segment whose points are not neighbours in a line.

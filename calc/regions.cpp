@@ -1,4 +1,5 @@
 #include "calc/regions.h"
+#include "calc/owners.h"
 
 #include <cstdlib>
 #include <memory>
@@ -14,14 +15,8 @@
 
 namespace {
 
-struct PolyDel {
-  void operator()(GrPolygon* p) const { vYgPolygonDelete(p); }
-};
-struct SetDel {
-  void operator()(GrPolygonSet* s) const { vYgPolygonsDelete(s); }
-};
-using PolyPtr = std::unique_ptr<GrPolygon, PolyDel>;
-using SetPtr = std::unique_ptr<GrPolygonSet, SetDel>;
+using PolyPtr = SfCalcHostLinePtr;
+using SetPtr = SfCalcLineSetPtr;
 
 int NumberOf(const GrPolygon* polygon) {
   return iSfLayerIdGetNumber(lSfLayerIdFromCode(static_cast<int>(lYgPolygonGetID(polygon))));

@@ -1,5 +1,6 @@
 // Section line clipping.
 #include "calc/sectlineclip.h"
+#include "calc/owners.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,10 +121,7 @@ GrLine* SfXsBuildLineWithSourceCodes(const GrLine* source, const GrLine* clipped
 
 namespace {
 
-struct HostDeleter {
-  void operator()(GrLine* line) const { vLiLineDelete(line); }
-};
-using HostPtr = std::unique_ptr<GrLine, HostDeleter>;
+using HostPtr = SfCalcHostLinePtr;
 
 // Refills the section line from a clip result, each element coded from the source; false, the line
 // unchanged, when the clip left nothing.

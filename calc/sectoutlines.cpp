@@ -1,4 +1,5 @@
 #include "calc/sectoutlines.h"
+#include "calc/owners.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +17,7 @@ namespace {
 
 constexpr double kLowTol = 1e-5;  // vertices on the lowest height
 
-struct LineDel {
-  void operator()(GrLine* l) const { vLiLineDelete(l); }
-};
-using LinePtr = std::unique_ptr<GrLine, LineDel>;
+using LinePtr = SfCalcHostLinePtr;
 
 // Builds a line of parts, a new part starting after every Break.
 class Parts {
@@ -193,9 +191,9 @@ GrLine* SfPlanLinesUnionTopLine(const SfSection* section, const SfLayerId* ids, 
   box.minY -= dHeight;
   box.minX -= dWidth;
   box.maxX += dWidth;
-  std::unique_ptr<GrPolygon, LineDel> body;
+  LinePtr body;
   for (int i = 0; i < count; ++i) {
-    std::unique_ptr<GrPolygon, LineDel> p(BelowPolygon(pSfSectFindLine(section, ids[i]), box));
+    LinePtr p(BelowPolygon(pSfSectFindLine(section, ids[i]), box));
     if (!p) continue;
     if (!body) {
       body = std::move(p);
@@ -221,11 +219,11 @@ GrLine* SfPlanJoinedTopLine(const SfSection* section, const SfLayerId* ids, int 
   AddLineExtent(other, &box, &any);
   if (!any) return SfSectLineMakeLiLine(start);
   box.minY -= kSfPlanBoxMargin;
-  std::unique_ptr<GrPolygon, LineDel> a(BelowPolygon(start, box));
-  std::unique_ptr<GrPolygon, LineDel> b(BelowPolygon(other, box));
+  LinePtr a(BelowPolygon(start, box));
+  LinePtr b(BelowPolygon(other, box));
   if (!a || !b) return SfSectLineMakeLiLine(start);
   // the other body counts only beside the start body: its parts' strips are taken out first
-  std::unique_ptr<GrPolygon, LineDel> strips(YgPolygonCreate(0, kGrElmDataMin, 0));
+  LinePtr strips(YgPolygonCreate(0, kGrElmDataMin, 0));
   bool anyStrip = false;
   for (GrElm* part = GoElmGetNextPart(a.get(), nullptr); part; part = GoElmGetNextPart(a.get(), part)) {
     GeoBox2d e;
@@ -240,10 +238,10 @@ GrLine* SfPlanJoinedTopLine(const SfSection* section, const SfLayerId* ids, int 
     anyStrip = true;
   }
   vLiLineSetAsPolygon(strips.get(), 1);
-  std::unique_ptr<GrPolygon, LineDel> rest(
+  LinePtr rest(
       anyStrip ? pYgPolygonPolygonClipAndSortPartsForIslands(b.get(), strips.get(), kGrClipDifference, kGrClipNonZero)
                : nullptr);
-  std::unique_ptr<GrPolygon, LineDel> body(rest ? pYgPolygonPolygonClip(a.get(), rest.get(), kGrClipUnion) : nullptr);
+  LinePtr body(rest ? pYgPolygonPolygonClip(a.get(), rest.get(), kGrClipUnion) : nullptr);
   GrLine* top = SfPlanPolygonTopLine(body ? body.get() : a.get(), box);
   return top ? top : SfSectLineMakeLiLine(start);
 }

@@ -1,4 +1,5 @@
 #include "calc/sectpolygons.h"
+#include "calc/owners.h"
 
 #include <cmath>
 #include <memory>
@@ -21,15 +22,9 @@ constexpr double kTol = 0.001;       // box edges and gap points
 constexpr double kFillTol = 1e-5;    // vertices on the fill height
 constexpr double kUndefined = -99998.0;
 
-struct LineDel {
-  void operator()(GrLine* l) const { vLiLineDelete(l); }
-};
-struct SetDel {
-  void operator()(GrPolygonSet* s) const { vYgPolygonsDelete(s); }
-};
-using LinePtr = std::unique_ptr<GrLine, LineDel>;
-using PolyPtr = std::unique_ptr<GrPolygon, LineDel>;
-using SetPtr = std::unique_ptr<GrPolygonSet, SetDel>;
+using LinePtr = SfCalcHostLinePtr;
+using PolyPtr = SfCalcHostLinePtr;
+using SetPtr = SfCalcLineSetPtr;
 
 bool Defined(double y) { return y > kUndefined; }
 

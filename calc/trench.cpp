@@ -1,5 +1,6 @@
 // The pipe-trench builder: context, preparation, stations and their crossing.
 #include "calc/trench.h"
+#include "calc/owners.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,10 +28,6 @@ constexpr double kManholeTestReach = 100.0; // half length of the line that look
 constexpr double kUnsetHighest = -99999998.9;  // a highest level at or below this is still unset
 // Slack on the station tolerance for the rounding of chainages held as doubles.
 constexpr double kStationSlack = 1e-9;
-
-struct SectionDeleter {
-  void operator()(SfSection* s) const { vSfSectFree(s); }
-};
 
 bool Building(const SfCalcContext* c) { return iSfDitchParamGetBuildMethod(c->ditchParams) == 1; }
 
@@ -303,7 +300,7 @@ bool boSfCalcStationAddManholes(const SfCalcContext* context, SfCalcStation* sta
 
 bool boSfCalcCrossStation(SfCalcContext* context, SfCalcStation* station) {
   if (!context || !station) return false;
-  std::unique_ptr<SfSection, SectionDeleter> section(SfSectCreate());
+  SfCalcSectionPtr section(SfSectCreate());
   if (!section) return false;
   section->chainage = station->chainage;
   if (!boSfSectPlaceOnLine(section.get(), context->centreLine, context->sectParams)) return false;

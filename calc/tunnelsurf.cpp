@@ -1,5 +1,6 @@
 // Parallel moves and cuts of tunnel surfaces.
 #include "calc/tunnelsurf.h"
+#include "calc/owners.h"
 
 #include <cmath>
 #include <cstdint>
@@ -24,15 +25,9 @@ namespace {
 constexpr double kWallReach = 100.0;  // length of the unmoved wall continued past a roof end
 constexpr int kElmData = 8;           // code word and flag word
 
-struct LineDeleter {
-  void operator()(GrLine* l) const { vLiLineDelete(l); }
-};
-using HostLine = std::unique_ptr<GrLine, LineDeleter>;
+using HostLine = SfCalcHostLinePtr;
 
-struct SectLineDeleter {
-  void operator()(SfSectionLine* l) const { vSfSectLineFree(l); }
-};
-using SectLine = std::unique_ptr<SfSectionLine, SectLineDeleter>;
+using SectLine = SfCalcSectLinePtr;
 
 struct ElmData {
   int32_t code;
