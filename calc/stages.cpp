@@ -1,0 +1,64 @@
+#include "calc/stages.h"
+
+namespace {
+
+// Rows of stages that are not part of the system add nothing.
+int NoSurfaces(SfDb*, SfSection*, const GrPolygonSet*, SfLayerId, int, int, int) { return 0; }
+void NoSurfaceGroup(SfDb*, SfSection*, const GrPolygonSet*, int, int, int, int, SfSectionLine*, const SfSurfGroup*,
+                    const SfVerLine*, const GrLine*, const SfTopsoilRemoval*, const SfUnsuitableSoil*,
+                    const SfLayerNameList*) {}
+int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0; }
+void NoPavement(SfDb*, SfSection*, const GrPolygonSet*, int, int) {}
+void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
+void NoMode3Lines(SfSection*, const SfLayerNameList*, SfDb*) {}
+void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
+void NoSideSlopes(SfSection*, const SfLayerNameList*, int, SfDb*, int, int, const GrPolygonSet*) {}
+void NoFillDitches(SfDb*, SfSection*, const GrPolygonSet*, int) {}
+void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
+void NoSectionStage(SfDb*, SfSection*) {}
+int NoClosedDitches(SfDb*, SfSection*, const GrPolygonSet*, int, int, int) { return 0; }
+void NoMaskStage(SfDb*, SfSection*, int) {}
+double NoTunnel(SfDb*, SfSection*, double rotation, SfTunnelBlock*, int) { return rotation; }
+int NoTunnelParamAt(const SfDb*, SfLayerId, double, const SfTunnelBlock*) { return 0; }
+void NoMassLayers(SfDb*, SfSection*, const SfLayerNameList*) {}
+int NoDesignFromNrm(SfDb*, SfDesign*, const SfNrmParams*, SfLayerId) { return -1; }
+
+const SfCalcStages kDefaultStages = {
+    .surfaces = NoSurfaces,
+    .surfaceGroup = NoSurfaceGroup,
+    .korvaGradings = NoKorvaGradings,
+    .pavement = NoPavement,
+    .pavementStage2 = NoPavementStage2,
+    .mode3Lines = NoMode3Lines,
+    .soilCutPlasters = NoSideLine,
+    .erosionProtection = NoSideLine,
+    .sideSlopes = NoSideSlopes,
+    .landscaping = NoSideLine,
+    .fillDitches = NoFillDitches,
+    .topsoilRemoval = NoTheoLine,
+    .excavSlopes = NoTheoLine,
+    .markLineJunction = NoSectionStage,
+    .closedDitches = NoClosedDitches,
+    .layerClasses = NoMaskStage,
+    .tunnel = NoTunnel,
+    .tunnelParamAt = NoTunnelParamAt,
+    .tunnelSurfaces = NoSideSlopes,
+    .clipToTunnel = NoMaskStage,
+    .joinOutlineEnds = NoMaskStage,
+    .massLayers = NoMassLayers,
+    .designFromNrm = NoDesignFromNrm,
+};
+
+const SfCalcStages* gActive = &kDefaultStages;
+
+}  // namespace
+
+const SfCalcStages& SfCalcDefaultStages() { return kDefaultStages; }
+
+const SfCalcStages& SfCalcStageTable() { return *gActive; }
+
+const SfCalcStages* pSfCalcStagesUse(const SfCalcStages* table) {
+  const SfCalcStages* previous = gActive;
+  gActive = table ? table : &kDefaultStages;
+  return previous;
+}

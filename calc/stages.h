@@ -1,0 +1,85 @@
+// The stage table: every construction stage of a cross section reached through one row of function
+// pointers, so the driver writes its step order once and each stage is plugged in by filling its row.
+//
+// The table in use is the library's own unless a caller has put another in place (a test recording
+// the order in which the driver calls its stages). A row is never null: a stage that is not part of
+// the system adds nothing and answers 0 (the tunnel gives back the rotation it was handed, the design
+// build -1: nothing filled). Region polygons may be null in every row; the per-side options are handed on as the
+// driver received them.
+#pragma once
+
+#include "roaddb/layerid.h"
+#include "vx2gr.h"
+
+struct SfDb;
+struct SfDesign;
+struct SfLayerNameList;
+struct SfNrmParams;
+struct SfSection;
+struct SfSectionLine;
+struct SfSurfGroup;
+struct SfTopsoilRemoval;
+struct SfUnsuitableSoil;
+struct SfVerLine;
+class SfTunnelBlock;
+
+struct SfCalcStages {
+  // Surface profiles of the requested surface type; 1 when the line of the last group was kept.
+  int (*surfaces)(SfDb* db, SfSection* section, const GrPolygonSet* regions, SfLayerId layerId, int leftOption,
+                  int rightOption, int finalSwitch);
+  // One surface group built into the given line.
+  void (*surfaceGroup)(SfDb* db, SfSection* section, const GrPolygonSet* regions, int first, int finalSwitch,
+                       int leftOption, int rightOption, SfSectionLine* line, const SfSurfGroup* group,
+                       const SfVerLine* verticalAlignment, const GrLine* centreLine, const SfTopsoilRemoval* topsoil,
+                       const SfUnsuitableSoil* unsuitable, const SfLayerNameList* layerNames);
+  // KORVA special gradings (line 2); nonzero when layer 2 was built.
+  int (*korvaGradings)(SfDb* db, SfSection* section, const GrPolygonSet* regions, int leftOption, int rightOption);
+  // Pavement layer lines 50 to 73 and the surface-edge line 5.
+  void (*pavement)(SfDb* db, SfSection* section, const GrPolygonSet* regions, int leftOption, int rightOption);
+  // Second pavement stage after a special grading.
+  void (*pavementStage2)(SfDb* db, SfSection* section, const GrPolygonSet* regions, bool withSideProfiles);
+  // Layer 1 line of theoretical kind 3.
+  void (*mode3Lines)(SfSection* section, const SfLayerNameList* layerNames, SfDb* db);
+  // Soil-cut plasters (line 9) and erosion protection (line 14).
+  void (*soilCutPlasters)(SfSection* section, SfDb* db, const GrPolygonSet* regions);
+  void (*erosionProtection)(SfSection* section, SfDb* db, const GrPolygonSet* regions);
+  // Side slopes: line 1.
+  void (*sideSlopes)(SfSection* section, const SfLayerNameList* layerNames, int theoKind, SfDb* db, int leftOption,
+                     int rightOption, const GrPolygonSet* regions);
+  // Landscaping line 10.
+  void (*landscaping)(SfSection* section, SfDb* db, const GrPolygonSet* regions);
+  // Ditches in fill.
+  void (*fillDitches)(SfDb* db, SfSection* section, const GrPolygonSet* regions, int flags);
+  // Topsoil removal line 6 and excavation slope line 7.
+  void (*topsoilRemoval)(SfSection* section, const SfLayerNameList* layerNames, int theoKind,
+                         const GrPolygonSet* regions, SfDb* db);
+  void (*excavSlopes)(SfSection* section, const SfLayerNameList* layerNames, int theoKind, const GrPolygonSet* regions,
+                      SfDb* db);
+  // Line junction marks.
+  void (*markLineJunction)(SfDb* db, SfSection* section);
+  // Closed ditches 41 to 43; 1 when built.
+  int (*closedDitches)(SfDb* db, SfSection* section, const GrPolygonSet* regions, int kind, int leftOption,
+                       int rightOption);
+  // Layer classes and side-boundary clipping of the line classes in mask.
+  void (*layerClasses)(SfDb* db, SfSection* section, int mask);
+  // Tunnel profiles; gives back the rotation (unchanged when nothing supplies one).
+  double (*tunnel)(SfDb* db, SfSection* section, double rotation, SfTunnelBlock* block, int tunnelFlag);
+  // A tunnel parameter range of the layer at the chainage (TUNNELMODE 2, no block placed).
+  int (*tunnelParamAt)(const SfDb* db, SfLayerId layerId, double chainage, const SfTunnelBlock* block);
+  // Side surfaces inside a tunnel, clipping to the tunnel outline, joining the outline's ends.
+  void (*tunnelSurfaces)(SfSection* section, const SfLayerNameList* layerNames, int theoKind, SfDb* db,
+                         int leftOption, int rightOption, const GrPolygonSet* regions);
+  void (*clipToTunnel)(SfDb* db, SfSection* section, int mask);
+  void (*joinOutlineEnds)(SfDb* db, SfSection* section, int theoKind);
+  // Composed mass-layer lines.
+  void (*massLayers)(SfDb* db, SfSection* section, const SfLayerNameList* layerNames);
+  // Design data from the coded road parameters; 0 on success, -1 without a road or centre line.
+  int (*designFromNrm)(SfDb* db, SfDesign* design, const SfNrmParams* nrm, SfLayerId layerId);
+};
+
+// The library's own table.
+const SfCalcStages& SfCalcDefaultStages();
+// The table in use.
+const SfCalcStages& SfCalcStageTable();
+// Puts a table in place (null: the library's own) and gives back the one it replaces.
+const SfCalcStages* pSfCalcStagesUse(const SfCalcStages* table);
