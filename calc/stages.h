@@ -73,6 +73,8 @@ struct SfCalcStages {
   void (*joinOutlineEnds)(SfDb* db, SfSection* section, int theoKind);
   // Composed mass-layer lines.
   void (*massLayers)(SfDb* db, SfSection* section, const SfLayerNameList* layerNames);
+  // The surfaces-only pass of one section for the given surface; 1 when done.
+  int (*sectionSurfaces)(SfDb* db, SfSection* section, SfLayerId surfaceId);
   // Design data from the coded road parameters; 0 on success, -1 without a road or centre line.
   int (*designFromNrm)(SfDb* db, SfDesign* design, const SfNrmParams* nrm, SfLayerId layerId);
 };
