@@ -437,8 +437,13 @@ void vSfXsBuildCodeConnectors(SfXs3dModel* target, const SfSectionSet* sections,
     for (int side = 1; side <= 2; ++side) {
       SfSectionPoint* pa = nullptr;
       SfSectionPoint* pb = nullptr;
+      // The walk goes on past the centre; a side takes only the pairs of its own points (the centre
+      // point to side 1), so no pair is joined twice.
+      auto onSide = [side](const SfSectionPoint* p) { return side == 1 ? p->offset <= 0.0f : p->offset > 0.0f; };
       while (boSfSectLinesMatchSidePts(a, &pa, b, &pb, side, 0, 0)) {
         if (!pa || !pb) break;
+        if (!onSide(pa) && !onSide(pb)) break;
+        if (!onSide(pa) || !onSide(pb)) continue;
         if (iSfCodeGetMajorMiddle(iSfSectPtGetCode(pa)) != iSfCodeGetMajorMiddle(iSfSectPtGetCode(pb))) continue;
         const bool bothFirst = pa == pSfSectLineGetFirstPt(a) && pb == pSfSectLineGetFirstPt(b);
         const bool bothLast = pa == pSfSectLineGetLastPt(a) && pb == pSfSectLineGetLastPt(b);

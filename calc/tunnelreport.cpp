@@ -56,10 +56,9 @@ int iSfXsBuildSegCrossLineEnd(const GeoPoint2d* a, const GeoPoint2d* b, const Sf
   double radius = 0.0;
   GeoPoint2d centre{};
   if (boSfXsBuildEndArc(line, side, &radius, &centre)) {
-    GeoPoint2d x1, x2;
-    const double start = side == 1 ? kGeoHalfPi : -kGeoHalfPi;
-    if (iGeoSegmentArcIntersect(a, b, &centre, std::fabs(radius), start, kGeoPi, &x1, &x2) != 1) return 0;
-    if (out) *out = x1;
+    GeoPoint2d x;
+    if (!boSfXsBuildSegCrossHalfCircle(a, b, side, &centre, std::fabs(radius), &x)) return 0;
+    if (out) *out = x;
     return 1;
   }
   GeoPoint2d ea, eb;
@@ -122,13 +121,19 @@ double dSfXsBuildLineToTunnelProfile(SfSection* section, const SfDb* db, const S
       return kSfUndefinedD;
     }
     pSfSectLineInsertPtValues(b.get(), nullptr, static_cast<float>(x.x), static_cast<float>(x.y), endCode);
-    WriteRow(report, name, section, rec.side, level, nullptr,
-             dSfSectPtSlopeAbs(b.get(), pSfSectLineGetFirstPt(b.get()), 1));
+    // The slope of the line from its start: B's first point, or the point above it that was added.
+    WriteRow(report, name, section, rec.side, level, nullptr, dSfSectPtSlopeAbs(b.get(), p, 1));
     result = level;
   } else {
     pSfSectLineInsertPtValues(b.get(), nullptr, static_cast<float>(outerX),
                               static_cast<float>(p->height + kReach * rec.slope), endCode);
-    if (!boSfXsBuildClipAtLine(b.get(), t, 0, kClipTol, kSfUndefined)) return kSfUndefinedD;
+    // The clip walks a line from left to right: B, which runs from its start outward, is turned for
+    // it when it runs leftward and turned back afterwards, so the part from the start is kept.
+    const bool leftward = pSfSectLineGetFirstPt(b.get())->offset > pSfSectLineGetLastPt(b.get())->offset;
+    if (leftward) vSfSectLineReverse(b.get());
+    const bool clipped = boSfXsBuildClipAtLine(b.get(), t, 0, kClipTol, kSfUndefined);
+    if (leftward) vSfSectLineReverse(b.get());
+    if (!clipped) return kSfUndefinedD;
     // The outer end after the clip: the appended point moved onto the profile, or, when the clip
     // removed that point itself, the end the clip left.
     const SfSectionPoint* end = pSfSectLineGetLastPt(b.get());

@@ -94,6 +94,25 @@ TEST(TunnelReport, SlopedEndClippedAtTheProfile) {
   vnt_test::ExpectRows(t.Theo(kB), {{3, 2}, {4, 1, 50100}});
 }
 
+TEST(TunnelReport, SlopedEndOnTheLeftAndAClipInsideB) {
+  Tunnel t;
+  t.AddTheo(kB, {{-3, 2}, {-4, 1, -50100}});
+  EXPECT_NEAR(dSfXsBuildLineToTunnelProfile(t.section, t.db, Rec(1, -99999.0, -1, -99999.0, -0.1), -99999.0, nullptr,
+                                            nullptr),
+              1.8, 1e-5);
+  vnt_test::ExpectRows(t.Theo(kB), {{-3, 2}, {-5, 1.8f, -50100}});
+
+  // The profile crosses B before the appended point: B ends at the crossing, whose height is returned.
+  t.AddTheo(kB, {{3, 2}, {6, 3}, {7, 1, 50100}});
+  EXPECT_NEAR(dSfXsBuildLineToTunnelProfile(t.section, t.db, Rec(2, -99999.0, -1, -99999.0, 0.0), -99999.0, nullptr,
+                                            nullptr),
+              2.0 + 2.0 / 3.0, 1e-5);
+  const std::vector<P> rows = vnt_test::RowsOf(t.Theo(kB));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NEAR(rows.back().offset, 5.0, 1e-5);
+  EXPECT_NEAR(rows.back().height, 2.0 + 2.0 / 3.0, 1e-5);
+}
+
 TEST(TunnelReport, MissingLinesAndTooShortB) {
   Tunnel t;
   EXPECT_EQ(dSfXsBuildLineToTunnelProfile(t.section, t.db, Rec(1), 2.0, nullptr, nullptr), -99999.0);  // no B
