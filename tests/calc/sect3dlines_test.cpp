@@ -86,16 +86,21 @@ TEST(Section3dLines, StripPolygonsBetweenSections) {
     std::vector<P> rows;      // the line of both sections
     int polygons;
     double area;
+    int clipInCorner = 0;     // of both sections
   } cases[] = {
       {"one strip", 10.0, {{-0.25f, 0}, {0.25f, 0}}, 1, 5.0},
       {"area 0.0005 is dropped", 0.001, {{-0.25f, 0}, {0.25f, 0}}, 0, 0.0},
       {"two runs joined into one polygon", 10.0, {{-3, 0}, {-1, 0}, {-1, G}, {1, 0}, {4, 0}}, 1, 50.0},
+      // CLIPINCORNER 1 keeps on the left edge only first points at offset 0 (not plan x 0); a strip
+      // without a left edge closes into nothing.
+      {"clip in corner, first points at the centre", 10.0, {{0, 0}, {5, 0}}, 1, 50.0, 1},
+      {"clip in corner, first points off the centre", 10.0, {{-5, 0}, {5, 0}}, 0, 0.0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Road r;
-    r.AddSection(200.0, c.rows);
-    r.AddSection(200.0 + c.step, c.rows);
+    r.AddSection(200.0, c.rows)->clipInCorner = c.clipInCorner;
+    r.AddSection(200.0 + c.step, c.rows)->clipInCorner = c.clipInCorner;
     int guard = 0;
     vSfXsBuildSection3dLines(&r.model, r.db, &guard, r.Set(), kLayer, true, "LAYER", 0.001);
     EXPECT_EQ(iLiLinesGetCount(r.lines), 2);
