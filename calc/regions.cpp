@@ -138,8 +138,6 @@ GrPolygon* SfXsBuildUnionPolygonCopy(const GrPolygonSet* set, int flag) {
   return CopyOf(pSfXsBuildFindRegionPolygon(set, flag > 0 ? kSfRegionUnion96 : kSfRegionUnion97)).release();
 }
 
-// ---- region lines ----
-
 SfSectionLine* SfXsBuildRegionLine(const GrPolygonSet* set, int number) {
   const GrPolygon* polygon = pSfXsBuildFindRegionPolygon(set, number);
   return polygon ? SfXsBuildSectLineFromPolygon(polygon) : nullptr;

@@ -54,13 +54,12 @@ GrPolygon* pSfXsBuildUnionPolygon(const GrPolygonSet* set, int flagA, int flagB)
 // A new copy of union 96 (flag > 0) or 97; null when missing. The caller deletes it.
 GrPolygon* SfXsBuildUnionPolygonCopy(const GrPolygonSet* set, int flag);
 
-// Region lines: the upper outline of a region polygon (its bottom band left out) as a new standalone
-// section line, left to right whichever way the polygon's ring runs. The caller frees the line.
-// Null when the set has no polygon of the number or nothing of its outline is left.
+// The region polygon of the number as a standalone section line, its upper outline without the bottom
+// part (SfXsBuildSectLineFromPolygon); null when the polygon is missing. The caller frees the line.
 SfSectionLine* SfXsBuildRegionLine(const GrPolygonSet* set, int number);
-// Whether the region line of the number can be built (it is built and freed at once).
+// Whether that line can be built (it is made and freed at once).
 bool boSfXsBuildHasRegionLine(const GrPolygonSet* set, int number);
-// The region line of the first of 21, 16, 11, 1, 6 whose line can be built; null when none.
+// The region line of the first number among 21, 16, 11, 1, 6 whose line can be built; null when none.
 SfSectionLine* SfXsBuildFirstRegionLine(const GrPolygonSet* set);
 
 // Point tests; a null polygon gives false. Section points are read as (offset, height).
