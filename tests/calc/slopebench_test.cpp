@@ -69,6 +69,23 @@ TEST(RockBench, WidthReachedOnTheFirstRockSegment) {
   EXPECT_EQ(other.Offsets(), (std::vector<float>{0, 5}));
 }
 
+TEST(RockBench, FromTheRockOfTheRegionSet) {
+  BenchRoad road(0.0, 200.0, 1.0, 0.0);
+  auto set = vnt_test::MakeRegionSet();
+  Line line({{0, 10}, {5, 8.5f, Code(5, 1, 0, 2)}});
+  // Without rock the point itself.
+  EXPECT_EQ(SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, line.line, line.At(1), 2, 2.0, 0.0, set.get()),
+            line.At(1));
+  // Soil over rock whose top runs (-50, 9), (4, 9), (20, 1): the bench is built on the rock line.
+  vnt_test::AddRegion(set.get(), 1, vnt_test::Box(-50, -20, 50, 10));
+  vnt_test::AddRegion(set.get(), 6, {{-50, -20}, {50, -20}, {50, 1}, {20, 1}, {4, 9}, {-50, 9}});
+  SfSectionPoint* end =
+      SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, line.line, line.At(1), 2, 2.0, 0.0, set.get());
+  ASSERT_TRUE(end);
+  EXPECT_EQ(iSfSectPtGetCode(end), Code(5, 99, 1, 2));
+  ExpectRows(line.line, {{0, 10}, {5, 8.5f, 50100}, {6, 8, Code(5, 99, 1, 2)}});
+}
+
 TEST(RockBench, WiderThanARockSegment) {
   // Width 1 + 0.5 x 38 = 20 over the rock (4, 9), (10, 6), (30, 5): the rock point (10, 6) is copied
   // and the bench ends 15 further out on the rock slope -0.05, or, with a limit below that slope, the
@@ -262,6 +279,54 @@ TEST(PavementLayers, BottomLineEdgePointAndLayerPresence) {
   EXPECT_EQ(source, -1);
   EXPECT_EQ(boSfXsBuildSameLayerValue(pav.package, pav.package, 10100, 73, nullptr), 1);
   EXPECT_EQ(boSfXsBuildSameLayerValue(pav.package, nullptr, 10100, 73, nullptr), 0);
+}
+
+TEST(PavementLayers, WhereALayerEnds) {
+  CalcSection cs;
+  Pavement pav;
+  Line road({{0, 10}, {3, 10, 10100}, {5, 9, 30000}, {7, 8, 40100}, {9, 9, 70100}});
+  const SfLayerId l73 = lSfLayerIdMake(1, 73), l50 = lSfLayerIdMake(1, 50);
+  // Layer 73 goes on outward of the centre; layer 50 has no thickness before the ditch.
+  EXPECT_EQ(boSfXsBuildLayerEndsAt(cs.section, road.line, nullptr, pav.t, pav.package, nullptr, l73, road.At(0), 2), 0);
+  EXPECT_EQ(boSfXsBuildLayerEndsAt(cs.section, road.line, nullptr, pav.t, pav.package, nullptr, l50, road.At(0), 2), 1);
+  EXPECT_EQ(boSfXsBuildLayerEndsAt(cs.section, road.line, nullptr, pav.t, pav.package, nullptr, l73, road.At(3), 2), 1);
+  // The line has layer 73 at its centre point (surface 0), and no layer 72 anywhere.
+  EXPECT_EQ(boSfXsBuildLineHasNoLayer(cs.section, road.line, pav.t, pav.package, nullptr, l73, nullptr), 0);
+  EXPECT_EQ(boSfXsBuildLineHasNoLayer(cs.section, road.line, pav.t, pav.package, nullptr, lSfLayerIdMake(1, 72),
+                                      nullptr),
+            1);
+}
+
+// A section whose design data hold an unsuitable soil over [0, 200].
+struct UnsuitableRoad : SlopeRoad {
+  UnsuitableRoad() {
+    SfUnsuitableSoils* table = SfUnsuitableSoilsCreate();
+    SfUnsuitableSoil* e = pSfUnsuitableSoilInsert(table, 0.0);
+    e->to = 200.0;
+    e->mode = 1;
+    vSfDesignSetUnsuitableSoils(pSfDbGetDesign(cs.db), table);
+  }
+};
+
+TEST(UnsuitableEnds, Line3WhenTheEndsLieOnTheUnsuitableSoil) {
+  auto set = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(set.get(), 11, vnt_test::Box(-50, -20, 50, -2));
+  vnt_test::AddRegion(set.get(), 97, vnt_test::Box(-50, -20, 50, -3));
+  Line surface({{-10, -2, -40100}, {0, 0}, {10, -2, 40100}});
+  UnsuitableRoad road;
+  Line bottom({{-10, -3}, {0, -3}, {10, -3}});
+  vSfXsBuildUnsuitableEndsLine(road.cs.db, road.cs.section, surface.line, bottom.line, set.get());
+  ASSERT_TRUE(road.cs.Theo(3));
+  ExpectRows(road.cs.Theo(3), {{-10, -3}, {0, G}, {10, -3}});
+  // Ends off the outline of union 97, or a surface without cut on either side: no line 3.
+  UnsuitableRoad off;
+  Line high({{-10, -1}, {10, -1}});
+  vSfXsBuildUnsuitableEndsLine(off.cs.db, off.cs.section, surface.line, high.line, set.get());
+  EXPECT_EQ(off.cs.Theo(3), nullptr);
+  UnsuitableRoad fill;
+  Line inner({{-10, -3, -70100}, {0, 0}, {10, -3, 70100}});  // outer surfaces only
+  vSfXsBuildUnsuitableEndsLine(fill.cs.db, fill.cs.section, inner.line, bottom.line, set.get());
+  EXPECT_EQ(fill.cs.Theo(3), nullptr);
 }
 
 TEST(PavementLayers, LayerNumbersFromTheLayerNames) {
