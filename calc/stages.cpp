@@ -1,5 +1,7 @@
 #include "calc/stages.h"
 
+#include "calc/fillditch.h"
+#include "calc/layer1line.h"
 #include "calc/layerclasses.h"
 
 namespace {
@@ -12,12 +14,9 @@ void NoSurfaceGroup(SfDb*, SfSection*, const GrPolygonSet*, int, int, int, int, 
 int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0; }
 void NoPavement(SfDb*, SfSection*, const GrPolygonSet*, int, int) {}
 void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
-void NoMode3Lines(SfSection*, const SfLayerNameList*, SfDb*) {}
 void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
 void NoSideSlopes(SfSection*, const SfLayerNameList*, int, SfDb*, int, int, const GrPolygonSet*) {}
-void NoFillDitches(SfDb*, SfSection*, const GrPolygonSet*, int) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
-void NoSectionStage(SfDb*, SfSection*) {}
 int NoClosedDitches(SfDb*, SfSection*, const GrPolygonSet*, int, int, int) { return 0; }
 void NoMaskStage(SfDb*, SfSection*, int) {}
 double NoTunnel(SfDb*, SfSection*, double rotation, SfTunnelBlock*, int) { return rotation; }
@@ -32,15 +31,15 @@ const SfCalcStages kDefaultStages = {
     .korvaGradings = NoKorvaGradings,
     .pavement = NoPavement,
     .pavementStage2 = NoPavementStage2,
-    .mode3Lines = NoMode3Lines,
+    .mode3Lines = vSfXsBuildMode3Lines,
     .soilCutPlasters = NoSideLine,
     .erosionProtection = NoSideLine,
-    .sideSlopes = NoSideSlopes,
+    .sideSlopes = vSfXsBuildSideSlopes,
     .landscaping = NoSideLine,
-    .fillDitches = NoFillDitches,
+    .fillDitches = vSfXsBuildFillDitches,
     .topsoilRemoval = NoTheoLine,
     .excavSlopes = NoTheoLine,
-    .markLineJunction = NoSectionStage,
+    .markLineJunction = vSfXsBuildMarkLineJunction,
     .closedDitches = NoClosedDitches,
     .layerClasses = vSfXsBuildLayerClasses,
     .tunnel = NoTunnel,
