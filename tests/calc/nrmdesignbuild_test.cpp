@@ -17,6 +17,8 @@
 #include "design/stringlines.h"
 #include "design/surfborderline.h"
 #include "design/surfgen.h"
+#include "design/tunnelbuild.h"
+#include "design/tunneldata.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/partcode.h"
 #include "roaddb/sectionline.h"
@@ -183,6 +185,31 @@ TEST(DesignFromNrmTest, RangeRunsFromTheCentreLineStartToItsEndOrToOneMillion) {
     // Surfaces run on to the end of the range.
     EXPECT_EQ(Points(b.Group(), Code(1, 1)), (std::vector<Pt>{{0.0, 3.5, U}, {c.end, 3.5, U}}));
   }
+}
+
+// The tunnel-data builder of a road calculated from coded parameters works on the design data built
+// here: a rotation is added where the road surface's slope changes between two rotations of its code.
+TEST(DesignFromNrmTest, TunnelDataBuilderReadsTheSurfacesBuiltFromParameters) {
+  vnt_test::CalcSection cs(10.0);
+  cs.SetCentreHeight(0.0);
+  vSfDbSetCalcMode(cs.db, 1);
+  vSfDbSetNrmParams(cs.db, vnt_test::MakeNrm({{110, {{0.0, 0, 3.5}}}, {111, {{0.0, 0, -0.03}, {50.0, 0, -0.05}}}}));
+  SfTunnelData* rot = SfTunnelDataCreate();
+  for (double c : {0.0, 100.0}) {
+    SfTunnelRotation* r = pSfTunnelRotAddAt(rot, c);
+    r->code = Code(1, 1);
+    r->value = 0.1;
+  }
+  const SfLayerId layer = lSfLayerIdMake(1, 30);
+  SfTunnelData* td = pSfTunnelDataBuildFromSections(cs.db, &layer, 1, nullptr, 0.001, rot);
+  ASSERT_NE(td, nullptr);
+  std::vector<double> chainages;
+  for (const SfTunnelRotation* r = pSfTunnelRotGetFirst(rot); r; r = pSfTunnelRotGetNext(r))
+    chainages.push_back(r->chainage);
+  EXPECT_EQ(chainages, (std::vector<double>{0.0, 50.0, 100.0}));
+  EXPECT_EQ(pSfDbGetDesign(cs.db), nullptr);  // the builder's root was its own
+  vSfTunnelDataFree(&td);
+  vSfTunnelDataFree(&rot);
 }
 
 // ---- pavement -------------------------------------------------------------------------------------
