@@ -3,6 +3,7 @@
 #include "calc/fillditch.h"
 #include "calc/layer1line.h"
 #include "calc/layerclasses.h"
+#include "calc/nrmdesign.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ double NoTunnel(SfDb*, SfSection*, double rotation, SfTunnelBlock*, int) { retur
 int NoTunnelParamAt(const SfDb*, SfLayerId, double, const SfTunnelBlock*) { return 0; }
 void NoMassLayers(SfDb*, SfSection*, const SfLayerNameList*) {}
 int NoSectionSurfaces(SfDb*, SfSection*, SfLayerId) { return 0; }
-int NoDesignFromNrm(SfDb*, SfDesign*, const SfNrmParams*, SfLayerId) { return -1; }
 
 const SfCalcStages kDefaultStages = {
     .surfaces = NoSurfaces,
@@ -49,7 +49,7 @@ const SfCalcStages kDefaultStages = {
     .joinOutlineEnds = NoMaskStage,
     .massLayers = NoMassLayers,
     .sectionSurfaces = NoSectionSurfaces,
-    .designFromNrm = NoDesignFromNrm,
+    .designFromNrm = iSfXsBuildDesignFromNrm,
 };
 
 const SfCalcStages* gActive = &kDefaultStages;
