@@ -1,5 +1,6 @@
 #include "calc/stages.h"
 
+#include "calc/closedditch.h"
 #include "calc/fillditch.h"
 #include "calc/layer1line.h"
 #include "calc/layerclasses.h"
@@ -18,7 +19,6 @@ void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
 void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
 void NoSideSlopes(SfSection*, const SfLayerNameList*, int, SfDb*, int, int, const GrPolygonSet*) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
-int NoClosedDitches(SfDb*, SfSection*, const GrPolygonSet*, int, int, int) { return 0; }
 void NoMaskStage(SfDb*, SfSection*, int) {}
 double NoTunnel(SfDb*, SfSection*, double rotation, SfTunnelBlock*, int) { return rotation; }
 int NoTunnelParamAt(const SfDb*, SfLayerId, double, const SfTunnelBlock*) { return 0; }
@@ -40,7 +40,7 @@ const SfCalcStages kDefaultStages = {
     .topsoilRemoval = NoTheoLine,
     .excavSlopes = NoTheoLine,
     .markLineJunction = vSfXsBuildMarkLineJunction,
-    .closedDitches = NoClosedDitches,
+    .closedDitches = iSfXsBuildClosedDitches,
     .layerClasses = vSfXsBuildLayerClasses,
     .tunnel = NoTunnel,
     .tunnelParamAt = NoTunnelParamAt,
