@@ -1,6 +1,7 @@
 #include "calc/layer1line.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "calc/profilecross.h"
 #include "calc/profilerepair.h"
@@ -157,7 +158,22 @@ void WalkBottom(const Lines& l, int side, bool underMedian) {
 }
 
 // Step 3b, the walk of line 0 outward beyond e, switching onto lines 14 and 9 by shared codes.
+// The first point of each code of a line, so that a walk finds shared codes in constant time.
+using CodeIndex = std::unordered_map<SfCode, const SfSectionPoint*>;
+CodeIndex IndexCodes(const SfSectionLine* line) {
+  CodeIndex index;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p))
+    index.emplace(iSfSectPtGetCode(p), p);
+  return index;
+}
+const SfSectionPoint* Find(const CodeIndex& index, SfCode code) {
+  const auto it = index.find(code);
+  return it == index.end() ? nullptr : it->second;
+}
+
 void FollowSurface(const Lines& l, int side) {
+  const CodeIndex codes14 = IndexCodes(l.line14);
+  const CodeIndex codes9 = IndexCodes(l.line9);
   const SfSectionLine* on = l.line0;
   bool switchedBack = false;
   const SfSectionPoint* q = pSfSectLineGetFirstPtOnSide(l.line0, side);
@@ -168,8 +184,8 @@ void FollowSurface(const Lines& l, int side) {
     if (!inward && !same && Defined(q)) {
       AddCopy(l.line1, side, q);
       const SfCode code = iSfSectPtGetCode(q);
-      const SfSectionPoint* at14 = !switchedBack && on != l.line14 ? pSfSectLineFindCode(l.line14, code) : nullptr;
-      const SfSectionPoint* at9 = !at14 && on != l.line14 && on != l.line9 ? pSfSectLineFindCode(l.line9, code) : nullptr;
+      const SfSectionPoint* at14 = !switchedBack && on != l.line14 ? Find(codes14, code) : nullptr;
+      const SfSectionPoint* at9 = !at14 && on != l.line14 && on != l.line9 ? Find(codes9, code) : nullptr;
       if (at14) {
         on = l.line14;
         q = at14;
@@ -299,7 +315,7 @@ void vSfXsBuildCentreFromSurface(SfSectionLine* line1, const SfSectionLine* line
   for (const SfSectionPoint* q = pSfSectLineFindOffsetTol(line0, offset, kNear); q; q = pSfSectPtStepOut(q, side)) {
     const bool atLimit = SameOffset(q->offset, limit->offset, kSame);
     if (!atLimit && !Outward(limit->offset, q->offset, side)) break;
-    if (!Defined(q) || EndIs(line1, q, side, kNear, false)) continue;
+    if (!Defined(q) || pSfSectLineFindNearPt(line1, q, kNear)) continue;
     const SfCode code = iSfSectPtGetCode(q);
     AddValues(line1, side, q, atLimit ? iSfCodeAddMinor(code, side, -1) : code);
   }
