@@ -407,13 +407,12 @@ GrLine* SfPlanMassMeasureLine(const SfDb* db, const SfSection* section, const Sf
 bool boSfPlanMassTypePolygons(const SfDb* db, const SfSection* section, const SfMassType* massType,
                               GrPolygonSet* set, const GeoBox2d& box) {
   if (!massType) return false;
+  // Each list's polygons are added under its own kind, which is how SfPlanListPolygon finds them.
   const int noPhysical = massType->extentAllTheo;
-  bool any = boSfPlanMemberPolygons(db, section, &massType->fromLayers, iSfMassTypeGetFromLayersJoin(massType), 0,
-                                    noPhysical, set, box, 1);
-  any = boSfPlanMemberPolygons(db, section, &massType->toLayers, iSfMassTypeGetToLayersJoin(massType), 1, noPhysical,
-                               set, box, 1) || any;
-  any = boSfPlanMemberPolygons(db, section, &massType->areaLayers, iSfMassTypeGetAreaLayersJoin(massType), 2,
-                               noPhysical, set, box, 1) || any;
+  bool any = false;
+  for (const SfMassTypeLayerList* list : {&massType->fromLayers, &massType->toLayers, &massType->areaLayers})
+    any = boSfPlanMemberPolygons(db, section, list, iSfMassTypeLayerListGetJoin(list), ListKind(list), noPhysical,
+                                 set, box, 1) || any;
   return any;
 }
 

@@ -75,6 +75,7 @@ TEST_F(SectMass, ChainageRangesDecideOverCrossSectionsOnly) {
     double from, to;
     int fromFlag, toFlag;
     bool applies;
+    bool overLong;  // the range strips of a long section reach the area over -5..5
   };
   auto AddRange = [](SfMassType* m, const Case& c) {
     SfMassTypeRange* r = pSfMassTypeRangesInsert(pSfMassTypeRanges(m), nullptr);
@@ -84,11 +85,11 @@ TEST_F(SectMass, ChainageRangesDecideOverCrossSectionsOnly) {
     r->toFlag = c.toFlag;
   };
   const Case cases[] = {
-      {"inside", 50.0, 150.0, 0, 0, true},
-      {"on an included start", 100.0, 150.0, 0, 0, true},
-      {"on an excluded start", 100.0, 150.0, 1, 0, false},
-      {"on an excluded end", 50.0, 100.0, 0, 1, false},
-      {"outside", 120.0, 150.0, 0, 0, false},
+      {"inside", 50.0, 150.0, 0, 0, true, true},
+      {"on an included start", 100.0, 150.0, 0, 0, true, true},
+      {"on an excluded start", 100.0, 150.0, 1, 0, false, true},
+      {"on an excluded end", 50.0, 100.0, 0, 1, false, true},
+      {"outside", 120.0, 150.0, 0, 0, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -99,11 +100,12 @@ TEST_F(SectMass, ChainageRangesDecideOverCrossSectionsOnly) {
     entry->value1 = 99.0;
     EXPECT_EQ(Compute(cross, m) != nullptr, c.applies);
 
-    // Over long sections every mass type applies, whatever its ranges.
+    // Over long sections every mass type applies, whatever its ranges; its area is what lies over
+    // them (offsets there are chainages from the section's).
     SfMassType* l = Type(longList, 1, 6);
     l->pointInterval = 1.0;
     AddRange(l, c);
-    EXPECT_NE(Compute(longList, l), nullptr);
+    EXPECT_EQ(Compute(longList, l) != nullptr, c.overLong);
     vSfSectClearMasses(cs.section);
     vSfMassTypeListClear(cross);
     vSfMassTypeListClear(longList);
@@ -142,7 +144,8 @@ TEST_F(SectMass, KeepStoresTheSecondPolygonOnlyWhenItDiffers) {
   ASSERT_NE(e, nullptr);
   EXPECT_NEAR(e->value1, 30.0, 1e-6);
   ASSERT_NE(e->secondLine, nullptr);
-  EXPECT_NEAR(dYgPolygonRegionArea(e->secondLine, kGrFillEvenOdd), 20.0, 1e-6);
+  // from is nudged up by 0.0005 before it is taken off, so that the layer keeps no sliver
+  EXPECT_NEAR(dYgPolygonRegionArea(e->secondLine, kGrFillEvenOdd), 20.0 - 10 * 0.0005, 1e-6);
 }
 
 TEST_F(SectMass, GeneratedLineAndCompositeCopies) {

@@ -344,10 +344,14 @@ TEST_F(SfConvOldTest, ReaderRecomputesTheMassEntriesOfLockedSectionsBelowVersion
     const bool converted = version[0] == '2';
     EXPECT_NEAR(e->value1, converted ? 20.0 : 99.0, 1e-6);
     EXPECT_EQ(e->exactLine != nullptr, converted);
-    if (converted) EXPECT_NEAR(dYgPolygonRegionArea(e->exactLine, kGrFillEvenOdd), 20.0, 1e-6);
+    if (converted) {
+      EXPECT_NEAR(dYgPolygonRegionArea(e->exactLine, kGrFillEvenOdd), 20.0, 1e-6);
+    }
     ASSERT_NE(pSfSectFindMass(s, 2), nullptr);
     EXPECT_EQ(pSfSectFindMass(s, 2)->value1, 5.0);
-    if (converted) EXPECT_TRUE(boSfDbIsChanged(db));
+    if (converted) {
+      EXPECT_TRUE(boSfDbIsChanged(db));
+    }
     DeleteDb(db);
   }
 }
