@@ -179,4 +179,19 @@ TEST_F(SectMass, GeneratedLineAndCompositeCopies) {
   EXPECT_EQ(pSfSectGetFirstMass(cs.section), nullptr);
 }
 
+// A ring mass (CALCTYPE 8) of two closed members running clockwise: the outer one 10 x 4, the inner one
+// 2 x 2 a hole in it. The value is the region's area, outer part minus hole.
+TEST_F(SectMass, RingAreaCountsOuterPartsPositiveWhateverTheirDirection) {
+  cs.AddTheo(30, {{-5, 0}, {-5, 4}, {5, 4}, {5, 0}, {-5, 0}});
+  cs.AddTheo(31, {{-1, 1}, {-1, 3}, {1, 3}, {1, 1}, {-1, 1}});
+  SfMassType* m = pSfMassTypeListAdd(cross, 1);
+  m->calcType = 8;
+  pSfMassTypeLayerListAdd(&m->areaLayers)->id = cs.TheoId(30);
+  pSfMassTypeLayerListAdd(&m->areaLayers)->id = cs.TheoId(31);
+  const SfSectionMass* e = Compute(cross, m);
+  ASSERT_NE(e, nullptr);
+  EXPECT_NEAR(e->value1, 40.0 - 4.0, 1e-6);
+  EXPECT_NEAR(e->value2, 0.0, 1e-6);
+}
+
 }  // namespace
