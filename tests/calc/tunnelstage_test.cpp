@@ -187,4 +187,26 @@ TEST(TunnelParamLayer, Type1BesideAType8Layer30IsNotBuilt) {
   EXPECT_NE(Line(road, 33), nullptr);
 }
 
+TEST(TunnelParamLayer, BaseHeightFromARoadPointOfLine0) {
+  TunnelRoad road;
+  SfTunnelParamInfo* info = pSfTunnelParamRangeGetInfo(road.Range(30, 1));
+  const SfSectionLine* line0 = road.cs.AddTheo(0, {{-4.5f, 99.5f, -10100}, {0, 100.2f, 0}, {4.5f, 99.5f, 10100}});
+  const struct {
+    int mode, code;
+    double want;
+  } cases[] = {
+      {0, 10100, 99.5},   // the road point's height
+      {0, 10200, 99.5},   // a code beyond the line: the point just inside
+      {0, 0, 100.0},      // no base-line road point
+      {1, 10100, 100.0},  // a rotation mode keeps the design height
+  };
+  for (const auto& c : cases) {
+    vSfTunnelParamInfoSetRotationMode(info, c.mode);
+    vSfTunnelParamInfoSetBaselinePoint(info, c.code);
+    double h = 100.0;
+    vSfXsBuildTunnelBaseHeight(road.params, road.section(), line0, lSfLayerIdMake(1, 30), &h);
+    EXPECT_NEAR(h, c.want, 1e-6) << c.mode << " " << c.code;
+  }
+}
+
 }  // namespace
