@@ -226,6 +226,37 @@ TEST(TunnelAsymProfile, RoofTouchesWallsOfDifferentRadii) {
   }
 }
 
+TEST(TunnelAsymProfile, RotationModeSetsTheBasePointsOnTheTurnedBaseLine) {
+  // Road points at -0.18 and +0.18 about the base, the neutral point at the centre.
+  TunnelRoad road({{-10100, 4.5, -0.04}, {10100, 4.5, 0.04}});
+  SfTunnelParamRange* r = road.Range(30, 7);
+  SfTunnelParamInfo* info = pSfTunnelParamRangeGetInfo(r);
+  vSfTunnelParamInfoSetCurvedWalls(info, 1);
+  vSfTunnelParamInfoSetWallRadius(info, 3.0);
+  vSfTunnelParamInfoSetWallHeight(info, 2.0);
+  vSfTunnelParamInfoSetAngleAlpha(info, 1.0);
+  vSfTunnelParamInfoSetRefTunnelWidth(info, 9.0);
+  vSfTunnelParamInfoSetRotationMode(info, 1);
+  vSfTunnelParamInfoSetRotPCodes(info, lIntRangeMake(-10100, 10100));
+  double rot = 0.0;
+  SfCalcHostLinePtr line(SfXsBuildTunnelProfile(road.db(), road.section(), r, r, 100.0f, &rot));
+  ASSERT_TRUE(line);
+  EXPECT_NEAR(rot, 0.04, 1e-6);
+  const double theta = std::atan(0.04);
+  const std::vector<HostPt> pts = HostPts(line.get());
+  ASSERT_EQ(pts.size(), 5u);
+  // Each base point as far from the neutral point along the base line as it lay across.
+  EXPECT_NEAR(pts[0].x, -4.5 * std::cos(theta), 1e-5);
+  EXPECT_NEAR(pts[0].y, 100.0 - 4.5 * std::sin(theta), 1e-5);
+  EXPECT_NEAR(pts[4].x, 4.5 * std::cos(theta), 1e-5);
+  EXPECT_NEAR(pts[4].y, 100.0 + 4.5 * std::sin(theta), 1e-5);
+  // The wall circles stand square to the base line, WALLHEIGHT above it.
+  const GeoPoint2d base{pts[0].x, pts[0].y};
+  const GeoPoint2d cl = ArcCentreBefore(line.get(), 1);
+  EXPECT_NEAR(dGeoDistance(&cl, &base), 3.0, 1e-6);
+  EXPECT_NEAR(-(cl.x - base.x) * std::sin(theta) + (cl.y - base.y) * std::cos(theta), 2.0, 1e-6);
+}
+
 TEST(TunnelDerivedTypes, ParallelFrameAndLining) {
   // Left road surface rising 0.1 outward: its slope left to right is -0.1.
   TunnelRoad road({{-10100, 4.5, 0.1}, {10100, 4.5, 0.0}});
