@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "calc/stages.h"
+#include "design/surfgen.h"
 #include "design/tunneldata.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
@@ -123,6 +125,22 @@ TEST(TunnelRoadBed, ARoadBedLayerRebuildsLine1BelowTheTurnedBaseLine) {
   vSfXsBuildClipToTunnel(t.road.db(), t.road.section(), 4);
   EXPECT_EQ(vnt_test::RowsOf(t.road.cs.Theo(1)).size(), 5u);
   EXPECT_NEAR(pSfSectLineGetFirstPt(t.road.cs.Theo(1))->offset, -5.0 - sl, 1e-4);
+}
+
+int SurfacesBuilt(SfDb*, SfSection*, const GrPolygonSet*, SfLayerId, int, int, int) { return 1; }
+
+TEST(TunnelRoadBed, ASurfaceGroupOfLine1BuildsItInstead) {
+  RoadBed t(20);
+  pSfSurfGenAddGroup(pSfDesignGetSurfGen(t.road.design), lSfLayerIdMake(1, 1));
+  SfCalcStages table = SfCalcDefaultStages();
+  table.surfaces = SurfacesBuilt;
+  const SfCalcStages* previous = pSfCalcStagesUse(&table);
+  vSfXsBuildTunnelSurfaces(t.road.section(), nullptr, 1, t.road.db(), 0, 0, nullptr);
+  pSfCalcStagesUse(previous);
+  vnt_test::ExpectRows(t.road.cs.Theo(1), {{-8, 100, -10300}, {0, 100, 0}, {8, 100, 10300}});
+  // Without the surface build (the table's own row adds nothing) the road bed takes over.
+  vSfXsBuildTunnelSurfaces(t.road.section(), nullptr, 1, t.road.db(), 0, 0, nullptr);
+  EXPECT_EQ(iSfSectPtGetFlags(pSfSectLineGetFirstPt(t.road.cs.Theo(1))), 1);
 }
 
 TEST(TunnelJoin, OutlineEndsTakeLine1sInnerPoints) {
