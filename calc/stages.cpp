@@ -1,5 +1,7 @@
 #include "calc/stages.h"
 
+#include "calc/layerclasses.h"
+#include "calc/nrmdesign.h"
 #include "calc/tunnelclip.h"
 #include "calc/tunnelstage.h"
 
@@ -24,10 +26,8 @@ void NoFillDitches(SfDb*, SfSection*, const GrPolygonSet*, int) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 void NoSectionStage(SfDb*, SfSection*) {}
 int NoClosedDitches(SfDb*, SfSection*, const GrPolygonSet*, int, int, int) { return 0; }
-void NoMaskStage(SfDb*, SfSection*, int) {}
 void NoMassLayers(SfDb*, SfSection*, const SfLayerNameList*) {}
 int NoSectionSurfaces(SfDb*, SfSection*, SfLayerId) { return 0; }
-int NoDesignFromNrm(SfDb*, SfDesign*, const SfNrmParams*, SfLayerId) { return -1; }
 
 const SfCalcStages kDefaultStages = {
     .surfaces = NoSurfaces,
@@ -46,7 +46,7 @@ const SfCalcStages kDefaultStages = {
     .excavSlopes = NoTheoLine,
     .markLineJunction = NoSectionStage,
     .closedDitches = NoClosedDitches,
-    .layerClasses = NoMaskStage,
+    .layerClasses = vSfXsBuildLayerClasses,
     .tunnel = dSfXsBuildTunnel,
     .tunnelParamAt = boSfXsBuildTunnelParamAt,
     .tunnelSurfaces = vSfXsBuildTunnelSurfaces,
@@ -54,7 +54,7 @@ const SfCalcStages kDefaultStages = {
     .joinOutlineEnds = vSfXsBuildJoinOutlineEnds,
     .massLayers = NoMassLayers,
     .sectionSurfaces = NoSectionSurfaces,
-    .designFromNrm = NoDesignFromNrm,
+    .designFromNrm = iSfXsBuildDesignFromNrm,
 };
 
 const SfCalcStages* gActive = &kDefaultStages;
