@@ -10,6 +10,7 @@
 
 #include "calc/stages.h"
 #include "design/rangetables.h"
+#include "roaddb/alignlines.h"
 #include "design/surfgen.h"
 #include "support/piperoad.h"
 #include "support/trenchroad.h"
@@ -169,6 +170,85 @@ TEST(TrenchSurfaces, StopInUndefinedAreaEndsAndRestartsTheWalls) {
     ExpectPoints(Points(a, 1, 1, side), {{100, 0.3, 0}, {149.999, 0.3, 0}, {150, kUndef, kUndef}, {200, 0.3, 0}});
     ExpectPoints(Points(Group(road, 46), 1, 1, side),
                  {{90, 50, 0}, {149.999, 50, 0}, {150, kUndef, kUndef}, {1000000.0, 50, 0}});
+  }
+}
+
+// An offset centre line (alignment line 7) crossing the section at 100 at an angle to the square.
+void OffsetLine(TrenchRoad& road, double angleDeg) {
+  road.road.ditch->offsetClType = 2;
+  road.road.ditch->offsetClExtraLineId = 7;
+  SfAlignLineSet* lines = pSfDbGetAlignLines(road.road.db);
+  GrLine* line = SfAlignCreateLineWithId(lines, 7, 1);
+  const double t = std::tan(angleDeg * std::numbers::pi / 180.0) * 10.0;
+  LiLineAddP(line, nullptr, GeoPoint3d{90.0, t, 10.0});  // offsets grow toward negative y
+  LiLineAddP(line, nullptr, GeoPoint3d{110.0, -t, 10.0});
+}
+
+TEST(TrenchSurfaces, SkewedOffsetLineScalesTheWalls) {
+  constexpr double kDeg = std::numbers::pi / 180.0;
+  struct Case {
+    double angleDeg, capDeg, factor;
+  };
+  const Case cases[] = {{-60, 30, std::cos(30 * kDeg)}, {60, 30, std::cos(30 * kDeg)}, {20, 60, std::cos(20 * kDeg)}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.angleDeg);
+    TrenchRoad road;
+    SfDitchParam* dp = road.road.ditch;
+    dp->wallDesignType = 1;
+    dp->offsetClAdjustWidthSlope = true;
+    dp->offsetClAdjustMaxAngle = k.capDeg;
+    dp->slopeWall = 0.5;
+    dp->slopeWallDeep = 0.8;
+    dp->slopeWallRock = 4.0;
+    road.Pipe(90, 110, 0.0, 8.0, 0.4);
+    road.road.Section(100.0);
+    OffsetLine(road, k.angleDeg);
+    ASSERT_TRUE(road.Run());
+    const SfSurfGroup* a = Group(road, 45);
+    EXPECT_EQ(iSfSurfGroupGetStartType(a), 2);
+    EXPECT_FLOAT_EQ(fSfSurfGroupGetStartLayerOrLine(a), 7.0f);
+    for (int side = 1; side <= 2; ++side) {
+      // The deep soil wall of WALLDESIGNTYPE 1 is 6.02; every wall slope at 100 is scaled by f.
+      ExpectPoints(Points(a, 6, 2, side), {{0, kUndef, 0.8}, {100, kUndef, 0.8 * k.factor}, {1000000.0, kUndef, 0.8}});
+      ExpectPoints(Points(a, 5, 1, side), {{0, kUndef, 4.0}, {100, kUndef, 4.0 * k.factor}, {1000000.0, kUndef, 4.0}});
+      ExpectPoints(Points(a, 6, 1, side),
+                   {{0, 6.0, 0.5}, {100, kUndef, 0.5 * k.factor}, {1000000.0, 6.0, 0.5}});
+      EXPECT_EQ(pSfSurfGroupFindSurface(a, iSfCodeMake2Side(5, 2, side)), nullptr);
+      // The minimum bottom width is widened by the skew.
+      ExpectPoints(Points(a, 1, 1, side), {{100, 0.3 / k.factor, 0}});
+    }
+    // The offset line's level 10 is the reference: the bottom 7.8 lies 2.2 below it.
+    EXPECT_NEAR(RefHeightAt(a, 100.0), -2.2, 1e-5);
+  }
+}
+
+TEST(TrenchSurfaces, DeepFlagsOfTheFirstPassSetTheWallsOfTheSecond) {
+  struct Case {
+    bool equalSides;
+    double left, right;
+  };
+  const Case cases[] = {{true, 0.8, 0.8}, {false, 0.5, 0.8}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.equalSides);
+    vnt_test::PlainTrenchStages stages;
+    vnt_test::PlainTrench::wallHeight = 2.0;       // shallow on the left
+    vnt_test::PlainTrench::rightWallHeight = 4.0;  // deep on the right (DEEPDITCHLIMIT 3)
+    TrenchRoad road;
+    SfDitchParam* dp = road.road.ditch;
+    dp->wallDesignType = 2;
+    dp->slopeWallEqualSides = k.equalSides;
+    dp->slopeWall = 0.5;
+    dp->slopeWallDeep = 0.8;
+    road.Pipe(90, 110, 0.0, 8.0, 0.4);
+    road.road.Section(100.0);
+    ASSERT_TRUE(road.Run());
+    const SfSurfGroup* a = Group(road, 45);
+    // A point that repeats the span's slope is thinned away.
+    if (k.left == 0.5)
+      ExpectPoints(Points(a, 6, 1, 1), {{0, kUndef, 0.5}, {1000000.0, kUndef, 0.5}});
+    else
+      ExpectPoints(Points(a, 6, 1, 1), {{0, kUndef, 0.5}, {100, kUndef, k.left}, {1000000.0, kUndef, 0.5}});
+    ExpectPoints(Points(a, 6, 1, 2), {{0, kUndef, 0.5}, {100, kUndef, k.right}, {1000000.0, kUndef, 0.5}});
   }
 }
 

@@ -4,7 +4,8 @@
 //
 // The plain trench line (layer 1.45) of a section at chainage x: the bottom at the road height plus the
 // group's reference height at x, from the point coded 1.00 at the inset on each side outward by the
-// width of surface 1.01 at x, and walls rising `wallHeight` with SLOPEWALL, coded 6.01 at the top.
+// width of surface 1.01 at x, and walls rising `wallHeight` (left) and `rightWallHeight` with SLOPEWALL,
+// coded 6.01 at the top.
 #pragma once
 
 #include <cmath>
@@ -26,7 +27,8 @@ namespace vnt_test {
 
 struct PlainTrench {
   static inline double inset = 0.0;       // offset of the 1.00 points from the centre
-  static inline double wallHeight = 3.0;  // rise of each wall
+  static inline double wallHeight = 3.0;  // rise of the left wall
+  static inline double rightWallHeight = 3.0;  // rise of the right wall
   static inline int builds = 0;           // builds made
 
   // The width of surface 1.01 of the side at the chainage (its last point there), 0 when none.
@@ -49,7 +51,7 @@ struct PlainTrench {
     const GrLine* centre = pSfDbGetCentreLine(db);
     const double yb = dSfVerLineHeightOrLine(pSfAlignLineGetVerLine(centre), centre, x) + ref;
     const double gl = Width(g, 1, x), gr = Width(g, 2, x);
-    const double run = wallHeight / dp->slopeWall;
+    const double run = wallHeight / dp->slopeWall, rightRun = rightWallHeight / dp->slopeWall;
     if (SfSectionLine* old = pSfSectFindLine(section, id)) vSfSectRemoveLine(section, old);
     SfSectionLine* line = pSfSectAddLine(section, nullptr, id);
     struct P {
@@ -61,7 +63,7 @@ struct PlainTrench {
                         {-inset, yb, iSfCodeMake2Side(1, 0, 1)},
                         {inset, yb, iSfCodeMake2Side(1, 0, 2)},
                         {inset + gr, yb, iSfCodeMake2Side(1, 1, 2)},
-                        {inset + gr + run, yb + wallHeight, iSfCodeMake2Side(6, 1, 2)}};
+                        {inset + gr + rightRun, yb + rightWallHeight, iSfCodeMake2Side(6, 1, 2)}};
     for (const P& p : points)
       pSfSectLineInsertPtValues(line, nullptr, static_cast<float>(p.offset), static_cast<float>(p.height), p.code);
     return 1;
@@ -76,6 +78,7 @@ struct PlainTrenchStages {
     table.sectionSurfaces = &PlainTrench::Build;
     PlainTrench::inset = 0.0;
     PlainTrench::wallHeight = 3.0;
+    PlainTrench::rightWallHeight = 3.0;
     PlainTrench::builds = 0;
     previous = pSfCalcStagesUse(&table);
   }
