@@ -54,8 +54,9 @@ bool InRock(const SfCalcContext* c, const SfSection* section, double offset, dou
 // The second point at a chainage starts a jump: it holds the values from the chainage on.
 SfSurfPoint* AddPointInOrder(SfSurface* s, double chainage, double width, double slope) {
   if (!s) return nullptr;
-  SfSurfPoint* before = pSfSurfaceFindPoint(s, chainage);
-  while (before && !(before->chainage > chainage)) before = pSfSurfPointNext(before);
+  // Found from the end: the stations come in chainage order, so this is a step or two.
+  SfSurfPoint* before = nullptr;
+  for (SfSurfPoint* p = pSfSurfaceLastPoint(s); p && p->chainage > chainage; p = pSfSurfPointPrev(p)) before = p;
   SfSurfPoint* prev = before ? pSfSurfPointPrev(before) : pSfSurfaceLastPoint(s);
   SfSurfPoint* p = pSfSurfaceNewPoint(s, before);
   if (!p) return nullptr;
@@ -89,6 +90,17 @@ double WriteWalls(const SfCalcContext* c, SfSurfGroup* a, double c0, int pass, b
   return dp->rockBenchWidth;
 }
 
+// Of the nearest stations before and after the index that met something, the nearer (the later on a
+// tie); null when neither exists.
+const SfCalcStation* NearestMet(const std::vector<SfCalcStation>& st, const std::vector<int>& before,
+                                const std::vector<int>& after, int index) {
+  const int b = before[static_cast<size_t>(index)], a = after[static_cast<size_t>(index)];
+  if (b < 0 || a < 0) return b >= 0 ? &st[static_cast<size_t>(b)] : a >= 0 ? &st[static_cast<size_t>(a)] : nullptr;
+  const double x = st[static_cast<size_t>(index)].chainage;
+  return x - st[static_cast<size_t>(b)].chainage < st[static_cast<size_t>(a)].chainage - x ? &st[static_cast<size_t>(b)]
+                                                                                          : &st[static_cast<size_t>(a)];
+}
+
 bool DesignFillsOrFlat(int design) { return design == 1 || design == 3 || design == 4; }
 
 }  // namespace
@@ -104,8 +116,14 @@ bool boSfCalcIsTrenchLayer(SfLayerId layerId) {
 void vSfCalcAddRefHeight(SfSurfGroup* group, double chainage, double height) {
   SfSurfRefHeights* list = pSfSurfGroupGetRefHeights(group);
   if (!list) return;
-  SfSurfRefHeight* e = pSfSurfRefHeightsInsert(list, chainage);
-  if (e) vSfSurfRefHeightSetHeight(e, static_cast<float>(height));
+  // Behind every entry whose chainage is not greater, found from the end: the stations come in order.
+  SfSurfRefHeight* before = nullptr;
+  for (SfSurfRefHeight* e = pSfSurfRefHeightsLast(list); e && e->chainage > chainage; e = pSfSurfRefHeightPrev(e))
+    before = e;
+  SfSurfRefHeight* e = pSfSurfRefHeightsNewBefore(list, before);
+  if (!e) return;
+  vSfSurfRefHeightSetChainage(e, chainage);
+  vSfSurfRefHeightSetHeight(e, static_cast<float>(height));
 }
 
 SfSurfPoint* pSfCalcAddSurfacePoint(SfSurfGroup* group, SfCode code, double chainage, double width, double slope) {
@@ -131,8 +149,8 @@ void vSfCalcEndSideSurfaces(SfSurfGroup* group, double chainage, int major, int 
   for (int bb = from; bb <= 99; ++bb) {
     SfSurface* s = pSfSurfGroupFindSurface(group, iSfCodeMake2Side(major, bb, side));
     if (!s) return;
-    SfSurfPoint* last = nullptr;
-    for (SfSurfPoint* p = pSfSurfaceFirstPoint(s); p && p->chainage <= chainage; p = pSfSurfPointNext(p)) last = p;
+    SfSurfPoint* last = pSfSurfaceLastPoint(s);
+    while (last && last->chainage > chainage) last = pSfSurfPointPrev(last);
     if (!last || !boSfSurfPointHasValue(last)) continue;
     const double width = last->width, slope = last->slope, at = last->chainage;
     if (chainage - kSfEndStep > at) AddPointInOrder(s, chainage - kSfEndStep, width, slope);
@@ -337,6 +355,14 @@ void vSfCalcSurfGenPass(SfCalcContext* context, SfSurfGenList* list, std::vector
   vSfCalcAddRefHeight(cg, kRefHeightsTo, 0.0);
   const bool bothZero = dp->designBackfill == 0 && dp->designBackfillRock == 0;
 
+  // The nearest stations before and after each one that met something, found in one sweep each way.
+  const int count = static_cast<int>(stations.size());
+  std::vector<int> metBefore(static_cast<size_t>(count), -1), metAfter(static_cast<size_t>(count), -1);
+  for (int i = 1; i < count; ++i)
+    metBefore[static_cast<size_t>(i)] = stations[static_cast<size_t>(i - 1)].met ? i - 1 : metBefore[static_cast<size_t>(i - 1)];
+  for (int i = count - 2; i >= 0; --i)
+    metAfter[static_cast<size_t>(i)] = stations[static_cast<size_t>(i + 1)].met ? i + 1 : metAfter[static_cast<size_t>(i + 1)];
+
   const SfVerLine* verLine = pSfAlignLineGetVerLine(context->centreLine);
   bool ended = false;
   for (int index = 0; index < static_cast<int>(stations.size()); ++index) {
@@ -387,7 +413,7 @@ void vSfCalcSurfGenPass(SfCalcContext* context, SfSurfGenList* list, std::vector
         if (dp->wallDesignType == 1) vSfCalcAddSurfacePointSide(a, 6, 2, 0, x, kUndef, f * dp->slopeWallDeep);
         vSfCalcAddSurfacePointSide(a, 5, 1, 0, x, kUndef, r);
         if (!station->met) {
-          if (const SfCalcStation* near = pSfCalcNearestMetStation(context, index)) {
+          if (const SfCalcStation* near = NearestMet(stations, metBefore, metAfter, index)) {
             const double lowest = near->lowest;
             station->lowest = station->highest = lowest;
           }

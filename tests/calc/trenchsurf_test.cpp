@@ -342,3 +342,26 @@ TEST(TrenchSurfaces, EndingSurfacesKeepsTheLastValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TrenchStations, NearestStationThatMetSomething) {
+  vnt_test::PipeRoad road;
+  SfCalcContext c;
+  SfCalcContextInit(&c, road.db, &road.registry);
+  // Met at 10 and 30; not at 0, 20 (a tie: the later wins), 24 and 40.
+  for (auto [chainage, met] : std::vector<std::pair<double, int>>{{0, 0}, {10, 1}, {20, 0}, {24, 0}, {30, 1}, {40, 0}})
+    pSfCalcStationAdd(&c.stations, chainage)->met = static_cast<uint8_t>(met);
+  const double expected[] = {10, 30, 30, 30, 10, 30};  // a station itself never counts
+  for (int i = 0; i < 6; ++i) {
+    const SfCalcStation* s = pSfCalcNearestMetStation(&c, i);
+    ASSERT_NE(s, nullptr) << i;
+    EXPECT_EQ(s->chainage, expected[i]) << i;
+  }
+  EXPECT_EQ(pSfCalcNearestMetStation(&c, 6), nullptr);
+  for (SfCalcStation& s : c.stations.stations) s.met = 0;
+  EXPECT_EQ(pSfCalcNearestMetStation(&c, 2), nullptr);
+  vSfCalcContextFree(&c);
+}
+
+}  // namespace
