@@ -1,5 +1,7 @@
 #include "calc/stages.h"
 
+#include "calc/layerclasses.h"
+
 namespace {
 
 // Rows of stages that are not part of the system add nothing.
@@ -40,7 +42,7 @@ const SfCalcStages kDefaultStages = {
     .excavSlopes = NoTheoLine,
     .markLineJunction = NoSectionStage,
     .closedDitches = NoClosedDitches,
-    .layerClasses = NoMaskStage,
+    .layerClasses = vSfXsBuildLayerClasses,
     .tunnel = NoTunnel,
     .tunnelParamAt = NoTunnelParamAt,
     .tunnelSurfaces = NoSideSlopes,
