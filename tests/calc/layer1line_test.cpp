@@ -59,7 +59,9 @@ TEST(CorridorLine, WithoutPavementBottomACopyOfTheSurface) {
 
   // Without design data, or a line 0 of fewer than two points, only the old line goes.
   Road bare;
+  SfDesign* design = pSfDbGetDesign(bare.cs.db);
   vSfDbSetDesign(bare.cs.db, nullptr);
+  vSfDesignDelete(&design);
   bare.cs.AddTheo(0, rows);
   bare.cs.AddTheo(1, {{-1, 1}, {1, 1}});
   bare.Build();
