@@ -1,5 +1,7 @@
 #include "calc/stages.h"
 
+#include "calc/driver.h"
+
 namespace {
 
 // Rows of stages that are not part of the system add nothing.
@@ -21,7 +23,6 @@ void NoMaskStage(SfDb*, SfSection*, int) {}
 double NoTunnel(SfDb*, SfSection*, double rotation, SfTunnelBlock*, int) { return rotation; }
 int NoTunnelParamAt(const SfDb*, SfLayerId, double, const SfTunnelBlock*) { return 0; }
 void NoMassLayers(SfDb*, SfSection*, const SfLayerNameList*) {}
-int NoSectionSurfaces(SfDb*, SfSection*, SfLayerId) { return 0; }
 int NoDesignFromNrm(SfDb*, SfDesign*, const SfNrmParams*, SfLayerId) { return -1; }
 
 const SfCalcStages kDefaultStages = {
@@ -47,7 +48,7 @@ const SfCalcStages kDefaultStages = {
     .clipToTunnel = NoMaskStage,
     .joinOutlineEnds = NoMaskStage,
     .massLayers = NoMassLayers,
-    .sectionSurfaces = NoSectionSurfaces,
+    .sectionSurfaces = iSfCalcSectionSurfaces,
     .designFromNrm = NoDesignFromNrm,
 };
 
