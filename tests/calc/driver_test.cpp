@@ -14,6 +14,7 @@
 #include "design/closedditch.h"
 #include "design/sectionskew.h"
 #include "design/sideboundary.h"
+#include "design/surfgen.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/diffalt.h"
 #include "roaddb/sectionline.h"
@@ -233,6 +234,17 @@ TEST_F(Driver, LockedOrMissingSectionIsLeftAlone) {
   EXPECT_EQ(cs.section->tunnelRotation, 3.0);
   EXPECT_EQ(missing, 9);
   vnt_test::ExpectRows(cs.Theo(0), {{-5, 0}, {5, 0}});
+}
+
+TEST_F(Driver, OneSectionAfterItsRoadCalculation) {
+  SfDesign* d = GiveDesign();
+  vSfDesignSetCalcSurfGen(d, SfSurfGenCreate());
+  int missing = -1;
+  EXPECT_EQ(iSfCalcSection(cs.db, cs.section, 0x2, 0, 0, &missing, nullptr), 1);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"pavement", "fillDitches 2 @100", "layerClasses 2"}));
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(pSfDesignGetCalcSurfGen(d), nullptr);  // the calculated surfaces go with the calculation
+  EXPECT_EQ(iSfCalcSection(nullptr, cs.section, 0x2, 0, 0, nullptr, nullptr), 0);
 }
 
 TEST_F(Driver, SpecialGradingsRunOnceOrTwice) {
