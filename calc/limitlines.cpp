@@ -44,10 +44,11 @@ double HeldClipDistance(const SfSection* section, int side) {
   return side == 1 ? -static_cast<double>(section->lClipDist) : static_cast<double>(section->rClipDist);
 }
 
-// The side has no clip, or one farther out than dist.
+// The side has no clip, or one farther out than dist. A clip recorded as a signed offset (negative on
+// the left) is taken by its distance from the centre.
 bool ClipIsFarther(const SfSection* section, int side, double dist) {
   float held = 0.0f;
-  return !boSfSectGetClipDist(section, side, &held) || dist < held;
+  return !boSfSectGetClipDist(section, side, &held) || dist < std::fabs(held);
 }
 
 // Angle a is b within tol after folding.

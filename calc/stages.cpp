@@ -1,6 +1,10 @@
 #include "calc/stages.h"
 
 #include "calc/driver.h"
+#include "calc/layerclasses.h"
+#include "calc/nrmdesign.h"
+#include "calc/tunnelclip.h"
+#include "calc/tunnelstage.h"
 
 namespace {
 
@@ -9,6 +13,10 @@ int NoSurfaces(SfDb*, SfSection*, const GrPolygonSet*, SfLayerId, int, int, int)
 void NoSurfaceGroup(SfDb*, SfSection*, const GrPolygonSet*, int, int, int, int, SfSectionLine*, const SfSurfGroup*,
                     const SfVerLine*, const GrLine*, const SfTopsoilRemoval*, const SfUnsuitableSoil*,
                     const SfLayerNameList*) {}
+int NoSurfaceStart(SfDb*, const SfSurfStart*, SfSection*, const SfSurfGroup*, double, const GrLine*, double*,
+                   double*, int, double*) {
+  return 0;
+}
 int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0; }
 void NoPavement(SfDb*, SfSection*, const GrPolygonSet*, int, int) {}
 void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
@@ -19,15 +27,12 @@ void NoFillDitches(SfDb*, SfSection*, const GrPolygonSet*, int) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 void NoSectionStage(SfDb*, SfSection*) {}
 int NoClosedDitches(SfDb*, SfSection*, const GrPolygonSet*, int, int, int) { return 0; }
-void NoMaskStage(SfDb*, SfSection*, int) {}
-double NoTunnel(SfDb*, SfSection*, double rotation, SfTunnelBlock*, int) { return rotation; }
-int NoTunnelParamAt(const SfDb*, SfLayerId, double, const SfTunnelBlock*) { return 0; }
 void NoMassLayers(SfDb*, SfSection*, const SfLayerNameList*) {}
-int NoDesignFromNrm(SfDb*, SfDesign*, const SfNrmParams*, SfLayerId) { return -1; }
 
 const SfCalcStages kDefaultStages = {
     .surfaces = NoSurfaces,
     .surfaceGroup = NoSurfaceGroup,
+    .surfaceStart = NoSurfaceStart,
     .korvaGradings = NoKorvaGradings,
     .pavement = NoPavement,
     .pavementStage2 = NoPavementStage2,
@@ -41,15 +46,15 @@ const SfCalcStages kDefaultStages = {
     .excavSlopes = NoTheoLine,
     .markLineJunction = NoSectionStage,
     .closedDitches = NoClosedDitches,
-    .layerClasses = NoMaskStage,
-    .tunnel = NoTunnel,
-    .tunnelParamAt = NoTunnelParamAt,
-    .tunnelSurfaces = NoSideSlopes,
-    .clipToTunnel = NoMaskStage,
-    .joinOutlineEnds = NoMaskStage,
+    .layerClasses = vSfXsBuildLayerClasses,
+    .tunnel = dSfXsBuildTunnel,
+    .tunnelParamAt = boSfXsBuildTunnelParamAt,
+    .tunnelSurfaces = vSfXsBuildTunnelSurfaces,
+    .clipToTunnel = vSfXsBuildClipToTunnel,
+    .joinOutlineEnds = vSfXsBuildJoinOutlineEnds,
     .massLayers = NoMassLayers,
     .sectionSurfaces = iSfCalcSectionSurfaces,
-    .designFromNrm = NoDesignFromNrm,
+    .designFromNrm = iSfXsBuildDesignFromNrm,
 };
 
 const SfCalcStages* gActive = &kDefaultStages;

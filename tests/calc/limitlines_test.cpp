@@ -79,6 +79,17 @@ TEST(LimitationLine, NearestCrossingOfASideWins) {
   EXPECT_EQ(iSfCalcClipSectionByLine(cs.section, away.line, 1, 0), 0);
 }
 
+TEST(LimitationLine, ClipHeldAsASignedOffsetCountsByItsDistance) {
+  CalcSection cs;
+  cs.Add(kTop, {{-20, 1}, {20, 1}});
+  vSfSectSetClipDist(cs.section, 1, 1, -8.0f);  // the left side boundary recorded as its offset
+  HostLine farther({{95.0, 10.0}, {105.0, 10.0}});
+  EXPECT_EQ(iSfCalcClipSectionByLine(cs.section, farther.line, 1, 0), 0);
+  HostLine nearer({{95.0, 5.0}, {105.0, 5.0}});
+  EXPECT_EQ(iSfCalcClipSectionByLine(cs.section, nearer.line, 1, 0), 1);
+  EXPECT_NEAR(Clip(cs.section, 1), 5.0f, 1e-4f);
+}
+
 TEST(LimitationLine, OwnCornerLineClipsAlongIt) {
   const struct {
     double toY;  // the corner line runs from the centre (100, 0) to (100, toY)
