@@ -64,6 +64,11 @@ void RecSurfaceGroup(SfDb*, SfSection*, const GrPolygonSet*, int first, int fina
   Note("surfaceGroup", std::to_string(first) + std::to_string(finalSwitch) + std::to_string(left) +
                            std::to_string(right) + " skew " + std::to_string(dSfDesignGetSkewAngle() != 0.0));
 }
+int RecSurfaceStart(SfDb*, const SfSurfStart*, SfSection*, const SfSurfGroup*, double, const GrLine*, double*,
+                    double*, int, double*) {
+  Note("surfaceStart");
+  return 0;
+}
 int RecGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) {
   Note("korvaGradings");
   return gRec->gradingsResult;
@@ -111,6 +116,7 @@ int RecDesignFromNrm(SfDb* db, SfDesign*, const SfNrmParams*, SfLayerId) {
 const SfCalcStages kRecording = {
     .surfaces = RecSurfaces,
     .surfaceGroup = RecSurfaceGroup,
+    .surfaceStart = RecSurfaceStart,
     .korvaGradings = RecGradings,
     .pavement = RecPavement,
     .pavementStage2 = RecPavement2,
