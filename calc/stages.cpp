@@ -1,5 +1,6 @@
 #include "calc/stages.h"
 
+#include "calc/driver.h"
 #include "calc/layerclasses.h"
 #include "calc/nrmdesign.h"
 #include "calc/tunnelclip.h"
@@ -27,7 +28,6 @@ void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, Sf
 void NoSectionStage(SfDb*, SfSection*) {}
 int NoClosedDitches(SfDb*, SfSection*, const GrPolygonSet*, int, int, int) { return 0; }
 void NoMassLayers(SfDb*, SfSection*, const SfLayerNameList*) {}
-int NoSectionSurfaces(SfDb*, SfSection*, SfLayerId) { return 0; }
 
 const SfCalcStages kDefaultStages = {
     .surfaces = NoSurfaces,
@@ -53,7 +53,7 @@ const SfCalcStages kDefaultStages = {
     .clipToTunnel = vSfXsBuildClipToTunnel,
     .joinOutlineEnds = vSfXsBuildJoinOutlineEnds,
     .massLayers = NoMassLayers,
-    .sectionSurfaces = NoSectionSurfaces,
+    .sectionSurfaces = iSfCalcSectionSurfaces,
     .designFromNrm = iSfXsBuildDesignFromNrm,
 };
 
