@@ -1,12 +1,10 @@
 #include "calc/stages.h"
 
+#include "calc/surfprofile.h"
+
 namespace {
 
 // Rows of stages that are not part of the system add nothing.
-int NoSurfaces(SfDb*, SfSection*, const GrPolygonSet*, SfLayerId, int, int, int) { return 0; }
-void NoSurfaceGroup(SfDb*, SfSection*, const GrPolygonSet*, int, int, int, int, SfSectionLine*, const SfSurfGroup*,
-                    const SfVerLine*, const GrLine*, const SfTopsoilRemoval*, const SfUnsuitableSoil*,
-                    const SfLayerNameList*) {}
 int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0; }
 void NoPavement(SfDb*, SfSection*, const GrPolygonSet*, int, int) {}
 void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
@@ -25,8 +23,8 @@ int NoSectionSurfaces(SfDb*, SfSection*, SfLayerId) { return 0; }
 int NoDesignFromNrm(SfDb*, SfDesign*, const SfNrmParams*, SfLayerId) { return -1; }
 
 const SfCalcStages kDefaultStages = {
-    .surfaces = NoSurfaces,
-    .surfaceGroup = NoSurfaceGroup,
+    .surfaces = iSfXsBuildSurfaces,
+    .surfaceGroup = vSfXsBuildSurfaceGroup,
     .korvaGradings = NoKorvaGradings,
     .pavement = NoPavement,
     .pavementStage2 = NoPavementStage2,
