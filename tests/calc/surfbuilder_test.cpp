@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/surfprofile.h"
+#include "design/nrmparams.h"
 #include "design/rangetables.h"
 #include "design/tunneldata.h"
 #include "design/tunnelparam.h"
@@ -215,6 +216,38 @@ TEST(SurfBuilder, RockSlopeEndsOnTheRockAndSkipsTheNextRockSlope) {
                                {0, 100, 0},
                                {3.5f, 99.9125f, 10100}},
              2e-4f);
+}
+
+// The coded-parameter chain of a side goes in at the first ditch or slope surface; an end item ends the
+// side there, an open chain lets the surfaces go on from its last point.
+TEST(SurfBuilder, CodedChainAtTheFirstDitchSurface) {
+  SurfRoad road;
+  SfNrmParams* nrm = SfNrmParamsCreate();
+  struct Item {
+    double a, b;
+    char letter;
+  };
+  auto chain = [nrm](int number, std::initializer_list<Item> items) {
+    SfNrmBrChain* b = pSfNrmParamsAddBrChain(nrm);
+    b->number = number;
+    b->chainage = 0.0;
+    for (const Item& i : items) {
+      auto* it = static_cast<SfNrmBrChainItem*>(pSLinkAddObj(&b->items, nullptr, nullptr));
+      *it = SfNrmBrChainItem{{nullptr}, i.a, i.b, iSfNrmCodeIndex(i.letter)};
+    }
+  };
+  chain(1, {{1.0, 0.1, ' '}});
+  chain(2, {{1.0, -0.5, ' '}, {2.0, 0.25, 'E'}});
+  vSfDbSetNrmParams(road.cs.db, nrm);
+  road.Group(0, {{-40100, 1.0, -0.5}, {-10100, 3.0, 0.0}, {10100, 3.0, 0.0}, {40100, 1.0, -0.5}});
+  EXPECT_EQ(BuildLine0(road, nullptr), 1);
+  // Left: the chain's point, then the ditch that finds no ground goes again. Right: the end item.
+  ExpectRows(road.cs.Theo(0), {{-4, 100.1f, -39901},
+                               {-3, 100, -10100},
+                               {0, 100, 0},
+                               {3, 100, 10100},
+                               {4, 99.5f, 39901},
+                               {6, 100, 39902}});
 }
 
 TEST(SurfBuilder, ExtentAndRegionBorder) {

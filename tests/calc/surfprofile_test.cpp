@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/stages.h"
+#include "design/rangetables.h"
 #include "design/surfgen.h"
 #include "roaddb/layerid.h"
 #include "roaddb/sectionline.h"
@@ -231,6 +232,21 @@ TEST(SurfProfile, ClipLayerNotCrossedTrimAndExtentClip) {
     EXPECT_EQ(iSfXsBuildSurfaces(road.cs.db, road.cs.section, nullptr, Id(c.number), 0, 0, 1), 1);
     ExpectRows(road.cs.Line(Id(c.number)), c.rows);
   }
+}
+
+// A topsoil removal whose criteria do not hold for the profile: the removal edges (category 8) go from
+// the ends again, and the end point inside them stays where no ground lies under its segment.
+TEST(SurfProfile, RemovalEdgesGoWhenTheTopsoilCriteriaDoNotHold) {
+  SurfRoad road;
+  road.cs.Add(lSfLayerIdMake(2, 21), {{-50, 99}, {50, 99}});
+  vnt_test::SetPtr regions = road.Regions();
+  SfTopsoilRemovals* removals = SfTopsoilRemovalsCreate();
+  const double range[2] = {0.0, 200.0};
+  vSfTopsoilRemovalSet(pSfTopsoilRemovalInsert(removals, 0.0), range, 1, 1, -0.5, -0.5, 0, -99999.0, -99999.0);
+  vSfDesignSetTopsoilRemovals(road.design, removals);
+  road.Group(0, {{-80100, 1.0, -1.0}, {-10100, 3.5, -0.025}, {10100, 3.5, -0.025}, {80100, 1.0, -1.0}});
+  EXPECT_EQ(iSfXsBuildSurfaces(road.cs.db, road.cs.section, regions.get(), Id(0), 0, 0, 1), 1);
+  ExpectRows(road.cs.Theo(0), {{-3.5, 99.9125f, -10100}, {0, 100, 0}, {3.5, 99.9125f, 10100}});
 }
 
 TEST(SurfProfile, CodedCentrePointFromItsNeighbour) {
