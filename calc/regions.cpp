@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "calc/sectlinefromhost.h"
 #include "calc/sectpolygons.h"
 #include "design/pavement.h"
 #include "design/pavementquery.h"
@@ -135,6 +136,21 @@ GrPolygon* pSfXsBuildUnionPolygon(const GrPolygonSet* set, int flagA, int flagB)
 GrPolygon* SfXsBuildUnionPolygonCopy(const GrPolygonSet* set, int flag) {
   if (!set || !YgPolygonsGetFirst(set)) return nullptr;
   return CopyOf(pSfXsBuildFindRegionPolygon(set, flag > 0 ? kSfRegionUnion96 : kSfRegionUnion97)).release();
+}
+
+SfSectionLine* SfXsBuildRegionLine(const GrPolygonSet* set, int number) {
+  const GrPolygon* polygon = pSfXsBuildFindRegionPolygon(set, number);
+  return polygon ? SfXsBuildSectLineFromPolygon(polygon) : nullptr;
+}
+
+bool boSfXsBuildHasRegionLine(const GrPolygonSet* set, int number) {
+  return SfCalcSectLinePtr(SfXsBuildRegionLine(set, number)) != nullptr;
+}
+
+SfSectionLine* SfXsBuildFirstRegionLine(const GrPolygonSet* set) {
+  for (int number : {kSfRegionTopsoil, kSfRegionBlock16, kSfRegionUnsuitable, kSfRegionSoil, kSfRegionRock})
+    if (SfSectionLine* line = SfXsBuildRegionLine(set, number)) return line;
+  return nullptr;
 }
 
 // ---- point tests ----

@@ -54,6 +54,14 @@ GrPolygon* pSfXsBuildUnionPolygon(const GrPolygonSet* set, int flagA, int flagB)
 // A new copy of union 96 (flag > 0) or 97; null when missing. The caller deletes it.
 GrPolygon* SfXsBuildUnionPolygonCopy(const GrPolygonSet* set, int flag);
 
+// The region polygon of the number as a standalone section line, its upper outline without the bottom
+// part (SfXsBuildSectLineFromPolygon); null when the polygon is missing. The caller frees the line.
+SfSectionLine* SfXsBuildRegionLine(const GrPolygonSet* set, int number);
+// Whether that line can be built (it is made and freed at once).
+bool boSfXsBuildHasRegionLine(const GrPolygonSet* set, int number);
+// The region line of the first number among 21, 16, 11, 1, 6 whose line can be built; null when none.
+SfSectionLine* SfXsBuildFirstRegionLine(const GrPolygonSet* set);
+
 // Point tests; a null polygon gives false. Section points are read as (offset, height).
 bool boSfXsBuildInPolygon(const GrPolygon* polygon, const GeoPoint2d& point);
 bool boSfXsBuildSectPtInPolygon(const GrPolygon* polygon, const SfSectionPoint* point);

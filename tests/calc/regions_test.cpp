@@ -136,6 +136,24 @@ TEST(RegionPolygons, Lookups) {
   EXPECT_EQ(SfXsBuildUnionPolygonCopy(empty.get(), 1), nullptr);
 }
 
+TEST(RegionPolygons, RegionLinesAreTheUpperOutlines) {
+  SetPtr set = Rects({{1, GeoBox2d{-10, 0, 10, 5}}, {6, GeoBox2d{-4, 0, 4, 2}}});
+  SfSectionLine* rock = SfXsBuildRegionLine(set.get(), 6);
+  ASSERT_TRUE(rock);
+  for (SfSectionPoint* p = pSfSectLineGetFirstPt(rock); p; p = pSfSectPtGetNext(p)) EXPECT_FLOAT_EQ(p->height, 2.0f);
+  vSfSectLineFree(rock);
+  EXPECT_TRUE(boSfXsBuildHasRegionLine(set.get(), 1));
+  EXPECT_FALSE(boSfXsBuildHasRegionLine(set.get(), 11));
+  EXPECT_EQ(SfXsBuildRegionLine(nullptr, 6), nullptr);
+  // The first buildable line among 21, 16, 11, 1, 6: the soil's.
+  SfSectionLine* first = SfXsBuildFirstRegionLine(set.get());
+  ASSERT_TRUE(first);
+  EXPECT_FLOAT_EQ(pSfSectLineGetFirstPt(first)->height, 5.0f);
+  vSfSectLineFree(first);
+  SetPtr empty(YgPolygonsCreate(kGrElmDataMin, 0));
+  EXPECT_EQ(SfXsBuildFirstRegionLine(empty.get()), nullptr);
+}
+
 TEST(RegionPolygons, PointTests) {
   SetPtr set = Rects({{6, GeoBox2d{0, 0, 10, 10}}});
   const GrPolygon* rock = pSfXsBuildFindRegionPolygon(set.get(), 6);

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "roaddb/layerid.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
 
@@ -273,7 +274,8 @@ TEST(PavementQuery, CutAntifreeze) {
   Line blast({{-20, 7}, {20, 7}});       // the key points lie 2 above it
   Line highBlast({{-20, 9.5f}, {20, 9.5f}});  // the edges lie below it: no height
   GrPolygonSet* set = YgPolygonsCreate(8, 0);
-  GrPolygon* body = YgPolygonsCreate2dLine(set, 99, nullptr);
+  // the ground body: region 99, found by its layer number (kind 2, number 99)
+  GrPolygon* body = YgPolygonsCreate2dLine(set, iSfLayerIdToCode(lSfLayerIdMake(2, 99)), nullptr);
   for (GeoPoint2d p : {GeoPoint2d{-20, 0}, GeoPoint2d{20, 0}, GeoPoint2d{20, 6}, GeoPoint2d{-20, 6}})
     YgPolygonAddP2d(body, nullptr, p);  // the key points lie 3 above its top
   Table tb;

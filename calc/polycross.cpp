@@ -1,0 +1,335 @@
+// Profile crossings with polygons.
+#include "calc/polycross.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "calc/owners.h"
+#include "calc/regions.h"
+#include "calc/sectpolygons.h"
+#include "design/surfwidth.h"
+#include "roaddb/pointsearch.h"
+#include "roaddb/sectionedit.h"
+#include "roaddb/sectionpoint.h"
+
+namespace {
+
+constexpr double kEdgeTol = 0.001;    // edge skip and the minimum distance of a stretch crossing
+constexpr double kRefTol = 0.0005;    // a crossing this near the reference point is the point itself
+constexpr double kIndexPad = 1e-6;    // x ranges of the index are widened by this
+
+bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
+
+GeoPoint2d XY(const SfSectionPoint* p) { return GeoPoint2d{p->offset, p->height}; }
+
+// The crossing the host reports first for the element when it lies on the element (flag 0).
+bool FirstCross(const GrPolygon* polygon, const GrElm* e, const GeoPoint2d& a, const GeoPoint2d& b, GeoPoint2d* x) {
+  GeoPoint2d x1, x2;
+  int f1 = 1, f2 = 1;
+  if (iYgElmIntersectLine(polygon, e, a, b, &x1, &x2, &f1, &f2) < 1 || f1 != 0) return false;
+  *x = x1;
+  return true;
+}
+
+// A crossing near the polygon's extent lines, which the edge skip leaves out.
+bool OnExtentEdge(const GeoBox2d& box, const GeoPoint2d& x) {
+  return std::fabs(x.x - box.minX) < kEdgeTol || std::fabs(x.x - box.maxX) < kEdgeTol ||
+         std::fabs(x.y - box.minY) < kEdgeTol || std::fabs(x.y - box.maxY) < kEdgeTol;
+}
+
+// The running choice of the best crossing by distance from a start point.
+struct Best {
+  explicit Best(int farthest) : far(farthest != 0), dist(farthest ? -kSfXsFar : kSfXsFar) {}
+  bool Better(double d) const { return far ? d > dist : d < dist; }
+  void Take(const GeoPoint2d& x, double d) {
+    at = x;
+    dist = d;
+    found = true;
+  }
+  bool far;
+  double dist;
+  GeoPoint2d at{};
+  bool found = false;
+};
+
+// The rules a crossing of one stretch is counted by.
+struct Rules {
+  GeoPoint2d from;                       // distances are taken from here
+  int farthest = 0;
+  bool skipEdges = false;                // edge skip
+  double minDist = -1.0;                 // a crossing must lie farther than this from `from`
+  const SfSectionPoint* ref = nullptr;   // a crossing at this point does not count
+};
+
+// Walks the given elements of the polygon (all of them for a null list) and keeps the best crossing.
+bool CrossStretch(const GrPolygon* polygon, const std::vector<const GrElm*>* elms, const GeoPoint2d& a,
+                  const GeoPoint2d& b, const Rules& rules, GeoPoint2d* out) {
+  GeoBox2d box{};
+  if (rules.skipEdges) vYgPolygonGetExtent(polygon, &box);
+  Best best(rules.farthest);
+  auto consider = [&](const GrElm* e) {
+    GeoPoint2d x;
+    if (!FirstCross(polygon, e, a, b, &x)) return;
+    if (rules.skipEdges && OnExtentEdge(box, x)) return;
+    if (rules.ref && std::fabs(x.x - rules.ref->offset) < kRefTol && std::fabs(x.y - rules.ref->height) < kRefTol)
+      return;
+    double d = dGeoDistance(&rules.from, &x);
+    if (best.Better(d) && d > rules.minDist) best.Take(x, d);
+  };
+  if (elms) {
+    for (const GrElm* e : *elms) consider(e);
+  } else {
+    for (const GrElm* e = YgElmGetFirst(polygon); e; e = YgElmGetNext(e)) consider(e);
+  }
+  if (!best.found) return false;
+  if (out) *out = best.at;
+  return true;
+}
+
+// The neighbour a segment of the point is drawn from, when both ends are defined points.
+const SfSectionPoint* SegmentFrom(const SfSectionPoint* point, int useNext) {
+  if (!Defined(point)) return nullptr;
+  const SfSectionPoint* n = useNext ? pSfSectPtGetNext(point) : pSfSectPtGetPrev(point);
+  return Defined(n) ? n : nullptr;
+}
+
+bool SideAsked(int side, int wanted) { return side == 0 || side == wanted; }
+
+}  // namespace
+
+// ---- index ----
+
+SfXsPolygonIndex::SfXsPolygonIndex(const GrPolygon* polygon) : polygon_(polygon) {
+  int order = 0;
+  for (const GrElm* e = YgElmGetFirst(polygon); e; e = YgElmGetNext(e), ++order) {
+    const GeoPoint2d* p = pLiElmGetP2d(polygon, e);
+    const GeoPoint2d* q = pLiElmGetEndP2d(polygon, e);
+    if (!p || !q) continue;
+    Entry en{e, std::min(p->x, q->x), std::max(p->x, q->x), order};
+    const int type = YgElmGetType(e);
+    if (type != kGrElmStraight && type != kGrElmInvisible && type != kGrElmEnd) {
+      // A curve stays within its length of its start.
+      const double len = dLiElmLength(polygon, e);
+      en.lo = std::min(en.lo, p->x - len);
+      en.hi = std::max(en.hi, p->x + len);
+    }
+    en.lo -= kIndexPad;
+    en.hi += kIndexPad;
+    entries_.push_back(en);
+  }
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
+  maxHi_.resize(entries_.size());
+  Build(0, entries_.size());
+}
+
+double SfXsPolygonIndex::Build(size_t l, size_t r) {
+  if (l >= r) return -std::numeric_limits<double>::infinity();
+  size_t m = l + (r - l) / 2;
+  maxHi_[m] = std::max({entries_[m].hi, Build(l, m), Build(m + 1, r)});
+  return maxHi_[m];
+}
+
+void SfXsPolygonIndex::Query(size_t l, size_t r, double lo, double hi, std::vector<const Entry*>* out) const {
+  if (l >= r) return;
+  size_t m = l + (r - l) / 2;
+  if (maxHi_[m] < lo) return;
+  Query(l, m, lo, hi, out);
+  if (entries_[m].lo > hi) return;
+  if (entries_[m].hi >= lo) out->push_back(&entries_[m]);
+  Query(m + 1, r, lo, hi, out);
+}
+
+std::vector<const GrElm*> SfXsPolygonIndex::Meeting(double lo, double hi) const {
+  std::vector<const Entry*> hits;
+  Query(0, entries_.size(), lo, hi, &hits);
+  std::sort(hits.begin(), hits.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+  std::vector<const GrElm*> out;
+  out.reserve(hits.size());
+  for (const Entry* h : hits) out.push_back(h->elm);
+  return out;
+}
+
+// ---- crossings ----
+
+int boSfXsBuildPolygonCrossLine(const GrPolygon* polygon, const GeoPoint2d* a, const GeoPoint2d* b, GeoPoint2d* out,
+                                int farthest, int keepEdges) {
+  if (!polygon || !a || !b) return 0;
+  Rules rules{*a, farthest, keepEdges == 0, kEdgeTol, nullptr};
+  return CrossStretch(polygon, nullptr, *a, *b, rules, out) ? 1 : 0;
+}
+
+int boSfXsBuildPolygonSlopeDist(const GrPolygon* polygon, const SfSectionPoint* point, double slope,
+                                double* outDistance, int side) {
+  if (!polygon || !Defined(point)) return 0;
+  const GeoPoint2d a = XY(point);
+  const float bx = static_cast<float>(side == 1 ? a.x - kSfXsFar : a.x + kSfXsFar);
+  const GeoPoint2d b{bx, a.y + slope * kSfXsFar};
+  double best = kSfXsFar;
+  bool found = false;
+  double dist = 0.0;
+  for (const GrElm* e = YgElmGetFirst(polygon); e; e = YgElmGetNext(e)) {
+    GeoPoint2d x[2];
+    int f[2] = {1, 1};
+    const int n = iYgElmIntersectLine(polygon, e, a, b, &x[0], &x[1], &f[0], &f[1]);
+    for (int k = 0; k < n && k < 2; ++k) {
+      if (f[k] != 0) continue;
+      const double d = dGeoDistance(&a, &x[k]);
+      if (d < best) {
+        best = d;
+        dist = std::fabs(a.x - x[k].x);
+        found = true;
+      }
+    }
+  }
+  if (!found) return 0;
+  if (outDistance) *outDistance = dist;
+  return 1;
+}
+
+int boSfXsBuildBoxSlopeDist(const GeoBox2d* box, const SfSectionPoint* point, double slope, double* outDistance,
+                            int side) {
+  if (!box) return 0;
+  SfCalcHostLinePtr polygon(YgPolygonCreate(0, kGrElmDataMin, 0));
+  if (!polygon) return 0;
+  for (GeoPoint2d c : {GeoPoint2d{box->minX, box->minY}, GeoPoint2d{box->minX, box->maxY},
+                       GeoPoint2d{box->maxX, box->maxY}, GeoPoint2d{box->maxX, box->minY}})
+    YgPolygonAddP2d(polygon.get(), nullptr, c);
+  return boSfXsBuildPolygonSlopeDist(polygon.get(), point, slope, outDistance, side);
+}
+
+int boSfXsBuildRaisedBoxSlopeDist(const SfDb* db, const SfSurfGroup* group, const SfSurface* surface,
+                                  const SfSection* section, const GrPolygon* polygon, const SfSectionLine* /*line*/,
+                                  const SfSectionPoint* point, int side, double slope, double* outDistance) {
+  if (!polygon) return 0;
+  if (!boSfSurfaceOuterCat7Undefined(db, group, surface, section, point, side)) return 0;
+  GeoBox2d box;
+  vYgPolygonGetExtent(polygon, &box);
+  box.maxY += 500.0;
+  return boSfXsBuildBoxSlopeDist(&box, point, slope, outDistance, side);
+}
+
+int boSfXsBuildPolygonCrossInner(const GrPolygon* polygon, const SfSectionPoint* point, int side,
+                                 const SfSectionPoint* refPoint, int farthest, int keepEdges, GeoPoint2d* out) {
+  if (!polygon || !Defined(point)) return 0;
+  const SfSectionPoint* q = pSfSectPtStepIn(point, side);
+  if (!Defined(q)) return 0;
+  const GeoPoint2d from = XY(q);
+  Rules rules{from, farthest, keepEdges == 0, -1.0, refPoint};
+  return CrossStretch(polygon, nullptr, from, XY(point), rules, out) ? 1 : 0;
+}
+
+int boSfXsBuildPtMoveToPolygon(const GrPolygon* polygon, SfSectionPoint* point, int side,
+                               const SfSectionPoint* refPoint, int farthest, int keepEdges) {
+  GeoPoint2d x;
+  if (!boSfXsBuildPolygonCrossInner(polygon, point, side, refPoint, farthest, keepEdges, &x)) return 0;
+  vSfSectPtSetXY(point, &x);
+  return 1;
+}
+
+int boSfXsBuildPtMoveToRegion99(const GrPolygonSet* set, SfSectionPoint* point, int side, int keepEdges) {
+  const GrPolygon* p99 = pSfXsBuildFindRegionPolygon(set, kSfRegionUnion99);
+  if (!p99) return 0;
+  return boSfXsBuildPtMoveToPolygon(p99, point, side, nullptr, 0, keepEdges);
+}
+
+int boSfXsBuildPolygonCrossSeg(const GrPolygon* polygon, const SfSectionPoint* point, int useNext, GeoPoint2d* out,
+                               int farthest) {
+  const SfSectionPoint* n = SegmentFrom(point, useNext);
+  if (!polygon || !n) return 0;
+  const GeoPoint2d at = XY(point);
+  Rules rules{at, farthest, false, -1.0, nullptr};
+  return CrossStretch(polygon, nullptr, XY(n), at, rules, out) ? 1 : 0;
+}
+
+int boSfXsBuildPolygonCrossSegIndexed(const SfXsPolygonIndex& index, const SfSectionPoint* point, int useNext,
+                                      GeoPoint2d* out, int farthest) {
+  const SfSectionPoint* n = SegmentFrom(point, useNext);
+  if (!index.polygon() || !n) return 0;
+  const GeoPoint2d at = XY(point), from = XY(n);
+  std::vector<const GrElm*> elms = index.Meeting(std::min(at.x, from.x), std::max(at.x, from.x));
+  Rules rules{at, farthest, false, -1.0, nullptr};
+  return CrossStretch(index.polygon(), &elms, from, at, rules, out) ? 1 : 0;
+}
+
+double dSfXsBuildDepthToPolygon(const SfSectionPoint* point, const GrPolygon* polygon) {
+  if (!polygon || !Defined(point)) return kGeoUndefined;
+  if (boSfXsBuildSectPtInPolygon(polygon, point)) return kGeoUndefined;
+  const GeoPoint2d top = XY(point);
+  const GeoPoint2d bottom{top.x, top.y - kSfXsFar};
+  // Nearest crossing below: a vertex right under the point is reported by both its elements, but
+  // only the distance is kept, so it counts as the one crossing it is.
+  Rules rules{top, 0, false, -1.0, nullptr};
+  GeoPoint2d x;
+  if (!CrossStretch(polygon, nullptr, top, bottom, rules, &x)) return kGeoUndefined;
+  return top.y - x.y;
+}
+
+int boSfXsBuildParallelCross(const GrPolygon* polygon, const SfSectionPoint* pointA, const SfSectionPoint* pointB,
+                             int side, float* outOffset, float* outHeight) {
+  const SfSectionPoint* q = pointB ? pSfSectPtStepIn(pointB, side) : nullptr;
+  const SfSectionPoint* r = pointA ? pSfSectPtStepIn(pointA, side) : nullptr;
+  if (!polygon || !Defined(q) || !Defined(r) || !Defined(pointA) || !Defined(pointB)) return 0;
+  const double d = static_cast<double>(pointA->height) - r->height;
+  const GeoPoint2d q0 = XY(q), b = XY(pointB);
+  const GeoPoint2d first1{b.x, q0.y + d};
+  GeoPoint2d x;
+  if (boSfXsBuildPolygonCrossLine(polygon, &q0, &first1, &x, 0, 1)) {
+    if (outOffset) *outOffset = static_cast<float>(x.x);
+    if (outHeight) *outHeight = static_cast<float>(x.y);
+    return 1;
+  }
+  // The first stretch's height at an offset needs B apart from Q.
+  if (boGeoEqual(b.x, q0.x)) return 0;
+  const GeoPoint2d second0{q0.x, b.y - d};
+  if (!boSfXsBuildPolygonCrossLine(polygon, &second0, &b, &x, 0, 1)) return 0;
+  if (outOffset) *outOffset = static_cast<float>(x.x);
+  if (outHeight) *outHeight = static_cast<float>((x.x - q0.x) * d / (b.x - q0.x) + q0.y);
+  return 1;
+}
+
+int boSfXsBuildClipAtPolygon(SfSectionLine* line, const GrPolygon* polygon, int side) {
+  if (!line || !polygon) return 0;
+  SfSectionPoint* centre = pSfSectLineAddCenterPt(line);
+  const SfXsPolygonIndex index(polygon);
+  int clipped = 0;
+  for (int sd = 1; sd <= 2; ++sd) {
+    if (!SideAsked(side, sd)) continue;
+    SfSectionPoint* s = pSfSectLineGetFirstPtOnSide(line, sd);
+    if (s && !boSfSectPtIsDefined(s)) s = pSfSectPtStepOut(s, sd);
+    for (; s; s = pSfSectPtStepOut(s, sd)) {
+      SfSectionPoint* t = pSfSectPtStepOut(s, sd);
+      if (!t) break;
+      GeoPoint2d x;
+      if (!boSfXsBuildPolygonCrossSegIndexed(index, s, sd == 2, &x, 0)) continue;
+      vSfSectPtSetXY(t, &x);
+      for (SfSectionPoint* o = pSfSectPtStepOut(t, sd); o;) {
+        SfSectionPoint* next = pSfSectPtStepOut(o, sd);
+        vSfSectLineDeletePt(line, o);
+        o = next;
+      }
+      clipped = 1;
+      break;
+    }
+  }
+  if (centre && pSfSectLineFindOffset(line, 0.0f) == centre) vSfSectLineDeletePt(line, centre);
+  return clipped;
+}
+
+SfSectionPoint* SfXsBuildExtendToCorridor(const SfDb* db, const GrPolygonSet* set, const void* /*unused*/,
+                                          const SfSectionLine* refLine, SfSectionLine* line, double slope, int side) {
+  if (!line) return nullptr;
+  SfCalcHostLinePtr corridor(SfPlanCorridorPolygon(db, refLine, 1, 1, 0.0, 0.0));
+  SfSectionPoint* p = pSfSectLineExtendSide(line, side, 200.0, slope, kSfUndefined);
+  if (!p) return nullptr;
+  if (!boSfXsBuildPtMoveToPolygon(corridor.get(), p, side, nullptr, 0, 1)) {
+    const GrPolygon* p99 = pSfXsBuildFindRegionPolygon(set, kSfRegionUnion99);
+    if (p99 && !boSfXsBuildPtMoveToPolygon(p99, p, side, nullptr, 0, 1)) {
+      vSfSectLineDeletePt(line, p);
+      return nullptr;
+    }
+  }
+  if (const SfSectionPoint* r = pSfSectLineFindOffsetInside(refLine, p->offset, side))
+    vSfSectPtSetCode(p, iSfCodeAddMinor(iSfSectPtGetCode(r), side, 1));
+  return p;
+}

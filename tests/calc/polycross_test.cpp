@@ -1,0 +1,201 @@
+// Profile crossings with polygons: stretch and slope crossings, depths, moves onto a polygon, clips at
+// a polygon and the extension of a line to a corridor.
+#include "calc/polycross.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "roaddb/sectionpoint.h"
+#include "support/regionpolys.h"
+#include "support/sectlines.h"
+
+namespace {
+
+using vnt_test::Box;
+using vnt_test::Line;
+using vnt_test::MakePolygon;
+using vnt_test::P;
+
+constexpr double kUndef = -99999.0;
+
+// The polygon of the checks: x -20..-10, y 0..10.
+vnt_test::PolyPtr Body() { return MakePolygon(Box(-20, 0, -10, 10)); }
+
+TEST(PolygonCross, StretchCrossingsSkipTheStartAndTheExtentEdges) {
+  auto body = Body();
+  GeoPoint2d out{};
+  struct Case {
+    GeoPoint2d a, b;
+    int farthest, keepEdges;
+    bool found;
+    GeoPoint2d want;
+  } cases[] = {
+      // a lies 0.0005 off the right edge: that crossing is the start itself, the far edge is the one
+      {{-9.9995, 5}, {-30, 5}, 0, 1, true, {-20, 5}},
+      {{-5, 5}, {-30, 5}, 0, 1, true, {-10, 5}},
+      {{-5, 5}, {-30, 5}, 1, 1, true, {-20, 5}},
+      // both crossings lie on the extent's edges, which the edge skip leaves out
+      {{-5, 5}, {-30, 5}, 0, 0, false, {}},
+      {{-15, 20}, {-15, -20}, 0, 0, false, {}},
+      // a stretch that ends before the polygon
+      {{-5, 5}, {-9, 5}, 0, 1, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a.x);
+    out = {1e9, 1e9};
+    EXPECT_EQ(boSfXsBuildPolygonCrossLine(body.get(), &c.a, &c.b, &out, c.farthest, c.keepEdges), c.found ? 1 : 0);
+    if (c.found) {
+      EXPECT_NEAR(out.x, c.want.x, 1e-9);
+      EXPECT_NEAR(out.y, c.want.y, 1e-9);
+    } else {
+      EXPECT_EQ(out.x, 1e9);  // untouched
+    }
+  }
+  // A slanted polygon crossed inside its extent is found with the edge skip on.
+  auto tilted = MakePolygon({{0, 0}, {10, 0}, {10, 10}});
+  GeoPoint2d a{8, 2}, b{2, 2};
+  ASSERT_EQ(boSfXsBuildPolygonCrossLine(tilted.get(), &a, &b, &out, 0, 0), 1);
+  EXPECT_NEAR(out.x, 2.0, 1e-9);
+  EXPECT_EQ(boSfXsBuildPolygonCrossLine(nullptr, &a, &b, &out, 0, 0), 0);
+}
+
+TEST(PolygonCross, SlopeDistanceToAPolygonAndToABox) {
+  auto body = Body();
+  Line l({{-8, 11}, {0, 11}, {8, 11}});
+  double d = -1.0;
+  ASSERT_EQ(boSfXsBuildPolygonSlopeDist(body.get(), l.At(0), -1.0, &d, 1), 1);
+  EXPECT_NEAR(d, 2.0, 1e-6);
+  // A slope that passes over the polygon, or leaves on the other side, finds nothing.
+  d = -1.0;
+  EXPECT_EQ(boSfXsBuildPolygonSlopeDist(body.get(), l.At(0), 1.0, &d, 1), 0);
+  EXPECT_EQ(boSfXsBuildPolygonSlopeDist(body.get(), l.At(0), -1.0, &d, 2), 0);
+  EXPECT_EQ(d, -1.0);
+  EXPECT_EQ(boSfXsBuildPolygonSlopeDist(nullptr, l.At(0), -1.0, &d, 1), 0);
+  EXPECT_EQ(boSfXsBuildPolygonSlopeDist(body.get(), nullptr, -1.0, &d, 1), 0);
+  // The box of the same corners gives the same distance; on the right, slope -0.5 meets a corner.
+  GeoBox2d box{-20, 0, -10, 10};
+  ASSERT_EQ(boSfXsBuildBoxSlopeDist(&box, l.At(0), -1.0, &d, 1), 1);
+  EXPECT_NEAR(d, 2.0, 1e-6);
+  GeoBox2d right{10, 0, 20, 10};
+  ASSERT_EQ(boSfXsBuildBoxSlopeDist(&right, l.At(2), -0.5, &d, 2), 1);
+  EXPECT_NEAR(d, 2.0, 1e-6);
+}
+
+TEST(PolygonCross, DepthDownToAPolygon) {
+  auto body = Body();
+  Line pts({{-15, 12}, {-15, 5}, {-20, 12}, {-5, 12}});
+  EXPECT_NEAR(dSfXsBuildDepthToPolygon(pts.At(0), body.get()), 2.0, 1e-6);
+  EXPECT_EQ(dSfXsBuildDepthToPolygon(pts.At(1), body.get()), kUndef);  // inside
+  EXPECT_NEAR(dSfXsBuildDepthToPolygon(pts.At(2), body.get()), 2.0, 1e-6);  // right above a corner
+  EXPECT_EQ(dSfXsBuildDepthToPolygon(pts.At(3), body.get()), kUndef);  // nothing below
+  EXPECT_EQ(dSfXsBuildDepthToPolygon(pts.At(0), nullptr), kUndef);
+  // An apex right below the point: the two elements meeting there give one depth.
+  auto peak = MakePolygon({{-5, 0}, {5, 0}, {0, 5}});
+  Line above({{0, 8}});
+  EXPECT_NEAR(dSfXsBuildDepthToPolygon(above.At(0), peak.get()), 3.0, 1e-6);
+}
+
+TEST(PolygonCross, InnerSegmentCrossingAndMoves) {
+  auto body = Body();
+  Line l({{-30, 5}, {-15, 5}, {0, 5}});
+  GeoPoint2d x{};
+  // The inner segment of (-15, 5) runs from (0, 5): it meets the right edge at -10.
+  ASSERT_EQ(boSfXsBuildPolygonCrossInner(body.get(), l.At(1), 1, nullptr, 0, 1, &x), 1);
+  EXPECT_NEAR(x.x, -10.0, 1e-9);
+  // Edge skip on: the right edge is the extent's maximum x.
+  EXPECT_EQ(boSfXsBuildPolygonCrossInner(body.get(), l.At(1), 1, nullptr, 0, 0, &x), 0);
+  // A reference point at the crossing leaves it out; the crossing at the inner point itself counts.
+  Line ref({{-10, 5}});
+  EXPECT_EQ(boSfXsBuildPolygonCrossInner(body.get(), l.At(1), 1, ref.At(0), 0, 1, &x), 0);
+  Line start({{-30, 5}, {-10, 5}});
+  ASSERT_EQ(boSfXsBuildPolygonCrossInner(body.get(), start.At(0), 1, nullptr, 0, 1, &x), 1);
+  EXPECT_NEAR(x.x, -10.0, 1e-9);
+  // The move puts the point there; without an inner neighbour nothing moves.
+  ASSERT_EQ(boSfXsBuildPtMoveToPolygon(body.get(), l.At(0), 1, nullptr, 1, 1), 1);  // farthest from (-15, 5)
+  EXPECT_FLOAT_EQ(l.At(0)->offset, -20.0f);
+  EXPECT_EQ(boSfXsBuildPtMoveToPolygon(body.get(), l.At(0), 2, nullptr, 0, 1), 0);
+
+  // Against union 99 of a region set, found by its layer number.
+  auto set = vnt_test::MakeRegionSet();
+  Line m({{-30, 5}, {0, 5}});
+  EXPECT_EQ(boSfXsBuildPtMoveToRegion99(set.get(), m.At(0), 1, 1), 0);
+  vnt_test::AddRegion(set.get(), 99, Box(-20, 0, -10, 10));
+  ASSERT_EQ(boSfXsBuildPtMoveToRegion99(set.get(), m.At(0), 1, 1), 1);
+  EXPECT_FLOAT_EQ(m.At(0)->offset, -10.0f);
+}
+
+TEST(PolygonCross, SegmentCrossingFromANeighbour) {
+  auto body = Body();
+  Line l({{-30, 5}, {-5, 5}, {0, 5}});
+  GeoPoint2d x{};
+  ASSERT_EQ(boSfXsBuildPolygonCrossSeg(body.get(), l.At(1), 0, &x, 0), 1);  // from (-30, 5) to (-5, 5)
+  EXPECT_NEAR(x.x, -10.0, 1e-9);
+  ASSERT_EQ(boSfXsBuildPolygonCrossSeg(body.get(), l.At(1), 0, &x, 1), 1);
+  EXPECT_NEAR(x.x, -20.0, 1e-9);
+  EXPECT_EQ(boSfXsBuildPolygonCrossSeg(body.get(), l.At(1), 1, &x, 0), 0);  // toward (0, 5)
+  EXPECT_EQ(boSfXsBuildPolygonCrossSeg(body.get(), l.At(0), 0, &x, 0), 0);  // no previous point
+  // The indexed form agrees.
+  const SfXsPolygonIndex index(body.get());
+  ASSERT_EQ(boSfXsBuildPolygonCrossSegIndexed(index, l.At(1), 0, &x, 1), 1);
+  EXPECT_NEAR(x.x, -20.0, 1e-9);
+}
+
+TEST(PolygonCross, ParallelCrossing) {
+  auto body = Body();
+  // A's inner segment rises 1 over its width; B's inner neighbour Q is (-5, 3).
+  Line a({{-6, 6}, {-5, 5}});
+  Line b({{-25, 4}, {-5, 3}});
+  float off = 0, h = 0;
+  ASSERT_EQ(boSfXsBuildParallelCross(body.get(), a.At(0), b.At(0), 1, &off, &h), 1);
+  // First stretch from (-5, 3) to (-25, 4): meets the right edge at x -10, height 3.25.
+  EXPECT_FLOAT_EQ(off, -10.0f);
+  EXPECT_FLOAT_EQ(h, 3.25f);
+  // Without A's inner neighbour nothing is found.
+  EXPECT_EQ(boSfXsBuildParallelCross(body.get(), a.At(1), b.At(0), 1, &off, &h), 0);
+}
+
+TEST(PolygonCross, ClipAtPolygon) {
+  auto body = Body();
+  // A line that misses is left alone and loses the centre point put in for the walk.
+  Line miss({{-30, 20}, {-5, 20}, {5, 20}});
+  EXPECT_EQ(boSfXsBuildClipAtPolygon(miss.line, body.get(), 0), 0);
+  EXPECT_EQ(miss.Offsets(), (std::vector<float>{-30, -5, 5}));
+  // A line through the polygon ends at the crossing nearest the centre; the far points go.
+  Line cross({{-40, 5}, {-30, 5}, {-5, 5}, {5, 5}});
+  EXPECT_EQ(boSfXsBuildClipAtPolygon(cross.line, body.get(), 1), 1);
+  EXPECT_EQ(cross.Offsets(), (std::vector<float>{-10, -5, 5}));
+  // Only the side asked for is walked.
+  Line right({{-30, 5}, {-5, 5}, {5, 5}});
+  EXPECT_EQ(boSfXsBuildClipAtPolygon(right.line, body.get(), 2), 0);
+  EXPECT_EQ(right.Offsets(), (std::vector<float>{-30, -5, 5}));
+}
+
+TEST(PolygonCross, ExtendToCorridor) {
+  // Neither a corridor crossing nor polygon 99: the point stays 200.0 out on the slope.
+  Line line({{0, 10}, {5, 10, 10100}});
+  SfSectionPoint* p = SfXsBuildExtendToCorridor(nullptr, nullptr, nullptr, nullptr, line.line, -0.5, 2);
+  ASSERT_TRUE(p);
+  EXPECT_FLOAT_EQ(p->offset, 205.0f);
+  EXPECT_FLOAT_EQ(p->height, -90.0f);
+  EXPECT_EQ(iSfSectPtGetCode(p), kSfUndefined);
+
+  // The corridor of a reference line (the area below it) stops the slope; the point takes the code of
+  // the reference point inside it, one minor step outward.
+  Line ref({{0, 10}, {10, 6, 10100}, {40, 2, 10200}});
+  Line line2({{0, 10}, {5, 10, 10100}});
+  p = SfXsBuildExtendToCorridor(nullptr, nullptr, nullptr, ref.line, line2.line, -0.5, 2);
+  ASSERT_TRUE(p);
+  EXPECT_GT(p->offset, 10.0f);
+  EXPECT_LT(p->offset, 40.0f);
+  EXPECT_EQ(iSfSectPtGetCode(p), 10101);
+
+  // Polygon 99 present but missed too: the point goes.
+  auto set = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(set.get(), 99, Box(-20, 0, -10, 10));
+  Line line3({{0, 10}, {5, 10, 10100}});
+  EXPECT_EQ(SfXsBuildExtendToCorridor(nullptr, set.get(), nullptr, nullptr, line3.line, -0.5, 2), nullptr);
+  EXPECT_EQ(line3.Offsets(), (std::vector<float>{0, 5}));
+}
+
+}  // namespace
