@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "calc/keypoints.h"
+#include "calc/polycross.h"
 #include "calc/regions.h"
 #include "calc/surfdeps.h"
 #include "design/design.h"

@@ -6,6 +6,8 @@
 #include "calc/owners.h"
 #include "calc/profilecross.h"
 #include "calc/profilerepair.h"
+#include "calc/keypoints.h"
+#include "calc/polycross.h"
 #include "calc/regions.h"
 #include "calc/sectlinefromhost.h"
 #include "calc/surfbuilder.h"
