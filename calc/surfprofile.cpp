@@ -103,8 +103,6 @@ void RemoveLine(SfSection* section, SfLayerId id) {
 
 }  // namespace
 
-void SfCalcSurfGenFree::operator()(SfSurfGenList* list) const { vSfSurfGenDelete(&list); }
-
 int boSfCalcIsTrenchLayer(SfLayerId layerId) {
   const int kind = iSfLayerIdGetKind(layerId);
   const int number = iSfLayerIdGetNumber(layerId);

@@ -13,8 +13,6 @@
 // stage and freed on every way out, an exception included.
 #pragma once
 
-#include <memory>
-
 #include "roaddb/layerid.h"
 #include "vx2gr.h"
 
@@ -30,12 +28,6 @@ struct SfSurfStart;
 struct SfTopsoilRemoval;
 struct SfUnsuitableSoil;
 struct SfVerLine;
-
-// Frees a surface-generation list that a stage made for itself.
-struct SfCalcSurfGenFree {
-  void operator()(SfSurfGenList* list) const;
-};
-using SfCalcSurfGenPtr = std::unique_ptr<SfSurfGenList, SfCalcSurfGenFree>;
 
 // Whether the layer id is one of the ditch layers of the pipe trench: kind 1 or 3, number 45, 46 or 47.
 int boSfCalcIsTrenchLayer(SfLayerId layerId);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "calc/owners.h"
 #include "calc/stages.h"
 #include "design/rangetables.h"
 #include "design/surfgen.h"
