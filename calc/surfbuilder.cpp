@@ -446,11 +446,11 @@ int iSfXsBuildOuterCat4Stop(const SfDb* db, const SfSurfGroup* group, const SfSu
       if (SfSectionPoint* p = pSfSectLineExtendSide(line, side, w, sl, t->number)) added.Add(p);
     }
   }
-  // The lowest point, searched from the last one added inward to the point itself.
+  // The lowest of the added points, searched from the last one inward; the point itself when none was added.
   const SfSectionPoint* lowest = nullptr;
   for (auto it = added.Points().rbegin(); it != added.Points().rend(); ++it)
     if (!lowest || (*it)->height < lowest->height - kLowerBy) lowest = *it;
-  if (!lowest || point->height < lowest->height - kLowerBy) lowest = point;
+  if (!lowest) lowest = point;
   GeoPoint2d q = XY(lowest);
   q.x += side == 1 ? kDitchTestStep : -kDitchTestStep;
   auto in = [&](int number) { return boSfXsBuildInPolygon(pSfXsBuildFindRegionPolygon(regions, number), q); };

@@ -38,10 +38,11 @@ void vSfXsBuildSurfaceSide(SfDb* db, SfSection* section, const GrPolygonSet* reg
 
 // Whether a ditch starting after the surface can be cut (1) or not (0). option 1 gives 0 and option 2
 // gives 1. Otherwise, unless the following category-4 surfaces all rise, they are laid out at the side's
-// end for the test only; the lowest of those points and point (a point replaces the one found so far
-// when lower by more than 0.0001, searched from the last added inward), moved 0.0001 inward, must lie
-// in rock (region 6) or soil (region 1), in unsuitable soil (11) when none is removed, or in the
-// topsoil blocks (21, 16) when no topsoil is removed. The added points are deleted again.
+// end for the test only; the lowest of those points (a point replaces the one found so far when lower
+// by more than 0.0001, searched from the last added inward), or point when none was laid out, moved
+// 0.0001 inward, must lie in rock (region 6) or soil (region 1), in unsuitable soil (11) when none is
+// removed, or in the topsoil blocks (21, 16) when no topsoil is removed. The added points are deleted
+// again.
 int iSfXsBuildOuterCat4Stop(const SfDb* db, const SfSurfGroup* group, const SfSurface* surface,
                             const SfSection* section, SfSectionLine* line, int side, const GrPolygonSet* regions,
                             const SfSectionPoint* point, const SfUnsuitableSoil* unsuitable,

@@ -58,6 +58,16 @@ TEST(SurfBuilder, DitchTestLooksAtTheLowestDitchPointAndLeavesTheLineAsItWas) {
         << c.terrain << " " << c.option;
     ExpectRows(line, rows);
   }
+  // Only the laid-out points count once there are any: after a rise to 99.7 the ditch falls back to
+  // 99.6, above ground at 99.55, although the ditch point itself (99.5) lies below it.
+  SurfRoad road;
+  road.cs.Add(lSfLayerIdMake(2, 1), {{-50, 99.55f}, {50, 99.55f}});
+  vnt_test::SetPtr regions = road.Regions();
+  SfSurfGroup* g = road.Group(0, {{10100, 3.0, 0.0}, {40100, 1.0, -0.5}, {40200, 1.0, 0.2}, {40300, 1.0, -0.1}});
+  SfSectionLine* line = road.cs.AddTheo(0, {{0, 100, 0}, {3, 100, 10100}, {4, 99.5f, 40100}});
+  EXPECT_EQ(iSfXsBuildOuterCat4Stop(road.cs.db, g, pSfSurfGroupFindSurface(g, 40100), road.cs.section, line, 2,
+                                    regions.get(), pSfSectLineGetLastPt(line), nullptr, nullptr, 0),
+            0);
 }
 
 TEST(SurfBuilder, MinimumDitchDepthLowersTheBottomAlongItsSlope) {
