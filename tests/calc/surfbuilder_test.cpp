@@ -70,6 +70,32 @@ TEST(SurfBuilder, DitchTestLooksAtTheLowestDitchPointAndLeavesTheLineAsItWas) {
             0);
 }
 
+// The side options: in cut the ditch is cut (option 0) unless option 1 rejects it, and then the outer
+// surface runs as a slope from the road's edge; a slope below the ground ends on it.
+TEST(SurfBuilder, SideOptionsAndSlopesEndingOnTheGround) {
+  struct Case {
+    float terrain;
+    int left, right;
+    std::vector<P> rows;
+  };
+  const std::vector<Case> cases = {
+      {101, 0, 1, {{-5, 100, -40200}, {-4, 99.5f, -40100}, {-3, 100, -10100}, {0, 100, 0}, {3, 100, 10100},
+                   {6, 101.5f, 70100}}},
+      {99, 0, 0, {{-5, 99, -70100}, {-3, 100, -10100}, {0, 100, 0}, {3, 100, 10100}, {5, 99, 70100}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.terrain);
+    SurfRoad road;
+    road.cs.Add(lSfLayerIdMake(2, 1), {{-50, c.terrain}, {50, c.terrain}});
+    vnt_test::SetPtr regions = road.Regions();
+    const double outer = c.terrain > 100 ? 0.5 : -0.5;  // up to the ground in cut, down in fill
+    road.Group(0, {{-70100, 3.0, outer}, {-40200, 1.0, 0.5}, {-40100, 1.0, -0.5}, {-10100, 3.0, 0.0},
+                   {10100, 3.0, 0.0}, {40100, 1.0, -0.5}, {40200, 1.0, 0.5}, {70100, 3.0, outer}});
+    EXPECT_EQ(iSfXsBuildSurfaces(road.cs.db, road.cs.section, regions.get(), Id(0), c.left, c.right, 1), 1);
+    ExpectRows(road.cs.Theo(0), c.rows, 2e-4f);
+  }
+}
+
 TEST(SurfBuilder, MinimumDitchDepthLowersTheBottomAlongItsSlope) {
   struct Case {
     double depth;
