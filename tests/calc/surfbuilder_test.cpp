@@ -96,6 +96,23 @@ TEST(SurfBuilder, SideOptionsAndSlopesEndingOnTheGround) {
   }
 }
 
+// A fill ditch on a side (FILLDITCHES at the chainage, line 0 only) keeps its ditch surfaces without the
+// ditch test; elsewhere a ditch that finds no ground is taken away again.
+TEST(SurfBuilder, FillDitchKeepsItsDitchSurfaces) {
+  for (bool fill : {false, true}) {
+    SurfRoad road;
+    SfFillDitches* ditches = SfFillDitchesCreate();
+    const double range[2] = {0.0, fill ? 200.0 : 50.0};
+    vSfFillDitchSetRange(pSfFillDitchInsert(pSfFillDitchesGetLeft(ditches), 0.0), range);
+    vSfDesignSetFillDitches(road.design, ditches);
+    road.Group(0, kDitch);
+    EXPECT_EQ(BuildLine0(road, nullptr), 1);
+    std::vector<P> rows = {{-3, 100, -10100}, {0, 100, 0}, {3, 100, 10100}};
+    if (fill) rows.insert(rows.begin(), {{-5, 100, -40200}, {-4, 99.5f, -40100}});
+    ExpectRows(road.cs.Theo(0), rows);
+  }
+}
+
 TEST(SurfBuilder, MinimumDitchDepthLowersTheBottomAlongItsSlope) {
   struct Case {
     double depth;
