@@ -11,7 +11,6 @@
 #include "calc/regions.h"
 #include "calc/sectlinefromhost.h"
 #include "calc/surfbuilder.h"
-#include "calc/surfdeps.h"
 #include "design/design.h"
 #include "design/rangetables.h"
 #include "design/surfgen.h"
