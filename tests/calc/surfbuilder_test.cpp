@@ -303,6 +303,29 @@ TEST(SurfBuilder, CodedChainAtTheFirstDitchSurface) {
                                {6, 100, 39902}});
 }
 
+// A fill slope where topsoil is removed: the slope runs through the topsoil to the soil under it, the
+// removal edge (category 8) closes the side on the ground, and the removal's pieces go to lines 3 and 4.
+TEST(SurfBuilder, FillSlopeWithTopsoilRemovalEndsOnTheGround) {
+  SurfRoad road;
+  road.cs.Add(lSfLayerIdMake(2, 21), {{-50, 99}, {50, 99}});
+  road.cs.Add(lSfLayerIdMake(2, 1), {{-50, 98.7f}, {50, 98.7f}});
+  vnt_test::SetPtr regions = road.Regions();
+  SfTopsoilRemovals* removals = SfTopsoilRemovalsCreate();
+  const double range[2] = {0.0, 200.0};
+  vSfTopsoilRemovalSet(pSfTopsoilRemovalInsert(removals, 0.0), range, 1, 1, -0.5, -0.5, 1, -99999.0, -99999.0);
+  vSfDesignSetTopsoilRemovals(road.design, removals);
+  road.Group(0, {{-70100, -99999.0, -0.5}, {-10100, 3.0, 0.0}, {10100, 3.0, 0.0}});
+  EXPECT_EQ(BuildLine0(road, regions.get()), 1);
+  // The slope meets the soil at (-5.6, 98.7); its ground crossing (-5, 99) goes into the line, and the
+  // removal edge rises at the terrain slope 0.67 back to the ground.
+  const float edge = -5.6f - 0.3f / 0.67f;
+  ExpectRows(road.cs.Theo(0), {{edge, 99, -80900}, {-5, 99, -70100}, {-3, 100, -10100}, {0, 100, 0}, {3, 100, 10100}});
+  // Line 3 from the ground crossing down to the soil, completed with the other side's edge; line 4 the
+  // removal edge.
+  ExpectRows(road.cs.Theo(3), {{-5.6f, 98.7f, -70100}, {-5, 99, -70100}, {-5, vnt_test::G, 0}, {3, 100, 0}});
+  ExpectRows(road.cs.Theo(4), {{edge, 99, -80100}, {-5.6f, 98.7f, -70101}});
+}
+
 TEST(SurfBuilder, ExtentAndRegionBorder) {
   struct Case {
     double width, slope;
