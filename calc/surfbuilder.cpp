@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calc/keypoints.h"
+#include "calc/owners.h"
 #include "calc/polycross.h"
 #include "calc/regions.h"
 #include "calc/removalslopes.h"
@@ -121,6 +122,14 @@ class SideBuilder {
   void Finish(bool closing);
 
   int Building(int bits) const { return boSfDesignTestBuildSetting(design_, bits); }
+  // Whether the rock line and the topmost region line pass through the point at one place (0.01).
+  bool RockIsGroundAt(const SfSectionPoint* p) const {
+    SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(regions_, kSfRegionRock));
+    SfCalcSectLinePtr top(SfXsBuildFirstRegionLine(regions_));
+    const SfSectionPoint* r = rockLine ? pSfSectLineFindSegmentAt(rockLine.get(), p->offset, p->height, 0.01) : nullptr;
+    const SfSectionPoint* f = top ? pSfSectLineFindSegmentAt(top.get(), p->offset, p->height, 0.01) : nullptr;
+    return r && f && boSfSectPtEqual(r, f, 1e-5);
+  }
   bool InPolygon(const GrPolygon* polygon, const SfSectionPoint* p) const {
     return boSfXsBuildSectPtInPolygon(polygon, p);
   }
@@ -295,8 +304,10 @@ SideBuilder::Step SideBuilder::AfterDitch(const SfSurface* s, double w, double s
       SfSectionPoint* bench = SfXsBuildRockBenchFromRegion(db_, section_, line_, last_, side_,
                                                            static_cast<double>(last_->height) - footHeight_, sl,
                                                            regions_);
-      if (!bench) return Step::End;
-      last_ = bench;
+      // No bench: where the rock is the ground itself the side ends; where no bench is due (no bench
+      // table entry, a slope too low) the soil slope goes on from the rock.
+      if (!bench && RockIsGroundAt(last_)) return Step::End;
+      if (bench) last_ = bench;
     }
     if (rock_ && pSfXsBuildFirstRegionPolygon(regions_) == rock_) return Step::End;
     if (!boSfSurfaceGetSectWidthSlope(db_, group_, s, section_, last_, &w, &sl, &lastSlope_) || IsZero(w))

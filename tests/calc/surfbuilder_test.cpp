@@ -258,7 +258,8 @@ TEST(SurfBuilder, RockSlopeEndsOnTheRockAndSkipsTheNextRockSlope) {
   road.cs.Add(lSfLayerIdMake(2, 1), {{-50, 101}, {50, 101}});
   road.cs.Add(lSfLayerIdMake(2, 6), {{-50, 99.6f}, {50, 99.6f}});
   vnt_test::SetPtr regions = road.Regions();
-  vSfDesignSetBuildSetting(road.design, 0x10 | 0x80000, 0);
+  // Rock benches are on (no bench table, so none is due) and rock following is off.
+  vSfDesignSetBuildSetting(road.design, 0x80000, 0);
   road.Group(0, {{-60100, -99999.0, 0.5}, {-50200, 1.0, 0.1}, {-50100, 2.0, 1.0}, {-40100, 1.0, -0.5},
                  {-10100, 3.5, -0.025}, {10100, 3.5, -0.025}});
   EXPECT_EQ(BuildLine0(road, regions.get()), 1);
