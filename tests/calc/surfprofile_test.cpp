@@ -151,8 +151,9 @@ TEST(SurfProfile, NoLineWithoutDesignDataHeightListOrStart) {
   {
     SurfRoad road;
     EXPECT_EQ(iSfXsBuildSurfaces(road.cs.db, road.cs.section, nullptr, Id(0), 0, 0, 1), 0);  // no list
-    vSfDbSetDesign(road.cs.db, nullptr);
+    vSfDbSetDesign(road.cs.db, nullptr);  // the database lets go of the design data, which stay ours
     EXPECT_EQ(iSfXsBuildSurfaces(road.cs.db, road.cs.section, nullptr, Id(0), 0, 0, 1), 0);
+    vSfDesignDelete(&road.design);
   }
   {
     SurfRoad road;  // a start on a line the section does not hold
