@@ -1,9 +1,14 @@
 // Section lines from host lines.
 #include "calc/sectlinefromhost.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "foundation/linereshape.h"
+#include "foundation/linewalk.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
 #include "vx2gr.h"
@@ -88,14 +93,11 @@ void StartAfterBand(GrLine* line, const Band& band) {
 
 }  // namespace
 
-GrLine* SfXsBuildPolygonOutline(const GrPolygon* polygon, int bottom) {
-  if (!polygon) return nullptr;
-  GeoBox2d box;
-  vYgPolygonGetExtent(polygon, &box);
-  Band band{bottom ? box.minY + 1.0 : box.maxY - 1.0, bottom != 0};
-  GrLine* line = LiLineCreate(0, 0, 0);
-  if (!line) return nullptr;
-  boLiLineCopy(line, polygon);
+namespace {
+
+// Leaves out the band elements of a one-ring line in place (see SfXsBuildPolygonOutline) and turns
+// what is left to run from left to right.
+void RingOutline(GrLine* line, const Band& band) {
   StartAfterBand(line, band);
   GrElm* kept = nullptr;
   GrElm* pending = nullptr;  // a leading band element, deleted once the walk has moved on
@@ -122,7 +124,47 @@ GrLine* SfXsBuildPolygonOutline(const GrPolygon* polygon, int bottom) {
   if (last && LiElmGetType(last) == kGrElmInvisible) boLiElmSetType(line, last, kGrElmStraight);
   GrElm* first = LiElmGetFirst(line);
   if (first && last && pLiElmGetP2d(line, first)->x > pLiElmGetP2d(line, last)->x) vLiLineReverse(line);
-  return line;
+}
+
+struct LineFree {
+  void operator()(GrLine* line) const { vLiLineDelete(line); }
+};
+using LinePtr = std::unique_ptr<GrLine, LineFree>;
+
+}  // namespace
+
+GrLine* SfXsBuildPolygonOutline(const GrPolygon* polygon, int bottom) {
+  if (!polygon) return nullptr;
+  GeoBox2d box;
+  vYgPolygonGetExtent(polygon, &box);
+  const Band band{bottom ? box.minY + 1.0 : box.maxY - 1.0, bottom != 0};
+  if (!HasParts(polygon)) {
+    GrLine* line = LiLineCreate(0, 0, 0);
+    if (!line) return nullptr;
+    boLiLineCopy(line, polygon);
+    RingOutline(line, band);
+    return line;
+  }
+  // Each part on its own, against the band of the whole polygon; the parts' outlines from left to
+  // right, one invisible stretch between each two.
+  std::vector<LinePtr> outlines;
+  for (const GrElm* part = GoElmGetNextPart(polygon, nullptr); part; part = GoElmGetNextPart(polygon, part)) {
+    LinePtr ring(GoLineCopyPart(polygon, part));
+    if (!ring) continue;
+    GrElm* end = LiElmGetLast(ring.get());
+    if (end && LiElmGetType(end) == kGrElmInvisible) boLiElmSetType(ring.get(), end, kGrElmStraight);
+    RingOutline(ring.get(), band);
+    if (LiElmGetFirst(ring.get())) outlines.push_back(std::move(ring));
+  }
+  std::stable_sort(outlines.begin(), outlines.end(), [](const LinePtr& a, const LinePtr& b) {
+    return pLiElmGetP2d(a.get(), LiElmGetFirst(a.get()))->x < pLiElmGetP2d(b.get(), LiElmGetFirst(b.get()))->x;
+  });
+  LinePtr line(outlines.empty() ? LiLineCreate(0, 0, 0) : outlines.front().release());
+  for (size_t i = 1; line && i < outlines.size(); ++i) {
+    boLiElmSetType(line.get(), LiElmGetLast(line.get()), kGrElmInvisible);
+    boLiLineAddElements(line.get(), outlines[i].get());
+  }
+  return line.release();
 }
 
 SfSectionLine* SfXsBuildSectLineFromPolygon(const GrPolygon* polygon) {

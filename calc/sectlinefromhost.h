@@ -28,11 +28,13 @@ void vSfXsBuildSectLineFromLine(SfSectionLine* line, const GrLine* hostLine);
 // The same, read from a temporary copy of the host line.
 void vSfXsBuildSectLineFromLineCopy(SfSectionLine* line, const GrLine* hostLine);
 
-// The boundary of a one-ring polygon as an open host line without the points that lie strictly within
-// 1.0 of the polygon's top (bottom 0: the lower outline) or of its bottom (bottom non-zero: the upper
+// The boundary of a polygon as an open host line without the points that lie strictly within 1.0 of
+// the polygon's top (bottom 0: the lower outline) or of its bottom (bottom non-zero: the upper
 // outline). Each run of left-out points becomes one invisible stretch between the parts it separates.
-// The walk starts just after a left-out run, so the result does not depend on where the ring starts,
-// and the line runs from left to right whichever way the ring runs. Null for a null polygon.
+// The walk of a ring starts just after a left-out run, so the result does not depend on where the ring
+// starts, and each ring's outline runs from left to right whichever way the ring runs; the outlines of
+// a polygon of several parts follow each other from left to right (by their first points), separated
+// by invisible stretches. Null for a null polygon.
 GrLine* SfXsBuildPolygonOutline(const GrPolygon* polygon, int bottom);
 // A new standalone section line (no layer id yet) from the polygon's upper outline; null for a null
 // polygon or when nothing of the outline is left.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "calc/sectlinefromhost.h"
 #include "calc/sectpolygons.h"
 #include "foundation/linereshape.h"
 #include "foundation/linewalk.h"
@@ -15,7 +16,9 @@
 
 namespace {
 
-constexpr double kLowTol = 1e-5;  // vertices on the lowest height
+constexpr double kLowTol = 1e-5;         // vertices on the lowest height
+constexpr double kStepApart = 0.0011;    // steps at run ends moved apart on lines with sided codes
+constexpr double kSmallArea = 0.0025;    // parts and spikes left out of a combined outline polygon
 
 using LinePtr = SfCalcHostLinePtr;
 
@@ -244,6 +247,55 @@ GrLine* SfPlanJoinedTopLine(const SfSection* section, const SfLayerId* ids, int 
   LinePtr body(rest ? pYgPolygonPolygonClip(a.get(), rest.get(), kGrClipUnion) : nullptr);
   GrLine* top = SfPlanPolygonTopLine(body ? body.get() : a.get(), box);
   return top ? top : SfSectLineMakeLiLine(start);
+}
+
+GrLine* SfPlanLineRunsOutline(const SfSection* section, SfLayerId id, int sideA, int sideB, double dHeight,
+                              double dWidth, int join) {
+  const SfSectionLine* source = section ? pSfSectFindLine(section, id) : nullptr;
+  if (!source) return nullptr;
+  SfCalcSectLinePtr line(SfSectLineCreate());
+  if (!line) return nullptr;
+  vSfSectLineCopy(line.get(), source);
+  if (boSfLayerIdHasSidedCodes(id)) vSfPlanSeparateSteps(line.get(), kStepApart);
+  GeoBox2d box;
+  if (!iSfSectLineGetExtent(line.get(), &box, nullptr, nullptr)) return nullptr;
+  if (sideA || sideB) box.minY -= dHeight;
+  if (!(sideA && sideB)) box.maxY += dHeight;
+  box.minX -= dWidth;
+  box.maxX += dWidth;
+
+  // An empty combination (the host gives null) stays empty for an intersection; a union goes on.
+  const int clipMode = join == 1 ? kGrClipUnion : kGrClipIntersection;
+  LinePtr body;
+  int combined = 0;
+  bool empty = false;
+  const int runs = iSfSectLineCountRuns(line.get());
+  for (int n = 1; n <= runs && !empty; ++n) {
+    SfCalcSectLinePtr run(pSfSectLineCopyRun(line.get(), n));
+    LinePtr polygon(run ? YgPolygonCreate(0, kGrElmDataMin, 0) : nullptr);
+    if (!polygon || !boSfPlanLinePolygon(polygon.get(), run.get(), box, sideA, sideB)) continue;
+    if (!body) {
+      body = std::move(polygon);
+      continue;
+    }
+    body.reset(pYgPolygonPolygonClip(body.get(), polygon.get(), clipMode));
+    ++combined;
+    if (!body && clipMode == kGrClipIntersection) empty = true;
+  }
+  if (!body) return nullptr;
+  if (join == 0 && !(sideA && sideB)) {
+    for (GrElm* e = YgElmGetFirst(body.get()); e; e = YgElmGetNext(e)) {
+      const GeoPoint2d p = *pYgElmGetP2d(body.get(), e);
+      if (std::fabs(p.y - box.maxY) <= kLowTol) vYgElmSetP2d(body.get(), e, GeoPoint2d{p.x, box.minY});
+    }
+  }
+  if (combined > 0) {
+    vSfPlanPolygonNormalise(body.get());
+    vGoPolygonRemoveSmallParts(body.get(), kSmallArea);
+    vGoLineRemoveSpikes(body.get(), kSmallArea);
+    if (!YgElmGetFirst(body.get())) return nullptr;
+  }
+  return SfXsBuildPolygonOutline(body.get(), sideB);
 }
 
 void vSfPlanSeparateSteps(SfSectionLine* line, double d) {

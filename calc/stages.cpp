@@ -1,5 +1,7 @@
 #include "calc/stages.h"
 
+#include "calc/layerclasses.h"
+#include "calc/nrmdesign.h"
 #include "calc/surfprofile.h"
 
 namespace {
@@ -20,7 +22,6 @@ double NoTunnel(SfDb*, SfSection*, double rotation, SfTunnelBlock*, int) { retur
 int NoTunnelParamAt(const SfDb*, SfLayerId, double, const SfTunnelBlock*) { return 0; }
 void NoMassLayers(SfDb*, SfSection*, const SfLayerNameList*) {}
 int NoSectionSurfaces(SfDb*, SfSection*, SfLayerId) { return 0; }
-int NoDesignFromNrm(SfDb*, SfDesign*, const SfNrmParams*, SfLayerId) { return -1; }
 
 const SfCalcStages kDefaultStages = {
     .surfaces = iSfXsBuildSurfaces,
@@ -38,7 +39,7 @@ const SfCalcStages kDefaultStages = {
     .excavSlopes = NoTheoLine,
     .markLineJunction = NoSectionStage,
     .closedDitches = NoClosedDitches,
-    .layerClasses = NoMaskStage,
+    .layerClasses = vSfXsBuildLayerClasses,
     .tunnel = NoTunnel,
     .tunnelParamAt = NoTunnelParamAt,
     .tunnelSurfaces = NoSideSlopes,
@@ -46,7 +47,7 @@ const SfCalcStages kDefaultStages = {
     .joinOutlineEnds = NoMaskStage,
     .massLayers = NoMassLayers,
     .sectionSurfaces = NoSectionSurfaces,
-    .designFromNrm = NoDesignFromNrm,
+    .designFromNrm = iSfXsBuildDesignFromNrm,
 };
 
 const SfCalcStages* gActive = &kDefaultStages;

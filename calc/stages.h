@@ -3,9 +3,8 @@
 //
 // The table in use is the library's own unless a caller has put another in place (a test recording
 // the order in which the driver calls its stages). A row is never null: a stage that is not part of
-// the system adds nothing and answers 0 (the tunnel gives back the rotation it was handed, the design
-// build -1: nothing filled). Region polygons may be null in every row; the per-side options are handed on as the
-// driver received them.
+// the system adds nothing and answers 0 (the tunnel gives back the rotation it was handed). Region
+// polygons may be null in every row; the per-side options are handed on as the driver received them.
 #pragma once
 
 #include "roaddb/layerid.h"

@@ -136,6 +136,67 @@ TEST(RegionPolygons, Lookups) {
   EXPECT_EQ(SfXsBuildUnionPolygonCopy(empty.get(), 1), nullptr);
 }
 
+// Offset and height of every point of a section line, gap points included.
+std::vector<P> Rows(const SfSectionLine* line) {
+  std::vector<P> out;
+  for (const SfSectionPoint* p = line ? pSfSectLineGetFirstPt(line) : nullptr; p; p = pSfSectPtGetNext(p))
+    out.push_back(P{p->offset, p->height});
+  return out;
+}
+
+void ExpectRows(const SfSectionLine* line, const std::vector<P>& want) {
+  ASSERT_TRUE(line);
+  const std::vector<P> got = Rows(line);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i].offset, want[i].offset, 1e-4) << i;
+    EXPECT_NEAR(got[i].height, want[i].height, 1e-4) << i;
+  }
+}
+
+using SectLinePtr = std::unique_ptr<SfSectionLine, void (*)(SfSectionLine*)>;
+SectLinePtr Owned(SfSectionLine* line) { return SectLinePtr(line, vSfSectLineFree); }
+
+TEST(RegionLines, GroundLineLeftToRightWhicheverWayTheRingRuns) {
+  const std::vector<P> terrain = {{-20, 10}, {-5, 12}, {5, 9}, {20, 11}};
+  Sect sect;
+  sect.Add(lSfLayerIdMake(2, 1), terrain);
+  SetPtr set(SfXsBuildRegionPolygons(sect.s, 2, nullptr));
+  ASSERT_TRUE(set);
+  GrPolygon* ground = pSfXsBuildFindRegionPolygon(set.get(), 99);
+  ASSERT_TRUE(ground);
+  ExpectRows(Owned(SfXsBuildRegionLine(set.get(), 99)).get(), terrain);
+  vYgPolygonReverse(ground);
+  ExpectRows(Owned(SfXsBuildRegionLine(set.get(), 99)).get(), terrain);
+  boYgPolygonListSetStartPoint(ground, YgElmGetNext(YgElmGetNext(YgElmGetFirst(ground))));
+  ExpectRows(Owned(SfXsBuildRegionLine(set.get(), 99)).get(), terrain);
+  EXPECT_TRUE(boSfXsBuildHasRegionLine(set.get(), 99));
+  EXPECT_TRUE(boSfXsBuildHasRegionLine(set.get(), 1));
+  EXPECT_FALSE(boSfXsBuildHasRegionLine(set.get(), 6));
+  EXPECT_EQ(SfXsBuildRegionLine(set.get(), 6), nullptr);
+  EXPECT_EQ(SfXsBuildRegionLine(nullptr, 99), nullptr);
+}
+
+TEST(RegionLines, FirstRegionLineSoughtAs21_16_11_1_6) {
+  // Each block a rectangle whose top is its number: the line found tells which block it came from.
+  const struct {
+    std::vector<int> numbers;
+    int first;  // 0: none
+  } cases[] = {{{6, 1, 11}, 11}, {{6, 1}, 1}, {{6}, 6}, {{1, 16, 21}, 21}, {{6, 11, 16}, 16}, {{97, 99}, 0}};
+  for (const auto& c : cases) {
+    std::vector<std::pair<int, GeoBox2d>> rects;
+    for (int n : c.numbers) rects.push_back({n, GeoBox2d{-10, 0, 10, static_cast<double>(n)}});
+    SetPtr set = Rects(rects);
+    SectLinePtr line = Owned(SfXsBuildFirstRegionLine(set.get()));
+    if (c.first == 0) {
+      EXPECT_FALSE(line);
+      continue;
+    }
+    ExpectRows(line.get(), {{-10, static_cast<float>(c.first)}, {10, static_cast<float>(c.first)}});
+  }
+  EXPECT_EQ(SfXsBuildFirstRegionLine(nullptr), nullptr);
+}
+
 TEST(RegionPolygons, RegionLinesAreTheUpperOutlines) {
   SetPtr set = Rects({{1, GeoBox2d{-10, 0, 10, 5}}, {6, GeoBox2d{-4, 0, 4, 2}}});
   SfSectionLine* rock = SfXsBuildRegionLine(set.get(), 6);

@@ -168,6 +168,25 @@ TEST(SectLineFromHost, PolygonOutlines) {
   EXPECT_EQ(SfXsBuildPolygonOutline(nullptr, 1), nullptr);
 }
 
+// Each part of a polygon of several parts is walked on its own against the band of the whole polygon;
+// the parts' outlines come left to right whatever the order and direction of the rings.
+TEST(SectLineFromHost, OutlineOfSeveralParts) {
+  LinePtr polygon = vnt_test::MakeParts({{{6, 0, 0}, {10, 0, 0}, {10, 4, 0}, {6, 4, 0}},   // right, counter-clockwise
+                                         {{0, 0, 0}, {0, 10, 0}, {4, 10, 0}, {4, 0, 0}}},  // left, clockwise
+                                        true);
+  LinePtr outline(SfXsBuildPolygonOutline(polygon.get(), 1));
+  ASSERT_NE(outline, nullptr);
+  vnt_test::ExpectPoints(outline.get(), {{0, 10, 0}, {4, 10, 0}, {6, 4, 0}, {10, 4, 0}});
+  EXPECT_EQ(vnt_test::Kinds(outline.get()), (std::vector<int>{0, 97, 0, 98}));
+  // A part that lies wholly in the band leaves nothing.
+  LinePtr low = vnt_test::MakeParts({{{6, 0, 0}, {10, 0, 0}, {10, 0.5, 0}, {6, 0.5, 0}},
+                                     {{0, 0, 0}, {0, 10, 0}, {4, 10, 0}, {4, 0, 0}}},
+                                    true);
+  LinePtr upper(SfXsBuildPolygonOutline(low.get(), 1));
+  vnt_test::ExpectPoints(upper.get(), {{0, 10, 0}, {4, 10, 0}});
+  EXPECT_EQ(vnt_test::Kinds(upper.get()), (std::vector<int>{0, 98}));
+}
+
 TEST(SectLineFromHost, SectLineFromPolygonIsTheUpperOutline) {
   LinePtr ring = Ring({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {7, 10, 0}, {7, 0.5, 0}, {3, 0.5, 0}, {3, 10, 0}, {0, 10, 0}});
   SfSectionLine* line = SfXsBuildSectLineFromPolygon(ring.get());

@@ -90,6 +90,36 @@ TEST(UnionTopLines, UnitedAndJoinedBodies) {
   EXPECT_EQ(SfPlanLinesUnionTopLine(sect.s, ids, 0, 3.0, 0.0), nullptr);
 }
 
+TEST(LineRunsOutline, RunsUnitedOrIntersected) {
+  struct Case {
+    const char* name;
+    std::vector<P> rows;
+    int sideA, sideB, join;
+    std::vector<GeoPoint2d> outline;
+  };
+  const std::vector<Case> cases = {
+      {"united bodies of two runs: one part each",
+       {{-10, 10}, {-2, 10}, {-2, G}, {2, 8}, {10, 8}}, 1, 1, 1,
+       {{-10, 10}, {-2, 10}, kBreak, {2, 8}, {10, 8}}},
+      {"a run that folds back: intersected, the top dropped, the lower envelope",
+       {{-10, 10}, {10, 10}, {10, G}, {-5, 6}, {5, 6}}, 0, 1, 0,
+       {{-10, 10}, {-5, 10}, {-5, 6}, {5, 6}, {5, 10}, {10, 10}}},
+      {"a single run is its own outline", {{-10, 10}, {0, 12}, {10, 10}}, 1, 1, 2, {{-10, 10}, {0, 12}, {10, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sect sect;
+    const SfLayerId id = lSfLayerIdMake(2, 1);
+    sect.Add(id, c.rows);
+    LinePtr outline(SfPlanLineRunsOutline(sect.s, id, c.sideA, c.sideB, 5.0, 0.0, c.join));
+    ExpectPoints(outline.get(), c.outline);
+    EXPECT_EQ(iSfSectLineCountPts(pSfSectFindLine(sect.s, id)), static_cast<int>(c.rows.size()));  // unchanged
+  }
+  Sect sect;
+  EXPECT_EQ(SfPlanLineRunsOutline(sect.s, lSfLayerIdMake(2, 1), 1, 1, 5.0, 0.0, 1), nullptr);
+  EXPECT_EQ(SfPlanLineRunsOutline(nullptr, lSfLayerIdMake(2, 1), 1, 1, 5.0, 0.0, 1), nullptr);
+}
+
 TEST(SeparateSteps, StepsAtRunEndsMoveOutward) {
   struct Case {
     const char* name;

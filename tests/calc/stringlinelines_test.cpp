@@ -9,12 +9,9 @@
 #include "design/sectionskew.h"
 #include "design/stringlines.h"
 #include "roaddb/alignlines.h"
-#include "roaddb/sectionline.h"
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
-#include "roaddb/sectionplan.h"
-#include "roaddb/sectionpoint.h"
-#include "support/sectlines.h"
+#include "support/calcsection.h"
 #include "vx2gr.h"
 
 namespace {
@@ -31,47 +28,10 @@ struct StringLine {
   bool missing = false;
 };
 
-// A road database whose centre line runs along plan x from (0, 0) at chainage 0 to (1000, 0), with one
+// The shared road: its centre line runs along plan x from (0, 0) at chainage 0 to (1000, 0), with one
 // cross section at chainage 100 (offset o at plan (100, -o), widths 50).
-struct Road {
-  SfDb* db = SfDbCreate();
-  GrLine* centre = nullptr;
-  SfSection* section = nullptr;
-  Road() {
-    SfAlignLineSet* aligns = SfAlignCreateDefault();
-    centre = pSfAlignFindCentreLine(aligns);
-    LiLineAddP2d(centre, nullptr, GeoPoint2d{0.0, 0.0});
-    LiLineAddP2d(centre, nullptr, GeoPoint2d{1000.0, 0.0});
-    vSfAlignLineSetStartChain(centre, 0.0);
-    vSfDbSetAlignLines(db, aligns);
-    SfSectionSet* set = SfSectsCreate();
-    section = pSfSectsAddSection(set, nullptr, 100.0);
-    section->leftWidth = section->rightWidth = 50.0f;
-    boSfSectPlaceOnLine(section, centre, nullptr);
-    vSfDbSetCrossSections(db, set);
-  }
-  ~Road() { vSfDbDelete(db); }
-  Road(const Road&) = delete;
-  Road& operator=(const Road&) = delete;
-  SfSectionLine* Line(SfLayerId id) const { return pSfSectFindLine(section, id); }
-  void Add(SfLayerId id, const std::vector<vnt_test::P>& rows) {
-    SfSectionLine* line = pSfSectAddLineSorted(section, id);
-    for (const auto& r : rows) pSfSectLineInsertPtValues(line, nullptr, r.offset, r.height, r.code);
-  }
-};
-
-// The line's points are the rows: offsets and heights within 1e-4, codes exactly.
-void ExpectRows(const SfSectionLine* line, const std::vector<vnt_test::P>& rows) {
-  std::vector<vnt_test::P> got;
-  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p))
-    got.push_back({p->offset, p->height, iSfSectPtGetCode(p)});
-  ASSERT_EQ(got.size(), rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_NEAR(got[i].offset, rows[i].offset, 1e-4) << i;
-    EXPECT_NEAR(got[i].height, rows[i].height, 1e-4) << i;
-    EXPECT_EQ(got[i].code, rows[i].code) << i;
-  }
-}
+using Road = vnt_test::CalcSection;
+using vnt_test::ExpectRows;
 
 // The road with a STRINGLINESLAYERS table.
 struct StringRoad : Road {

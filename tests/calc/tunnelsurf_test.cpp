@@ -85,6 +85,27 @@ TEST(TunnelSurfParallel, WholeAndRoofOnlyMoves) {
   }
 }
 
+TEST(TunnelSurfParallel, RoofOnlyRefusedWhenTheMoveAddsElements) {
+  // A small roof arc beside the left wall: moved 0.5 its circle shrinks away from the moved wall, so
+  // the host joins them with a new straight and the moved line has one element more.
+  const std::vector<Pt> profile = {
+      {10100, -5, 0, 1}, {10200, -5, 3, 1}, {10300, -3, 3, 2, -1.0}, {10400, 5, 3, 2}, {10500, 5, 0, 1}};
+  Surface s(profile);
+  Warnings w;
+  vSfXsBuildTunnelSurfParallel(s.s, 0.5, true);
+  EXPECT_EQ(w.texts, std::vector<std::string>{
+                         "Not possible to parallel displace only \"Roof\" surfaces. Number of elements is different"});
+  ExpectPoints(s, profile, "unchanged");
+  EXPECT_EQ(s.Points()[2].radius, -1.0);
+
+  // The whole surface moves without a warning.
+  Surface whole(profile);
+  Warnings none;
+  vSfXsBuildTunnelSurfParallel(whole.s, 0.5, false);
+  EXPECT_TRUE(none.texts.empty());
+  EXPECT_NEAR(whole.Points().front().x, -5.5, 1e-5);
+}
+
 TEST(TunnelSurfParallel, SlopedWallKeepsItsLineUpToTheRaisedRoof) {
   // The left wall leans inward (from (-6, 0) to (-5, 3)); the roof end moves along its line.
   Surface s({{10100, -6, 0, 1}, {10200, -5, 3, 2}, {10300, 5, 3, 2}, {10400, 6, 0, 1}});
