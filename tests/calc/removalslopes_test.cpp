@@ -221,6 +221,51 @@ TEST(RockAbove, RockHigherThanTheDepth) {
   EXPECT_EQ(boSfXsBuildRockAbove(nullptr, 0.0, pts.At(0)), 0);
 }
 
+TEST(SurfaceSlopesFromRock, SlopeAOnAShortStretchWithARockSlope) {
+  struct Case {
+    bool rockSlope;
+    std::vector<double> slopes;  // of the points the surface gets, all at the section's chainage
+  } cases[] = {{true, {0.2, 0.2}}, {false, {1.5}}};
+  for (const Case& c : cases) {
+    CalcSection cs;
+    cs.Add(lSfLayerIdMake(2, 1), {{-50, 0}, {50, 0}});
+    if (c.rockSlope) cs.AddTheo(0, {{0, 2}, {5, 2, 30000}, {7, 1, 40000}, {9, 3, 50100}});
+    else cs.AddTheo(0, {{0, 2}, {5, 2, 30000}, {7, 1, 40000}, {9, 3, 70100}});
+    SurfGen gen;
+    SfSurface* surface = pSfSurfGroupAddSurface(gen.group, 50100);
+    pSfSurfaceAddPoint(surface, 0.0, 1.0, 9.0);  // cleared first
+    vSfXsBuildSurfaceSlopesFromRock(cs.db, surface, 1.0, 20.0, 0.2, 1.5);
+    std::vector<double> slopes;
+    for (const SfSurfPoint* p = pSfSurfaceFirstPoint(surface); p; p = pSfSurfPointNext(p)) {
+      EXPECT_DOUBLE_EQ(p->chainage, 100.0);
+      EXPECT_EQ(p->width, kSfUndefinedD);
+      slopes.push_back(p->slope);
+    }
+    EXPECT_EQ(slopes, c.slopes);
+  }
+}
+
+TEST(UnsuitableUnderDitch, Lines3And4FromTheDitchBottom) {
+  // The ditch bottom (7, -2) lies in unsuitable soil (top -1) over soil without it (top -4).
+  RemovalRoad road;
+  AddRegion(road.set.get(), 11, Box(-50, -20, 50, -1));
+  vYgPolygonsDeleteLine(road.set.get(), vnt_test::FindRegion(road.set.get(), 97));
+  AddRegion(road.set.get(), 97, Box(-50, -20, 50, -4));
+  Line line({{0, 0}, {5, 0, 30000}, {7, -2, 40100}, {9, -2, 40200}});
+  vSfXsBuildUnsuitableUnderDitch(road.cs.db, road.set.get(), nullptr, road.cs.section, line.line, 2, nullptr);
+  // Down the ditch slope to union 97 at (9, -4), then up the slope to the terrain (0.67) to the ground.
+  ASSERT_TRUE(road.cs.Theo(3));
+  ExpectRows(road.cs.Theo(3), {{7, -2, 40100}, {9, -4, 40100}});
+  ASSERT_TRUE(road.cs.Theo(4));
+  ExpectRows(road.cs.Theo(4), {{9, -4, 40100}, {9 + 4 / 0.67f, 0, 40100}}, 1e-3f);
+  // A ditch bottom outside the unsuitable soil: nothing.
+  RemovalRoad dry;
+  AddRegion(dry.set.get(), 11, Box(-50, -20, 50, -3));
+  Line line2({{0, 0}, {5, 0, 30000}, {7, -2, 40100}, {9, -2, 40200}});
+  vSfXsBuildUnsuitableUnderDitch(dry.cs.db, dry.set.get(), nullptr, dry.cs.section, line2.line, 2, nullptr);
+  EXPECT_EQ(dry.cs.Theo(3), nullptr);
+}
+
 TEST(RemovalLines, SpliceAlongAPolygon) {
   // The segment (0, 0)-(10, 0) crosses the polygon at 2 and 8; its outline (2, 1), (5, 3), (8, 1) comes
   // in between the crossings, coded on from 8.00.51.

@@ -222,6 +222,21 @@ TEST(SlopeToRegion, TheRoadSlopeContinuedDownToALayer) {
   EXPECT_EQ(other.Offsets(), (std::vector<float>{0, 6, 15}));
 }
 
+TEST(SlopeToRock, TwoRaysCrossing) {
+  CalcSection cs;
+  cs.AddTheo(0, {{0, 0}, {5, 0, 30000}, {9, -1, 40200}, {12, 2, 50100}});
+  auto set = vnt_test::MakeRegionSet();
+  Line layer({{0, -2}, {6, -2, 10100}, {15, -2, 10200}});
+  Line target({{0, 1}});
+  EXPECT_EQ(boSfXsBuildSlopeToRock(cs.db, set.get(), cs.section, target.line, layer.At(2), 2), 0);  // no rock
+  vnt_test::AddRegion(set.get(), 6, vnt_test::Box(-50, -30, 50, -10));
+  // The cut slope continued inward beyond (9, -1) meets the layer's segment continued outward at
+  // (8, -2): the target ends with that crossing (the ditch bottom's code) and the ditch bottom (the
+  // slope's code).
+  EXPECT_EQ(boSfXsBuildSlopeToRock(cs.db, set.get(), cs.section, target.line, layer.At(2), 2), 1);
+  ExpectRows(target.line, {{0, 1}, {8, -2, 40200}, {9, -1, 50100}});
+}
+
 // A pavement whose soil section over [0, 200] lays a package with one surface (number 0) that is
 // 0.2 thick in the slot of layer 73.
 struct Pavement {
