@@ -3,6 +3,8 @@
 #include "calc/layerclasses.h"
 #include "calc/nrmdesign.h"
 #include "calc/surfprofile.h"
+#include "calc/tunnelclip.h"
+#include "calc/tunnelstage.h"
 
 namespace {
 
@@ -17,15 +19,13 @@ void NoFillDitches(SfDb*, SfSection*, const GrPolygonSet*, int) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 void NoSectionStage(SfDb*, SfSection*) {}
 int NoClosedDitches(SfDb*, SfSection*, const GrPolygonSet*, int, int, int) { return 0; }
-void NoMaskStage(SfDb*, SfSection*, int) {}
-double NoTunnel(SfDb*, SfSection*, double rotation, SfTunnelBlock*, int) { return rotation; }
-int NoTunnelParamAt(const SfDb*, SfLayerId, double, const SfTunnelBlock*) { return 0; }
 void NoMassLayers(SfDb*, SfSection*, const SfLayerNameList*) {}
 int NoSectionSurfaces(SfDb*, SfSection*, SfLayerId) { return 0; }
 
 const SfCalcStages kDefaultStages = {
     .surfaces = iSfXsBuildSurfaces,
     .surfaceGroup = vSfXsBuildSurfaceGroup,
+    .surfaceStart = iSfXsBuildSurfaceStart,
     .korvaGradings = NoKorvaGradings,
     .pavement = NoPavement,
     .pavementStage2 = NoPavementStage2,
@@ -40,11 +40,11 @@ const SfCalcStages kDefaultStages = {
     .markLineJunction = NoSectionStage,
     .closedDitches = NoClosedDitches,
     .layerClasses = vSfXsBuildLayerClasses,
-    .tunnel = NoTunnel,
-    .tunnelParamAt = NoTunnelParamAt,
-    .tunnelSurfaces = NoSideSlopes,
-    .clipToTunnel = NoMaskStage,
-    .joinOutlineEnds = NoMaskStage,
+    .tunnel = dSfXsBuildTunnel,
+    .tunnelParamAt = boSfXsBuildTunnelParamAt,
+    .tunnelSurfaces = vSfXsBuildTunnelSurfaces,
+    .clipToTunnel = vSfXsBuildClipToTunnel,
+    .joinOutlineEnds = vSfXsBuildJoinOutlineEnds,
     .massLayers = NoMassLayers,
     .sectionSurfaces = NoSectionSurfaces,
     .designFromNrm = iSfXsBuildDesignFromNrm,

@@ -137,9 +137,9 @@ void vSfXsBuildRemoveSurfaceLines(const SfSurfGenList* list, SfSection* section,
     if (GroupRequested(g, requested)) RemoveLine(section, g->layerId);
 }
 
-int iSfXsBuildSurfaceStart(const SfDb* db, const SfSurfStart* start, const SfSection* section,
-                           const SfSurfGroup* group, double chainage, const GrLine* alignmentLine, double* outOffset,
-                           double* outHeight, int mode, double* outSlope) {
+int iSfXsBuildSurfaceStart(SfDb* db, const SfSurfStart* start, SfSection* section, const SfSurfGroup* group,
+                           double chainage, const GrLine* alignmentLine, double* outOffset, double* outHeight,
+                           int mode, double* outSlope) {
   (void)chainage;  // the section carries its own chainage
   if (!start || !section) return 0;
   double offset = 0.0;

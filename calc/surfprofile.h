@@ -67,9 +67,9 @@ void vSfXsBuildRemoveSurfaceLines(const SfSurfGenList* list, SfSection* section,
 // undefined), 2 the crossing with an alignment line of the road; STARTXOFFSET and STARTYOFFSET are
 // added. mode 1 sets *outSlope to 0; mode 2 gives the outward slope of the start point's inner segment
 // (negated on side 1). 1 when a point was found, else 0.
-int iSfXsBuildSurfaceStart(const SfDb* db, const SfSurfStart* start, const SfSection* section,
-                           const SfSurfGroup* group, double chainage, const GrLine* alignmentLine, double* outOffset,
-                           double* outHeight, int mode, double* outSlope);
+int iSfXsBuildSurfaceStart(SfDb* db, const SfSurfStart* start, SfSection* section, const SfSurfGroup* group,
+                           double chainage, const GrLine* alignmentLine, double* outOffset, double* outHeight,
+                           int mode, double* outSlope);
 
 // The height correction of the start point for the reference surface REFSURF: minus the rise over the
 // surfaces laid out from the group's inner surface (on REFSURF's side) before REFSURF is reached, in
