@@ -11,6 +11,7 @@
 #include "calc/regions.h"
 #include "calc/sectlinefromhost.h"
 #include "calc/surfbuilder.h"
+#include "calc/trenchsurf.h"
 #include "design/design.h"
 #include "design/rangetables.h"
 #include "design/surfgen.h"
@@ -101,12 +102,6 @@ void RemoveLine(SfSection* section, SfLayerId id) {
 }
 
 }  // namespace
-
-int boSfCalcIsTrenchLayer(SfLayerId layerId) {
-  const int kind = iSfLayerIdGetKind(layerId);
-  const int number = iSfLayerIdGetNumber(layerId);
-  return (kind == 1 || kind == 3) && number >= 45 && number <= 47;
-}
 
 float fSfSurfGroupRefHeightAt(const SfSurfGroup* group, double chainage) {
   if (!group) return 0.0f;
@@ -304,7 +299,7 @@ int iSfXsBuildSurfaces(SfDb* db, SfSection* section, const GrPolygonSet* regions
   if (!Defined(dSfVerLineHeightOrLine(ver, centre, section->chainage))) return 0;
 
   // The list: ditch layers from the calculated list, merged under the committed one when there is one.
-  const bool trench = boSfCalcIsTrenchLayer(layerId) != 0;
+  const bool trench = boSfCalcIsTrenchLayer(layerId);
   const SfSurfGenList* committed = pSfDesignGetSurfGen(design);
   SfCalcSurfGenPtr merged;
   const SfSurfGenList* list = committed;

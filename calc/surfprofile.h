@@ -29,9 +29,6 @@ struct SfTopsoilRemoval;
 struct SfUnsuitableSoil;
 struct SfVerLine;
 
-// Whether the layer id is one of the ditch layers of the pipe trench: kind 1 or 3, number 45, 46 or 47.
-int boSfCalcIsTrenchLayer(SfLayerId layerId);
-
 // The group's reference height at the chainage: from its reference-height list when it has one (0.0
 // when the list gives no height there), otherwise REFHEIGHT. 0.0 for a null group.
 float fSfSurfGroupRefHeightAt(const SfSurfGroup* group, double chainage);

@@ -268,12 +268,4 @@ TEST(SurfProfile, CodedCentrePointFromItsNeighbour) {
   EXPECT_EQ(iSfSectPtGetCode(has.At(1)), 5);
 }
 
-TEST(SurfProfile, TrenchLayers) {
-  for (int kind : {1, 3})
-    for (int n : {45, 46, 47}) EXPECT_TRUE(boSfCalcIsTrenchLayer(lSfLayerIdMake(kind, n)));
-  EXPECT_FALSE(boSfCalcIsTrenchLayer(lSfLayerIdMake(2, 46)));
-  EXPECT_FALSE(boSfCalcIsTrenchLayer(lSfLayerIdMake(1, 44)));
-  EXPECT_FALSE(boSfCalcIsTrenchLayer(lSfLayerIdMake(1, 48)));
-}
-
 }  // namespace
