@@ -3,20 +3,13 @@
 #include "calc/driver.h"
 #include "calc/layerclasses.h"
 #include "calc/nrmdesign.h"
+#include "calc/surfprofile.h"
 #include "calc/tunnelclip.h"
 #include "calc/tunnelstage.h"
 
 namespace {
 
 // Rows of stages that are not part of the system add nothing.
-int NoSurfaces(SfDb*, SfSection*, const GrPolygonSet*, SfLayerId, int, int, int) { return 0; }
-void NoSurfaceGroup(SfDb*, SfSection*, const GrPolygonSet*, int, int, int, int, SfSectionLine*, const SfSurfGroup*,
-                    const SfVerLine*, const GrLine*, const SfTopsoilRemoval*, const SfUnsuitableSoil*,
-                    const SfLayerNameList*) {}
-int NoSurfaceStart(SfDb*, const SfSurfStart*, SfSection*, const SfSurfGroup*, double, const GrLine*, double*,
-                   double*, int, double*) {
-  return 0;
-}
 int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0; }
 void NoPavement(SfDb*, SfSection*, const GrPolygonSet*, int, int) {}
 void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
@@ -30,9 +23,9 @@ int NoClosedDitches(SfDb*, SfSection*, const GrPolygonSet*, int, int, int) { ret
 void NoMassLayers(SfDb*, SfSection*, const SfLayerNameList*) {}
 
 const SfCalcStages kDefaultStages = {
-    .surfaces = NoSurfaces,
-    .surfaceGroup = NoSurfaceGroup,
-    .surfaceStart = NoSurfaceStart,
+    .surfaces = iSfXsBuildSurfaces,
+    .surfaceGroup = vSfXsBuildSurfaceGroup,
+    .surfaceStart = iSfXsBuildSurfaceStart,
     .korvaGradings = NoKorvaGradings,
     .pavement = NoPavement,
     .pavementStage2 = NoPavementStage2,
