@@ -1,36 +1,29 @@
 #include "calc/stages.h"
 
 #include "calc/closedditch.h"
+#include "calc/driver.h"
 #include "calc/fillditch.h"
 #include "calc/layer1line.h"
 #include "calc/layerclasses.h"
 #include "calc/nrmdesign.h"
+#include "calc/surfprofile.h"
 #include "calc/tunnelclip.h"
 #include "calc/tunnelstage.h"
 
 namespace {
 
 // Rows of stages that are not part of the system add nothing.
-int NoSurfaces(SfDb*, SfSection*, const GrPolygonSet*, SfLayerId, int, int, int) { return 0; }
-void NoSurfaceGroup(SfDb*, SfSection*, const GrPolygonSet*, int, int, int, int, SfSectionLine*, const SfSurfGroup*,
-                    const SfVerLine*, const GrLine*, const SfTopsoilRemoval*, const SfUnsuitableSoil*,
-                    const SfLayerNameList*) {}
-int NoSurfaceStart(SfDb*, const SfSurfStart*, SfSection*, const SfSurfGroup*, double, const GrLine*, double*,
-                   double*, int, double*) {
-  return 0;
-}
 int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0; }
 void NoPavement(SfDb*, SfSection*, const GrPolygonSet*, int, int) {}
 void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
 void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 void NoMassLayers(SfDb*, SfSection*, const SfLayerNameList*) {}
-int NoSectionSurfaces(SfDb*, SfSection*, SfLayerId) { return 0; }
 
 const SfCalcStages kDefaultStages = {
-    .surfaces = NoSurfaces,
-    .surfaceGroup = NoSurfaceGroup,
-    .surfaceStart = NoSurfaceStart,
+    .surfaces = iSfXsBuildSurfaces,
+    .surfaceGroup = vSfXsBuildSurfaceGroup,
+    .surfaceStart = iSfXsBuildSurfaceStart,
     .korvaGradings = NoKorvaGradings,
     .pavement = NoPavement,
     .pavementStage2 = NoPavementStage2,
@@ -51,7 +44,7 @@ const SfCalcStages kDefaultStages = {
     .clipToTunnel = vSfXsBuildClipToTunnel,
     .joinOutlineEnds = vSfXsBuildJoinOutlineEnds,
     .massLayers = NoMassLayers,
-    .sectionSurfaces = NoSectionSurfaces,
+    .sectionSurfaces = iSfCalcSectionSurfaces,
     .designFromNrm = iSfXsBuildDesignFromNrm,
 };
 
