@@ -219,6 +219,13 @@ int boSfXsBuildPolygonCrossInner(const GrPolygon* polygon, const SfSectionPoint*
   return CrossStretch(polygon, nullptr, from, XY(point), rules, out) ? 1 : 0;
 }
 
+int boSfXsBuildPolygonCrossStretch(const GrPolygon* polygon, const GeoPoint2d* a, const GeoPoint2d* b, int farthest,
+                                   int keepEdges, GeoPoint2d* out) {
+  if (!polygon || !a || !b) return 0;
+  Rules rules{*a, farthest, keepEdges == 0, -1.0, nullptr};
+  return CrossStretch(polygon, nullptr, *a, *b, rules, out) ? 1 : 0;
+}
+
 int boSfXsBuildPtMoveToPolygon(const GrPolygon* polygon, SfSectionPoint* point, int side,
                                const SfSectionPoint* refPoint, int farthest, int keepEdges) {
   GeoPoint2d x;

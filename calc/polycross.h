@@ -77,6 +77,11 @@ int boSfXsBuildRaisedBoxSlopeDist(const SfDb* db, const SfSurfGroup* group, cons
 // refPoint a crossing within less than 0.0005 of it in both offset and height is ignored.
 int boSfXsBuildPolygonCrossInner(const GrPolygon* polygon, const SfSectionPoint* point, int side,
                                  const SfSectionPoint* refPoint, int farthest, int keepEdges, GeoPoint2d* out);
+// The same crossing for a stretch between two plane points: where a point at b would meet the polygon
+// moving back toward a. For stretches that reach a million out, whose far end would read as a gap
+// point (height not above -99998) if it were made a section point.
+int boSfXsBuildPolygonCrossStretch(const GrPolygon* polygon, const GeoPoint2d* a, const GeoPoint2d* b, int farthest,
+                                   int keepEdges, GeoPoint2d* out);
 // Moves the point to that crossing; 1 when it moved.
 int boSfXsBuildPtMoveToPolygon(const GrPolygon* polygon, SfSectionPoint* point, int side,
                                const SfSectionPoint* refPoint, int farthest, int keepEdges);

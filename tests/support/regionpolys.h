@@ -29,6 +29,11 @@ inline GrPolygon* AddRegion(GrPolygonSet* set, int number, const std::vector<Geo
   return p;
 }
 
+// The polygon of region `number` in the set (exact number), or null.
+inline GrPolygon* FindRegion(const GrPolygonSet* set, int number) {
+  return YgPolygonsFindID(set, iSfLayerIdToCode(lSfLayerIdMake(2, number)));
+}
+
 // The corners of a box.
 inline std::vector<GeoPoint2d> Box(double minX, double minY, double maxX, double maxY) {
   return {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};

@@ -1,0 +1,541 @@
+// Removal slopes and rock following.
+#include "calc/removalslopes.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "calc/keypoints.h"
+#include "calc/owners.h"
+#include "calc/polycross.h"
+#include "calc/profilerepair.h"
+#include "calc/regions.h"
+#include "calc/sectlinefromhost.h"
+#include "calc/sectpolygons.h"
+#include "design/design.h"
+#include "design/rangetables.h"
+#include "design/surfgen.h"
+#include "roaddb/pointsearch.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
+
+namespace {
+
+constexpr double kStepRun = 0.0002;     // a near-vertical step lies this far outward of the end
+constexpr double kStepSlope = 99998.0;  // at this slope (19.9996 up or down)
+constexpr double kMinSlopeDist = 0.0005;
+constexpr uint32_t kBuildKeepFillRemovalEnd = 0x100000;
+
+bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
+bool DefinedValue(double v) { return v > kSfDefinedAbove; }
+GeoPoint2d XY(const SfSectionPoint* p) { return GeoPoint2d{p->offset, p->height}; }
+
+SfLayerId TheoId(const SfDb* db, int number) { return lSfLayerIdMake(iSfDbGetCalcTheo(db), number); }
+
+struct PointFree {
+  void operator()(SfSectionPoint* p) const { vSfSectPtFree(p); }
+};
+using PointPtr = std::unique_ptr<SfSectionPoint, PointFree>;
+
+// A standalone point with the position and code, for a line that receives a copy of it.
+PointPtr LoosePoint(const GeoPoint2d& at, SfCode code) {
+  PointPtr p(SfSectPtCreate());
+  if (p) {
+    vSfSectPtSetXY(p.get(), &at);
+    vSfSectPtSetCode(p.get(), code);
+  }
+  return p;
+}
+
+// A near-vertical step at the side's end moved back onto the polygon; moved tells whether it moved.
+SfSectionPoint* NearVertical(SfSectionLine* line, int side, bool up, SfCode code, const GrPolygon* polygon,
+                             bool* moved) {
+  SfSectionPoint* p = pSfSectLineExtendSide(line, side, kStepRun, up ? kStepSlope : -kStepSlope, code);
+  *moved = p && boSfXsBuildPtMoveToPolygon(polygon, p, side, nullptr, 0, 1) != 0;
+  return p;
+}
+
+// Appends a and b at the side's end of the line of the number, after a gap point on side 1.
+SfSectionLine* AddPiece(SfDb* db, SfSection* section, SfLayerNameList* layerNames, int number,
+                        const SfSectionPoint* a, const SfSectionPoint* b, int side) {
+  if (!section || !a || !b) return nullptr;
+  const SfLayerId id = TheoId(db, number);
+  SfSectionLine* line = pSfSectFindLine(section, id);
+  if (!line) line = pSfSectAddLineNamed(section, id, layerNames);
+  if (!line) return nullptr;
+  if (side == 1) pSfSectLineAddPtValuesAtSide(line, side, a->offset, kSfGapHeight, 0);
+  pSfSectLineAddPtValuesAtSide(line, side, a->offset, a->height, iSfSectPtGetCode(a));
+  pSfSectLineAddPtValuesAtSide(line, side, b->offset, b->height, iSfSectPtGetCode(b));
+  return line;
+}
+
+// The slope of a cut removal: the given one while the side ends on a point of major part 6, else the
+// slope to the terrain.
+double CutSlope(const SfSectionLine* line, int side, double slope, const SfSurfGroup* group, double chainage) {
+  const SfSectionPoint* outer = pSfSectLineGetOuterPt(line, side);
+  if (outer && iSfCodeGetMajor(iSfSectPtGetCode(outer)) == 6) return slope;
+  double s = kSfDefaultTerrainSlope;
+  dSfXsBuildSlopeToTerrain(group, side, chainage, &s);
+  return s;
+}
+
+}  // namespace
+
+// ---- slopes to the terrain ----
+
+double dSfXsBuildSlopeToTerrain(const SfSurfGroup* group, int side, double chainage, double* outSlope) {
+  double slope = kSfDefaultTerrainSlope;
+  for (const SfSurface* s = pSfSurfGroupSurfaceFrom(group, iSfCodeMake2Side(6, 1, side), side);
+       s && iSfCodeGetMajor(s->number) == 6; s = pSfSurfaceOuter(s, side)) {
+    const SfSurfPoint* p = pSfSurfaceFindPoint(s, chainage);
+    if (!p || DefinedValue(p->width)) continue;
+    const double v = dSfSurfPointSlopeOrInner(s, p);
+    if (DefinedValue(v)) slope = v;
+    break;
+  }
+  if (outSlope) *outSlope = slope;
+  return 1.0;
+}
+
+void vSfXsBuildExcavSlope(const SfSurfGroup* group, const SfExcavSlope* entry, int side, double chainage,
+                          double* outSlope) {
+  const double v = entry ? dSfExcavSlopeGetExcav(entry, side) : kSfUndefinedD;
+  if (DefinedValue(v)) {
+    if (outSlope) *outSlope = v;
+    return;
+  }
+  dSfXsBuildSlopeToTerrain(group, side, chainage, outSlope);
+}
+
+// ---- lines 3 and 4 ----
+
+void vSfXsBuildAddLine3Pts(SfDb* db, SfSection* section, SfLayerNameList* layerNames, const SfSectionPoint* a,
+                           const SfSectionPoint* b, int side) {
+  AddPiece(db, section, layerNames, 3, a, b, side);
+}
+
+void vSfXsBuildAddLine4Pts(SfDb* db, SfSection* section, SfLayerNameList* layerNames, const SfSectionPoint* a,
+                           const SfSectionPoint* b, int side, const GrPolygonSet* set) {
+  SfSectionLine* line4 = AddPiece(db, section, layerNames, 4, a, b, side);
+  if (!line4) return;
+  const GrPolygon* u97 = pSfXsBuildFindRegionPolygon(set, kSfRegionUnion97);
+  if (!u97) return;
+  SfCalcSectLinePtr outline(SfXsBuildSectLineFromPolygon(u97));
+  // The piece just added: b at the side's end, a inward of it.
+  SfSectionPoint* pb = side == 1 ? pSfSectLineGetFirstPt(line4) : pSfSectLineGetLastPt(line4);
+  SfSectionPoint* pa = pb ? pSfSectPtStepIn(pb, side) : nullptr;
+  if (pa) vSfXsBuildSpliceAlongPolygon(u97, outline.get(), line4, pa, pb, side, iSfSectPtGetCode(a));
+}
+
+void vSfXsBuildSpliceAlongPolygon(const GrPolygon* polygon, const SfSectionLine* outline, SfSectionLine* line,
+                                  SfSectionPoint* a, SfSectionPoint* b, int side, SfCode code) {
+  if (!polygon || !line || !Defined(a) || !Defined(b)) return;
+  const GeoPoint2d pa = XY(a), pb = XY(b);
+  GeoPoint2d x1, x2;
+  if (!boSfXsBuildPolygonCrossLine(polygon, &pa, &pb, &x1, 0, 1) ||
+      !boSfXsBuildPolygonCrossLine(polygon, &pa, &pb, &x2, 1, 1))
+    return;
+  bool x1IsA = false, x2IsB = false;
+  if (boGeoEqual(x1.x, x2.x) && boGeoEqual(x1.y, x2.y)) {
+    // One crossing: the side of it the line runs inside the polygon decides what it stands for.
+    const double mx = (pa.x + x1.x) / 2.0;
+    const double mh = dSfSectLineHeightAt(line, static_cast<float>(mx));
+    if (DefinedValue(mh) && boSfXsBuildInPolygon(polygon, GeoPoint2d{mx, mh})) x1IsA = true;
+    else x2IsB = true;
+  } else if (outline) {
+    const SfSectionPoint* op =
+        side == 1 ? pSfSectLineFindOffsetLeft(outline, a->offset) : pSfSectLineFindOffsetRight(outline, a->offset);
+    const bool outward = op && (side == 1 ? op->offset < x1.x : op->offset > x1.x);
+    if (outward && boSfXsBuildInPolygon(polygon, GeoPoint2d{(pa.x + x1.x) / 2.0, (pa.y + x1.y) / 2.0})) x1IsA = true;
+  }
+  // The crossings go in between a and b: before a on side 1, before b on side 2.
+  SfSectionPoint* before = side == 1 ? a : b;
+  SfSectionPoint* p1 = x1IsA ? a : nullptr;
+  SfSectionPoint* p2 = x2IsB ? b : nullptr;
+  if (!p2) {
+    p2 = pSfSectLineInsertPtValues(line, before, static_cast<float>(x2.x), static_cast<float>(x2.y), 0);
+    if (!p2) return;
+    if (side == 1) before = p2;  // on side 1 X1 lies right of X2
+  }
+  if (!p1) {
+    if (side == 1) before = pSfSectPtGetNext(p2);
+    else before = p2;
+    p1 = pSfSectLineInsertPtValues(line, before, static_cast<float>(x1.x), static_cast<float>(x1.y), code);
+    if (!p1) return;
+  }
+  const SfCode magnitude = std::abs(code);
+  iSfXsBuildSpliceOutward(line, outline, p1, p2, side, magnitude + 1, 0);
+  if (const SfSectionPoint* in = pSfSectPtStepIn(p2, side))
+    vSfSectPtSetCode(p2, iSfSectPtGetCode(in) + (side == 1 ? -1 : 1));
+}
+
+// ---- rock ----
+
+int boSfXsBuildFollowRock(SfSectionLine* line, SfSectionPoint* point, int side, const GrPolygonSet* set) {
+  SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(set, kSfRegionRock));
+  SfSectionPoint* in = Defined(point) ? pSfSectPtStepIn(point, side) : nullptr;
+  if (!line || !rockLine || !Defined(in)) return 0;
+  const SfSectionPoint* r = pSfSectLineFindOffsetRight(rockLine.get(), in->offset);
+  if (!r) return 0;
+  if (side == 2 && !boGeoEqual(r->offset, point->offset) && !pSfSectPtGetPrev(r)) return 0;
+  const GrPolygon* rock = pSfXsBuildFindRegionPolygon(set, kSfRegionRock);
+  const GeoPoint2d home = XY(point);
+  double rockOffset = home.x;
+  if (boSfXsBuildPtMoveToPolygon(rock, point, side, in, 0, 1)) {
+    rockOffset = point->offset;
+    vSfSectPtSetXY(point, &home);
+  } else if (!pSfSectLineFindSegmentAt(rockLine.get(), point->offset, point->height, 0.001)) {
+    return 0;
+  }
+  double groundOffset = home.x;
+  if (boSfXsBuildPtMoveToPolygon(pSfXsBuildFindRegionPolygon(set, kSfRegionUnion99), point, side, nullptr, 0, 1)) {
+    groundOffset = point->offset;
+    vSfSectPtSetXY(point, &home);
+  }
+  if (side == 1 ? rockOffset < groundOffset : rockOffset > groundOffset) return 0;
+  return iSfXsBuildSpliceOutward(line, rockLine.get(), in, point, side, iSfCodeMake(5, 99, 51), 1);
+}
+
+void vSfXsBuildRockUnderSlope(const void* /*ignored1*/, const GrPolygonSet* set, const void* /*ignored2*/,
+                              SfSectionLine* line, int side) {
+  SfSectionPoint* o = pSfSectLineGetOuterPt(line, side);
+  SfSectionPoint* i = Defined(o) ? pSfSectPtStepIn(o, side) : nullptr;
+  SfSectionPoint* i2 = Defined(i) ? pSfSectPtStepIn(i, side) : nullptr;
+  if (!Defined(i2)) return;
+  if (iSfCodeGetMajor(iSfSectPtGetCode(i2)) != 5 || iSfCodeGetMajor(iSfSectPtGetCode(i)) != 6) return;
+  const GeoPoint2d pi = XY(i), po = XY(o);
+  GeoPoint2d rockX, soilX;
+  if (!boSfXsBuildPolygonCrossLine(pSfXsBuildFindRegionPolygon(set, kSfRegionRock), &pi, &po, &rockX, 1, 1) ||
+      !boSfXsBuildPolygonCrossLine(pSfXsBuildFindRegionPolygon(set, kSfRegionSoil), &pi, &po, &soilX, 1, 1))
+    return;
+  SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(set, kSfRegionRock));
+  vSfSectPtSetXY(i, &soilX);
+  SfSectionPoint* r = pSfSectLineInsertPt(line, i);
+  if (!r) return;
+  vSfSectPtSetXY(r, &rockX);
+  const SfCode c2 = iSfSectPtGetCode(i2);
+  const SfCode start = iSfCodeGetMinor(c2) < 51 ? iSfCodeMake(5, 99, 51) : std::abs(c2) + 1;
+  if (rockLine && iSfXsBuildSpliceOutward(line, rockLine.get(), i2, r, side, start, 0) &&
+      boGeoEqual(r->offset, i->offset) && boGeoEqual(r->height, i->height))
+    vSfSectLineDeletePt(line, i);
+}
+
+int boSfXsBuildRockAbove(const GrPolygonSet* set, double depth, const SfSectionPoint* point) {
+  const GrPolygon* rock = pSfXsBuildFindRegionPolygon(set, kSfRegionRock);
+  if (!rock || !Defined(point)) return 0;
+  const GeoPoint2d p = XY(point), up{p.x, p.y + 200.0};
+  GeoPoint2d x;
+  if (!boSfXsBuildPolygonCrossLine(rock, &p, &up, &x, 0, 1)) return 0;
+  return x.y - p.y > depth ? 1 : 0;
+}
+
+// ---- removals ----
+
+int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUnsuitableSoil* unsuitable,
+                          const GrPolygonSet* set, SfSectionPoint* point, SfSection* section, SfSectionLine* line,
+                          int side, double slope, SfCode code, const SfSurfGroup* group, SfLayerNameList* layerNames,
+                          int first, int mode) {
+  if (!line || !section) return 0;
+  const GrPolygon* p99 = pSfXsBuildFindRegionPolygon(set, kSfRegionUnion99);
+  const GrPolygon* u97 = pSfXsBuildFindRegionPolygon(set, kSfRegionUnion97);
+  const int fillCode = topsoil ? iSfTopsoilRemovalGetFillCode(topsoil) : kSfUndefined;
+  const int uMode = unsuitable ? iSfUnsuitableSoilGetMode(unsuitable) : kSfUndefined;
+  int step = 1;  // c1 = 8.<step>, c2 = 8.<step - 1>.51
+  auto c1 = [&] { return iSfCodeMakeSide(8, step, 0, side); };
+  auto c2 = [&] { return iSfCodeMakeSide(8, step - 1, 51, side); };
+  const bool pIn99 = point && boSfXsBuildSectPtInPolygon(p99, point);
+  SfCalcSectLinePtr outline97;
+  auto outline = [&]() -> const SfSectionLine* {
+    if (!outline97 && u97) outline97.reset(SfXsBuildSectLineFromPolygon(u97));
+    return outline97.get();
+  };
+
+  // 1. Removal down to the ground: the slope to the ground body, then a step down to union 97.
+  if (fillCode == 3 || uMode == 3) {
+    double d = 0.0;
+    if (!boSfXsBuildPolygonSlopeDist(p99, point, slope, &d, side)) return 0;
+    SfSectionPoint* at = pIn99 ? nullptr : pSfSectLineExtendSide(line, side, d, slope, code);
+    if (!at) {
+      if (!point || boSfXsBuildSectPtInPolygon(u97, point)) at = pSfSectLineExtendSide(line, side, d, slope, code);
+      else at = point;
+    }
+    if (u97 && at) {
+      const SfSectionLine* o = outline();
+      if (!o || !pSfSectLineFindSegmentAt(o, at->offset, at->height, 0.01)) {
+        bool moved = false;
+        NearVertical(line, side, false, c1(), u97, &moved);  // stays where it was added when it does not move
+      }
+    }
+    return 1;
+  }
+
+  // 2. The slope to the removal polygon, else to the ground body.
+  SfCalcHostLinePtr removal(SfXsBuildUnionPolygonCopy(set, unsuitable ? 0 : 1));
+  double d = 0.0;
+  if (!removal || !boSfXsBuildPolygonSlopeDist(removal.get(), point, slope, &d, side)) {
+    double d99 = 0.0;
+    if (!boSfXsBuildPolygonSlopeDist(p99, point, slope, &d99, side)) return 0;
+    if (!pIn99) pSfSectLineExtendSide(line, side, d99, slope, code);
+    return 1;
+  }
+
+  // 3. N on the removal polygon; X where N's inner segment leaves the ground body.
+  SfSectionPoint* n = pSfSectLineExtendSide(line, side, d, slope, code);
+  if (!n) return 0;
+  SfSectionPoint* x = nullptr;  // X as put into the line
+  GeoPoint2d xy;
+  if (boSfXsBuildPolygonCrossSeg(p99, n, side == 1 ? 1 : 0, &xy, 1) && !boSfSectPtEqualXY(n, &xy, 0.0005)) {
+    if (first) {
+      PointPtr loose = LoosePoint(xy, iSfSectPtGetCode(n));
+      vSfXsBuildAddLine3Pts(db, section, layerNames, loose.get(), n, side);
+      if (mode) {
+        const SfCode nc = iSfSectPtGetCode(n);
+        x = pSfSectLineInsertPtValues(line, side == 1 ? pSfSectPtGetNext(n) : n, static_cast<float>(xy.x),
+                                      static_cast<float>(xy.y), nc);
+        vSfSectPtSetCode(n, iSfCodeAddMinor(nc, side, 1));
+      }
+    }
+  } else if (pIn99 && first) {
+    vSfXsBuildAddLine3Pts(db, section, layerNames, point, n, side);
+  }
+
+  // 4. The topsoil below the unsuitable soil: up to union 96.
+  SfSectionPoint* start = n;        // where the remaining slope starts
+  SfSectionPoint* written = nullptr;  // the last slope point written to line 4
+  if (topsoil && unsuitable && fillCode != uMode && boSfUnsuitableSoilModeIsValid(uMode)) {
+    removal.reset(SfXsBuildUnionPolygonCopy(set, 1));
+    if (uMode == 2) {
+      bool moved = false;
+      if (SfSectionPoint* s = NearVertical(line, side, true, c1(), removal.get(), &moved)) start = s;
+    } else {
+      double t = kSfDefaultTerrainSlope, d2 = 0.0;
+      dSfXsBuildSlopeToTerrain(group, side, section->chainage, &t);
+      if (boSfXsBuildPolygonSlopeDist(removal.get(), n, t, &d2, side) && d2 > kMinSlopeDist) {
+        if (SfSectionPoint* np = pSfSectLineExtendSide(line, side, d2, t, c1())) {
+          if (first) {
+            vSfXsBuildAddLine4Pts(db, section, layerNames, n, np, side, set);
+            written = np;
+          }
+          vSfXsBuildSpliceAlongPolygon(u97, outline(), line, pSfSectPtStepIn(np, side), np, side, c2());
+          start = np;
+        }
+      }
+    }
+    ++step;
+  }
+
+  // 5. The rest up to the ground body, from the point the slope starts at.
+  const int rest = topsoil ? fillCode : uMode;
+  if (rest == 2) {
+    bool moved = false;
+    SfSectionPoint* s = NearVertical(line, side, true, c1(), p99, &moved);
+    if (s && !moved) vSfSectLineDeletePt(line, s);
+  } else {
+    double t = kSfDefaultTerrainSlope, d3 = 0.0;
+    dSfXsBuildSlopeToTerrain(group, side, section->chainage, &t);
+    if (boSfXsBuildPolygonSlopeDist(p99, start, t, &d3, side) && d3 > kMinSlopeDist) {
+      if (SfSectionPoint* np = pSfSectLineExtendSide(line, side, d3, t, c1())) {
+        if (first) {
+          vSfXsBuildAddLine4Pts(db, section, layerNames, start, np, side, set);
+          written = np;
+        }
+        vSfXsBuildSpliceAlongPolygon(u97, outline(), line, pSfSectPtStepIn(np, side), np, side, c2());
+      }
+    }
+  }
+
+  // 6. From X straight to the last slope end written to line 4.
+  if (x && written) {
+    if (side == 1) vSfXsBuildDeleteBetween(line, written, x);
+    else vSfXsBuildDeleteBetween(line, x, written);
+    const SfDesign* design = pSfDbGetDesign(db);
+    if (design && !boSfDesignTestBuildSetting(design, static_cast<int>(kBuildKeepFillRemovalEnd)))
+      vSfSectLineDeletePt(line, written);
+    else
+      vSfSectPtSetCode(written, iSfCodeMake2Side(8, 9, side));
+  }
+  return 1;
+}
+
+int iSfXsBuildCutRemoval(const void* /*ignored*/, const SfTopsoilRemoval* topsoil, const SfUnsuitableSoil* unsuitable,
+                         const GrPolygonSet* set, SfSection* section, SfSectionLine* line, int side, double slope,
+                         const SfSurfGroup* group) {
+  if (!line || !section) return 0;
+  const SfSectionPoint* outer = pSfSectLineGetOuterPt(line, side);
+  const bool hasOuter = outer != nullptr;
+  const GeoPoint2d o = hasOuter ? XY(outer) : GeoPoint2d{};
+  const int cutCode = topsoil ? iSfTopsoilRemovalGetCutCode(topsoil) : kSfUndefined;
+  const int uMode = unsuitable ? iSfUnsuitableSoilGetMode(unsuitable) : kSfUndefined;
+  const GrPolygon* p99 = pSfXsBuildFindRegionPolygon(set, kSfRegionUnion99);
+  const double chainage = section->chainage;
+
+  // A placed point stays only when it moved and does not end where the side ended.
+  auto stays = [&](SfSectionPoint* p, bool moved) {
+    if (!p) return false;
+    if (moved && !(hasOuter && boSfSectPtEqualXY(p, &o, 1e-5))) return true;
+    vSfSectLineDeletePt(line, p);
+    return false;
+  };
+  // A point far out along the slope moved back onto the polygon, the rock under the slope split off.
+  // (The point is put in where the move back ends: a million down a falling slope it would read as a
+  // gap point.)
+  auto alongSlope = [&](const GrPolygon* polygon, SfCode code) {
+    const double s = CutSlope(line, side, slope, group, chainage);
+    const SfSectionPoint* end = side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
+    if (!Defined(end)) return false;
+    const GeoPoint2d from = XY(end), far{from.x + (side == 1 ? -kSfXsFar : kSfXsFar), from.y + kSfXsFar * s};
+    GeoPoint2d x;
+    if (!boSfXsBuildPolygonCrossStretch(polygon, &from, &far, 0, 1, &x)) return false;
+    if (hasOuter && boGeoEqual(x.x, o.x) && boGeoEqual(x.y, o.y)) return false;
+    SfSectionPoint* p = pSfSectLineAddPtValuesAtSide(line, side, static_cast<float>(x.x), static_cast<float>(x.y), code);
+    if (!stays(p, true)) return false;
+    vSfXsBuildRockUnderSlope(nullptr, set, nullptr, line, side);
+    return true;
+  };
+  auto step = [&](const GrPolygon* polygon, SfCode code) {
+    bool moved = false;
+    SfSectionPoint* p = NearVertical(line, side, true, code, polygon, &moved);
+    return stays(p, moved);
+  };
+
+  const SfCode c801 = iSfCodeMake2Side(8, 1, side);
+  if (cutCode == 3 || uMode == 3) {
+    if (!p99) return 0;
+    return step(p99, c801) ? 1 : 0;
+  }
+  int result = 0;
+  SfCode code = c801;
+  int useCode = topsoil ? cutCode : uMode;
+  const GrPolygon* r11 = pSfXsBuildFindRegionPolygon(set, kSfRegionUnsuitable);
+  if (topsoil && unsuitable && r11 && cutCode != uMode) {
+    const bool placed = uMode == 2 ? step(r11, c801) : alongSlope(r11, c801);
+    if (placed) {
+      code = iSfCodeMake2Side(8, 11, side);
+      result = 1;
+    }
+    useCode = cutCode;
+  }
+  const bool placed = useCode == 2 ? step(p99, code) : alongSlope(p99, code);
+  return placed ? 1 : result;
+}
+
+void vSfXsBuildUnsuitableUnderDitch(SfDb* db, const GrPolygonSet* set, const SfSurfGroup* group, SfSection* section,
+                                    SfSectionLine* line, int side, SfLayerNameList* layerNames) {
+  if (!section || !line) return;
+  const SfDesign* design = pSfDbGetDesign(db);
+  const SfExcavSlope* entry = nullptr;
+  if (iSfDesignGetSuperstructMode(design) == 1) {
+    entry = pSfExcavSlopeFindAt(pSfDesignGetExcavSlopes(design), section->chainage);
+    if (entry && DefinedValue(dSfExcavSlopeGetStoneSide(entry, side))) return;
+  }
+  if (!pSfXsBuildFindRegionPolygon(set, kSfRegionUnsuitable)) return;
+
+  // 2. The ditch point to start from.
+  SfSectionPoint* s = pSfXsBuildLowestCat4Pt(line, side);
+  if (!s || !pSfSectPtStepIn(s, side)) return;
+  for (SfSectionPoint* in = pSfSectPtStepIn(s, side);
+       iSfCodeGetMajor(iSfSectPtGetCode(s)) == 4 && Defined(in) && Defined(s) &&
+       static_cast<double>(s->height) - in->height >= 0.0;
+       in = pSfSectPtStepIn(s, side))
+    s = in;
+  SfSectionPoint* sin = pSfSectPtStepIn(s, side);
+  const GrPolygon* p99 = pSfXsBuildFindRegionPolygon(set, kSfRegionUnion99);
+  const GrPolygon* u97 = pSfXsBuildFindRegionPolygon(set, kSfRegionUnion97);
+  if (!Defined(sin) || !Defined(s) || iSfCodeGetMajor(iSfSectPtGetCode(s)) != 4 || !p99 || !u97) return;
+  if (!boSfXsBuildPtInRegion(set, s, kSfRegionUnsuitable) || boSfXsBuildPtInRegion(set, s, kSfRegionSoil) ||
+      boSfXsBuildPtInRegion(set, s, kSfRegionRock))
+    return;
+
+  // 3. Down the ditch slope to union 97.
+  const GeoPoint2d ps = XY(s), pin = XY(sin);
+  const double dx = ps.x - pin.x, dy = ps.y - pin.y, len = std::hypot(dx, dy);
+  if (!(len > 0.0)) return;
+  const GeoPoint2d far{ps.x + dx / len * kSfXsFar, ps.y + dy / len * kSfXsFar};
+  GeoPoint2d x;
+  if (!boSfXsBuildPolygonCrossLine(u97, &ps, &far, &x, 0, 1)) return;
+  PointPtr px = LoosePoint(x, iSfSectPtGetCode(s));
+  if (!px) return;
+  vSfXsBuildAddLine3Pts(db, section, layerNames, s, px.get(), side);
+
+  // 4. Up the excavation slope to the ground body, 5. kept within the corridor of the line.
+  double v = kSfDefaultTerrainSlope;
+  vSfXsBuildExcavSlope(group, entry, side, section->chainage, &v);
+  const GeoPoint2d reach{side == 1 ? -kSfXsFar : kSfXsFar, x.y + kSfXsFar * v};
+  GeoPoint2d y;
+  if (!boSfXsBuildPolygonCrossLine(p99, &x, &reach, &y, 0, 1)) return;
+  SfCalcHostLinePtr corridor(SfPlanCorridorPolygon(db, line, 1, 1, 20.0, 0.0));
+  GeoPoint2d yc;
+  if (corridor && boSfXsBuildPolygonCrossLine(corridor.get(), &x, &y, &yc, 0, 0)) y = yc;
+  PointPtr py = LoosePoint(y, iSfSectPtGetCode(s));
+  if (py) vSfXsBuildAddLine4Pts(db, section, layerNames, px.get(), py.get(), side, set);
+}
+
+void vSfXsBuildSurfaceSlopesFromRock(SfDb* db, SfSurface* surface, double minDepth, double minLength, double slopeA,
+                                     double slopeB) {
+  if (!db || !surface) return;
+  vSfSurfaceClearPoints(surface);
+  const int side = surface->number < 0 ? 1 : 2;
+  // The sections that take part, in order, with what each tells.
+  struct Seen {
+    double chainage;
+    bool has5;      // a slope point in the side's outer part of line 0
+    bool rockHigh;  // rock more than minDepth above the code-4.00 point
+  };
+  std::vector<Seen> seen;
+  const SfSectionSet* sections = pSfDbGetCrossSections(db);
+  const SfLayerNameList* names = pSfDbGetLayerNames(db);
+  for (const SfSection* sec = pSfSectsGetFirst(sections); sec; sec = pSfSectGetNext(sec)) {
+    SfCalcLineSetPtr regions(SfPlanAreaPolygons(sec, iSfDbGetCalcPhys(db), names));
+    if (!regions) continue;
+    const SfSectionLine* line0 = pSfSectFindLine(sec, TheoId(db, 0));
+    const SfSectionPoint* p = line0 ? pSfSectLineFindCodeInside(line0, iSfCodeMake2Side(4, 0, side), side) : nullptr;
+    const bool has5 = p && boSfSectLineSideHasCode5(line0, side);
+    const bool high = p && boSfXsBuildRockAbove(regions.get(), minDepth, p);
+    seen.push_back({sec->chainage, has5, high});
+  }
+  auto add = [&](double chainage, double slope) { pSfSurfaceAddPoint(surface, chainage, kSfUndefinedD, slope); };
+  bool started = false, open = false, mark = false;
+  double stretch = kSfUndefinedD;  // first chainage of the open stretch
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const Seen& s = seen[i];
+    if (s.rockHigh) mark = true;
+    bool endAdded = false;  // (this chainage, B) is in already
+    if (i == 0) {
+      if (!s.has5) {
+        add(s.chainage, slopeB);
+        started = endAdded = true;
+      } else {
+        open = true;
+        stretch = s.chainage;
+      }
+    } else if (!s.has5 && open) {
+      if (mark || s.chainage - stretch >= minLength) {
+        if (!started) add(seen[0].chainage, slopeB);
+      } else {
+        if (started) add(stretch - 0.001, slopeB);
+        add(stretch, slopeA);
+        add(s.chainage - 0.001, slopeA);
+        add(s.chainage, slopeB);
+        endAdded = true;
+      }
+      started = true;
+      mark = false;
+      open = false;
+    } else if (s.has5 && !open) {
+      open = true;
+      stretch = s.chainage;
+    }
+    if (i + 1 == seen.size()) {
+      if (!open || mark || s.chainage - stretch >= minLength) {
+        if (!endAdded) add(s.chainage, slopeB);
+      } else {
+        if (started) add(stretch - 0.001, slopeB);
+        add(stretch, slopeA);
+        add(s.chainage, slopeA);
+      }
+    }
+  }
+}

@@ -1,0 +1,293 @@
+// Removal slopes and rock following: the slope to the terrain, fill and cut removals, the rock line
+// followed out to a point, the rock split off a slope and lines 3 and 4.
+#include "calc/removalslopes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "design/design.h"
+#include "design/rangetables.h"
+#include "design/surfgen.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sfdb.h"
+#include "support/calcsection.h"
+#include "support/regionpolys.h"
+#include "support/sectlines.h"
+
+namespace {
+
+using vnt_test::AddRegion;
+using vnt_test::Box;
+using vnt_test::CalcSection;
+using vnt_test::ExpectRows;
+using vnt_test::G;
+using vnt_test::Line;
+using vnt_test::MakeRegionSet;
+using vnt_test::P;
+
+SfCode Code(int major, int middle, int minor, int side) { return iSfCodeMakeSide(major, middle, minor, side); }
+
+struct SurfGen {
+  SfSurfGenList* list = SfSurfGenCreate();
+  SfSurfGroup* group = pSfSurfGenAddGroup(list, lSfLayerIdMake(1, 0));
+  ~SurfGen() { vSfSurfGenDelete(&list); }
+};
+
+TEST(SlopeToTerrain, FirstCategory6SurfaceWithoutWidthElse067) {
+  double s = 0.0;
+  EXPECT_EQ(dSfXsBuildSlopeToTerrain(nullptr, 2, 100.0, &s), 1.0);
+  EXPECT_DOUBLE_EQ(s, 0.67);
+  SurfGen gen;
+  SfSurface* s601 = pSfSurfGroupAddSurface(gen.group, 60100);
+  pSfSurfaceAddPoint(s601, 200.0, 2.0, -0.5);  // a width: not the slope to the terrain
+  dSfXsBuildSlopeToTerrain(gen.group, 2, 100.0, &s);
+  EXPECT_DOUBLE_EQ(s, 0.67);
+  SfSurface* s602 = pSfSurfGroupAddSurface(gen.group, 60200);
+  pSfSurfaceAddPoint(s602, 200.0, kSfUndefinedD, 0.4);
+  dSfXsBuildSlopeToTerrain(gen.group, 2, 100.0, &s);
+  EXPECT_DOUBLE_EQ(s, 0.4);
+  dSfXsBuildSlopeToTerrain(gen.group, 1, 100.0, &s);  // nothing on the left
+  EXPECT_DOUBLE_EQ(s, 0.67);
+
+  // The excavation slope of the entry comes first.
+  SfExcavSlope entry{};
+  entry.excavLeft = entry.excavRight = kSfUndefinedD;
+  vSfXsBuildExcavSlope(gen.group, &entry, 2, 100.0, &s);
+  EXPECT_DOUBLE_EQ(s, 0.4);
+  entry.excavRight = 0.3;
+  vSfXsBuildExcavSlope(gen.group, &entry, 2, 100.0, &s);
+  EXPECT_DOUBLE_EQ(s, 0.3);
+}
+
+// A section with design data; the ground body 99 has its top at 0, union 97 (soil without topsoil)
+// its top at -1.
+struct RemovalRoad {
+  CalcSection cs;
+  vnt_test::SetPtr set = MakeRegionSet();
+  RemovalRoad() {
+    vSfDbSetDesign(cs.db, SfDesignCreate());
+    AddRegion(set.get(), 99, Box(-50, -20, 50, 0));
+    AddRegion(set.get(), 97, Box(-50, -20, 50, -1));
+  }
+};
+
+SfTopsoilRemoval Topsoil(int fillCode, int cutCode) {
+  SfTopsoilRemoval t{};
+  t.fillCode = fillCode;
+  t.cutCode = cutCode;
+  t.minFillHeight = t.maxTerrainSlope = kSfUndefinedD;
+  return t;
+}
+
+TEST(FillRemoval, TopsoilFillCode3SlopesToTheGroundAndStepsDownToUnion97) {
+  RemovalRoad road;
+  SfTopsoilRemoval topsoil = Topsoil(3, 0);
+  Line line({{0, 3}, {5, 3, 30000}});
+  EXPECT_EQ(iSfXsBuildFillRemoval(road.cs.db, &topsoil, nullptr, road.set.get(), line.At(1), road.cs.section,
+                                  line.line, 2, -0.5, 60100, nullptr, nullptr, 1, 0),
+            1);
+  // On the ground at (11, 0), then straight down onto union 97 at -1.
+  ExpectRows(line.line, {{0, 3}, {5, 3, 30000}, {11, 0, 60100}, {11.0002f, -1, Code(8, 1, 0, 2)}}, 1e-3f);
+
+  // A slope end on the outline of union 97 needs no step.
+  RemovalRoad flush;
+  vYgPolygonsDelete(flush.set.release());
+  flush.set = MakeRegionSet();
+  AddRegion(flush.set.get(), 99, Box(-50, -20, 50, 0));
+  AddRegion(flush.set.get(), 97, Box(-50, -20, 50, 0));
+  Line line2({{0, 3}, {5, 3, 30000}});
+  EXPECT_EQ(iSfXsBuildFillRemoval(flush.cs.db, &topsoil, nullptr, flush.set.get(), line2.At(1), flush.cs.section,
+                                  line2.line, 2, -0.5, 60100, nullptr, nullptr, 1, 0),
+            1);
+  ExpectRows(line2.line, {{0, 3}, {5, 3, 30000}, {11, 0, 60100}}, 1e-3f);
+
+  // A slope that never reaches the ground places nothing.
+  Line up({{0, 3}, {5, 3, 30000}});
+  EXPECT_EQ(iSfXsBuildFillRemoval(road.cs.db, &topsoil, nullptr, road.set.get(), up.At(1), road.cs.section, up.line,
+                                  2, 0.5, 60100, nullptr, nullptr, 1, 0),
+            0);
+  EXPECT_EQ(up.Offsets(), (std::vector<float>{0, 5}));
+}
+
+TEST(FillRemoval, SlopeToTheTopsoilBottomWritesLine3) {
+  // Topsoil removal in fill (code 1): union 96 is the soil below the topsoil (top at -1); the slope
+  // from (5, 3) at -0.5 reaches it at (13, -1) and leaves the ground body at (11, 0).
+  RemovalRoad road;
+  AddRegion(road.set.get(), 96, Box(-50, -20, 50, -1));
+  SfTopsoilRemoval topsoil = Topsoil(1, 0);
+  Line line({{0, 3}, {5, 3, 30000}});
+  EXPECT_EQ(iSfXsBuildFillRemoval(road.cs.db, &topsoil, nullptr, road.set.get(), line.At(1), road.cs.section,
+                                  line.line, 2, -0.5, 60100, nullptr, nullptr, 1, 0),
+            1);
+  SfSectionLine* line3 = road.cs.Theo(3);
+  ASSERT_TRUE(line3);
+  ExpectRows(line3, {{11, 0, 60100}, {13, -1, 60100}}, 1e-3f);
+  // N, then the rest up the slope to the terrain (0.67) back to the ground body.
+  SfSectionPoint* n = line.At(2);
+  ASSERT_TRUE(n);
+  EXPECT_NEAR(n->offset, 13.0f, 1e-3f);
+  EXPECT_EQ(iSfSectPtGetCode(n), 60100);
+  SfSectionPoint* end = pSfSectLineGetLastPt(line.line);
+  EXPECT_NEAR(end->height, 0.0f, 1e-3f);
+  EXPECT_NEAR(end->offset, 13.0f + 1.0f / 0.67f, 1e-3f);
+}
+
+TEST(CutRemoval, StepsOntoTheGround) {
+  RemovalRoad road;
+  SfTopsoilRemoval topsoil = Topsoil(0, 2);
+  // The side ends 1 below the terrain: the step up reaches it.
+  Line below({{0, -3}, {5, -3, 30000}, {8, -1, 60100}});
+  EXPECT_EQ(iSfXsBuildCutRemoval(nullptr, &topsoil, nullptr, road.set.get(), road.cs.section, below.line, 2, 0.5,
+                                 nullptr),
+            1);
+  ExpectRows(below.line, {{0, -3}, {5, -3, 30000}, {8, -1, 60100}, {8.00001f, 0, Code(8, 1, 0, 2)}}, 1e-4f);
+  // The side ends on the terrain: the step ends on the old outer point and goes.
+  Line on({{0, -3}, {5, -3, 30000}, {8, 0, 60100}});
+  EXPECT_EQ(iSfXsBuildCutRemoval(nullptr, &topsoil, nullptr, road.set.get(), road.cs.section, on.line, 2, 0.5, nullptr),
+            0);
+  EXPECT_EQ(on.Offsets(), (std::vector<float>{0, 5, 8}));
+  // No ground above the end: the step does not move and goes.
+  Line away({{0, -3}, {5, -3, 30000}, {80, -1, 60100}});
+  EXPECT_EQ(iSfXsBuildCutRemoval(nullptr, &topsoil, nullptr, road.set.get(), road.cs.section, away.line, 2, 0.5,
+                                 nullptr),
+            0);
+  EXPECT_EQ(away.Offsets(), (std::vector<float>{0, 5, 80}));
+
+  // An unsuitable mode equal to the topsoil cut code: only the topsoil step is built.
+  AddRegion(road.set.get(), 11, Box(-50, -20, 50, -0.5));
+  SfUnsuitableSoil unsuitable{};
+  unsuitable.mode = 2;
+  Line both({{0, -3}, {5, -3, 30000}, {8, -1, 60100}});
+  EXPECT_EQ(iSfXsBuildCutRemoval(nullptr, &topsoil, &unsuitable, road.set.get(), road.cs.section, both.line, 2, 0.5,
+                                 nullptr),
+            1);
+  ExpectRows(both.line, {{0, -3}, {5, -3, 30000}, {8, -1, 60100}, {8.00001f, 0, Code(8, 1, 0, 2)}}, 1e-4f);
+  // A different mode: first along the slope onto the unsuitable soil (8.01; the side ends on a slope
+  // point, so its slope 0.5 is kept), then the topsoil step onto the ground (8.11).
+  unsuitable.mode = 1;
+  Line twice({{0, -3}, {5, -3, 30000}, {8, -1, 60100}});
+  EXPECT_EQ(iSfXsBuildCutRemoval(nullptr, &topsoil, &unsuitable, road.set.get(), road.cs.section, twice.line, 2, 0.5,
+                                 nullptr),
+            1);
+  ExpectRows(twice.line,
+             {{0, -3}, {5, -3, 30000}, {8, -1, 60100}, {9, -0.5f, Code(8, 1, 0, 2)}, {9.00001f, 0, Code(8, 11, 0, 2)}},
+             1e-4f);
+}
+
+TEST(FollowRock, SplicesTheRockLineWhenTheRockComesFirst) {
+  // Rock with its top at -2 out to 10, falling to -3 at 14; the point's inner segment runs from (4, 0)
+  // down to (20, -6) and meets the rock at 9.33.
+  auto rockSet = [](double groundTop) {
+    auto set = MakeRegionSet();
+    AddRegion(set.get(), 6, {{-50, -30}, {50, -30}, {50, -3}, {14, -3}, {10, -2}, {-50, -2}});
+    AddRegion(set.get(), 99, Box(-50, -30, 50, groundTop));
+    return set;
+  };
+  // The ground reached first (its top at 0, at the inner point itself): nothing changes.
+  auto early = rockSet(0.0);
+  Line line({{0, 0}, {4, 0, 30000}, {20, -6, 50100}});
+  EXPECT_EQ(boSfXsBuildFollowRock(line.line, line.At(2), 2, early.get()), 0);
+  ExpectRows(line.line, {{0, 0}, {4, 0, 30000}, {20, -6, 50100}});
+  // The ground below the rock (top at -5): the rock points from I out to P come in, from 5.99.51.
+  auto late = rockSet(-5.0);
+  EXPECT_EQ(boSfXsBuildFollowRock(line.line, line.At(2), 2, late.get()), 1);
+  ExpectRows(line.line, {{0, 0}, {4, 0, 30000}, {10, -2, 59951}, {14, -3, 59952}, {20, -6, 59953}});
+  // Without a rock region nothing is followed.
+  auto none = MakeRegionSet();
+  Line plain({{0, 0}, {4, 0, 30000}, {20, -6, 50100}});
+  EXPECT_EQ(boSfXsBuildFollowRock(plain.line, plain.At(2), 2, none.get()), 0);
+}
+
+TEST(RockUnderSlope, SplitsTheSlopeWhereItLeavesTheRock) {
+  // The slope from I (10, 0) out to O (20, 5) passes from rock (top at 2) into soil (top at 4).
+  auto set = MakeRegionSet();
+  AddRegion(set.get(), 6, Box(-50, -30, 50, 2));
+  AddRegion(set.get(), 1, Box(-50, -30, 50, 4));
+  Line line({{0, 0}, {5, 0, 50100}, {10, 0, 60100}, {20, 5, 60200}});
+  vSfXsBuildRockUnderSlope(nullptr, set.get(), nullptr, line.line, 2);
+  // I moves to the soil crossing (18, 4); R at the rock crossing (14, 2) goes in before it with the
+  // next code after I''s; the rock line has no point in between.
+  ExpectRows(line.line, {{0, 0}, {5, 0, 50100}, {14, 2, Code(5, 99, 51, 2)}, {18, 4, 60100}, {20, 5, 60200}}, 1e-4f);
+}
+
+TEST(RockAbove, RockHigherThanTheDepth) {
+  auto set = MakeRegionSet();
+  AddRegion(set.get(), 6, Box(-50, 3, 50, 10));
+  Line pts({{0, 0}, {0, 8}});
+  EXPECT_EQ(boSfXsBuildRockAbove(set.get(), 2.0, pts.At(0)), 1);  // rock 3 above
+  EXPECT_EQ(boSfXsBuildRockAbove(set.get(), 3.5, pts.At(0)), 0);
+  EXPECT_EQ(boSfXsBuildRockAbove(nullptr, 0.0, pts.At(0)), 0);
+}
+
+TEST(SurfaceSlopesFromRock, SlopeAOnAShortStretchWithARockSlope) {
+  struct Case {
+    bool rockSlope;
+    std::vector<double> slopes;  // of the points the surface gets, all at the section's chainage
+  } cases[] = {{true, {0.2, 0.2}}, {false, {1.5}}};
+  for (const Case& c : cases) {
+    CalcSection cs;
+    cs.Add(lSfLayerIdMake(2, 1), {{-50, 0}, {50, 0}});
+    if (c.rockSlope) cs.AddTheo(0, {{0, 2}, {5, 2, 30000}, {7, 1, 40000}, {9, 3, 50100}});
+    else cs.AddTheo(0, {{0, 2}, {5, 2, 30000}, {7, 1, 40000}, {9, 3, 70100}});
+    SurfGen gen;
+    SfSurface* surface = pSfSurfGroupAddSurface(gen.group, 50100);
+    pSfSurfaceAddPoint(surface, 0.0, 1.0, 9.0);  // cleared first
+    vSfXsBuildSurfaceSlopesFromRock(cs.db, surface, 1.0, 20.0, 0.2, 1.5);
+    std::vector<double> slopes;
+    for (const SfSurfPoint* p = pSfSurfaceFirstPoint(surface); p; p = pSfSurfPointNext(p)) {
+      EXPECT_DOUBLE_EQ(p->chainage, 100.0);
+      EXPECT_EQ(p->width, kSfUndefinedD);
+      slopes.push_back(p->slope);
+    }
+    EXPECT_EQ(slopes, c.slopes);
+  }
+}
+
+TEST(UnsuitableUnderDitch, Lines3And4FromTheDitchBottom) {
+  // The ditch bottom (7, -2) lies in unsuitable soil (top -1) over soil without it (top -4).
+  RemovalRoad road;
+  AddRegion(road.set.get(), 11, Box(-50, -20, 50, -1));
+  vYgPolygonsDeleteLine(road.set.get(), vnt_test::FindRegion(road.set.get(), 97));
+  AddRegion(road.set.get(), 97, Box(-50, -20, 50, -4));
+  Line line({{0, 0}, {5, 0, 30000}, {7, -2, 40100}, {9, -2, 40200}});
+  vSfXsBuildUnsuitableUnderDitch(road.cs.db, road.set.get(), nullptr, road.cs.section, line.line, 2, nullptr);
+  // Down the ditch slope to union 97 at (9, -4), then up the slope to the terrain (0.67) to the ground.
+  ASSERT_TRUE(road.cs.Theo(3));
+  ExpectRows(road.cs.Theo(3), {{7, -2, 40100}, {9, -4, 40100}});
+  ASSERT_TRUE(road.cs.Theo(4));
+  ExpectRows(road.cs.Theo(4), {{9, -4, 40100}, {9 + 4 / 0.67f, 0, 40100}}, 1e-3f);
+  // A ditch bottom outside the unsuitable soil: nothing.
+  RemovalRoad dry;
+  AddRegion(dry.set.get(), 11, Box(-50, -20, 50, -3));
+  Line line2({{0, 0}, {5, 0, 30000}, {7, -2, 40100}, {9, -2, 40200}});
+  vSfXsBuildUnsuitableUnderDitch(dry.cs.db, dry.set.get(), nullptr, dry.cs.section, line2.line, 2, nullptr);
+  EXPECT_EQ(dry.cs.Theo(3), nullptr);
+}
+
+TEST(RemovalLines, SpliceAlongAPolygon) {
+  // The segment (0, 0)-(10, 0) crosses the polygon at 2 and 8; its outline (2, 1), (5, 3), (8, 1) comes
+  // in between the crossings, coded on from 8.00.51.
+  auto polygon = vnt_test::MakePolygon({{2, -5}, {8, -5}, {8, 1}, {5, 3}, {2, 1}});
+  Line outline({{2, 1}, {5, 3}, {8, 1}});
+  Line line({{0, 0}, {10, 0, 80100}});
+  const SfCode c = Code(8, 0, 51, 2);
+  vSfXsBuildSpliceAlongPolygon(polygon.get(), outline.line, line.line, line.At(0), line.At(1), 2, c);
+  ExpectRows(line.line, {{0, 0}, {2, 0, c}, {5, 3, c + 1}, {8, 1, c + 2}, {8, 0, c + 3}, {10, 0, 80100}});
+  // A segment that does not cross twice is left alone.
+  Line miss({{20, 0}, {30, 0, 80100}});
+  vSfXsBuildSpliceAlongPolygon(polygon.get(), outline.line, miss.line, miss.At(0), miss.At(1), 2, c);
+  EXPECT_EQ(miss.Offsets(), (std::vector<float>{20, 30}));
+}
+
+TEST(RemovalLines, PiecesOfLines3And4) {
+  RemovalRoad road;
+  Line pts({{-9, 0, -60100}, {-5, -2, -60200}, {5, -2, 60200}, {9, 0, 60100}});
+  vSfXsBuildAddLine3Pts(road.cs.db, road.cs.section, nullptr, pts.At(3), pts.At(2), 2);
+  vSfXsBuildAddLine3Pts(road.cs.db, road.cs.section, nullptr, pts.At(1), pts.At(0), 1);
+  // The left piece ends with a gap point at a's offset.
+  ExpectRows(road.cs.Theo(3), {{-9, 0, -60100}, {-5, -2, -60200}, {-5, G}, {9, 0, 60100}, {5, -2, 60200}});
+}
+
+}  // namespace

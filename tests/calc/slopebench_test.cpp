@@ -1,0 +1,352 @@
+// Slope, bench and pavement-edge constructions: rock benches, the removal slope of line 5, the rock
+// fit of a line's ends and the pavement layers across a section.
+#include "calc/slopebench.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "design/design.h"
+#include "design/pavement.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sfdb.h"
+#include "support/calcsection.h"
+#include "support/regionpolys.h"
+#include "support/sectlines.h"
+
+namespace {
+
+using vnt_test::CalcSection;
+using vnt_test::ExpectRows;
+using vnt_test::G;
+using vnt_test::Line;
+using vnt_test::P;
+
+SfCode Code(int major, int middle, int minor, int side) { return iSfCodeMakeSide(major, middle, minor, side); }
+
+// A section at chainage 100 whose design data hold a right-side ROCKBENCHS entry over [from, to].
+struct BenchRoad {
+  CalcSection cs;
+  SfRockBenches* benches = nullptr;
+  BenchRoad(double from, double to, double minWidth, double addWidth) {
+    SfDesign* d = SfDesignCreate();
+    benches = SfRockBenchesCreate();
+    SfRockBench* e = pSfRockBenchInsert(pSfRockBenchesGetRight(benches), from);
+    e->to = to;
+    vSfRockBenchSetMinWidth(e, minWidth);
+    vSfRockBenchSetAddWidth(e, addWidth);
+    vSfRockBenchSetMinHeight(e, 0.0);
+    vSfDesignSetRockBenches(d, benches);
+    vSfDbSetDesign(cs.db, d);
+  }
+};
+
+TEST(RockBench, WidthReachedOnTheFirstRockSegment) {
+  BenchRoad road(0.0, 200.0, 1.0, 0.0);
+  // The road ends at (5, 8.5) on the rock segment (4, 9)-(20, 1) of slope -0.5.
+  Line rock({{0, 9}, {4, 9}, {20, 1}});
+  Line line({{0, 10}, {5, 8.5f, Code(5, 1, 0, 2)}});
+  SfSectionPoint* bench = SfXsBuildRockBench(road.cs.db, road.cs.section, line.line, line.At(1), 2.0, rock.line,
+                                             rock.At(2), 0.0, 2);
+  ASSERT_TRUE(bench);
+  ExpectRows(line.line, {{0, 10}, {5, 8.5f, 50100}, {6, 8, Code(5, 99, 1, 2)}});
+
+  // MINSLOPEBUILD equal to the slope of the road's outer segment (-0.3), or no entry at the chainage:
+  // no bench.
+  Line flat({{0, 10}, {5, 8.5f, Code(5, 1, 0, 2)}});
+  vSfRockBenchesSetMinSlopeBuild(road.benches, -0.3);
+  EXPECT_EQ(SfXsBuildRockBench(road.cs.db, road.cs.section, flat.line, flat.At(1), 2.0, rock.line, rock.At(2), 0.0, 2),
+            nullptr);
+  vSfRockBenchesSetMinSlopeBuild(road.benches, -0.31);
+  EXPECT_TRUE(SfXsBuildRockBench(road.cs.db, road.cs.section, flat.line, flat.At(1), 2.0, rock.line, rock.At(2), 0.0,
+                                 2));
+  BenchRoad elsewhere(200.0, 300.0, 1.0, 0.0);
+  Line other({{0, 10}, {5, 8.5f, Code(5, 1, 0, 2)}});
+  EXPECT_EQ(SfXsBuildRockBench(elsewhere.cs.db, elsewhere.cs.section, other.line, other.At(1), 2.0, rock.line,
+                               rock.At(2), 0.0, 2),
+            nullptr);
+  EXPECT_EQ(other.Offsets(), (std::vector<float>{0, 5}));
+}
+
+TEST(RockBench, FromTheRockOfTheRegionSet) {
+  BenchRoad road(0.0, 200.0, 1.0, 0.0);
+  auto set = vnt_test::MakeRegionSet();
+  Line line({{0, 10}, {5, 8.5f, Code(5, 1, 0, 2)}});
+  // Without rock the point itself.
+  EXPECT_EQ(SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, line.line, line.At(1), 2, 2.0, 0.0, set.get()),
+            line.At(1));
+  // Soil over rock whose top runs (-50, 9), (4, 9), (20, 1): the bench is built on the rock line.
+  vnt_test::AddRegion(set.get(), 1, vnt_test::Box(-50, -20, 50, 10));
+  vnt_test::AddRegion(set.get(), 6, {{-50, -20}, {50, -20}, {50, 1}, {20, 1}, {4, 9}, {-50, 9}});
+  SfSectionPoint* end =
+      SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, line.line, line.At(1), 2, 2.0, 0.0, set.get());
+  ASSERT_TRUE(end);
+  EXPECT_EQ(iSfSectPtGetCode(end), Code(5, 99, 1, 2));
+  ExpectRows(line.line, {{0, 10}, {5, 8.5f, 50100}, {6, 8, Code(5, 99, 1, 2)}});
+}
+
+TEST(RockBench, WiderThanARockSegment) {
+  // Width 1 + 0.5 x 38 = 20 over the rock (4, 9), (10, 6), (30, 5): the rock point (10, 6) is copied
+  // and the bench ends 15 further out on the rock slope -0.05, or, with a limit below that slope, the
+  // rock points are followed.
+  Line rock({{0, 9}, {4, 9}, {10, 6}, {30, 5}});
+  struct Case {
+    double limit;
+    std::vector<P> tail;
+  } cases[] = {
+      {0.0, {{10, 6, Code(5, 99, 1, 2)}, {25, 5.25f, Code(5, 99, 2, 2)}}},
+      {-0.1, {{10, 6, Code(5, 99, 1, 2)}, {30, 5, Code(5, 99, 2, 2)}}},
+  };
+  for (const Case& c : cases) {
+    BenchRoad road(0.0, 200.0, 1.0, 0.5);
+    Line line({{0, 10}, {5, 8.5f, 50100}});
+    ASSERT_TRUE(SfXsBuildRockBench(road.cs.db, road.cs.section, line.line, line.At(1), 38.0, rock.line, rock.At(2),
+                                   c.limit, 2));
+    std::vector<P> rows{{0, 10}, {5, 8.5f, 50100}};
+    rows.insert(rows.end(), c.tail.begin(), c.tail.end());
+    ExpectRows(line.line, rows);
+  }
+}
+
+// A section with design data (no removal tables) and line 0 ending at the right road edge.
+struct SlopeRoad {
+  CalcSection cs;
+  SlopeRoad() { vSfDbSetDesign(cs.db, SfDesignCreate()); }
+};
+
+TEST(TopsoilSlope, UndefinedSlopeOnAFlatSegmentGivesNothing) {
+  SlopeRoad road;
+  SfSectionLine* surface = road.cs.AddTheo(0, {{0, 6}, {5, 6, 30000}, {6, 5.9f, 40100}, {8, 6, 70100}});
+  Line layer({{0, 5}, {4, 5}, {6, 4.8f}});
+  GeoPoint2d x{};
+  EXPECT_EQ(iSfXsBuildTopsoilSlope(road.cs.db, road.cs.section, nullptr, 1, pSfSectPtGetNext(pSfSectLineGetFirstPt(surface)),
+                                   layer.At(2), 2, 1, &x, kSfUndefinedD, surface, 0),
+            0);
+  EXPECT_EQ(road.cs.Theo(5), nullptr);
+}
+
+TEST(TopsoilSlope, DefinedSlopeWritesLine5) {
+  SlopeRoad road;
+  SfSectionLine* surface = road.cs.AddTheo(0, {{0, 6}, {5, 6, 30000}, {6, 5.5f, 40100}, {8, 6, 70100}});
+  const SfSectionPoint* a = pSfSectPtGetNext(pSfSectLineGetFirstPt(surface));
+  // The layer runs out from (4, 5) through (6, 4.8); the slope -1 from a meets it at (6.2222, 4.7778).
+  Line layer({{0, 5}, {4, 5}, {6, 4.8f}});
+  GeoPoint2d x{};
+  ASSERT_EQ(iSfXsBuildTopsoilSlope(road.cs.db, road.cs.section, nullptr, 1, a, layer.At(2), 2, 1, &x, -1.0, surface, 0),
+            1);
+  EXPECT_NEAR(x.x, 56.0 / 9.0, 1e-6);
+  SfSectionLine* line5 = road.cs.Theo(5);
+  ASSERT_TRUE(line5);
+  // The gap at the centre, a's copy, the crossing with a''s code, and a gap ending the piece.
+  ExpectRows(line5, {{0, G}, {5, 6, 30000}, {6.22222f, 4.77778f, 40100}, {6.22222f, G}});
+}
+
+TEST(TopsoilSlope, ASlopeEndOutsideTheTopsoilBottomIsMovedOntoIt) {
+  // A topsoil removal applies (its criteria switched on, a topsoil region present); union 96, the
+  // soil under the topsoil, has its top rising from (-50, 1) to (50, 5).
+  SlopeRoad road;
+  SfDesign* d = pSfDbGetDesign(road.cs.db);
+  SfTopsoilRemovals* table = SfTopsoilRemovalsCreate();
+  SfTopsoilRemoval* e = pSfTopsoilRemovalInsert(table, 0.0);
+  e->to = 200.0;
+  e->criteria = 1;
+  vSfDesignSetTopsoilRemovals(d, table);
+  auto set = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(set.get(), 21, vnt_test::Box(-50, 1, 50, 6));
+  vnt_test::AddRegion(set.get(), 96, {{-50, -20}, {50, -20}, {50, 5}, {-50, 1}});
+  SfSectionLine* surface = road.cs.AddTheo(0, {{0, 6}, {5, 6, 30000}, {6, 5.5f, 40100}, {8, 6, 70100}});
+  const SfSectionPoint* a = pSfSectPtGetNext(pSfSectLineGetFirstPt(surface));
+  Line layer({{0, 5}, {4, 5}, {6, 4.8f}});
+  GeoPoint2d x{};
+  ASSERT_EQ(iSfXsBuildTopsoilSlope(road.cs.db, road.cs.section, set.get(), 1, a, layer.At(2), 2, 1, &x, -1.0, surface,
+                                   0),
+            1);
+  // The crossing (6.2222, 4.7778) lies above the topsoil bottom: the slope goes on down to it at
+  // (7.6923, 3.3077), which takes a''s code.
+  ExpectRows(road.cs.Theo(5),
+             {{0, G}, {5, 6, 30000}, {6.22222f, 4.77778f}, {7.69231f, 3.30769f, 40100}, {7.69231f, G}});
+}
+
+TEST(TopsoilSlope, RetryAtTheLowestDitchPoint) {
+  SlopeRoad road;
+  SfSectionLine* surface = road.cs.AddTheo(0, {{0, 6}, {5, 6, 30000}, {6, 5.5f, 40100}, {7, 5, 40200}, {9, 6, 70100}});
+  const SfSectionPoint* a = pSfSectPtGetNext(pSfSectLineGetFirstPt(surface));
+  // A slope too flat to be used falls back to a-a' (gradient 0.5), which misses the layer's ray; the
+  // vertical under the ditch bottom (7, 5) meets it at (7, 2.25).
+  Line layer({{0, 3}, {4, 3}, {6, 2.5f}});
+  GeoPoint2d x{};
+  EXPECT_EQ(iSfXsBuildTopsoilSlope(road.cs.db, road.cs.section, nullptr, 0, a, layer.At(2), 2, 1, &x, -0.1, surface, 1),
+            2);
+  EXPECT_NEAR(x.x, 7.0, 1e-9);
+  EXPECT_NEAR(x.y, 2.25, 1e-6);
+  EXPECT_EQ(iSfXsBuildTopsoilSlope(road.cs.db, road.cs.section, nullptr, 0, a, layer.At(2), 2, 1, &x, -0.1, surface, 0),
+            0);
+}
+
+TEST(RockSurfaceFit, AVerticalStepOntoTheRockFollowsTheRockSurface) {
+  SlopeRoad road;
+  road.cs.AddTheo(0, {{-8, 9, -30000}, {0, 10}, {8, 9, 30000}});
+  // Rock rising above the layer between 2 and 6; the layer steps down at 6 onto the rock line at (6, 3).
+  auto set = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(set.get(), 6,
+                      {{-20, -10}, {20, -10}, {20, 1}, {7, 1}, {5.5, 4}, {5, 7}, {3, 7}, {2, 1}, {-20, 1}});
+  SfPavementPackage* package = SfPavementPackageCreate();
+  Line line({{0, 5}, {6, 5, 10100}, {6, 3, 10200}});
+  vSfXsBuildRockSurfaceFit(line.line, road.cs.db, road.cs.section, set.get(), package);
+  // The layer point moves to where its inner segment meets the rock (5.3333, 5); the rock point (5.5,
+  // 4) comes in between; every height is back at its own level (the spliced rock point 0.0001 below).
+  ExpectRows(line.line, {{0, 5}, {5.33333f, 5, 10100}, {5.5f, 3.9999f, 10101}, {6, 3, 10102}}, 2e-4f);
+
+  // A line without a step onto the rock keeps its points and heights.
+  Line plain({{0, 5}, {6, 5, 10100}, {6, 0, 10200}});
+  vSfXsBuildRockSurfaceFit(plain.line, road.cs.db, road.cs.section, set.get(), package);
+  ExpectRows(plain.line, {{0, 5}, {6, 5, 10100}, {6, 0, 10200}}, 1e-5f);
+  vSfPavementPackageDelete(package);
+}
+
+TEST(SlopeToRegion, TheRoadSlopeContinuedDownToALayer) {
+  CalcSection cs;
+  // Line 0 on the right: the ditch bottom (9, -1) and the cut slope up to (12, 2).
+  cs.AddTheo(0, {{0, 0}, {5, 0, 30000}, {7, -1, 40100}, {9, -1, 40200}, {12, 2, 50100}});
+  // The slope continued inward beyond (9, -1) meets the layer's last segment at (8, -2); the layer
+  // ends there and with (9, -1).
+  Line layer({{0, -2}, {6, -2, 10100}, {15, -2, 10200}});
+  EXPECT_EQ(boSfXsBuildSlopeToRegion(cs.db, nullptr, cs.section, layer.line, layer.At(2), 2, 0), 1);
+  ExpectRows(layer.line, {{0, -2}, {6, -2, 10100}, {8, -2, 10200}, {9, -1, Code(5, 99, 0, 2)}});
+  // Without a slope point of major part 5 on the side nothing is done.
+  CalcSection flat;
+  flat.AddTheo(0, {{0, 0}, {5, 0, 30000}});
+  Line other({{0, -2}, {6, -2, 10100}, {15, -2, 10200}});
+  EXPECT_EQ(boSfXsBuildSlopeToRegion(flat.db, nullptr, flat.section, other.line, other.At(2), 2, 0), 0);
+  EXPECT_EQ(other.Offsets(), (std::vector<float>{0, 6, 15}));
+}
+
+TEST(SlopeToRock, TwoRaysCrossing) {
+  CalcSection cs;
+  cs.AddTheo(0, {{0, 0}, {5, 0, 30000}, {9, -1, 40200}, {12, 2, 50100}});
+  auto set = vnt_test::MakeRegionSet();
+  Line layer({{0, -2}, {6, -2, 10100}, {15, -2, 10200}});
+  Line target({{0, 1}});
+  EXPECT_EQ(boSfXsBuildSlopeToRock(cs.db, set.get(), cs.section, target.line, layer.At(2), 2), 0);  // no rock
+  vnt_test::AddRegion(set.get(), 6, vnt_test::Box(-50, -30, 50, -10));
+  // The cut slope continued inward beyond (9, -1) meets the layer's segment continued outward at
+  // (8, -2): the target ends with that crossing (the ditch bottom's code) and the ditch bottom (the
+  // slope's code).
+  EXPECT_EQ(boSfXsBuildSlopeToRock(cs.db, set.get(), cs.section, target.line, layer.At(2), 2), 1);
+  ExpectRows(target.line, {{0, 1}, {8, -2, 40200}, {9, -1, 50100}});
+}
+
+// A pavement whose soil section over [0, 200] lays a package with one surface (number 0) that is
+// 0.2 thick in the slot of layer 73.
+struct Pavement {
+  SfPavement* t = SfPavementCreate();
+  SfPavementPackage* package = nullptr;
+  Pavement() {
+    package = pSfPavementAddPackage(t, 1);
+    SfPavementSurface* s = pSfPavementPackageAddSurface(package, 0);
+    vSfPavementSurfaceSetThickness(s, iSfPavementLayerIndex(73), 0.2);
+    SfPavementSection* sec = pSfPavementInsertSection(t, 0.0, 0);
+    sec->to = 200.0;
+    vSfPavementSectionSetPackage(sec, 1);
+  }
+  ~Pavement() { vSfPavementDelete(&t); }
+};
+
+TEST(PavementLayers, BottomLineEdgePointAndLayerPresence) {
+  CalcSection cs;
+  EXPECT_EQ(pSfXsBuildPavementBottomLine(cs.db, cs.section), nullptr);
+  cs.AddTheo(50, {{-5, 1}, {5, 1}});
+  SfSectionLine* l72 = cs.AddTheo(72, {{-5, 0}, {5, 0}});
+  EXPECT_EQ(pSfXsBuildPavementBottomLine(cs.db, cs.section), l72);
+
+  // The edge point: with no layer beyond the first point that point; with layers everywhere inward of
+  // the ditch, the point before it.
+  Line road({{0, 10}, {3, 10, 10100}, {5, 9, 30000}, {7, 8, 40100}, {9, 9, 70100}});
+  SfPavementPackage* empty = SfPavementPackageCreate();
+  EXPECT_EQ(pSfXsBuildPavementEdgePt(empty, road.line, 2), road.At(0));
+  EXPECT_EQ(boSfXsBuildNoLayersOutward(empty, road.At(0), 2, road.line), 1);
+  Pavement pav;
+  EXPECT_EQ(pSfXsBuildPavementEdgePt(pav.package, road.line, 2), road.At(2));
+  EXPECT_EQ(boSfXsBuildNoLayersOutward(pav.package, road.At(0), 2, road.line), 0);
+  EXPECT_EQ(boSfXsBuildNoLayerOutward(pav.package, 50, road.At(0), 2, road.line), 1);  // layer 50 is 0
+  vSfPavementPackageDelete(empty);
+
+  // Layer 73 is present at the section; with the antifreeze test and cut antifreeze in force it is not.
+  cs.AddTheo(0, {{-9, 5, -40000}, {-6, 8, -30000}, {-4, 9, -10100}, {0, 10, 0}, {4, 9, 10100}, {6, 8, 30000},
+                 {9, 5, 40000}});
+  cs.AddTheo(2, {{-20, 7}, {20, 7}});  // the deep-rock-blast level, 2 below the key points
+  auto set = vnt_test::MakeRegionSet();
+  EXPECT_EQ(boSfXsBuildLayerPresent(cs.db, cs.section, pav.t, set.get(), 0, 73, 1), 1);
+  vSfPavementSetCutAfRockBlast(pav.t, 1);
+  EXPECT_EQ(boSfXsBuildLayer73CutAntifreeze(cs.db, cs.section, pav.t, set.get(), 73), 1);
+  EXPECT_EQ(boSfXsBuildLayer73CutAntifreeze(cs.db, cs.section, pav.t, set.get(), 72), 0);
+  EXPECT_EQ(boSfXsBuildLayerPresent(cs.db, cs.section, pav.t, set.get(), 0, 73, 1), 0);
+  EXPECT_EQ(boSfXsBuildLayerPresent(cs.db, cs.section, pav.t, set.get(), 0, 73, 0), 1);
+  EXPECT_EQ(boSfXsBuildLayerPresent(cs.db, cs.section, pav.t, set.get(), 0, 72, 0), 0);  // no thickness
+
+  // Thickness lookups and the same-value test.
+  int missing = -1, source = 7;
+  EXPECT_DOUBLE_EQ(dSfXsSurfaceLayerThickness(pav.package, 73, 10100, false, &missing, nullptr, &source), 0.2);
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(dSfXsSurfaceLayerThickness(nullptr, 73, 10100, false, &missing, nullptr, &source), 0.0);
+  EXPECT_EQ(missing, 1);
+  EXPECT_EQ(source, -1);
+  EXPECT_EQ(boSfXsBuildSameLayerValue(pav.package, pav.package, 10100, 73, nullptr), 1);
+  EXPECT_EQ(boSfXsBuildSameLayerValue(pav.package, nullptr, 10100, 73, nullptr), 0);
+}
+
+TEST(PavementLayers, WhereALayerEnds) {
+  CalcSection cs;
+  Pavement pav;
+  Line road({{0, 10}, {3, 10, 10100}, {5, 9, 30000}, {7, 8, 40100}, {9, 9, 70100}});
+  const SfLayerId l73 = lSfLayerIdMake(1, 73), l50 = lSfLayerIdMake(1, 50);
+  // Layer 73 goes on outward of the centre; layer 50 has no thickness before the ditch.
+  EXPECT_EQ(boSfXsBuildLayerEndsAt(cs.section, road.line, nullptr, pav.t, pav.package, nullptr, l73, road.At(0), 2), 0);
+  EXPECT_EQ(boSfXsBuildLayerEndsAt(cs.section, road.line, nullptr, pav.t, pav.package, nullptr, l50, road.At(0), 2), 1);
+  EXPECT_EQ(boSfXsBuildLayerEndsAt(cs.section, road.line, nullptr, pav.t, pav.package, nullptr, l73, road.At(3), 2), 1);
+  // The line has layer 73 at its centre point (surface 0), and no layer 72 anywhere.
+  EXPECT_EQ(boSfXsBuildLineHasNoLayer(cs.section, road.line, pav.t, pav.package, nullptr, l73, nullptr), 0);
+  EXPECT_EQ(boSfXsBuildLineHasNoLayer(cs.section, road.line, pav.t, pav.package, nullptr, lSfLayerIdMake(1, 72),
+                                      nullptr),
+            1);
+}
+
+// A section whose design data hold an unsuitable soil over [0, 200].
+struct UnsuitableRoad : SlopeRoad {
+  UnsuitableRoad() {
+    SfUnsuitableSoils* table = SfUnsuitableSoilsCreate();
+    SfUnsuitableSoil* e = pSfUnsuitableSoilInsert(table, 0.0);
+    e->to = 200.0;
+    e->mode = 1;
+    vSfDesignSetUnsuitableSoils(pSfDbGetDesign(cs.db), table);
+  }
+};
+
+TEST(UnsuitableEnds, Line3WhenTheEndsLieOnTheUnsuitableSoil) {
+  auto set = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(set.get(), 11, vnt_test::Box(-50, -20, 50, -2));
+  vnt_test::AddRegion(set.get(), 97, vnt_test::Box(-50, -20, 50, -3));
+  Line surface({{-10, -2, -40100}, {0, 0}, {10, -2, 40100}});
+  UnsuitableRoad road;
+  Line bottom({{-10, -3}, {0, -3}, {10, -3}});
+  vSfXsBuildUnsuitableEndsLine(road.cs.db, road.cs.section, surface.line, bottom.line, set.get());
+  ASSERT_TRUE(road.cs.Theo(3));
+  ExpectRows(road.cs.Theo(3), {{-10, -3}, {0, G}, {10, -3}});
+  // Ends off the outline of union 97, or a surface without cut on either side: no line 3.
+  UnsuitableRoad off;
+  Line high({{-10, -1}, {10, -1}});
+  vSfXsBuildUnsuitableEndsLine(off.cs.db, off.cs.section, surface.line, high.line, set.get());
+  EXPECT_EQ(off.cs.Theo(3), nullptr);
+  UnsuitableRoad fill;
+  Line inner({{-10, -3, -70100}, {0, 0}, {10, -3, 70100}});  // outer surfaces only
+  vSfXsBuildUnsuitableEndsLine(fill.cs.db, fill.cs.section, inner.line, bottom.line, set.get());
+  EXPECT_EQ(fill.cs.Theo(3), nullptr);
+}
+
+TEST(PavementLayers, LayerNumbersFromTheLayerNames) {
+  EXPECT_EQ(iSfXsBuildLayerNo5Or9(0, nullptr), 9);
+  EXPECT_EQ(iSfXsBuildLayerNo13Or9(0, nullptr), 9);
+}
+
+}  // namespace
