@@ -12,6 +12,20 @@ void NoSurfaceGroup(SfDb*, SfSection*, const GrPolygonSet*, int, int, int, int, 
                     const SfLayerNameList*) {}
 int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0; }
 void NoPavement(SfDb*, SfSection*, const GrPolygonSet*, int, int) {}
+void NoGradualLayers(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*, const SfSectionLine*) {}
+void NoSurfaceEdgeLine(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPavementPackage*, const GrPolygonSet*,
+                       const SfKorvaGradings*, bool) {}
+void NoSlopeOutSteps(SfDb*, SfSection*, const SfSectionLine*) {}
+void NoCutLayersAtEdges(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*) {}
+void NoLayerStage(SfDb*, SfSection*, const GrPolygonSet*, int) {}
+bool NoGradedLayer(SfDb*, SfSection*, const GrPolygonSet*, int, bool, const SfPavement*, const SfPavementPackage*,
+                   const SfPavementPackage*, const SfPavementPackage*) {
+  return false;
+}
+bool NoLayer73Grading(SfDb*, const SfDesign*, SfSection*, const GrPolygonSet*, const SfKorvaGradings*) {
+  return false;
+}
+void NoLayerOverLowest(SfDb*, SfSection*, const SfPavementPackage*, const SfSectionLine*, int, int) {}
 void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
 void NoMode3Lines(SfSection*, const SfLayerNameList*, SfDb*) {}
 void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
@@ -31,6 +45,15 @@ const SfCalcStages kDefaultStages = {
     .surfaceGroup = NoSurfaceGroup,
     .korvaGradings = NoKorvaGradings,
     .pavement = NoPavement,
+    .gradualLayers = NoGradualLayers,
+    .surfaceEdgeLine = NoSurfaceEdgeLine,
+    .slopeOutSteps = NoSlopeOutSteps,
+    .cutLayersAtEdges = NoCutLayersAtEdges,
+    .extendRunsOnLine5 = NoSectionStage,
+    .specialGradingLayer = NoLayerStage,
+    .gradedLayer = NoGradedLayer,
+    .layer73GradingApplies = NoLayer73Grading,
+    .layerOverLowest = NoLayerOverLowest,
     .pavementStage2 = NoPavementStage2,
     .mode3Lines = NoMode3Lines,
     .soilCutPlasters = NoSideLine,
