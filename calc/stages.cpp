@@ -1,5 +1,8 @@
 #include "calc/stages.h"
 
+#include "calc/closedditch.h"
+#include "calc/fillditch.h"
+#include "calc/layer1line.h"
 #include "calc/layerclasses.h"
 #include "calc/nrmdesign.h"
 
@@ -27,13 +30,9 @@ bool NoLayer73Grading(SfDb*, const SfDesign*, SfSection*, const GrPolygonSet*, c
 }
 void NoLayerOverLowest(SfDb*, SfSection*, const SfPavementPackage*, const SfSectionLine*, int, int) {}
 void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
-void NoMode3Lines(SfSection*, const SfLayerNameList*, SfDb*) {}
 void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
 void NoSideSlopes(SfSection*, const SfLayerNameList*, int, SfDb*, int, int, const GrPolygonSet*) {}
-void NoFillDitches(SfDb*, SfSection*, const GrPolygonSet*, int) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
-void NoSectionStage(SfDb*, SfSection*) {}
-int NoClosedDitches(SfDb*, SfSection*, const GrPolygonSet*, int, int, int) { return 0; }
 void NoMaskStage(SfDb*, SfSection*, int) {}
 double NoTunnel(SfDb*, SfSection*, double rotation, SfTunnelBlock*, int) { return rotation; }
 int NoTunnelParamAt(const SfDb*, SfLayerId, double, const SfTunnelBlock*) { return 0; }
@@ -55,16 +54,16 @@ const SfCalcStages kDefaultStages = {
     .layer73GradingApplies = NoLayer73Grading,
     .layerOverLowest = NoLayerOverLowest,
     .pavementStage2 = NoPavementStage2,
-    .mode3Lines = NoMode3Lines,
+    .mode3Lines = vSfXsBuildMode3Lines,
     .soilCutPlasters = NoSideLine,
     .erosionProtection = NoSideLine,
-    .sideSlopes = NoSideSlopes,
+    .sideSlopes = vSfXsBuildSideSlopes,
     .landscaping = NoSideLine,
-    .fillDitches = NoFillDitches,
+    .fillDitches = vSfXsBuildFillDitches,
     .topsoilRemoval = NoTheoLine,
     .excavSlopes = NoTheoLine,
-    .markLineJunction = NoSectionStage,
-    .closedDitches = NoClosedDitches,
+    .markLineJunction = vSfXsBuildMarkLineJunction,
+    .closedDitches = iSfXsBuildClosedDitches,
     .layerClasses = vSfXsBuildLayerClasses,
     .tunnel = NoTunnel,
     .tunnelParamAt = NoTunnelParamAt,
