@@ -5,6 +5,9 @@
 #include "calc/layer1line.h"
 #include "calc/layerclasses.h"
 #include "calc/nrmdesign.h"
+#include "calc/pavementstage.h"
+#include "calc/tunnelclip.h"
+#include "calc/tunnelstage.h"
 
 namespace {
 
@@ -13,8 +16,11 @@ int NoSurfaces(SfDb*, SfSection*, const GrPolygonSet*, SfLayerId, int, int, int)
 void NoSurfaceGroup(SfDb*, SfSection*, const GrPolygonSet*, int, int, int, int, SfSectionLine*, const SfSurfGroup*,
                     const SfVerLine*, const GrLine*, const SfTopsoilRemoval*, const SfUnsuitableSoil*,
                     const SfLayerNameList*) {}
+int NoSurfaceStart(SfDb*, const SfSurfStart*, SfSection*, const SfSurfGroup*, double, const GrLine*, double*,
+                   double*, int, double*) {
+  return 0;
+}
 int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0; }
-void NoPavement(SfDb*, SfSection*, const GrPolygonSet*, int, int) {}
 void NoGradualLayers(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*, const SfSectionLine*) {}
 void NoSurfaceEdgeLine(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPavementPackage*, const GrPolygonSet*,
                        const SfKorvaGradings*, bool) {}
@@ -33,17 +39,16 @@ void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
 void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
 void NoSideSlopes(SfSection*, const SfLayerNameList*, int, SfDb*, int, int, const GrPolygonSet*) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
-void NoMaskStage(SfDb*, SfSection*, int) {}
-double NoTunnel(SfDb*, SfSection*, double rotation, SfTunnelBlock*, int) { return rotation; }
-int NoTunnelParamAt(const SfDb*, SfLayerId, double, const SfTunnelBlock*) { return 0; }
+void NoSectionStage(SfDb*, SfSection*) {}
 void NoMassLayers(SfDb*, SfSection*, const SfLayerNameList*) {}
 int NoSectionSurfaces(SfDb*, SfSection*, SfLayerId) { return 0; }
 
 const SfCalcStages kDefaultStages = {
     .surfaces = NoSurfaces,
     .surfaceGroup = NoSurfaceGroup,
+    .surfaceStart = NoSurfaceStart,
     .korvaGradings = NoKorvaGradings,
-    .pavement = NoPavement,
+    .pavement = vSfXsBuildPavement,
     .gradualLayers = NoGradualLayers,
     .surfaceEdgeLine = NoSurfaceEdgeLine,
     .slopeOutSteps = NoSlopeOutSteps,
@@ -65,11 +70,11 @@ const SfCalcStages kDefaultStages = {
     .markLineJunction = vSfXsBuildMarkLineJunction,
     .closedDitches = iSfXsBuildClosedDitches,
     .layerClasses = vSfXsBuildLayerClasses,
-    .tunnel = NoTunnel,
-    .tunnelParamAt = NoTunnelParamAt,
-    .tunnelSurfaces = NoSideSlopes,
-    .clipToTunnel = NoMaskStage,
-    .joinOutlineEnds = NoMaskStage,
+    .tunnel = dSfXsBuildTunnel,
+    .tunnelParamAt = boSfXsBuildTunnelParamAt,
+    .tunnelSurfaces = vSfXsBuildTunnelSurfaces,
+    .clipToTunnel = vSfXsBuildClipToTunnel,
+    .joinOutlineEnds = vSfXsBuildJoinOutlineEnds,
     .massLayers = NoMassLayers,
     .sectionSurfaces = NoSectionSurfaces,
     .designFromNrm = iSfXsBuildDesignFromNrm,

@@ -3,8 +3,9 @@
 //
 // The table in use is the library's own unless a caller has put another in place (a test recording
 // the order in which the driver calls its stages). A row is never null: a stage that is not part of
-// the system adds nothing and answers 0 (the tunnel gives back the rotation it was handed). Region
-// polygons may be null in every row; the per-side options are handed on as the driver received them.
+// the system adds nothing and answers 0 (the tunnel gives back the rotation it was handed, the start
+// point 0: no start). Region polygons may be null in every row; the per-side options are handed on as
+// the driver received them.
 #pragma once
 
 #include "roaddb/layerid.h"
@@ -20,6 +21,7 @@ struct SfPavementPackage;
 struct SfSection;
 struct SfSectionLine;
 struct SfSurfGroup;
+struct SfSurfStart;
 struct SfTopsoilRemoval;
 struct SfUnsuitableSoil;
 struct SfVerLine;
@@ -34,6 +36,11 @@ struct SfCalcStages {
                        int leftOption, int rightOption, SfSectionLine* line, const SfSurfGroup* group,
                        const SfVerLine* verticalAlignment, const GrLine* centreLine, const SfTopsoilRemoval* topsoil,
                        const SfUnsuitableSoil* unsuitable, const SfLayerNameList* layerNames);
+  // The start point of a surface group or tunnel surface by its start definition; 1 when found. mode 1
+  // sets the slope to 0, mode 2 to the outward slope at a start point taken from a section line.
+  int (*surfaceStart)(SfDb* db, const SfSurfStart* start, SfSection* section, const SfSurfGroup* group,
+                      double chainage, const GrLine* alignmentLine, double* offset, double* height, int mode,
+                      double* slope);
   // KORVA special gradings (line 2); nonzero when layer 2 was built.
   int (*korvaGradings)(SfDb* db, SfSection* section, const GrPolygonSet* regions, int leftOption, int rightOption);
   // Pavement layer lines 50 to 73 and the surface-edge line 5.

@@ -324,11 +324,6 @@ void vSfCalcCrossStations(SfCalcContext* context) {
   for (SfCalcStation& s : context->stations.stations) s.met = boSfCalcCrossStation(context, &s) ? 1 : 0;
 }
 
-void vSfCalcBuildSurfGen(SfCalcContext* context) {
-  // The trench surfaces are not yet built from the stations; the design data stay as they are.
-  (void)context;
-}
-
 // ---- the run ----
 
 bool boSfCalcRun(SfCalcContext* context, SfSectionSet* set, SfSection* section) {

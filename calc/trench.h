@@ -3,7 +3,7 @@
 // Its input is the road's ditch parameters (DITCHPARAMDATA) and the pipe runs recorded as chain data.
 // It collects the pipe segments and the manholes, chooses the chainages at which the trench must be
 // described (the stations), measures at each station how low and how high the pipes and manholes lie,
-// and hands the stations to the trench surfaces of the design data. It does nothing unless BUILDMETHOD
+// and writes the trench as calculated surfaces of the design data. It does nothing unless BUILDMETHOD
 // is 1.
 //
 // A builder is made on its caller's frame for one calculation (SfCalcContextInit), run at most once
@@ -108,6 +108,7 @@ bool boSfCalcStationAddManholes(const SfCalcContext* context, SfCalcStation* sta
                                 const SfCalcManholeGroup* group);
 // A pipe crossing at (offset, level): the station's highest and lowest levels.
 void vSfCalcStationAddPipe(SfCalcStation* station, const SfCalcPipe* pipe, double offset, double level);
-// The trench surfaces of the stations in the design data's calculated surface generation list. Not
-// yet part of the system: the run calls it at its place and it leaves the design data as they are.
+// The trench surfaces of the stations in the design data's calculated surface generation list and the
+// ROCKBENCHS table (calc/trenchsurf.h): one pass for WALLDESIGNTYPE 1 or less, else a pass collecting
+// the deep flags of the walls, their smoothing and a pass using them.
 void vSfCalcBuildSurfGen(SfCalcContext* context);

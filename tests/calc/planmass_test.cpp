@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "roaddb/masstype.h"
 #include "roaddb/sectionmass.h"
@@ -67,11 +68,73 @@ TEST_F(PlanMass, SingleSectionTiltAndCurvature) {
   EXPECT_EQ(Total(7), 0.0);
 }
 
+TEST_F(PlanMass, ChainageRangesCutTheLengths) {
+  struct Range {
+    double from, to;
+    int fromFlag, toFlag;
+  };
+  struct Case {
+    const char* what;
+    std::vector<double> chainages;  // q = 2 at each
+    std::vector<Range> ranges;
+    double total;
+  };
+  const Case cases[] = {
+      {"no ranges", {0.0, 10.0, 20.0}, {}, 40.0},
+      {"one section without ranges", {10.0}, {}, 0.0},
+      {"one section inside a range stands for all of it", {10.0}, {{0.0, 20.0, 0, 0}}, 40.0},
+      {"an excluded range start weighs the back half 0.5", {0.0, 10.0, 20.0}, {{5.0, 20.0, 1, 0}},
+       2.0 * (5.0 * 0.5 + 5.0) + 2.0 * 5.0},
+      {"an excluded range end weighs the front half 0.5", {0.0, 10.0, 20.0}, {{0.0, 15.0, 0, 1}},
+       2.0 * 5.0 + 2.0 * (5.0 + 5.0 * 0.5)},
+      {"sections outside every range count nothing", {0.0, 10.0, 20.0}, {{8.0, 12.0, 0, 0}}, 2.0 * 4.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vSfSectsClear(set);
+    vSfMassTypeListClear(list);
+    for (double chainage : c.chainages) Add(chainage, 0.0, 7, 2.0);
+    SfMassType* type = pSfMassTypeListAdd(list, 7);
+    for (const Range& r : c.ranges) {
+      SfMassTypeRange* item = pSfMassTypeRangesInsert(pSfMassTypeRanges(type), nullptr);
+      item->from = r.from;
+      item->to = r.to;
+      item->fromFlag = r.fromFlag;
+      item->toFlag = r.toFlag;
+    }
+    EXPECT_NEAR(Total(7), c.total, 1e-9);
+  }
+}
+
+TEST_F(PlanMass, ShareOfASectionAtAnExcludedRangeStart) {
+  Add(0.0, 0.0, 7, 2.0);
+  SfSection* s = Add(10.0, 0.0, 7, 2.0);
+  Add(20.0, 0.0, 7, 2.0);
+  SfMassType* type = pSfMassTypeListAdd(list, 7);
+  SfMassTypeRange* item = pSfMassTypeRangesInsert(pSfMassTypeRanges(type), nullptr);
+  item->from = 5.0;
+  item->to = 30.0;
+  item->fromFlag = 1;
+  SfPlanMassShare share;
+  vSfPlanMassShare(s, pSfSectFindMass(s, 7), list, type, &share);
+  EXPECT_EQ(share.from, 5.0);
+  EXPECT_EQ(share.to, 15.0);
+  EXPECT_EQ(share.flags, kSfPlanShareStartExcluded);
+  EXPECT_EQ(share.lengthFactor, 1.0);
+  EXPECT_EQ(share.tiltFactor, 1.0);
+  EXPECT_NEAR(share.quantity, 2.0 * (5.0 * 0.5 + 5.0), 1e-12);
+}
+
 TEST_F(PlanMass, LongSectionsSumTheirQuantities) {
-  set->mode = 1;
+  // A long-section list sums the quantities whatever the set's mode.
   Add(0.0, 0.0, 7, 2.0);
   Add(10.0, 0.0, 7, 3.5);
-  EXPECT_EQ(Total(7), 5.5);
+  SfMassTypeList* longList = SfMassTypeListCreate(1);
+  const SfMassType* type = pSfMassTypeListAdd(longList, 7);
+  EXPECT_EQ(dSfPlanMassTypeTotal(set, longList, type), 5.5);
+  set->mode = 1;  // a cross-section list over a set in long mode still weighs by length
+  EXPECT_NEAR(Total(7), 2.0 * 5.0 + 3.5 * 5.0, 1e-9);
+  vSfMassTypeListFree(&longList);
 }
 
 }  // namespace

@@ -16,12 +16,14 @@
 #include "design/surfgen.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/masstype.h"
+#include "roaddb/masstypelayer.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionmass.h"
 #include "roaddb/sectionplan.h"
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
+#include "support/calcsection.h"
 #include "support/sffiletest.h"
 #include "vx2gr.h"
 
@@ -304,6 +306,53 @@ TEST_F(SfConvOldTest, ReaderPlacesSectionsBelowVersionFour) {
     const SfSection* b = pSfSectsGetFirst(pSfDbGetCrossSections(db_));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->centre.x, std::string(version) == "3" ? 1030.0 : 0.0) << version;
+  }
+}
+
+// Through the reader: a file of data version 2 whose locked cross section holds a mass entry gets the
+// entry recomputed with its geometry; the section stays locked and the database is marked changed.
+TEST_F(SfConvOldTest, ReaderRecomputesTheMassEntriesOfLockedSectionsBelowVersionThree) {
+  std::string text;
+  {
+    vnt_test::CalcSection cs;
+    cs.AddTheo(20, {{-10, 10}, {10, 10}});
+    cs.AddTheo(21, {{-5, 8}, {5, 8}});
+    SfMassTypeList* types = SfMassTypeListCreate(0);
+    SfMassType* m = pSfMassTypeListAdd(types, 1);
+    pSfMassTypeLayerListAdd(&m->toLayers)->id = cs.TheoId(20);
+    pSfMassTypeLayerListAdd(&m->fromLayers)->id = cs.TheoId(21);
+    vSfDbSetCsectMassTypes(cs.db, types);
+    pSfSectAddMass(cs.section, nullptr, 1)->value1 = 99.0;
+    pSfSectAddMass(cs.section, nullptr, 2)->value1 = 5.0;  // no mass type of this id: left as it is
+    vSfSectSetFlag(cs.section, kSfSectLocked, 1);
+    text = Saved(cs.db, "v13.sfi");
+  }
+  const size_t at = text.find("DATAVERSION 13");
+  ASSERT_NE(at, std::string::npos);
+  for (const char* version : {"2", "3"}) {
+    SCOPED_TRACE(version);
+    std::string old = text;
+    old.replace(at, 14, std::string("DATAVERSION ") + version);
+    vnt_test::WriteFile(Path("old.sfi"), old);
+    SfDb* db = SfDbCreate();
+    ASSERT_EQ(boSfFileLoad(db, Path("old.sfi").c_str()), 1);
+    const SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db));
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(boSfSectHasFlag(s, kSfSectLocked));
+    const SfSectionMass* e = pSfSectFindMass(s, 1);
+    ASSERT_NE(e, nullptr);
+    const bool converted = version[0] == '2';
+    EXPECT_NEAR(e->value1, converted ? 20.0 : 99.0, 1e-6);
+    EXPECT_EQ(e->exactLine != nullptr, converted);
+    if (converted) {
+      EXPECT_NEAR(dYgPolygonRegionArea(e->exactLine, kGrFillEvenOdd), 20.0, 1e-6);
+    }
+    ASSERT_NE(pSfSectFindMass(s, 2), nullptr);
+    EXPECT_EQ(pSfSectFindMass(s, 2)->value1, 5.0);
+    if (converted) {
+      EXPECT_TRUE(boSfDbIsChanged(db));
+    }
+    DeleteDb(db);
   }
 }
 
