@@ -68,6 +68,12 @@ bool CrossesLine0(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine*
   return boSfXsBuildXYSegCrossLine(&a, &b, line0, at, 1, kNear) != 0;
 }
 
+bool HasPointAt(const SfSectionLine* line, const GeoPoint2d& at) {
+  for (const SfSectionPoint* q = pSfSectLineGetFirstPt(line); q; q = pSfSectPtGetNext(q))
+    if (Defined(q) && boSfSectPtEqualXY(q, &at, kNear)) return true;
+  return false;
+}
+
 // The package of a point's class: soil for class 0, rock for any other.
 const SfPavementPackage* PackageOf(int cls, const SfPavementPackage* soil, const SfPavementPackage* rock) {
   return cls == 0 ? soil : rock;
@@ -302,11 +308,13 @@ void Thick::Side(int side) {
         int cls = -1;
         if (subgradeSteps) {
           cls = iSfXsBuildPackageAtPt(section, line0, p, pavement, rock, soil, regions, side, 1);
-          d = dSfPavementPackageLayerValue(PackageOf(cls, soil, rock), layer, code, line0);
+          // Without the package of the point's subgrade the working package's depth stays.
+          if (const SfPavementPackage* own = PackageOf(cls, soil, rock))
+            d = dSfPavementPackageLayerValue(own, layer, code, line0);
         }
         const SfCode sc = Defined(L) ? StepCode(Code(P), 1) : Code(P);
         const GeoPoint2d at{P->offset, P->height - d};
-        if (!pSfSectLineFindNearXY(line, &at, kNear)) step = Add(line, side, at.x, at.y, sc);
+        if (!HasPointAt(line, at)) step = Add(line, side, at.x, at.y, sc);
         const SfPavementSurface* s = pSfPavementPackageSurfaceFor(package, code, line0);
         change = subgradeSteps && cls >= 0 && s && cls != s->source && !Near(d, t, kSame) &&
                  !boSfXsBuildSameLayerValue(soil, rock, code, layer, line0);
@@ -328,7 +336,15 @@ void Thick::Side(int side) {
           const GeoPoint2d from = XY(step);
           const GeoPoint2d to{step->offset - 2.0 * Outward(side), step->height - 2.0 * s};
           GeoPoint2d x{};
-          if (CrossesLine0(from, to, line0, &x)) InsertInside(line, step, side, x.x, x.y, StepCode(Code(step), -1));
+          if (CrossesLine0(from, to, line0, &x)) {
+            SfSectionPoint* on = InsertInside(line, step, side, x.x, x.y, StepCode(Code(step), -1));
+            // The surface points beyond the crossing would fold the line back: they go.
+            for (SfSectionPoint* b = Inner(on, side); Defined(b) && (side == 1 ? b->offset < x.x : b->offset > x.x);) {
+              SfSectionPoint* next = Inner(b, side);
+              vSfSectLineDeletePt(line, b);
+              b = next;
+            }
+          }
         }
       }
       L = point;
@@ -460,6 +476,8 @@ void vSfXsBuildPavementLayerLine(SfDb* db, SfSection* section, const GrPolygonSe
   }
   CentreOfLayer(m.line, line0, db, section, regions, m.underMedian);
   if (!Finish(m.line, db, section, regions, pk.rock ? pk.rock : pk.soil)) return;
+  // Both sides start at the centre point when the layer runs across it.
+  vSfXsBuildRemoveDupPts(m.line, 0);
   vSfSectLineClearCodes(m.line);
   vSfXsTakeRoadCodes(m.line, line0);
   vSfSectLineOrderCodes(m.line);

@@ -37,7 +37,6 @@ bool NoLayer73Grading(SfDb*, const SfDesign*, SfSection*, const GrPolygonSet*, c
 void NoLayerOverLowest(SfDb*, SfSection*, const SfPavementPackage*, const SfSectionLine*, int, int) {}
 void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
 void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
-void NoSideSlopes(SfSection*, const SfLayerNameList*, int, SfDb*, int, int, const GrPolygonSet*) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 void NoSectionStage(SfDb*, SfSection*) {}
 void NoMassLayers(SfDb*, SfSection*, const SfLayerNameList*) {}
