@@ -206,3 +206,70 @@ TEST(PavementLayerLine, Mode1) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::pair<float, float>> XYOf(const SfSectionLine* line) {
+  std::vector<std::pair<float, float>> out;
+  for (const P& r : vnt_test::RowsOf(line)) out.emplace_back(r.offset, r.height);
+  return out;
+}
+
+TEST(PavementLayerLine, Mode1SoilToRockStepsAtTheRockBoundaryAndMajor4EndsTheSide) {
+  Paved road;
+  road.design->superstructMode = 1;
+  road.cs.AddTheo(0, {{0, 0, 0},
+                      {2, -0.04f, C(1, 1, 2)},
+                      {3.5f, -0.07f, C(2, 1, 2)},
+                      {5, -0.1f, C(3, 1, 2)},
+                      {6.5f, -0.13f, C(3, 2, 2)},
+                      {8, -0.16f, C(3, 3, 2)},
+                      {9, -0.6f, C(4, 1, 2)},
+                      {10, -0.16f, C(3, 4, 2)}});
+  SfPavementPackage* soil = road.Package(0, 1);
+  SfPavementPackage* rock = road.Package(1, 2);
+  const std::initializer_list<SfCode> codes{C(1, 1, 2), C(2, 1, 2), C(3, 1, 2), C(3, 2, 2), C(3, 3, 2), C(3, 4, 2)};
+  Surfaces(soil, codes, {{0, 0.05}, {6, 0.5}});
+  Surfaces(rock, codes, {{0, 0.05}, {6, 0.2}});
+  auto regions = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(regions.get(), 6, vnt_test::Box(5.75, -10, 30, -0.2));
+  vSfXsBuildPavementLayerLine(road.cs.db, road.cs.section, regions.get(), 70);
+  const SfSectionLine* line = road.cs.Theo(70);
+  ASSERT_NE(line, nullptr);
+  // 0.55 below line 0 on soil; the change to rock (0.25) steps at the rock boundary 5.75, not at a
+  // line-0 point; the layer ends on the ditch slope of the point of major part 4, and nothing is built
+  // beyond it on that side.
+  const std::vector<std::pair<float, float>> want{{0, -0.55f},     {2, -0.59f},          {3.5f, -0.62f},
+                                                  {5, -0.65f},     {5.75f, -0.665f},     {5.75f, -0.365f},
+                                                  {6.5f, -0.38f},  {8, -0.41f},          {8.595238f, -0.421905f}};
+  const auto got = XYOf(line);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(got[i].first, want[i].first, 1e-4) << i;
+    EXPECT_NEAR(got[i].second, want[i].second, 1e-4) << i;
+  }
+  // Line 0's codes at its points; the construction points in between have ordered codes.
+  EXPECT_EQ(vnt_test::RowsOf(line)[3].code, C(3, 1, 2));
+  EXPECT_EQ(vnt_test::RowsOf(line)[7].code, C(3, 3, 2));
+}
+
+TEST(PavementLayerLine, SplitAtTheCentre) {
+  struct Case {
+    std::vector<P> in, out;
+  } cases[] = {
+      // The codes change side next to a code of major part 0: a gap at 0 when the pair straddles
+      // the centre, else just inside the second point.
+      {{{-1, -1, -91}, {1, -1, 10100}}, {{-1, -1, -91}, {0, vnt_test::G, 0}, {1, -1, 10100}}},
+      {{{0.5f, -1, -91}, {2, -1, 10100}}, {{0.5f, -1, -91}, {1.999f, vnt_test::G, 0}, {2, -1, 10100}}},
+      // No code of major part 0, or no change of side: no gap.
+      {{{-1, -1, -10100}, {1, -1, 10100}}, {{-1, -1, -10100}, {1, -1, 10100}}},
+      {{{-1, -1, 91}, {1, -1, 10100}}, {{-1, -1, 91}, {1, -1, 10100}}},
+  };
+  for (const Case& c : cases) {
+    vnt_test::Line line(c.in);
+    vSfXsSplitAtCentre(line.line);
+    ExpectRows(line.line, c.out);
+  }
+}
+
+}  // namespace
