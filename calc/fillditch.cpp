@@ -63,7 +63,7 @@ bool BuildSide(SfSectionLine* line11, int side, const SfPavementPackage* package
     return false;
   }
   if (boSfSectLineSideHasCode4to6(line0, side)) {
-    boSfXsBuildClipAtLine(line11, line0, side, 0.005, 0);
+    boSfXsBuildClipAtLine(line11, line0, side, 0.005, kSfUndefined);
     return false;
   }
   GeoPoint2d x;
@@ -103,7 +103,7 @@ void vSfXsBuildFillDitchSide(const SfSectionLine* ditchLine, const SfSectionPoin
     if (now && iSfSectPtGetCode(now) == c) c = iSfCodeAddMinor(c, side, 1);
     pSfSectLineAddPtValuesAtSide(line0, side, ditchEnd->offset, ditchEnd->height, c);
     if (!line3) return;
-    if (boSfXsBuildClipAtLineOuter(line3, ditchLine, side, 0, 0.001, 0)) {
+    if (boSfXsBuildClipAtLineOuter(line3, ditchLine, side, 0, 0.001, kSfUndefined)) {
       if (line4) {
         vSfSectLineDeleteSide(line4, side);
         if (const SfSectionPoint* o3 = EndOnSide(line3, side))
@@ -112,7 +112,7 @@ void vSfXsBuildFillDitchSide(const SfSectionLine* ditchLine, const SfSectionPoin
       }
     } else {
       vSfSectLineDeleteSide(line3, side);
-      if (line4 && boSfXsBuildClipAtLineOuter(line4, ditchLine, side, 0, 0.001, 0)) {
+      if (line4 && boSfXsBuildClipAtLineOuter(line4, ditchLine, side, 0, 0.001, kSfUndefined)) {
         pSfSectLineAddPtValuesAtSide(line4, side, ditchEnd->offset, ditchEnd->height, 0);
       } else {
         vSfSectLineDeleteSide(line4, side);

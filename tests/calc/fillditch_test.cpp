@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "design/design.h"
@@ -85,6 +86,31 @@ TEST(FillDitch, OuterOfTwoStartPoints) {
   EXPECT_EQ(pSfXsBuildOuterOfTwo(pts.At(1), pts.At(0), 2, line0.line), pts.At(1));
   EXPECT_EQ(pSfXsBuildOuterOfTwo(pts.At(0), pts.At(2), 2, line0.line), nullptr);  // b on line 0
   EXPECT_EQ(pSfXsBuildOuterOfTwo(pts.At(0), pts.At(3), 1, line0.line), pts.At(3));
+}
+
+TEST(FillDitch, SurfaceAndLayerLinesEndAtTheDitch) {
+  FillRoad road;
+  road.cs.AddTheo(0, {{-12, 5, -70100}, {-3, 8.2f, -10100}, {0, 8.3f, 0}, {3, 8.2f, 10100}, {8, 8, 30100},
+                      {11, 5, 70100}});
+  road.cs.AddTheo(3, {{-3, 7.5f}, {3, 7.5f}, {8, 7.2f}, {12, 4}});
+  road.cs.AddTheo(4, {{-3, 7}, {3, 7}, {8, 6.8f}, {12, 3}});
+  road.Build(kSfFillDitchAdapt | kSfFillDitchFromLine5);
+  // Up at 1:1 from (6, 5) to the ground line at (8.5, 7.5), where line 0 falls 1:1 too.
+  ExpectRows(road.cs.Theo(11), {{6, 5, 10100}, {8.5f, 7.5f, 10200}});
+  // Line 0 is clipped at the ditch and ends at the ditch end, its end code stepped past the clip's.
+  ExpectRows(road.cs.Theo(0), {{-12, 5, -70100}, {-3, 8.2f, -10100}, {0, 8.3f, 0}, {3, 8.2f, 10100},
+                               {8, 8, 30100}, {8.5f, 7.5f, 70100}, {8.5f, 7.5f, 70101}});
+  // Line 3 ends where the ditch crosses it (x - 1 = 7.2 - 0.8 (x - 8)); line 4 loses its right side and
+  // runs from there to the ditch end; both lose their codes.
+  const float x = 14.6f / 1.8f;
+  ExpectRows(road.cs.Theo(3), {{-3, 7.5f}, {3, 7.5f}, {8, 7.2f}, {x, x - 1}});
+  ExpectRows(road.cs.Theo(4), {{-3, 7}, {x, x - 1}, {8.5f, 7.5f}});
+  // Without the adapting flag only line 11 is built.
+  FillRoad plain;
+  plain.cs.AddTheo(0, {{-12, 5, -70100}, {0, 8.3f, 0}, {8, 8, 30100}, {11, 5, 70100}});
+  plain.Build(kSfFillDitchFromLine5);
+  ExpectRows(plain.cs.Theo(11), {{6, 5, 10100}, {8.5f, 7.5f, 10200}});
+  ExpectRows(plain.cs.Theo(0), {{-12, 5, -70100}, {0, 8.3f, 0}, {8, 8, 30100}, {11, 5, 70100}});
 }
 
 TEST(LineJunction, OuterEndOfLine1Or11JoinsLine0) {

@@ -8,7 +8,9 @@
 #include "calc/regions.h"
 #include "design/design.h"
 #include "design/pavement.h"
+#include "roaddb/sectionline.h"
 #include "roaddb/sfdb.h"
+#include "roadfile/sectionclip.h"
 #include "support/calcsection.h"
 #include "support/regionpolys.h"
 
@@ -272,6 +274,36 @@ TEST(PavementPackage, PresentLayers) {
   auto regions = vnt_test::MakeRegionSet();
   EXPECT_EQ(iSfXsLowestPresentLayer(road.cs.db, road.cs.section, regions.get(), false), 73);
   EXPECT_EQ(iSfXsLowestPresentLayer(road.cs.db, road.cs.section, regions.get(), true), 72);
+}
+
+TEST(PavementPackage, OwnPolygonVariantsAndClipboardCopy) {
+  PackageRoad road;
+  // Without line 0 of kind 1 nothing; the section here has no physical lines, hence no polygons.
+  {
+    PackageRoad noLine;
+    vSfSectRemoveLine(noLine.cs.section, noLine.cs.Theo(0));
+    EXPECT_EQ(iSfXsLowestLayerOwnPolygons(noLine.cs.db, noLine.cs.section, noLine.t), 0);
+    EXPECT_EQ(pSfXsStoredPackageOwnPolygons(noLine.cs.db, noLine.cs.section, noLine.t), nullptr);
+    SfCalcPackagePtr none(SfXsPackageOwnPolygons(noLine.cs.db, noLine.cs.section));
+    EXPECT_EQ(none, nullptr);
+  }
+  EXPECT_EQ(iSfXsLowestLayerOwnPolygons(road.cs.db, road.cs.section, nullptr), 0);
+  EXPECT_EQ(iSfXsLowestLayerOwnPolygons(road.cs.db, road.cs.section, road.t), -2);
+  EXPECT_EQ(pSfXsStoredPackageOwnPolygons(road.cs.db, road.cs.section, road.t), road.soil);
+  SfCalcPackagePtr own(SfXsPackageOwnPolygons(road.cs.db, road.cs.section));
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->id, 1);
+  EXPECT_NE(own.get(), road.soil);
+
+  // The clipboard receives a PAVEMENT table holding the one package.
+  vSfXsClipCopyPackage(road.rock);
+  Table pasted;
+  ASSERT_TRUE(boSfClipPastePavement(pasted.t));
+  const SfPavementPackage* p = pSfPavementFirstPackage(pasted.t);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->id, 2);
+  EXPECT_EQ(pSfPavementPackageNext(p), nullptr);
+  EXPECT_DOUBLE_EQ(pSfPavementPackageFirstSurface(p)->thickness[0], 0.6);
 }
 
 }  // namespace
