@@ -1,5 +1,7 @@
 #include "calc/stages.h"
 
+#include "calc/composedlines.h"
+#include "calc/excavslopes.h"
 #include "calc/layerclasses.h"
 #include "calc/nrmdesign.h"
 #include "calc/tunnelclip.h"
@@ -26,7 +28,6 @@ void NoFillDitches(SfDb*, SfSection*, const GrPolygonSet*, int) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 void NoSectionStage(SfDb*, SfSection*) {}
 int NoClosedDitches(SfDb*, SfSection*, const GrPolygonSet*, int, int, int) { return 0; }
-void NoMassLayers(SfDb*, SfSection*, const SfLayerNameList*) {}
 int NoSectionSurfaces(SfDb*, SfSection*, SfLayerId) { return 0; }
 
 const SfCalcStages kDefaultStages = {
@@ -43,7 +44,7 @@ const SfCalcStages kDefaultStages = {
     .landscaping = NoSideLine,
     .fillDitches = NoFillDitches,
     .topsoilRemoval = NoTheoLine,
-    .excavSlopes = NoTheoLine,
+    .excavSlopes = vSfXsBuildExcavSlopes,
     .markLineJunction = NoSectionStage,
     .closedDitches = NoClosedDitches,
     .layerClasses = vSfXsBuildLayerClasses,
@@ -52,7 +53,7 @@ const SfCalcStages kDefaultStages = {
     .tunnelSurfaces = vSfXsBuildTunnelSurfaces,
     .clipToTunnel = vSfXsBuildClipToTunnel,
     .joinOutlineEnds = vSfXsBuildJoinOutlineEnds,
-    .massLayers = NoMassLayers,
+    .massLayers = vSfXsBuildMassLayers,
     .sectionSurfaces = NoSectionSurfaces,
     .designFromNrm = iSfXsBuildDesignFromNrm,
 };
