@@ -49,7 +49,6 @@ void AddFillSide(SfSectionLine* line7, const SfSectionPoint* a, const SfSectionP
 // ended where it enters the area below line 1.
 void AddCutSide(const SfDb* db, SfSectionLine* line7, const SfSectionLine* line0, const SfSectionLine* line1,
                 const SfSectionPoint* a, const SfSectionPoint* b, int side) {
-  SfCalcHostLinePtr corridor(SfPlanCorridorPolygon(db, line1, 1, 1, 0.0, 0.0));
   const SfSectionPoint* c = a;
   while (c && !(boSfSectPtIsDefined(c) && boSfCodeIsMajor7(iSfSectPtGetCode(c)))) c = pSfSectPtStepIn(c, side);
   if (!c || !IsFartherOut(b->offset, c->offset, side)) return;
@@ -57,6 +56,7 @@ void AddCutSide(const SfDb* db, SfSectionLine* line7, const SfSectionLine* line0
   // segment with its sign reversed. A vertical or missing segment gives no slope to draw.
   const double slope = dSfSectPtSlopeOutward(line0, c, side == kSfSideLeft ? 1 : 0);
   Append(line7, c->offset, c->height);
+  SfCalcHostLinePtr corridor(SfPlanCorridorPolygon(db, line1, 1, 1, 0.0, 0.0));
   if (corridor && slope > kSfDefinedAbove && pSfSectPtStepIn(c, side)) {
     SfSectionPoint* end = pSfSectLineExtendSide(line7, side, kSfExcavSlopeReach, slope, 0);
     if (end) {

@@ -124,4 +124,12 @@ TEST(ExcavSlopes, BothSidesInOneLine) {
   ExpectRows(road.Build(), {{-20, 8}, {-12, 7}, {-12, vnt_test::G}, {6, 9}, {9.41176f, 12.41176f}});
 }
 
+// The left side mirrors the right one: the slope runs outward to smaller offsets, left end first.
+TEST(ExcavSlopes, ALeftCutMirrorsTheRightOne) {
+  ExcavRoad road;
+  road.cs.AddTheo(0, {{-9, 12, -80100}, {-6, 9, -70100}, {-5, 10, -10100}, {0, 10}});
+  road.cs.AddTheo(1, {{-20, 14}, {20, 8}});
+  ExpectRows(road.Build(), {{-9.41176f, 12.41176f}, {-6, 9}});
+}
+
 }  // namespace
