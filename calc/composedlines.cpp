@@ -25,6 +25,9 @@ constexpr double kSegmentTol = 0.001;     // tolerance of an equal segment
 constexpr double kOffsetTol = 1e-5;       // a member offset below this moves nothing
 constexpr int kTunnelLayerFirst = 30;     // layer numbers of the tunnel layers
 constexpr int kTunnelLayerLast = 39;
+constexpr double kRedundantTolDefault = 0.001;  // REDUNDANTPOINTTOL without a database
+
+double RedundantTol(const SfDb* db) { return db ? dSfDbGetRedundantPointTol(db) : kRedundantTolDefault; }
 
 // The points of one line sorted by offset (equal offsets in line order), for the searches that the
 // code and flag carry-over make once per point of the composed line. A point whose offset is no number
@@ -280,14 +283,14 @@ SfSectionLine* pSfXsBuildComposedLayer(SfDb* db, SfSection* section, const SfLay
   }
   if (iSfLayerNameGetKeepOpenSpaces(record) == 0) vSfSectLineDeleteUndefined(line);
   if (iSfLayerNameGetCloseContour(record)) pSfSectLineClose(line);
-  if (iSfLayerNameGetDeleteRedundantPoints(record)) vSfSectLineRemoveCollinear(line, dSfDbGetRedundantPointTol(db));
+  if (iSfLayerNameGetDeleteRedundantPoints(record)) vSfSectLineRemoveCollinear(line, RedundantTol(db));
 
   for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) vSfSectPtSetCode(p, 0);
   if (join == 2)
     vSfXsBuildJoinedLayerCodes(list, section, line, codeSource, kSfComposedCodeTol);
   else if (codeSource)
     vSfSectLineAssignCodes(line, codeSource, kSfComposedCodeTol);
-  vSfXsBuildComposedFlags(line, section, list, dSfDbGetRedundantPointTol(db));
+  vSfXsBuildComposedFlags(line, section, list, RedundantTol(db));
 
   if (iSfSectLineCountPts(line) < 2) {
     vSfSectRemoveLine(section, line);
