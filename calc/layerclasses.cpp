@@ -73,7 +73,8 @@ void vSfXsBuildLayerClasses(SfDb* db, SfSection* section, int mask) {
       vSfSectSetClipDist(section, side, 0, 0.0f);
       continue;
     }
-    vSfSectSetClipDist(section, side, 1, offset);
+    // The section keeps a clip distance (the left one stored as its offset).
+    vSfSectSetClipDist(section, side, 1, side == 1 ? -offset : offset);
     for (SfSectionLine* line = pSfSectGetFirstLine(section); line; line = pSfSectLineGetNext(line)) {
       if (iSfLayerIdGetKind(line->id) != theo || !classes.Selects(line->id)) continue;
       iSfSectLineClipAtOffset(line, side, offset);

@@ -1,11 +1,12 @@
 // Owners of the temporary objects the engine makes: host lines and polygons, host line and polygon
-// sets, standalone section lines and sections. Each frees its object when it goes out of scope, so a
+// sets, standalone section lines and sections, and surface-generation lists a stage makes for itself. Each frees its object when it goes out of scope, so a
 // stage frees what it made on every way out, an early return or an exception alike. A polygon is a
 // host line and a polygon set a line set, so one owner serves each pair.
 #pragma once
 
 #include <memory>
 
+#include "design/surfgen.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionset.h"
 #include "vx2gr.h"
@@ -22,8 +23,12 @@ struct SfCalcSectLineFree {
 struct SfCalcSectionFree {
   void operator()(SfSection* section) const { vSfSectFree(section); }
 };
+struct SfCalcSurfGenFree {
+  void operator()(SfSurfGenList* list) const { vSfSurfGenDelete(&list); }
+};
 
 using SfCalcHostLinePtr = std::unique_ptr<GrLine, SfCalcHostLineFree>;           // a host line or polygon
 using SfCalcLineSetPtr = std::unique_ptr<GrLineSet, SfCalcLineSetFree>;           // a host line or polygon set
 using SfCalcSectLinePtr = std::unique_ptr<SfSectionLine, SfCalcSectLineFree>;     // a standalone section line
 using SfCalcSectionPtr = std::unique_ptr<SfSection, SfCalcSectionFree>;           // a standalone section
+using SfCalcSurfGenPtr = std::unique_ptr<SfSurfGenList, SfCalcSurfGenFree>;       // a surface-generation list

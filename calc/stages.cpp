@@ -1,23 +1,17 @@
 #include "calc/stages.h"
 
 #include "calc/composedlines.h"
+#include "calc/driver.h"
 #include "calc/excavslopes.h"
 #include "calc/layerclasses.h"
 #include "calc/nrmdesign.h"
+#include "calc/surfprofile.h"
 #include "calc/tunnelclip.h"
 #include "calc/tunnelstage.h"
 
 namespace {
 
 // Rows of stages that are not part of the system add nothing.
-int NoSurfaces(SfDb*, SfSection*, const GrPolygonSet*, SfLayerId, int, int, int) { return 0; }
-void NoSurfaceGroup(SfDb*, SfSection*, const GrPolygonSet*, int, int, int, int, SfSectionLine*, const SfSurfGroup*,
-                    const SfVerLine*, const GrLine*, const SfTopsoilRemoval*, const SfUnsuitableSoil*,
-                    const SfLayerNameList*) {}
-int NoSurfaceStart(SfDb*, const SfSurfStart*, SfSection*, const SfSurfGroup*, double, const GrLine*, double*,
-                   double*, int, double*) {
-  return 0;
-}
 int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0; }
 void NoPavement(SfDb*, SfSection*, const GrPolygonSet*, int, int) {}
 void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
@@ -28,12 +22,11 @@ void NoFillDitches(SfDb*, SfSection*, const GrPolygonSet*, int) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 void NoSectionStage(SfDb*, SfSection*) {}
 int NoClosedDitches(SfDb*, SfSection*, const GrPolygonSet*, int, int, int) { return 0; }
-int NoSectionSurfaces(SfDb*, SfSection*, SfLayerId) { return 0; }
 
 const SfCalcStages kDefaultStages = {
-    .surfaces = NoSurfaces,
-    .surfaceGroup = NoSurfaceGroup,
-    .surfaceStart = NoSurfaceStart,
+    .surfaces = iSfXsBuildSurfaces,
+    .surfaceGroup = vSfXsBuildSurfaceGroup,
+    .surfaceStart = iSfXsBuildSurfaceStart,
     .korvaGradings = NoKorvaGradings,
     .pavement = NoPavement,
     .pavementStage2 = NoPavementStage2,
@@ -54,7 +47,7 @@ const SfCalcStages kDefaultStages = {
     .clipToTunnel = vSfXsBuildClipToTunnel,
     .joinOutlineEnds = vSfXsBuildJoinOutlineEnds,
     .massLayers = vSfXsBuildMassLayers,
-    .sectionSurfaces = NoSectionSurfaces,
+    .sectionSurfaces = iSfCalcSectionSurfaces,
     .designFromNrm = iSfXsBuildDesignFromNrm,
 };
 

@@ -60,7 +60,8 @@ TEST(LayerClasses, CutsTheMaskedClassesAtTheBoundaries) {
   road.Lines({0, 1, 2, 5, 6, 7, 10, 11, 50});
   road.AddTheo(9, {{8, 0}, {12, 0}});  // wholly beyond the right boundary
   vSfXsBuildLayerClasses(road.db, road.section, 0x4);
-  EXPECT_FLOAT_EQ(road.ClipDist(1), -6.0f);
+  EXPECT_FLOAT_EQ(road.ClipDist(1), 6.0f);  // a distance
+  EXPECT_FLOAT_EQ(road.section->lClipDist, -6.0f);  // kept as the left offset
   EXPECT_FLOAT_EQ(road.ClipDist(2), 7.0f);
   for (int n : {1, 6, 7, 10}) EXPECT_EQ(road.Ends(n), kCut) << n;
   for (int n : {0, 2, 5, 11, 50}) EXPECT_EQ(road.Ends(n), kWhole) << n;
@@ -88,7 +89,7 @@ TEST(LayerClasses, SidesWithoutBoundaryAndTheBuildSwitch) {
   {
     Bounded road(-1.0, 7.0);  // no left boundary
     road.Lines({1});
-    vSfSectSetClipDist(road.section, 1, 1, -3.0f);
+    vSfSectSetClipDist(road.section, 1, 1, 3.0f);
     vSfXsBuildLayerClasses(road.db, road.section, 0x4);
     EXPECT_EQ(road.ClipDist(1), -1e9f);  // cleared
     EXPECT_EQ(road.Ends(1), (std::vector<float>{-10, 7}));
