@@ -54,6 +54,18 @@ SfSectionPoint* InsertInside(SfSectionLine* line, SfSectionPoint* point, int sid
 // The layer point inward of point on the line, or null.
 SfSectionPoint* Inner(const SfSectionPoint* point, int side) { return point ? pSfSectPtStepIn(point, side) : nullptr; }
 
+// Where a layer passes from one subgrade to the other between line-0 point p and the layer point just
+// added below it, the layer steps at the boundary of the rock region: an upper point coded upper and a
+// lower point `drop` below it coded upper + 1, both inside the added point.
+void StepAtRock(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionPoint* p, SfSectionPoint* point,
+                int side, double drop, SfCode code, int upper) {
+  float xo = 0.0f, xh = 0.0f;
+  const GrPolygon* rockRegion = pSfXsBuildFindRegionPolygon(regions, 6);
+  if (!rockRegion || !boSfXsBuildParallelCross(rockRegion, p, point, side, &xo, &xh)) return;
+  InsertInside(line, point, side, xo, xh, StepCode(code, upper));
+  InsertInside(line, point, side, xo, xh - drop, StepCode(code, upper + 1));
+}
+
 // Rise per unit of horizontal distance outward from a to b; false when they share the offset.
 bool OutwardSlope(const SfSectionPoint* a, const SfSectionPoint* b, int side, double* slope) {
   if (!Defined(a) || !Defined(b)) return false;
@@ -198,12 +210,7 @@ void Mode1::Side(int side) {
       if (!sideFirst) sideFirst = start ? start : point;
       const bool slopeAllowed = q && std::fabs(q->offset) > 0.0 && (!underMedian || Major(Code(q)) != 0);
       if (change) {
-        float xo = 0.0f, xh = 0.0f;
-        const GrPolygon* rockRegion = pSfXsBuildFindRegionPolygon(regions, 6);
-        if (rockRegion && boSfXsBuildParallelCross(rockRegion, p, point, side, &xo, &xh)) {
-          InsertInside(line, point, side, xo, xh, StepCode(code, -2));
-          InsertInside(line, point, side, xo, xh - (v - prevDepth), StepCode(code, -1));
-        }
+        StepAtRock(line, regions, p, point, side, v - prevDepth, code, -2);
         if (inner == sideFirst && slopeAllowed) TrySlope(q, inner, side, 0, Code(q), 0);
       } else if (point == sideFirst || (inner == sideFirst && start)) {
         if (slopeAllowed && Defined(inner) && inner != point) TrySlope(q, inner, side, 0, Code(q), 0);
@@ -321,12 +328,7 @@ void Thick::Side(int side) {
       }
       SfSectionPoint* point = Add(line, side, p->offset, p->height - t, code);
       if (change) {
-        float xo = 0.0f, xh = 0.0f;
-        const GrPolygon* rockRegion = pSfXsBuildFindRegionPolygon(regions, 6);
-        if (rockRegion && boSfXsBuildParallelCross(rockRegion, p, point, side, &xo, &xh)) {
-          InsertInside(line, point, side, xo, xh, StepCode(code, -5));
-          InsertInside(line, point, side, xo, xh - (t - d), StepCode(code, -4));
-        }
+        StepAtRock(line, regions, p, point, side, t - d, code, -5);
       }
       if (step && Near(prevDepth, low, kSame) && !Near(t, 0.0, kSame)) {
         // The layer leaves the surface: a piece 2.0 inward of the step along the layer's slope, kept
