@@ -8,6 +8,7 @@
 #include "calc/layer1line.h"
 #include "calc/layerclasses.h"
 #include "calc/nrmdesign.h"
+#include "calc/pavementruns.h"
 #include "calc/pavementstage.h"
 #include "calc/surfprofile.h"
 #include "calc/tunnelclip.h"
@@ -20,7 +21,6 @@ int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0
 void NoGradualLayers(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*, const SfSectionLine*) {}
 void NoSurfaceEdgeLine(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPavementPackage*, const GrPolygonSet*,
                        const SfKorvaGradings*, bool) {}
-void NoSlopeOutSteps(SfDb*, SfSection*, const SfSectionLine*) {}
 void NoCutLayersAtEdges(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*) {}
 void NoLayerStage(SfDb*, SfSection*, const GrPolygonSet*, int) {}
 bool NoGradedLayer(SfDb*, SfSection*, const GrPolygonSet*, int, bool, const SfPavement*, const SfPavementPackage*,
@@ -34,7 +34,6 @@ void NoLayerOverLowest(SfDb*, SfSection*, const SfPavementPackage*, const SfSect
 void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
 void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
-void NoSectionStage(SfDb*, SfSection*) {}
 
 const SfCalcStages kDefaultStages = {
     .surfaces = iSfXsBuildSurfaces,
@@ -44,9 +43,9 @@ const SfCalcStages kDefaultStages = {
     .pavement = vSfXsBuildPavement,
     .gradualLayers = NoGradualLayers,
     .surfaceEdgeLine = NoSurfaceEdgeLine,
-    .slopeOutSteps = NoSlopeOutSteps,
+    .slopeOutSteps = vSfXsSlopeOutSteps,
     .cutLayersAtEdges = NoCutLayersAtEdges,
-    .extendRunsOnLine5 = NoSectionStage,
+    .extendRunsOnLine5 = vSfXsExtendRunsOnLine5,
     .specialGradingLayer = NoLayerStage,
     .gradedLayer = NoGradedLayer,
     .layer73GradingApplies = NoLayer73Grading,
