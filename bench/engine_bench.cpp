@@ -1,0 +1,336 @@
+// The cross-section construction engine over whole roads: every section rebuilt through the driver.
+//
+// A road is generated in memory: a straight centre line with a gently rolling vertical alignment, one
+// cross section every 10 m reaching 30 m to either side, each with a terrain line and a rock line
+// (physical lines, kind 2: 1 terrain, 6 rock) that rise and fall along the road so that sections lie
+// in cut and in fill. The design data hold surface-generation groups for the road surface (layer 0:
+// lanes and shoulders), for layers 3, 4 and 40, and an extra surface (layer 100, so every stage flag is
+// on); a tunnel parameter table places a tunnel (layer 30, the standard class with a half-circle roof)
+// over the middle fifth of the road.
+//
+// Two roads are timed in the same run, of 1,000 and of 4,000 sections: each iteration removes the
+// computed lines and builds every section again (iSfCalcSectionsRebuild). The figures printed at the
+// end are the time per section of each road and their ratio (the 4,000-section road over the
+// 1,000-section one: linear growth keeps it near 1), then, from one rebuild of the larger road run
+// through a stage table whose rows time the library's own rows, the three stages that cost most (own
+// time: a stage called from within another through the table is counted to the inner one only).
+// Last, the import of the road sample project (samples/e6-hov) is timed once, for scale: the import
+// reads a design model, not a generated road, so it is not the same road.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "KorvaImport/korvaimport.h"
+#include "KorvaImport/vntkorva.h"
+#include "calc/driver.h"
+#include "calc/stages.h"
+#include "design/design.h"
+#include "design/surfgen.h"
+#include "design/tunnelparam.h"
+#include "roaddb/alignlines.h"
+#include "roaddb/layernames.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionplan.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
+#include "roaddb/verline.h"
+#include "vx2gr.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+constexpr double kSpacing = 10.0;   // between sections
+constexpr float kHalfWidth = 30.0f; // section reach to either side
+
+// One surface of a group: part code (negative on the left), width, outward slope.
+struct Surf {
+  int code;
+  double width;
+  double slope;
+};
+
+// The generated road, owned by its database.
+struct Road {
+  SfDb* db = SfDbCreate();
+  int sections = 0;
+
+  explicit Road(int count) : sections(count) {
+    const double length = kSpacing * count;
+    SfAlignLineSet* aligns = SfAlignCreateDefault();
+    GrLine* centre = pSfAlignFindCentreLine(aligns);
+    LiLineAddP2d(centre, nullptr, GeoPoint2d{0.0, 0.0});
+    LiLineAddP2d(centre, nullptr, GeoPoint2d{length, 0.0});
+    vSfAlignLineSetStartChain(centre, 0.0);
+    vSfDbSetAlignLines(db, aligns);
+
+    // A vertical alignment rising and falling by 4 m every 2 km.
+    SfVerLine* ver = SfVerLineCreate();
+    for (double c = 0.0; c <= length + 1.0; c += 500.0)
+      pSfVerLineAddPoint(ver, c, 100.0 + (static_cast<int>(c / 500.0) % 2 ? 4.0 : 0.0), 0.0, 0.0);
+    iSfVerLineCalcCurves(ver);
+    vSfDbSetCentreVerLine(db, ver);
+
+    SfDesign* design = SfDesignCreate();
+    SfSurfGenList* list = SfSurfGenCreate();
+    vSfDesignSetSurfGen(design, list);
+    Group(list, 0, {{-10200, 1.0, -0.04}, {-10100, 3.5, -0.025}, {10100, 3.5, -0.025}, {10200, 1.0, -0.04}},
+          length);
+    Group(list, 3, {{-10100, 4.5, -0.03}, {10100, 4.5, -0.03}}, length);
+    Group(list, 4, {{-10100, 5.0, -0.035}, {10100, 5.0, -0.035}}, length);
+    Group(list, 40, {{-10100, 4.0, -0.03}, {10100, 4.0, -0.03}}, length);
+    Group(list, 100, {{-10100, 6.0, -0.02}, {10100, 6.0, -0.02}}, length);
+    vSfDbSetDesign(db, design);
+
+    SfLayerNameList* names = SfLayerNamesCreate();
+    vSfDbSetLayerNames(db, names);
+    pSfLayerNamesSetName(names, lSfLayerIdMake(1, 30), "Tunnel");
+
+    // The tunnel over the middle fifth of the road.
+    SfTunnelParamData* params = SfTunnelParamDataCreate();
+    SfTunnelParamLayer* layer = pSfTunnelParamLayerAdd(params, lSfLayerIdMake(1, 30));
+    SfTunnelParamRange* range = pSfTunnelParamRangeAddAt(layer, 0.4 * length);
+    range->to = 0.6 * length;
+    vSfTunnelParamRangeSetType(range, 4);
+    vSfTunnelParamRangeSetRoadPCodes(range, lIntRangeMake(-10100, 10100));
+    vSfTunnelParamRangeSetInfo(range, SfTunnelParamInfoCreate());
+    vSfDbSetTunnelParamData(db, params);
+    vSfDbSetTunnelMode(db, 2);
+    vSfDbSetCalcMode(db, 0);  // the design data as given, not generated from coded parameters
+
+    SfSectionSet* set = SfSectsCreate();
+    SfSection* last = nullptr;
+    for (int i = 0; i < count; ++i) {
+      const double chainage = kSpacing * (i + 0.5);
+      last = pSfSectsAddSection(set, nullptr, chainage);
+      last->leftWidth = last->rightWidth = kHalfWidth;
+      boSfSectPlaceOnLine(last, centre, nullptr);
+      Ground(last, chainage);
+    }
+    vSfDbSetCrossSections(db, set);
+  }
+  ~Road() { vSfDbDelete(db); }
+  Road(const Road&) = delete;
+  Road& operator=(const Road&) = delete;
+
+  static void Group(SfSurfGenList* list, int number, const std::vector<Surf>& surfaces, double length) {
+    SfSurfGroup* g = pSfSurfGenInsertGroup(list, lSfLayerIdMake(1, number));
+    for (const Surf& s : surfaces) {
+      SfSurface* surface = pSfSurfGroupAddSurface(g, s.code);
+      pSfSurfaceAddPoint(surface, 0.0, s.width, s.slope);
+      pSfSurfaceAddPoint(surface, length, s.width, s.slope);
+    }
+  }
+
+  // Terrain 3 m either side of the road height over a 1.3 km wave, falling across the section; rock
+  // 2.5 m to 4.5 m below it.
+  static void Ground(SfSection* section, double chainage) {
+    const double base = 101.0 + 3.0 * std::sin(chainage / 200.0);
+    SfSectionLine* terrain = pSfSectAddLineSorted(section, lSfLayerIdMake(2, 1));
+    SfSectionLine* rock = pSfSectAddLineSorted(section, lSfLayerIdMake(2, 6));
+    for (int k = -6; k <= 6; ++k) {
+      const float offset = 5.0f * static_cast<float>(k);
+      const double h = base - 0.04 * offset + 0.6 * std::sin(0.7 * k + chainage / 37.0);
+      pSfSectLineInsertPtValues(terrain, nullptr, offset, static_cast<float>(h), 0);
+      pSfSectLineInsertPtValues(rock, nullptr, offset, static_cast<float>(h - 3.5 + std::cos(0.5 * k)), 0);
+    }
+  }
+
+  // Every section's computed lines and points, to show the rebuild built something.
+  std::pair<long, long> Computed() const {
+    const int theo = iSfDbGetCalcTheo(db);
+    long lines = 0, points = 0;
+    for (SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s))
+      for (SfSectionLine* l = pSfSectGetFirstLine(s); l; l = pSfSectLineGetNext(l))
+        if (iSfLayerIdGetKind(l->id) == theo) {
+          ++lines;
+          points += iSfSectLineCountPts(l);
+        }
+    return {lines, points};
+  }
+};
+
+// ---- per-stage timing --------------------------------------------------------------------------
+
+constexpr int kRows = 25;
+constexpr std::array<const char*, kRows> kRowNames = {
+    "surfaces",      "surfaceGroup",      "surfaceStart",  "korvaGradings",   "pavement",
+    "pavementStage2", "mode3Lines",       "soilCutPlasters", "erosionProtection", "sideSlopes",
+    "landscaping",   "fillDitches",       "topsoilRemoval", "excavSlopes",     "markLineJunction",
+    "closedDitches", "layerClasses",      "tunnel",        "tunnelParamAt",   "tunnelSurfaces",
+    "clipToTunnel",  "joinOutlineEnds",   "massLayers",    "sectionSurfaces", "designFromNrm"};
+
+struct StageTimes {
+  std::array<double, kRows> own{};    // seconds spent in the row, less the rows it called
+  std::array<long, kRows> calls{};
+  std::vector<double> inner;          // per open call: time spent in rows it called
+} gStages;
+
+template <int I, typename Fn>
+struct Timed;
+template <int I, typename R, typename... A>
+struct Timed<I, R (*)(A...)> {
+  template <R (*SfCalcStages::*Row)(A...)>
+  static R Call(A... args) {
+    gStages.inner.push_back(0.0);
+    const auto t0 = Clock::now();
+    struct Close {
+      Clock::time_point t0;
+      ~Close() {
+        const double total = Seconds(t0, Clock::now());
+        const double inner = gStages.inner.back();
+        gStages.inner.pop_back();
+        gStages.own[I] += total - inner;
+        ++gStages.calls[I];
+        if (!gStages.inner.empty()) gStages.inner.back() += total;
+      }
+    } close{t0};
+    return (SfCalcDefaultStages().*Row)(args...);
+  }
+};
+
+#define VNT_TIMED(i, row) .row = Timed<i, decltype(SfCalcStages::row)>::Call<&SfCalcStages::row>
+
+const SfCalcStages kTimedStages = {
+    VNT_TIMED(0, surfaces),          VNT_TIMED(1, surfaceGroup),     VNT_TIMED(2, surfaceStart),
+    VNT_TIMED(3, korvaGradings),     VNT_TIMED(4, pavement),         VNT_TIMED(5, pavementStage2),
+    VNT_TIMED(6, mode3Lines),        VNT_TIMED(7, soilCutPlasters),  VNT_TIMED(8, erosionProtection),
+    VNT_TIMED(9, sideSlopes),        VNT_TIMED(10, landscaping),     VNT_TIMED(11, fillDitches),
+    VNT_TIMED(12, topsoilRemoval),   VNT_TIMED(13, excavSlopes),     VNT_TIMED(14, markLineJunction),
+    VNT_TIMED(15, closedDitches),    VNT_TIMED(16, layerClasses),    VNT_TIMED(17, tunnel),
+    VNT_TIMED(18, tunnelParamAt),    VNT_TIMED(19, tunnelSurfaces),  VNT_TIMED(20, clipToTunnel),
+    VNT_TIMED(21, joinOutlineEnds),  VNT_TIMED(22, massLayers),      VNT_TIMED(23, sectionSurfaces),
+    VNT_TIMED(24, designFromNrm),
+};
+#undef VNT_TIMED
+
+// ---- the benchmarks ----------------------------------------------------------------------------
+
+struct RoadFigures {
+  double perSection = 0;  // seconds, the best iteration
+  long lines = 0, points = 0;
+};
+RoadFigures gRoad1000, gRoad4000;
+double gStagedTotal = 0;  // the timed-table rebuild, seconds
+double gImport = -1;      // seconds; negative when the import did not run
+size_t gImportSections = 0;
+
+void BM_Rebuild(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Road road(count);
+  if (!iSfCalcSectionsRebuild(road.db, nullptr, pSfDbGetAlignLines(road.db), nullptr)) {
+    state.SkipWithError("the rebuild did not run");
+    return;
+  }
+  double best = 1e30;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    iSfCalcSectionsRebuild(road.db, nullptr, pSfDbGetAlignLines(road.db), nullptr);
+    const double s = Seconds(t0, Clock::now());
+    best = std::min(best, s);
+    state.SetIterationTime(s);
+  }
+  RoadFigures f;
+  f.perSection = best / count;
+  std::tie(f.lines, f.points) = road.Computed();
+  state.counters["us_per_section"] = 1e6 * f.perSection;
+  state.counters["lines"] = static_cast<double>(f.lines);
+  state.counters["points"] = static_cast<double>(f.points);
+  (count == 1000 ? gRoad1000 : gRoad4000) = f;
+
+  if (count == 4000) {
+    gStages = StageTimes{};
+    const SfCalcStages* previous = pSfCalcStagesUse(&kTimedStages);
+    const auto t0 = Clock::now();
+    iSfCalcSectionsRebuild(road.db, nullptr, pSfDbGetAlignLines(road.db), nullptr);
+    gStagedTotal = Seconds(t0, Clock::now());
+    pSfCalcStagesUse(previous);
+  }
+}
+BENCHMARK(BM_Rebuild)->Arg(1000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The sample project imported once into a new road file, every flag.
+void ImportSample() {
+  const fs::path dir = fs::temp_directory_path() / fmt::format("engine-bench-{}", ::getpid());
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  const std::string src = std::string(VNT_SOURCE_DIR) + "/samples/e6-hov/";
+  const std::string gen = (dir / "e6-hov.gen").string();
+  const std::string road = (dir / "e6-hov.sfi").string();
+  const std::string settings = std::string(VNT_SOURCE_DIR) + "/samples/factory-settings.ini";
+  fs::copy_file(src + "e6-hov.gen", gen, fs::copy_options::overwrite_existing, ec);
+  fs::copy_file(src + "e6-hov.kvdm.json", (dir / "e6-hov.kvdm.json").string(), fs::copy_options::overwrite_existing,
+                ec);
+  if (!ec) {
+    std::ifstream in(src + "e6-hov.kvdm.json");
+    const nlohmann::json model = nlohmann::json::parse(in, nullptr, false);
+    if (!model.is_discarded() && model.contains("result_data"))
+      gImportSections = model["result_data"]["sections"].size();
+    char* log = nullptr;
+    const auto t0 = Clock::now();
+    const int result = iVntKorvaConvertDatabase(gen.c_str(), road.c_str(), kKorvaFlagsAll, &log, settings.c_str(), 0, 0);
+    const double s = Seconds(t0, Clock::now());
+    if (result == 0) gImport = s;
+  }
+  fs::remove_all(dir, ec);
+}
+
+void PrintFigures() {
+  std::printf("\nRebuild of every section through the driver (best of the iterations, one process):\n");
+  for (const auto& [n, f] : {std::pair{1000, gRoad1000}, std::pair{4000, gRoad4000}})
+    std::printf("  %4d sections: %8.1f us per section  (%ld computed lines, %ld points)\n", n, 1e6 * f.perSection,
+                f.lines, f.points);
+  if (gRoad1000.perSection > 0)
+    std::printf("  ratio 4000/1000 per section: %.2f  (total time ratio %.2f; linear growth: 4.0)\n",
+                gRoad4000.perSection / gRoad1000.perSection, 4.0 * gRoad4000.perSection / gRoad1000.perSection);
+
+  std::vector<int> order(kRows);
+  for (int i = 0; i < kRows; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [](int a, int b) { return gStages.own[a] > gStages.own[b]; });
+  double sum = 0;
+  for (double s : gStages.own) sum += s;
+  std::printf("\nStages of one rebuild of the 4000-section road (own time, the timed table in use):\n");
+  std::printf("  whole rebuild %.1f ms, in the stages %.1f ms, the driver's own work %.1f ms\n", 1e3 * gStagedTotal,
+              1e3 * sum, 1e3 * (gStagedTotal - sum));
+  for (int k = 0; k < 3; ++k) {
+    const int i = order[k];
+    std::printf("  %d. %-16s %8.1f ms  %5.1f%%  %ld calls\n", k + 1, kRowNames[i], 1e3 * gStages.own[i],
+                gStagedTotal > 0 ? 100.0 * gStages.own[i] / gStagedTotal : 0.0, gStages.calls[i]);
+  }
+
+  if (gImport >= 0)
+    std::printf("\nImport of the sample project samples/e6-hov (not the generated road; %zu result sections): %.1f ms\n",
+                gImportSections, 1e3 * gImport);
+  else
+    std::printf("\nImport of the sample project samples/e6-hov failed\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  ImportSample();
+  PrintFigures();
+  return 0;
+}
