@@ -98,20 +98,27 @@ struct Road {
     Group(list, 4, {{-10100, 5.0, -0.035}, {10100, 5.0, -0.035}}, length);
     Group(list, 40, {{-10100, 4.0, -0.03}, {10100, 4.0, -0.03}}, length);
     Group(list, 100, {{-10100, 6.0, -0.02}, {10100, 6.0, -0.02}}, length);
+    // Ditch layers: a left ditch (45) and two on the right (46, 47).
+    Group(list, 45, {{-10100, 1.5, 0.0}, {-10200, 1.0, -0.3}}, length);
+    Group(list, 46, {{10100, 2.0, 0.0}, {10200, 1.0, -0.3}}, length);
+    Group(list, 47, {{10100, 2.5, -0.5}}, length);
     vSfDbSetDesign(db, design);
 
     SfLayerNameList* names = SfLayerNamesCreate();
     vSfDbSetLayerNames(db, names);
     pSfLayerNamesSetName(names, lSfLayerIdMake(1, 30), "Tunnel");
+    pSfLayerNamesSetName(names, lSfLayerIdMake(1, 31), "Tunnel outline");
 
     // The tunnel over the middle fifth of the road.
     SfTunnelParamData* params = SfTunnelParamDataCreate();
-    SfTunnelParamLayer* layer = pSfTunnelParamLayerAdd(params, lSfLayerIdMake(1, 30));
-    SfTunnelParamRange* range = pSfTunnelParamRangeAddAt(layer, 0.4 * length);
-    range->to = 0.6 * length;
-    vSfTunnelParamRangeSetType(range, 4);
-    vSfTunnelParamRangeSetRoadPCodes(range, lIntRangeMake(-10100, 10100));
-    vSfTunnelParamRangeSetInfo(range, SfTunnelParamInfoCreate());
+    for (int number : {30, 31}) {
+      SfTunnelParamLayer* layer = pSfTunnelParamLayerAdd(params, lSfLayerIdMake(1, number));
+      SfTunnelParamRange* range = pSfTunnelParamRangeAddAt(layer, 0.4 * length);
+      range->to = 0.6 * length;
+      vSfTunnelParamRangeSetType(range, 4);
+      vSfTunnelParamRangeSetRoadPCodes(range, lIntRangeMake(-10100, 10100));
+      vSfTunnelParamRangeSetInfo(range, SfTunnelParamInfoCreate());
+    }
     vSfDbSetTunnelParamData(db, params);
     vSfDbSetTunnelMode(db, 2);
     vSfDbSetCalcMode(db, 0);  // the design data as given, not generated from coded parameters
@@ -265,7 +272,7 @@ void BM_Rebuild(benchmark::State& state) {
     pSfCalcStagesUse(previous);
   }
 }
-BENCHMARK(BM_Rebuild)->Arg(1000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Rebuild)->Arg(1000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The sample project imported once into a new road file, every flag.
 void ImportSample() {
@@ -299,8 +306,8 @@ void PrintFigures() {
     std::printf("  %4d sections: %8.1f us per section  (%ld computed lines, %ld points)\n", n, 1e6 * f.perSection,
                 f.lines, f.points);
   if (gRoad1000.perSection > 0)
-    std::printf("  ratio 4000/1000 per section: %.2f  (total time ratio %.2f; linear growth: 4.0)\n",
-                gRoad4000.perSection / gRoad1000.perSection, 4.0 * gRoad4000.perSection / gRoad1000.perSection);
+    std::printf("  ratio 4000/1000 of the whole rebuild: %.2f  (linear growth: 4.0; per section %.2f)\n",
+                4.0 * gRoad4000.perSection / gRoad1000.perSection, gRoad4000.perSection / gRoad1000.perSection);
 
   std::vector<int> order(kRows);
   for (int i = 0; i < kRows; ++i) order[i] = i;
@@ -315,6 +322,11 @@ void PrintFigures() {
     std::printf("  %d. %-16s %8.1f ms  %5.1f%%  %ld calls\n", k + 1, kRowNames[i], 1e3 * gStages.own[i],
                 gStagedTotal > 0 ? 100.0 * gStages.own[i] / gStagedTotal : 0.0, gStages.calls[i]);
   }
+
+  std::printf("  rows reached (calls):");
+  for (int i = 0; i < kRows; ++i)
+    if (gStages.calls[i]) std::printf(" %s (%ld)", kRowNames[i], gStages.calls[i]);
+  std::printf("\n");
 
   if (gImport >= 0)
     std::printf("\nImport of the sample project samples/e6-hov (not the generated road; %zu result sections): %.1f ms\n",
