@@ -9,7 +9,8 @@
 // over the middle fifth of the road.
 //
 // Two roads are timed in the same run, of 1,000 and of 4,000 sections: each iteration removes the
-// computed lines and builds every section again (iSfCalcSectionsRebuild). The figures printed at the
+// computed lines of both and builds every section again (iSfCalcSectionsRebuild), one road after the
+// other so that both meet the same load of a shared machine; the best iteration of each counts. The figures printed at the
 // end are the time per section of each road and their ratio (the 4,000-section road over the
 // 1,000-section one: linear growth keeps it near 1), then, from one rebuild of the larger road run
 // through a stage table whose rows time the library's own rows, the three stages that cost most (own
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -240,39 +242,44 @@ double gStagedTotal = 0;  // the timed-table rebuild, seconds
 double gImport = -1;      // seconds; negative when the import did not run
 size_t gImportSections = 0;
 
+bool Rebuild(Road& road) { return iSfCalcSectionsRebuild(road.db, nullptr, pSfDbGetAlignLines(road.db), nullptr) == 1; }
+
+// Both roads in one benchmark, rebuilt in turn in every iteration, so that both meet the same load of
+// the machine; the best iteration of each counts.
 void BM_Rebuild(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  Road road(count);
-  if (!iSfCalcSectionsRebuild(road.db, nullptr, pSfDbGetAlignLines(road.db), nullptr)) {
+  Road small(1000), large(4000);
+  if (!Rebuild(small) || !Rebuild(large)) {  // the first build, untimed
     state.SkipWithError("the rebuild did not run");
     return;
   }
-  double best = 1e30;
+  double best1000 = 1e30, best4000 = 1e30;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    iSfCalcSectionsRebuild(road.db, nullptr, pSfDbGetAlignLines(road.db), nullptr);
-    const double s = Seconds(t0, Clock::now());
-    best = std::min(best, s);
-    state.SetIterationTime(s);
+    Rebuild(small);
+    const auto t1 = Clock::now();
+    Rebuild(large);
+    const auto t2 = Clock::now();
+    best1000 = std::min(best1000, Seconds(t0, t1));
+    best4000 = std::min(best4000, Seconds(t1, t2));
+    state.SetIterationTime(Seconds(t0, t2));
   }
-  RoadFigures f;
-  f.perSection = best / count;
-  std::tie(f.lines, f.points) = road.Computed();
-  state.counters["us_per_section"] = 1e6 * f.perSection;
-  state.counters["lines"] = static_cast<double>(f.lines);
-  state.counters["points"] = static_cast<double>(f.points);
-  (count == 1000 ? gRoad1000 : gRoad4000) = f;
+  for (auto [road, best, figures] : {std::tuple{&small, best1000, &gRoad1000}, std::tuple{&large, best4000, &gRoad4000}}) {
+    figures->perSection = best / road->sections;
+    std::tie(figures->lines, figures->points) = road->Computed();
+  }
+  state.counters["us_per_section_1000"] = 1e6 * gRoad1000.perSection;
+  state.counters["us_per_section_4000"] = 1e6 * gRoad4000.perSection;
+  state.counters["ratio"] = best4000 / best1000;
 
-  if (count == 4000) {
-    gStages = StageTimes{};
-    const SfCalcStages* previous = pSfCalcStagesUse(&kTimedStages);
-    const auto t0 = Clock::now();
-    iSfCalcSectionsRebuild(road.db, nullptr, pSfDbGetAlignLines(road.db), nullptr);
-    gStagedTotal = Seconds(t0, Clock::now());
-    pSfCalcStagesUse(previous);
-  }
+  // One more rebuild of the larger road through the timed table.
+  gStages = StageTimes{};
+  const SfCalcStages* previous = pSfCalcStagesUse(&kTimedStages);
+  const auto t0 = Clock::now();
+  Rebuild(large);
+  gStagedTotal = Seconds(t0, Clock::now());
+  pSfCalcStagesUse(previous);
 }
-BENCHMARK(BM_Rebuild)->Arg(1000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Rebuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The sample project imported once into a new road file, every flag.
 void ImportSample() {
