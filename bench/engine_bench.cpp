@@ -15,7 +15,7 @@
 // 1,000-section one: linear growth keeps it near 1), then, from one rebuild of the larger road run
 // through a stage table whose rows time the library's own rows, the three stages that cost most (own
 // time: a stage called from within another through the table is counted to the inner one only).
-// Last, the import of the road sample project (samples/e6-hov) is timed once, for scale: the import
+// Last, the import of the road sample project (samples/e6-hov) is timed (best of three), for scale: the import
 // reads a design model, not a generated road, so it is not the same road.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -281,7 +281,7 @@ void BM_Rebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_Rebuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The sample project imported once into a new road file, every flag.
+// The sample project imported into a new road file, every flag; the best of three imports.
 void ImportSample() {
   const fs::path dir = fs::temp_directory_path() / fmt::format("engine-bench-{}", ::getpid());
   std::error_code ec;
@@ -298,11 +298,16 @@ void ImportSample() {
     const nlohmann::json model = nlohmann::json::parse(in, nullptr, false);
     if (!model.is_discarded() && model.contains("result_data"))
       gImportSections = model["result_data"]["sections"].size();
-    char* log = nullptr;
-    const auto t0 = Clock::now();
-    const int result = iVntKorvaConvertDatabase(gen.c_str(), road.c_str(), kKorvaFlagsAll, &log, settings.c_str(), 0, 0);
-    const double s = Seconds(t0, Clock::now());
-    if (result == 0) gImport = s;
+    for (int run = 0; run < 3; ++run) {  // the best of three, each into a new road file
+      fs::remove(road, ec);
+      char* log = nullptr;
+      const auto t0 = Clock::now();
+      const int result =
+          iVntKorvaConvertDatabase(gen.c_str(), road.c_str(), kKorvaFlagsAll, &log, settings.c_str(), 0, 0);
+      const double s = Seconds(t0, Clock::now());
+      if (result != 0) break;
+      gImport = gImport < 0 ? s : std::min(gImport, s);
+    }
   }
   fs::remove_all(dir, ec);
 }
@@ -310,10 +315,11 @@ void ImportSample() {
 void PrintFigures() {
   std::printf("\nRebuild of every section through the driver (best of the iterations, one process):\n");
   for (const auto& [n, f] : {std::pair{1000, gRoad1000}, std::pair{4000, gRoad4000}})
-    std::printf("  %4d sections: %8.1f us per section  (%ld computed lines, %ld points)\n", n, 1e6 * f.perSection,
+    std::printf("  %4d sections: %8.1f us per section, at most 2000  (%ld computed lines, %ld points)\n", n,
+                1e6 * f.perSection,
                 f.lines, f.points);
   if (gRoad1000.perSection > 0)
-    std::printf("  ratio 4000/1000 of the whole rebuild: %.2f  (linear growth: 4.0; per section %.2f)\n",
+    std::printf("  ratio 4000/1000 of the whole rebuild: %.2f  (linear growth 4.0, at most 4.4; per section %.2f)\n",
                 4.0 * gRoad4000.perSection / gRoad1000.perSection, gRoad4000.perSection / gRoad1000.perSection);
 
   std::vector<int> order(kRows);
