@@ -1,11 +1,13 @@
 // Owners of the temporary objects the engine makes: host lines and polygons, host line and polygon
-// sets, standalone section lines and sections, and surface-generation lists a stage makes for itself. Each frees its object when it goes out of scope, so a
-// stage frees what it made on every way out, an early return or an exception alike. A polygon is a
-// host line and a polygon set a line set, so one owner serves each pair.
+// sets, standalone section lines, sections and pavement packages, and surface-generation lists a stage
+// makes for itself. Each frees its object when it goes out of scope, so a stage frees what it made on
+// every way out, an early return or an exception alike. A polygon is a host line and a polygon set a
+// line set, so one owner serves each pair.
 #pragma once
 
 #include <memory>
 
+#include "design/pavement.h"
 #include "design/surfgen.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionset.h"
@@ -23,6 +25,9 @@ struct SfCalcSectLineFree {
 struct SfCalcSectionFree {
   void operator()(SfSection* section) const { vSfSectFree(section); }
 };
+struct SfCalcPackageFree {
+  void operator()(SfPavementPackage* package) const { vSfPavementPackageDelete(package); }
+};
 struct SfCalcSurfGenFree {
   void operator()(SfSurfGenList* list) const { vSfSurfGenDelete(&list); }
 };
@@ -31,4 +36,5 @@ using SfCalcHostLinePtr = std::unique_ptr<GrLine, SfCalcHostLineFree>;          
 using SfCalcLineSetPtr = std::unique_ptr<GrLineSet, SfCalcLineSetFree>;           // a host line or polygon set
 using SfCalcSectLinePtr = std::unique_ptr<SfSectionLine, SfCalcSectLineFree>;     // a standalone section line
 using SfCalcSectionPtr = std::unique_ptr<SfSection, SfCalcSectionFree>;           // a standalone section
+using SfCalcPackagePtr = std::unique_ptr<SfPavementPackage, SfCalcPackageFree>;   // a standalone package
 using SfCalcSurfGenPtr = std::unique_ptr<SfSurfGenList, SfCalcSurfGenFree>;       // a surface-generation list

@@ -1,8 +1,12 @@
 #include "calc/stages.h"
 
+#include "calc/closedditch.h"
 #include "calc/driver.h"
+#include "calc/fillditch.h"
+#include "calc/layer1line.h"
 #include "calc/layerclasses.h"
 #include "calc/nrmdesign.h"
+#include "calc/pavementstage.h"
 #include "calc/surfprofile.h"
 #include "calc/tunnelclip.h"
 #include "calc/tunnelstage.h"
@@ -11,15 +15,24 @@ namespace {
 
 // Rows of stages that are not part of the system add nothing.
 int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0; }
-void NoPavement(SfDb*, SfSection*, const GrPolygonSet*, int, int) {}
+void NoGradualLayers(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*, const SfSectionLine*) {}
+void NoSurfaceEdgeLine(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPavementPackage*, const GrPolygonSet*,
+                       const SfKorvaGradings*, bool) {}
+void NoSlopeOutSteps(SfDb*, SfSection*, const SfSectionLine*) {}
+void NoCutLayersAtEdges(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*) {}
+void NoLayerStage(SfDb*, SfSection*, const GrPolygonSet*, int) {}
+bool NoGradedLayer(SfDb*, SfSection*, const GrPolygonSet*, int, bool, const SfPavement*, const SfPavementPackage*,
+                   const SfPavementPackage*, const SfPavementPackage*) {
+  return false;
+}
+bool NoLayer73Grading(SfDb*, const SfDesign*, SfSection*, const GrPolygonSet*, const SfKorvaGradings*) {
+  return false;
+}
+void NoLayerOverLowest(SfDb*, SfSection*, const SfPavementPackage*, const SfSectionLine*, int, int) {}
 void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
-void NoMode3Lines(SfSection*, const SfLayerNameList*, SfDb*) {}
 void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
-void NoSideSlopes(SfSection*, const SfLayerNameList*, int, SfDb*, int, int, const GrPolygonSet*) {}
-void NoFillDitches(SfDb*, SfSection*, const GrPolygonSet*, int) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 void NoSectionStage(SfDb*, SfSection*) {}
-int NoClosedDitches(SfDb*, SfSection*, const GrPolygonSet*, int, int, int) { return 0; }
 void NoMassLayers(SfDb*, SfSection*, const SfLayerNameList*) {}
 
 const SfCalcStages kDefaultStages = {
@@ -27,18 +40,27 @@ const SfCalcStages kDefaultStages = {
     .surfaceGroup = vSfXsBuildSurfaceGroup,
     .surfaceStart = iSfXsBuildSurfaceStart,
     .korvaGradings = NoKorvaGradings,
-    .pavement = NoPavement,
+    .pavement = vSfXsBuildPavement,
+    .gradualLayers = NoGradualLayers,
+    .surfaceEdgeLine = NoSurfaceEdgeLine,
+    .slopeOutSteps = NoSlopeOutSteps,
+    .cutLayersAtEdges = NoCutLayersAtEdges,
+    .extendRunsOnLine5 = NoSectionStage,
+    .specialGradingLayer = NoLayerStage,
+    .gradedLayer = NoGradedLayer,
+    .layer73GradingApplies = NoLayer73Grading,
+    .layerOverLowest = NoLayerOverLowest,
     .pavementStage2 = NoPavementStage2,
-    .mode3Lines = NoMode3Lines,
+    .mode3Lines = vSfXsBuildMode3Lines,
     .soilCutPlasters = NoSideLine,
     .erosionProtection = NoSideLine,
-    .sideSlopes = NoSideSlopes,
+    .sideSlopes = vSfXsBuildSideSlopes,
     .landscaping = NoSideLine,
-    .fillDitches = NoFillDitches,
+    .fillDitches = vSfXsBuildFillDitches,
     .topsoilRemoval = NoTheoLine,
     .excavSlopes = NoTheoLine,
-    .markLineJunction = NoSectionStage,
-    .closedDitches = NoClosedDitches,
+    .markLineJunction = vSfXsBuildMarkLineJunction,
+    .closedDitches = iSfXsBuildClosedDitches,
     .layerClasses = vSfXsBuildLayerClasses,
     .tunnel = dSfXsBuildTunnel,
     .tunnelParamAt = boSfXsBuildTunnelParamAt,

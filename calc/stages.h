@@ -14,7 +14,10 @@
 struct SfDb;
 struct SfDesign;
 struct SfLayerNameList;
+struct SfKorvaGradings;
 struct SfNrmParams;
+struct SfPavement;
+struct SfPavementPackage;
 struct SfSection;
 struct SfSectionLine;
 struct SfSurfGroup;
@@ -42,6 +45,32 @@ struct SfCalcStages {
   int (*korvaGradings)(SfDb* db, SfSection* section, const GrPolygonSet* regions, int leftOption, int rightOption);
   // Pavement layer lines 50 to 73 and the surface-edge line 5.
   void (*pavement)(SfDb* db, SfSection* section, const GrPolygonSet* regions, int leftOption, int rightOption);
+  // Builders the pavement stage calls. The working package is the stage's own standalone copy.
+  // Gradually changing layers over the layer lines.
+  void (*gradualLayers)(SfDb* db, SfSection* section, const GrPolygonSet* regions, SfPavementPackage* working,
+                        const SfSectionLine* line0);
+  // The surface-edge line 5 from the package's surface edges; minThickDone when a layer was graded.
+  void (*surfaceEdgeLine)(SfDb* db, SfDesign* design, SfSection* section, const SfSectionLine* line0,
+                          SfPavementPackage* working, const GrPolygonSet* regions, const SfKorvaGradings* korva,
+                          bool minThickDone);
+  // Vertical steps of the layer lines sloped out to line 0.
+  void (*slopeOutSteps)(SfDb* db, SfSection* section, const SfSectionLine* line0);
+  // The layer lines cut at the edge segments of line 5.
+  void (*cutLayersAtEdges)(SfDb* db, SfSection* section, const GrPolygonSet* regions, SfPavementPackage* working);
+  // Runs of the layer lines extended along flat parts of line 5.
+  void (*extendRunsOnLine5)(SfDb* db, SfSection* section);
+  // The lowest layer of superstructure mode 1 shaped by a SPECIALGRADINGS record.
+  void (*specialGradingLayer)(SfDb* db, SfSection* section, const GrPolygonSet* regions, int layerNumber);
+  // A layer shaped by its KORVA special grading; true when the layer line was built.
+  bool (*gradedLayer)(SfDb* db, SfSection* section, const GrPolygonSet* regions, int layerNumber, bool fit,
+                      const SfPavement* pavement, const SfPavementPackage* working, const SfPavementPackage* soil,
+                      const SfPavementPackage* rock);
+  // Whether layer 73's KORVA grading replaces the lowest layer's bottom.
+  bool (*layer73GradingApplies)(SfDb* db, const SfDesign* design, SfSection* section, const GrPolygonSet* regions,
+                                const SfKorvaGradings* korva);
+  // The layer above the lowest laid over the lowest layer's line.
+  void (*layerOverLowest)(SfDb* db, SfSection* section, const SfPavementPackage* working, const SfSectionLine* line0,
+                          int lowest, int second);
   // Second pavement stage after a special grading.
   void (*pavementStage2)(SfDb* db, SfSection* section, const GrPolygonSet* regions, bool withSideProfiles);
   // Layer 1 line of theoretical kind 3.

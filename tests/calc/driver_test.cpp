@@ -113,33 +113,36 @@ int RecDesignFromNrm(SfDb* db, SfDesign*, const SfNrmParams*, SfLayerId) {
   return 0;
 }
 
-const SfCalcStages kRecording = {
-    .surfaces = RecSurfaces,
-    .surfaceGroup = RecSurfaceGroup,
-    .surfaceStart = RecSurfaceStart,
-    .korvaGradings = RecGradings,
-    .pavement = RecPavement,
-    .pavementStage2 = RecPavement2,
-    .mode3Lines = RecMode3,
-    .soilCutPlasters = RecPlasters,
-    .erosionProtection = RecErosion,
-    .sideSlopes = RecSideSlopes,
-    .landscaping = RecLandscaping,
-    .fillDitches = RecFillDitches,
-    .topsoilRemoval = RecTopsoil,
-    .excavSlopes = RecExcav,
-    .markLineJunction = RecJunction,
-    .closedDitches = RecClosedDitches,
-    .layerClasses = RecLayerClasses,
-    .tunnel = RecTunnel,
-    .tunnelParamAt = RecTunnelParamAt,
-    .tunnelSurfaces = RecTunnelSurfaces,
-    .clipToTunnel = RecClipToTunnel,
-    .joinOutlineEnds = RecJoinOutline,
-    .massLayers = RecMassLayers,
-    .sectionSurfaces = iSfCalcSectionSurfaces,
-    .designFromNrm = RecDesignFromNrm,
-};
+// Every row records; rows the driver never calls keep the library's own.
+const SfCalcStages kRecording = [] {
+  SfCalcStages t = SfCalcDefaultStages();
+  t.surfaces = RecSurfaces;
+  t.surfaceGroup = RecSurfaceGroup;
+  t.surfaceStart = RecSurfaceStart;
+  t.korvaGradings = RecGradings;
+  t.pavement = RecPavement;
+  t.pavementStage2 = RecPavement2;
+  t.mode3Lines = RecMode3;
+  t.soilCutPlasters = RecPlasters;
+  t.erosionProtection = RecErosion;
+  t.sideSlopes = RecSideSlopes;
+  t.landscaping = RecLandscaping;
+  t.fillDitches = RecFillDitches;
+  t.topsoilRemoval = RecTopsoil;
+  t.excavSlopes = RecExcav;
+  t.markLineJunction = RecJunction;
+  t.closedDitches = RecClosedDitches;
+  t.layerClasses = RecLayerClasses;
+  t.tunnel = RecTunnel;
+  t.tunnelParamAt = RecTunnelParamAt;
+  t.tunnelSurfaces = RecTunnelSurfaces;
+  t.clipToTunnel = RecClipToTunnel;
+  t.joinOutlineEnds = RecJoinOutline;
+  t.massLayers = RecMassLayers;
+  t.sectionSurfaces = iSfCalcSectionSurfaces;
+  t.designFromNrm = RecDesignFromNrm;
+  return t;
+}();
 
 class Driver : public ::testing::Test {
  protected:

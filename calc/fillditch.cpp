@@ -1,0 +1,187 @@
+#include "calc/fillditch.h"
+
+#include <cstdlib>
+
+#include "calc/owners.h"
+#include "calc/pavementpackage.h"
+#include "calc/profilecross.h"
+#include "calc/profilerepair.h"
+#include "calc/regions.h"
+#include "calc/slopebench.h"
+#include "design/design.h"
+#include "design/pavement.h"
+#include "design/rangetables.h"
+#include "roaddb/layerid.h"
+#include "roaddb/partcode.h"
+#include "roaddb/pointsearch.h"
+#include "roaddb/sectionedit.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
+
+namespace {
+
+constexpr double kJunctionTol = 0.0005;  // an outer point counts as farther out beyond this
+constexpr double kSamePoint = 0.001;     // a ditch end on its start; a start already on line 0
+constexpr int kLine11 = 11;
+
+SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
+  return pSfSectFindLine(section, lSfLayerIdMake(iSfDbGetCalcTheo(db), number));
+}
+
+SfSectionPoint* EndOnSide(const SfSectionLine* line, int side) {
+  return side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
+}
+
+// Repeated points out, gaps normalised; removed from the section with fewer than two points.
+void Tidy(SfSection* section, SfSectionLine* line) {
+  if (!line) return;
+  vSfXsBuildRemoveDupPts(line, 0);
+  vSfSectLineNormalizeGaps(line);
+  if (iSfSectLineCountPts(line) < 2) vSfSectRemoveLine(section, line);
+}
+
+// One side of the ditch. True when lines 3 and 4 were handed to the adaptation.
+bool BuildSide(SfSectionLine* line11, int side, const SfPavementPackage* package, const GrPolygonSet* regions,
+               const SfSectionLine* ground, SfSectionLine* line0, SfSectionLine* line3, SfSectionLine* line4,
+               const SfSectionLine* line5, const SfSectionLine* line2, int flags) {
+  const double s = dSfPavementPackageGetExcavSlope(package, side);
+  const int u = iSfPavementPackageGetUseSurfEdge(package, side);
+  const SfSectionPoint* a5 = pSfSectLineGetOuterPt(line5, side);
+  const SfSectionPoint* b2 = pSfSectLineGetOuterPt(line2, side);
+  const SfSectionPoint* a = a5 && b2 ? pSfXsBuildOuterOfTwo(a5, b2, side, line0) : (a5 ? a5 : b2);
+  if (!a || !package) return false;
+  const GrPolygon* u99 = pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99);
+  if (!boSfXsBuildSectPtInPolygon(u99, a) || u == 0 || !(s > -99998.0) || std::abs(s) <= 1e-5) return false;
+  if (side == 2 && pSfSectLineGetFirstPt(line11)) pSfSectLineAddPtValuesAtSide(line11, 2, 0.0f, kSfGapHeight, 0);
+  SfSectionPoint* p = pSfSectLineAddPtValuesAtSide(line11, side, a->offset, a->height, iSfCodeMake2Side(1, 1, side));
+  SfSectionPoint* q = pSfSectLineExtendSide(line11, side, 100.0, s, iSfCodeMake2Side(1, 2, side));
+  if (!p || !q) return false;
+  if (!ground || !boSfXsBuildPtMoveToLine(ground, q, side) || boSfSectPtEqual(p, q, kSamePoint)) {
+    vSfSectLineDeletePt(line11, q);
+    return false;
+  }
+  if (boSfSectLineSideHasCode4to6(line0, side)) {
+    boSfXsBuildClipAtLine(line11, line0, side, 0.005, kSfUndefined);
+    return false;
+  }
+  GeoPoint2d x;
+  if (line0 && boSfXsBuildSegCrossLine(p, q, line0, &x, side == 2 ? 1 : 0, 0.0001)) {
+    const SfSectionPoint* end = pSfSectLineFindSegmentAt(line0, static_cast<float>(x.x), static_cast<float>(x.y),
+                                                         0.0001);
+    if (end && side == 1) end = pSfSectPtGetPrev(end);
+    if (end && std::abs(iSfSectPtGetCode(end)) < iSfCodeMake(4, 0, 0)) {
+      vSfSectPtSetXY(q, &x);
+      return false;
+    }
+  }
+  if (!(flags & kSfFillDitchAdapt)) return false;
+  vSfXsBuildFillDitchSide(line11, q, side, ground, line0, line3, line4);
+  return true;
+}
+
+}  // namespace
+
+const SfSectionPoint* pSfXsBuildOuterOfTwo(const SfSectionPoint* a, const SfSectionPoint* b, int side,
+                                           const SfSectionLine* line0) {
+  if (!b) return a;
+  if (!a) return b;
+  const bool outward = side == 2 ? b->offset > a->offset : b->offset < a->offset;
+  if (!outward) return a;
+  return pSfSectLineFindNearPt(line0, b, kSamePoint) ? nullptr : b;
+}
+
+void vSfXsBuildFillDitchSide(const SfSectionLine* ditchLine, const SfSectionPoint* ditchEnd, int side,
+                             const SfSectionLine* groundLine, SfSectionLine* line0, SfSectionLine* line3,
+                             SfSectionLine* line4) {
+  if (!ditchLine || !ditchEnd || !line0) return;
+  const SfSectionPoint* outer0 = pSfSectLineGetOuterPt(line0, side);
+  SfCode c = outer0 ? iSfSectPtGetCode(outer0) : iSfCodeMake2Side(8, 5, side);
+  if (boSfXsBuildClipAtLineOuter(line0, ditchLine, side, 0, 0.001, iSfCodeMake2Side(8, 1, side))) {
+    const SfSectionPoint* now = pSfSectLineGetOuterPt(line0, side);
+    if (now && iSfSectPtGetCode(now) == c) c = iSfCodeAddMinor(c, side, 1);
+    pSfSectLineAddPtValuesAtSide(line0, side, ditchEnd->offset, ditchEnd->height, c);
+    if (!line3) return;
+    if (boSfXsBuildClipAtLineOuter(line3, ditchLine, side, 0, 0.001, kSfUndefined)) {
+      if (line4) {
+        vSfSectLineDeleteSide(line4, side);
+        if (const SfSectionPoint* o3 = EndOnSide(line3, side))
+          pSfSectLineAddPtValuesAtSide(line4, side, o3->offset, o3->height, 0);
+        pSfSectLineAddPtValuesAtSide(line4, side, ditchEnd->offset, ditchEnd->height, 0);
+      }
+    } else {
+      vSfSectLineDeleteSide(line3, side);
+      if (line4 && boSfXsBuildClipAtLineOuter(line4, ditchLine, side, 0, 0.001, kSfUndefined)) {
+        pSfSectLineAddPtValuesAtSide(line4, side, ditchEnd->offset, ditchEnd->height, 0);
+      } else {
+        vSfSectLineDeleteSide(line4, side);
+      }
+    }
+    return;
+  }
+  if (groundLine && boSfXsBuildClipAtLine(line0, groundLine, side, 0.005, iSfCodeMake2Side(7, 1, side)) &&
+      pSfSectLineGetOuterPt(line0, side)) {
+    vSfSectLineDeleteSide(line3, side);
+    vSfSectLineDeleteSide(line4, side);
+  }
+}
+
+void vSfXsBuildFillDitches(SfDb* db, SfSection* section, const GrPolygonSet* regions, int flags) {
+  if (!section) return;
+  const SfDesign* design = db ? pSfDbGetDesign(db) : nullptr;
+  const SfPavement* pavement = design ? design->pavement : nullptr;
+  const SfSectionLine* line5 = flags & kSfFillDitchFromLine5 ? Theo(db, section, 5) : nullptr;
+  const SfSectionLine* line2 = flags & kSfFillDitchFromLine2 ? Theo(db, section, 2) : nullptr;
+  SfSectionLine* line0 = Theo(db, section, 0);
+  SfSectionLine* line3 = Theo(db, section, 3);
+  SfSectionLine* line4 = Theo(db, section, 4);
+  const int rock = line0 ? boSfXsBuildSubgradeIsRock(section->chainage, line0, pavement, regions) : -1;
+
+  const SfLayerId id11 = lSfLayerIdMake(iSfDbGetCalcTheo(db), kLine11);
+  if (SfSectionLine* old = pSfSectFindLine(section, id11)) vSfSectRemoveLine(section, old);
+  if (!design || (!line5 && !line2) || iSfDesignGetSuperstructMode(design) != 0) return;
+  SfSectionLine* line11 = pSfSectAddLineNamed(section, id11, pSfDbGetLayerNamesCurrent(db));
+  if (!line11) return;
+
+  SfCalcSectLinePtr ground(SfXsBuildRegionLine(regions, kSfRegionUnion99));
+  bool touched = false;
+  if (rock == 0 || rock == 1) {
+    SfCalcPackagePtr package(SfXsPavementPackageAt(pavement, section->chainage, rock));
+    const SfFillDitches* fill = pSfDesignGetFillDitches(design);
+    for (int side = 1; side <= 2; ++side) {
+      const SLinkList* list = fill ? (side == 1 ? &fill->left : &fill->right) : nullptr;
+      if (list && pSfFillDitchFindAt(list, section->chainage) && boSfSectLineSideHasCode7(line0, side)) continue;
+      touched = BuildSide(line11, side, package.get(), regions, ground.get(), line0, line3, line4, line5, line2,
+                          flags) ||
+                touched;
+    }
+  }
+  Tidy(section, line11);
+  if (!touched) return;
+  for (SfSectionLine* l : {line3, line4}) {
+    if (!l) continue;
+    vSfSectLineClearCodes(l);
+    Tidy(section, l);
+  }
+}
+
+void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section) {
+  if (!section) return;
+  SfSectionLine* line0 = Theo(db, section, 0);
+  const SfSectionLine* line1 = Theo(db, section, 1);
+  const SfSectionLine* line11 = Theo(db, section, kLine11);
+  if (!line0 || !line1) return;
+  for (int side = 1; side <= 2; ++side) {
+    const SfSectionPoint* o0 = pSfSectLineGetOuterPt(line0, side);
+    const SfSectionPoint* o = pSfSectLineGetOuterPt(line1, side);
+    if (!o0 || !o) continue;
+    const SfSectionPoint* o11 = pSfSectLineGetOuterPt(line11, side);
+    if (o11 && boSfXsBuildIsOutwardTol(o, o11, side, kJunctionTol)) o = o11;
+    if (!boSfXsBuildIsOutwardTol(o0, o, side, kJunctionTol)) continue;
+    if (SfSectionPoint* added = pSfSectLineAddPtCopyAtSide(line0, side, o)) {
+      vSfSectPtSetCode(added, iSfCodeMake2Side(8, 9, side));
+      vSfSectPtSetFlags(added, 0);
+    }
+  }
+}

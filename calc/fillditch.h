@@ -1,0 +1,42 @@
+// The ditch in fill and the line junction, two stages of the cross-section construction.
+//
+// The ditch in fill (line 11 of the theoretical kind) is cut into the fill body from the outer end of
+// the topsoil-slope line 5 or the deep-rock-blast line 2 down along the pavement package's excavation
+// slope to the ground line (the outline of union polygon 99 without its bottom); the surface (line 0)
+// and the layer lines 3 and 4 are then made to end at the ditch. The line junction completes line 0
+// with the outer point of line 1, or of line 11 where that reaches farther out.
+//
+// Invariants:
+// - Line 11 never stays with fewer than two points; an old line 11 is always removed first.
+// - The package and the ground line are standalone objects owned by the stage and freed on every way
+//   out; the PAVEMENT table is only read.
+// - Each side is handled once; codes written are side-signed: 1.01 and 1.02 on line 11, 8.05 (end
+//   code when line 0 has none) and 8.09 (junction) on line 0.
+#pragma once
+
+#include "vx2gr.h"
+
+struct SfDb;
+struct SfSection;
+struct SfSectionLine;
+struct SfSectionPoint;
+
+// Stage flags of the ditch in fill: the ditch starts from line 5 (2) or line 2 (8); with 1 the surface
+// and the layer lines 3 and 4 are adapted to it.
+inline constexpr int kSfFillDitchAdapt = 1;
+inline constexpr int kSfFillDitchFromLine5 = 2;
+inline constexpr int kSfFillDitchFromLine2 = 8;
+
+// Rebuilds line 11 of the section.
+void vSfXsBuildFillDitches(SfDb* db, SfSection* section, const GrPolygonSet* regions, int flags);
+// Makes line 0 and lines 3 and 4 (either may be null) end at the ditch of the side ending at ditchEnd.
+void vSfXsBuildFillDitchSide(const SfSectionLine* ditchLine, const SfSectionPoint* ditchEnd, int side,
+                             const SfSectionLine* groundLine, SfSectionLine* line0, SfSectionLine* line3,
+                             SfSectionLine* line4);
+// b when it lies outward of a on the side, unless line 0 has a point within 0.001 of b (then null); a
+// otherwise.
+const SfSectionPoint* pSfXsBuildOuterOfTwo(const SfSectionPoint* a, const SfSectionPoint* b, int side,
+                                           const SfSectionLine* line0);
+// Appends to line 0 on each side the outer point of line 1 (or of line 11 where that lies more than
+// 0.0005 outward of it) when it lies more than 0.0005 outward of line 0's outer point.
+void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section);

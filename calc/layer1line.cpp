@@ -1,0 +1,445 @@
+#include "calc/layer1line.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "calc/profilecross.h"
+#include "calc/profilerepair.h"
+#include "calc/polycross.h"
+#include "calc/regions.h"
+#include "calc/slopebench.h"
+#include "calc/stages.h"
+#include "design/design.h"
+#include "design/pavement.h"
+#include "design/pavementquery.h"
+#include "design/rangetables.h"
+#include "design/surfgen.h"
+#include "roaddb/layerid.h"
+#include "roaddb/pointsearch.h"
+#include "roaddb/sectionedit.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
+
+namespace {
+
+constexpr double kSame = 1e-5;        // equal offsets and heights
+constexpr double kOnLine1 = 0.0001;   // a pavement point already on line 1
+constexpr double kGapSurface = 0.01;  // a line-0 height already on line 1 at a gap
+constexpr double kNear = 0.001;       // a point at an offset; a point already on line 1
+constexpr double kMinGap = 0.2;       // a narrower pavement-bottom gap is not filled
+constexpr int kBothFlags = 3;         // the two flag bits of a point
+
+bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
+GeoPoint2d XY(const SfSectionPoint* p) { return GeoPoint2d{p->offset, p->height}; }
+bool SameOffset(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
+
+// Side 1: the line's first point; side 2: its last.
+SfSectionPoint* EndOnSide(const SfSectionLine* line, int side) {
+  return side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
+}
+
+// a lies outward of b on the side (strictly).
+bool Outward(double a, double b, int side) { return side == 1 ? a < b : a > b; }
+
+// The point's offset and height equal those of the side's end of line 1 (within tol), and with
+// withCode its code too.
+bool EndIs(const SfSectionLine* line1, const SfSectionPoint* p, int side, double tol, bool withCode) {
+  const SfSectionPoint* e = EndOnSide(line1, side);
+  if (!e || !p) return false;
+  if (withCode && iSfSectPtGetCode(e) != iSfSectPtGetCode(p)) return false;
+  return boSfSectPtEqual(e, p, tol);
+}
+
+SfSectionPoint* AddCopy(SfSectionLine* line1, int side, const SfSectionPoint* p) {
+  return pSfSectLineAddPtCopyAtSide(line1, side, p);
+}
+
+SfSectionPoint* AddValues(SfSectionLine* line1, int side, const SfSectionPoint* p, SfCode code) {
+  return pSfSectLineAddPtValuesAtSide(line1, side, p->offset, p->height, code);
+}
+
+bool HasGapAtCentre(const SfSectionLine* line) {
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
+    if (!boSfSectPtIsDefined(p) && SameOffset(p->offset, 0.0, kSame)) return true;
+  }
+  return false;
+}
+
+// Puts a point at offset 0 into the pavement bottom line for the walk (the line's height there, a gap
+// point where it has none) and takes it out again when it goes out of scope.
+class TemporaryCentre {
+ public:
+  explicit TemporaryCentre(SfSectionLine* line) : line_(line) {
+    if (!line_ || pSfSectLineFindOffsetTol(line_, 0.0f, kSame)) return;
+    const double h = dSfSectLineHeightAt(line_, 0.0f);
+    point_ = pSfSectLineInsertPtSorted(line_, 0.0f, h > -99998.0 ? static_cast<float>(h) : kSfGapHeight, 0);
+  }
+  ~TemporaryCentre() { Remove(); }
+  TemporaryCentre(const TemporaryCentre&) = delete;
+  TemporaryCentre& operator=(const TemporaryCentre&) = delete;
+  void Remove() {
+    if (point_) vSfSectLineDeletePt(line_, point_);
+    point_ = nullptr;
+  }
+
+ private:
+  SfSectionLine* line_ = nullptr;
+  SfSectionPoint* point_ = nullptr;
+};
+
+// The lines the corridor line is built from.
+struct Lines {
+  SfSectionLine* line1 = nullptr;
+  const SfSectionLine* line0 = nullptr;
+  SfSectionLine* bottom = nullptr;
+  const SfSectionLine* line5 = nullptr;
+  const SfSectionLine* line9 = nullptr;
+  const SfSectionLine* line14 = nullptr;
+};
+
+// Line 5's defined points from the one at p's offset outward that lie inside next and differ from it
+// (0.001); a line-5 point at next's offset with another height is copied and ends the copy. True when
+// a point was copied.
+bool GapFromLine5(const Lines& l, const SfSectionPoint* p, const SfSectionPoint* next, int side) {
+  const SfSectionPoint* q = pSfSectLineFindOffset(l.line5, p->offset);
+  bool copied = false;
+  for (; q; q = pSfSectPtStepOut(q, side)) {
+    if (!Defined(q)) continue;
+    if (SameOffset(q->offset, next->offset, kNear)) {
+      if (std::fabs(static_cast<double>(q->height) - next->height) > kNear && !EndIs(l.line1, q, side, kOnLine1, false)) {
+        AddCopy(l.line1, side, q);
+        copied = true;
+      }
+      break;
+    }
+    if (!Outward(next->offset, q->offset, side)) break;
+    if (EndIs(l.line1, q, side, kOnLine1, false)) continue;
+    AddCopy(l.line1, side, q);
+    copied = true;
+  }
+  return copied;
+}
+
+// A gap point of the pavement bottom line met on the walk outward; p is the point before it.
+void BridgeGap(const Lines& l, const SfSectionPoint* p, const SfSectionPoint* g, int side, bool underMedian) {
+  const SfSectionPoint* next = pSfSectPtStepOut(g, side);
+  if (l.line5 && p && next && pSfSectLineFindOffset(l.line5, p->offset) && GapFromLine5(l, p, next, side)) return;
+  const SfSectionPoint* q0 = pSfSectLineFindOffsetFrom(l.line0, (p ? p : g)->offset, side);
+  if (q0) {
+    const GeoPoint2d at{g->offset, q0->height};
+    const bool onLine1 = pSfSectLineFindNearXY(l.line1, &at, kGapSurface) != nullptr;
+    if (!onLine1 && fSfXsBuildGapWidth(g, side, q0) > kMinGap) {
+      if (!p) {
+        if (l.line5) pSfXsBuildCopyAcrossGap(l.line1, g, side, q0);
+      } else if (next && Defined(p) && Defined(next) && Outward(next->offset, q0->offset, side)) {
+        const GeoPoint2d a = XY(p), b = XY(next);
+        GeoPoint2d x;
+        if (boSfXsBuildXYSegCrossLineArc(&a, &b, l.line0, &x, side == 1 ? 1 : 0, 1))
+          pSfXsBuildCopyAcrossGap(l.line1, g, side, q0);
+      }
+    }
+  }
+  if (!underMedian && SameOffset(g->offset, 0.0, kSame))
+    vSfXsBuildCentreFromSurface(l.line1, l.line0, l.bottom, g->offset, side);
+}
+
+// Step 3a: the pavement bottom line of the side, outward.
+void WalkBottom(const Lines& l, int side, bool underMedian) {
+  const SfSectionPoint* p = nullptr;
+  for (const SfSectionPoint* q = pSfXsBuildInnerPtOnSide(l.bottom, side); q; p = q, q = pSfSectPtStepOut(q, side)) {
+    if (Defined(q)) {
+      if (!EndIs(l.line1, q, side, kOnLine1, true)) AddCopy(l.line1, side, q);
+    } else {
+      BridgeGap(l, p, q, side, underMedian);
+    }
+  }
+}
+
+// Step 3b, the walk of line 0 outward beyond e, switching onto lines 14 and 9 by shared codes.
+// The first point of each code of a line, so that a walk finds shared codes in constant time.
+using CodeIndex = std::unordered_map<SfCode, const SfSectionPoint*>;
+CodeIndex IndexCodes(const SfSectionLine* line) {
+  CodeIndex index;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p))
+    index.emplace(iSfSectPtGetCode(p), p);
+  return index;
+}
+const SfSectionPoint* Find(const CodeIndex& index, SfCode code) {
+  const auto it = index.find(code);
+  return it == index.end() ? nullptr : it->second;
+}
+
+void FollowSurface(const Lines& l, int side) {
+  const CodeIndex codes14 = IndexCodes(l.line14);
+  const CodeIndex codes9 = IndexCodes(l.line9);
+  const SfSectionLine* on = l.line0;
+  bool switchedBack = false;
+  const SfSectionPoint* q = pSfSectLineGetFirstPtOnSide(l.line0, side);
+  while (q) {
+    const SfSectionPoint* end = EndOnSide(l.line1, side);
+    const bool inward = end && Outward(end->offset, q->offset, side);
+    const bool same = end && boSfSectPtEqual(end, q, kSame);
+    if (!inward && !same && Defined(q)) {
+      AddCopy(l.line1, side, q);
+      const SfCode code = iSfSectPtGetCode(q);
+      const SfSectionPoint* at14 = !switchedBack && on != l.line14 ? Find(codes14, code) : nullptr;
+      const SfSectionPoint* at9 = !at14 && on != l.line14 && on != l.line9 ? Find(codes9, code) : nullptr;
+      if (at14) {
+        on = l.line14;
+        q = at14;
+      } else if (at9) {
+        on = l.line9;
+        q = at9;
+      }
+    }
+    const SfSectionPoint* next = pSfSectPtStepOut(q, side);
+    if (!next && on == l.line14) {
+      const SfSectionPoint* last = EndOnSide(l.line1, side);
+      const SfSectionPoint* outer9 = pSfSectLineGetOuterPt(l.line9, side);
+      const SfSectionPoint* outer0 = pSfSectLineGetOuterPt(l.line0, side);
+      if (last && outer9 && Outward(outer9->offset, last->offset, side)) {
+        on = l.line9;
+        next = pSfSectLineFindOffsetInside(l.line9, last->offset, side);
+        switchedBack = true;
+      } else if (last && !switchedBack && outer0 && Outward(outer0->offset, last->offset, side)) {
+        on = l.line0;
+        next = pSfSectLineFindOffsetInside(l.line0, last->offset, side);
+        switchedBack = true;
+      }
+    }
+    q = next;
+  }
+}
+
+// Step 3b. False when the stage must end at once (no end point on the side).
+bool ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* regions, const SfExcavSlope* excav) {
+  const SfDesign* design = pSfDbGetDesign(db);
+  SfSectionPoint* e = EndOnSide(l.line1, side);
+  bool fromLine5 = false;
+  if (e && l.line5) {
+    if (const SfSectionPoint* q = pSfSectLineFindOffset(l.line5, e->offset)) {
+      fromLine5 = true;
+      for (q = pSfSectPtStepOut(q, side); q; q = pSfSectPtStepOut(q, side)) {
+        if (Defined(q)) e = AddCopy(l.line1, side, q);
+      }
+    }
+  }
+  const int mode = iSfDesignGetSuperstructMode(design);
+  if (!boSfDesignTestBuildSetting(design, 0x40000) && mode != 1 && fromLine5) return true;
+  if (mode == 1 && excav && e && l.line5 && pSfSectLineFindOffset(l.line5, e->offset)) {
+    const double slope = dSfExcavSlopeGetExcav(excav, side);
+    if (slope > -99998.0 && slope != 0.0) {
+      e = SfXsBuildExtendToCorridor(db, regions, nullptr, l.line0, l.line1, slope, side);
+      if (e && boSfSectLineSideHasCode7(l.line0, side)) {
+        const double h = dSfSectLineHeightAt(l.line0, e->offset);
+        if (h > -99998.0 && std::fabs(h - e->height) < kNear) {
+          vSfSectLineDeletePt(l.line1, e);
+          return true;
+        }
+      }
+    }
+  }
+  if (!e) return false;
+  if (std::abs(iSfSectPtGetCode(e)) != iSfCodeMake(7, 1, 0)) FollowSurface(l, side);
+  return true;
+}
+
+// Step 4: line 5's points across a gap at the centre of the pavement bottom line.
+void CentreFromLine5(const Lines& l) {
+  SfSectionPoint* a = pSfSectLineGetFirstPtOnSide(l.line1, 1);
+  SfSectionPoint* b = pSfSectLineGetFirstPtOnSide(l.line1, 2);
+  if (!a || !b) return;
+  const SfSectionPoint* from = pSfSectLineFindOffsetLeft(l.line5, a->offset);
+  const SfSectionPoint* to = pSfSectLineFindOffsetRight(l.line5, b->offset);
+  if (!from) return;
+  for (const SfSectionPoint* q = pSfSectPtGetNext(from); q && q != to; q = pSfSectPtGetNext(q)) {
+    if (Defined(q)) pSfSectLineInsertPtCopy(l.line1, b, q);
+  }
+}
+
+// Step 6.
+void Finish(SfSectionLine* line1) {
+  if (!pSfSectLineFindOffset(line1, 0.0f)) pSfSectLineAddCenterPt(line1);
+  vSfXsBuildRepairSideCodes(line1);
+  vSfXsBuildRemoveDupPts(line1, 1);
+  vSfSectLineOrderCodes(line1);
+  vSfSectLineSetPtFlags(line1, kBothFlags);
+}
+
+}  // namespace
+
+SfSectionPoint* pSfXsBuildInnerPtOnSide(const SfSectionLine* line, int side) {
+  SfSectionPoint* i = pSfSectLineGetFirstPtOnSide(line, side);
+  if (!i || !boSfSectPtIsDefined(i)) return i;
+  SfSectionPoint* in = pSfSectPtStepIn(i, side);
+  if (in && !boSfSectPtIsDefined(in) && SameOffset(in->offset, i->offset, kSame)) return in;
+  return i;
+}
+
+float fSfXsBuildGapWidth(const SfSectionPoint* gap, int side, const SfSectionPoint* line0Point) {
+  if (!gap) return 0.0f;
+  const SfSectionPoint* in = pSfSectPtStepIn(gap, side);
+  const SfSectionPoint* out = pSfSectPtStepOut(gap, side);
+  if (in) return out ? std::fabs(out->offset - in->offset) : 0.0f;
+  if (!line0Point || !out) return 0.0f;
+  const SfSectionPoint* last = nullptr;
+  for (const SfSectionPoint* q = pSfSectPtStepOut(line0Point, side); q; q = pSfSectPtStepOut(q, side)) {
+    if (Outward(q->offset, out->offset, side)) break;
+    last = q;
+  }
+  return last ? std::fabs(last->offset - line0Point->offset) : 0.0f;
+}
+
+SfSectionPoint* pSfXsBuildCopyAcrossGap(SfSectionLine* line1, const SfSectionPoint* gap, int side,
+                                        const SfSectionPoint* line0Point) {
+  if (!line1 || !gap) return nullptr;
+  const SfSectionPoint* out = pSfSectPtStepOut(gap, side);
+  SfSectionPoint* last = nullptr;
+  for (const SfSectionPoint* q = line0Point; q; q = pSfSectPtStepOut(q, side)) {
+    if (out && Outward(q->offset, out->offset, side) && !SameOffset(q->offset, out->offset, kSame)) break;
+    SfCode code = iSfSectPtGetCode(q);
+    if (out && SameOffset(q->offset, out->offset, kSame)) code = iSfCodeAddMinor(code, side, -1);
+    last = AddValues(line1, side, q, code);
+  }
+  return last;
+}
+
+void vSfXsBuildCentreFromSurface(SfSectionLine* line1, const SfSectionLine* line0, const SfSectionLine* bottom,
+                                 float offset, int side) {
+  if (!line1 || !line0 || !bottom) return;
+  const SfSectionPoint* limit = pSfSectLineGetFirstPtOnSide(bottom, side);
+  while (limit && !boSfSectPtIsDefined(limit)) limit = pSfSectPtStepOut(limit, side);
+  if (!limit) return;
+  for (const SfSectionPoint* q = pSfSectLineFindOffsetTol(line0, offset, kNear); q; q = pSfSectPtStepOut(q, side)) {
+    const bool atLimit = SameOffset(q->offset, limit->offset, kSame);
+    if (!atLimit && !Outward(limit->offset, q->offset, side)) break;
+    if (!Defined(q) || pSfSectLineFindNearPt(line1, q, kNear)) continue;
+    const SfCode code = iSfSectPtGetCode(q);
+    AddValues(line1, side, q, atLimit ? iSfCodeAddMinor(code, side, -1) : code);
+  }
+}
+
+void vSfXsBuildCentreJoin(SfSectionLine* line1, const SfSectionLine* line0, SfSectionPoint* inner, int side) {
+  if (!line1 || !line0 || !inner) return;
+  const SfSectionPoint* q = pSfSectLineFindOffsetTol(line0, 0.0f, kSame);
+  if (q && side == 2 && SameOffset(inner->offset, 0.0, kSame)) q = pSfSectPtStepOut(q, side);
+  SfSectionPoint* before = side == 1 ? pSfSectPtGetNext(inner) : inner;
+  for (; q; q = pSfSectPtStepOut(q, side)) {
+    if (!Outward(inner->offset, q->offset, side)) break;
+    if (!Defined(q)) continue;
+    SfSectionPoint* added = pSfSectLineInsertPtValues(line1, before, q->offset, q->height, iSfSectPtGetCode(q));
+    if (side == 1 && added) before = added;
+  }
+}
+
+void vSfXsBuildSideSlopes(SfSection* section, const SfLayerNameList* layerNames, int theoKind, SfDb* db,
+                          int leftOption, int rightOption, const GrPolygonSet* regions) {
+  (void)layerNames;
+  if (!section) return;
+  const SfLayerId id1 = lSfLayerIdMake(theoKind, 1);
+  if (SfSectionLine* old = pSfSectFindLine(section, id1)) vSfSectRemoveLine(section, old);
+  const SfDesign* design = db ? pSfDbGetDesign(db) : nullptr;
+  if (!design) return;
+  if (pSfSurfGenFindGroup(design->surfGen, id1) &&
+      SfCalcStageTable().surfaces(db, section, regions, id1, leftOption, rightOption, 1))
+    return;
+  Lines l;
+  l.line0 = pSfSectFindLine(section, lSfLayerIdMake(theoKind, 0));
+  if (!l.line0 || iSfSectLineCountPts(l.line0) < 2) return;
+  l.line5 = pSfSectFindLine(section, lSfLayerIdMake(theoKind, 5));
+  l.line9 = pSfSectFindLine(section, lSfLayerIdMake(theoKind, 9));
+  l.line14 = pSfSectFindLine(section, lSfLayerIdMake(theoKind, 14));
+  l.bottom = pSfXsBuildPavementBottomLine(db, section);
+
+  const SfPavement* pavement = design->pavement;
+  bool underMedian = false;
+  if (l.bottom) {
+    const int layerCode = static_cast<int>(iSfLayerIdGetNumber(l.bottom->id));
+    const int cls = iSfXsBuildClassifySectPoint(section->chainage, pSfSectLineGetFirstPtOnSide(l.line0, 2), pavement,
+                                                regions, l.line0);
+    underMedian = boSfPavementUnderMedianAt(pavement, section->chainage, layerCode, cls) != 0;
+  }
+  const SfExcavSlope* excav = iSfDesignGetSuperstructMode(design) == 1
+                                  ? pSfExcavSlopeFindAt(pSfDesignGetExcavSlopes(design), section->chainage)
+                                  : nullptr;
+  l.line1 = pSfSectAddLineNamed(section, id1, pSfDbGetLayerNamesCurrent(db));
+  if (!l.line1) return;
+  if (!l.bottom) {
+    vSfSectLineCopyKeepId(l.line1, l.line0);
+    Finish(l.line1);
+    return;
+  }
+  TemporaryCentre centre(l.bottom);
+  for (int side = 1; side <= 2; ++side) {
+    WalkBottom(l, side, underMedian);
+    if (!ExtendSide(l, side, db, regions, excav)) return;
+  }
+  const bool gapAtCentre = HasGapAtCentre(l.bottom);
+  if (l.line5 && gapAtCentre) CentreFromLine5(l);
+  for (int side = 1; side <= 2; ++side) {
+    if (!boSfSectLineSideHasBaseCode(l.line0, side) || (underMedian && !gapAtCentre)) continue;
+    SfSectionPoint* i = pSfSectLineGetFirstPtOnSide(l.line1, side);
+    if (side == 2 && i && iSfSectPtGetCode(i) == 0) i = pSfSectPtGetNext(i);
+    SfSectionPoint* in = i ? pSfSectPtStepIn(i, side) : nullptr;
+    if (!Defined(i) || !Defined(in)) continue;
+    const GeoPoint2d a = XY(i), b = XY(in);
+    GeoPoint2d x;
+    if (boSfXsBuildXYSegCrossLineArc(&a, &b, l.line0, &x, 1, 0)) vSfXsBuildCentreJoin(l.line1, l.line0, i, side);
+  }
+  centre.Remove();
+  Finish(l.line1);
+}
+
+void vSfXsBuildMode3Lines(SfSection* section, const SfLayerNameList* layerNames, SfDb* db) {
+  if (!section) return;
+  const SfLayerId id1 = lSfLayerIdMake(3, 1);
+  if (SfSectionLine* old = pSfSectFindLine(section, id1)) vSfSectRemoveLine(section, old);
+  const SfSectionLine* line0 = pSfSectFindLine(section, lSfLayerIdMake(3, 0));
+  const SfSectionLine* sideLine = pSfSectFindLine(section, lSfLayerIdMake(3, iSfXsBuildLayerNo5Or9(0, layerNames)));
+  const SfSectionLine* bottom = pSfXsBuildPavementBottomLine(db, section);
+  if (!line0 || iSfSectLineCountPts(line0) < 2) return;
+  SfSectionLine* line1 = pSfSectAddLineNamed(section, id1, pSfDbGetLayerNamesCurrent(db));
+  if (!line1) return;
+  if (!bottom) {
+    vSfSectLineCopyKeepId(line1, line0);
+    return;
+  }
+  vSfSectLineCopyKeepId(line1, bottom);
+  for (int side = 1; side <= 2; ++side) {
+    const SfSectionPoint* e = EndOnSide(line1, side);
+    const SfSectionPoint* q = e && sideLine ? pSfSectLineFindOffsetTol(sideLine, e->offset, kNear) : nullptr;
+    if (!q) continue;
+    for (q = pSfSectPtStepOut(q, side); q; q = pSfSectPtStepOut(q, side)) {
+      if (Defined(q)) AddCopy(line1, side, q);
+    }
+  }
+  for (int side = 1; side <= 2; ++side) {
+    const SfSectionPoint* e = EndOnSide(line1, side);
+    if (!e) continue;
+    const double limit = side == 1 ? e->offset - kNear : e->offset + kNear;
+    for (const SfSectionPoint* q = pSfSectLineGetFirstPtOnSide(line0, side); q; q = pSfSectPtStepOut(q, side)) {
+      if (side == 1 ? q->offset <= limit : q->offset >= limit)
+        AddValues(line1, side, q, iSfSectPtGetCode(q));
+    }
+  }
+  for (int side = 1; side <= 2; ++side) {
+    SfSectionPoint* i = pSfSectLineGetFirstPtOnSide(line1, side);
+    if (i && SameOffset(i->offset, 0.0, kSame)) i = pSfSectPtStepOut(i, side);
+    if (!i) continue;
+    const double limit = side == 1 ? i->offset + kNear : i->offset - kNear;
+    SfSectionPoint* prev = i;
+    for (const SfSectionPoint* q = pSfSectLineGetOuterPt(line0, side); q; q = pSfSectPtStepIn(q, side)) {
+      if (side == 1 ? q->offset >= -kSame : q->offset <= kSame) break;  // the centre reached
+      if (boSfSectPtEqual(q, i, kSame)) continue;
+      if (side == 1 ? q->offset >= limit : q->offset <= limit) {
+        SfSectionPoint* before = side == 1 ? pSfSectPtGetNext(prev) : prev;
+        SfSectionPoint* added = pSfSectLineInsertPtValues(line1, before, q->offset, q->height, iSfSectPtGetCode(q));
+        if (added) prev = added;
+      }
+    }
+  }
+  if (!pSfSectLineFindOffset(line1, 0.0f)) pSfSectLineAddCenterPt(line1);
+  vSfSectLineOrderCodes(line1);
+}

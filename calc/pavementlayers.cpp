@@ -1,0 +1,645 @@
+#include "calc/pavementlayers.h"
+
+#include <cmath>
+
+#include "calc/korvasides.h"
+#include "calc/owners.h"
+#include "calc/profilecross.h"
+#include "calc/profilerepair.h"
+#include "calc/regions.h"
+#include "calc/slopebench.h"
+#include "calc/polycross.h"
+#include "design/design.h"
+#include "design/pavement.h"
+#include "design/pavementquery.h"
+#include "design/rangetables.h"
+#include "roaddb/pointsearch.h"
+#include "roaddb/sectionedit.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
+
+namespace {
+
+constexpr double kSame = 1e-5;
+constexpr double kNear = 0.0005;
+constexpr uint32_t kBuildSubgradeSteps = 0x20000;
+constexpr int kNoClass = -2;  // no previous point seen on the side
+
+bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
+bool DefinedValue(double v) { return v > kSfDefinedAbove; }
+GeoPoint2d XY(const SfSectionPoint* p) { return GeoPoint2d{p->offset, p->height}; }
+SfLayerId TheoId(const SfDb* db, int number) { return lSfLayerIdMake(iSfDbGetCalcTheo(db), number); }
+SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
+  return pSfSectFindLine(section, TheoId(db, number));
+}
+int Major(SfCode c) { return iSfCodeGetMajor(c); }
+SfCode Code(const SfSectionPoint* p) { return iSfSectPtGetCode(p); }
+SfCode StepCode(SfCode c, int by) { return iSfCodeAddMinor(c, iSfCodeGetSide(c), by); }
+bool Near(double a, double b, double tol) { return std::fabs(a - b) < tol; }
+
+SfSectionPoint* Add(SfSectionLine* line, int side, double offset, double height, SfCode code) {
+  return pSfSectLineAddPtValuesAtSide(line, side, static_cast<float>(offset), static_cast<float>(height), code);
+}
+SfSectionPoint* AddGap(SfSectionLine* line, int side, double offset) {
+  return Add(line, side, offset, kSfGapHeight, 0);
+}
+// Inserts a point just inward of point on its side (the line runs left to right).
+SfSectionPoint* InsertInside(SfSectionLine* line, SfSectionPoint* point, int side, double offset, double height,
+                             SfCode code) {
+  SfSectionPoint* before = side == 1 ? pSfSectPtGetNext(point) : point;
+  return pSfSectLineInsertPtValues(line, before, static_cast<float>(offset), static_cast<float>(height), code);
+}
+// The layer point inward of point on the line, or null.
+SfSectionPoint* Inner(const SfSectionPoint* point, int side) { return point ? pSfSectPtStepIn(point, side) : nullptr; }
+
+// Where a layer passes from one subgrade to the other between line-0 point p and the layer point just
+// added below it, the layer steps at the boundary of the rock region: an upper point coded upper and a
+// lower point `drop` below it coded upper + 1, both inside the added point.
+void StepAtRock(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionPoint* p, SfSectionPoint* point,
+                int side, double drop, SfCode code, int upper) {
+  float xo = 0.0f, xh = 0.0f;
+  const GrPolygon* rockRegion = pSfXsBuildFindRegionPolygon(regions, 6);
+  if (!rockRegion || !boSfXsBuildParallelCross(rockRegion, p, point, side, &xo, &xh)) return;
+  InsertInside(line, point, side, xo, xh, StepCode(code, upper));
+  InsertInside(line, point, side, xo, xh - drop, StepCode(code, upper + 1));
+}
+
+// Rise per unit of horizontal distance outward from a to b; false when they share the offset.
+bool OutwardSlope(const SfSectionPoint* a, const SfSectionPoint* b, int side, double* slope) {
+  if (!Defined(a) || !Defined(b)) return false;
+  const double run = side == 1 ? a->offset - b->offset : b->offset - a->offset;
+  if (std::fabs(run) < kSame) return false;
+  *slope = (b->height - a->height) / run;
+  return true;
+}
+double Outward(int side) { return side == 1 ? -1.0 : 1.0; }
+
+bool CrossesLine0(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine* line0, GeoPoint2d* at) {
+  return boSfXsBuildXYSegCrossLine(&a, &b, line0, at, 1, kNear) != 0;
+}
+
+bool HasPointAt(const SfSectionLine* line, const GeoPoint2d& at) {
+  for (const SfSectionPoint* q = pSfSectLineGetFirstPt(line); q; q = pSfSectPtGetNext(q))
+    if (Defined(q) && boSfSectPtEqualXY(q, &at, kNear)) return true;
+  return false;
+}
+
+// The package of a point's class: soil for class 0, rock for any other.
+const SfPavementPackage* PackageOf(int cls, const SfPavementPackage* soil, const SfPavementPackage* rock) {
+  return cls == 0 ? soil : rock;
+}
+
+struct Packages {
+  const SfPavementPackage* soil = nullptr;
+  const SfPavementPackage* rock = nullptr;
+};
+Packages SectionPackages(const SfPavement* pavement, double chainage) {
+  Packages p;
+  if (const SfPavementSection* s = pSfPavementFindSection(pavement, chainage, 0))
+    p.soil = pSfPavementFindPackage(pavement, s->package);
+  if (const SfPavementSection* s = pSfPavementFindSection(pavement, chainage, 1))
+    p.rock = pSfPavementFindPackage(pavement, s->package);
+  return p;
+}
+
+// Keeps a section line standalone while it is compared.
+bool FitToRock(SfSectionLine* line, const SfDb* db, const SfSection* section, const GrPolygonSet* regions,
+               const SfPavementPackage* context) {
+  SfCalcSectLinePtr before(SfSectLineCreate());
+  if (!before) return false;
+  vSfSectLineCopy(before.get(), line);
+  vSfXsBuildRockSurfaceFit(line, db, section, regions, context);
+  return !boSfSectLineEqualPts(before.get(), line, kSame) || iSfSectLineCountPts(before.get()) != iSfSectLineCountPts(line);
+}
+
+// Trims gaps, fits the ends to the rock, pulls gap points outward and removes a line of fewer than two
+// points; true when the line stays.
+bool Finish(SfSectionLine* line, SfDb* db, SfSection* section, const GrPolygonSet* regions,
+            const SfPavementPackage* context) {
+  boSfSectLineTrimUndefined(line);
+  if (FitToRock(line, db, section, regions, context)) {
+    pSfSectLineAddCenterPt(line);
+    vSfXsBuildRepairSideCodes(line);
+    vSfXsBuildRemoveDupPts(line, 1);
+  }
+  vSfXsBuildPullGapPts(line);
+  if (iSfSectLineCountPts(line) < 2) {
+    vSfSectRemoveLine(section, line);
+    return false;
+  }
+  return true;
+}
+
+void CentreOfLayer(SfSectionLine* line, const SfSectionLine* line0, SfDb* db, SfSection* section,
+                   const GrPolygonSet* regions, bool underMedian) {
+  if (underMedian) {
+    int left = 0, right = 0;
+    vSfXsTieInnerEnds(line, line0, db, section, regions, &left, &right);
+    if (!left && !right) return;
+  }
+  vSfXsSplitAtCentre(line);
+}
+
+// ---- superstructure mode 1 ----
+
+struct Mode1 {
+  SfDb* db;
+  SfSection* section;
+  const GrPolygonSet* regions;
+  const SfPavement* pavement;
+  Packages pk;
+  const SfSectionLine* line0;
+  SfSectionLine* line;
+  SfLayerId id;
+  int layer;
+  bool underMedian;
+  bool writeLine5;
+  const SfExcavSlope* excav;
+
+  double StoneSlope(SfCode code, int side) const {
+    if (!excav) return kSfUndefinedD;
+    return Major(code) < 4 ? dSfExcavSlopeGetStoneIntermed(excav, side) : dSfExcavSlopeGetStoneSide(excav, side);
+  }
+  int ClassAt(const SfSectionPoint* p, int side, int inner) const {
+    return iSfXsBuildPackageAtPt(section, line0, p, pavement, pk.rock, pk.soil, regions, side, inner);
+  }
+  // The slope construction from line-0 point a to the ray of layer point b; moves b on success.
+  void TrySlope(const SfSectionPoint* a, SfSectionPoint* b, int side, int reverse, SfCode slopeCode, int retry) {
+    GeoPoint2d x{};
+    if (iSfXsBuildTopsoilSlope(db, section, regions, writeLine5 ? 1 : 0, a, b, side, reverse, &x,
+                               StoneSlope(slopeCode, side), line0, retry) == 1)
+      vSfSectPtSetXY(b, &x);
+  }
+
+  void Side(int side);
+};
+
+void Mode1::Side(int side) {
+  SfSectionPoint* first = pSfSectLineGetFirstPtOnSide(line0, side);
+  SfSectionPoint* last = nullptr;  // the last layer point of the side
+  SfSectionPoint* sideFirst = nullptr;
+  int prevClass = kNoClass;
+  double prevDepth = 0.0;
+  for (SfSectionPoint* p = first; p; p = pSfSectPtStepOut(p, side)) {
+    if (!Defined(p)) continue;
+    SfSectionPoint* q = p == first ? nullptr : pSfSectPtStepIn(p, side);
+    if (q && !Defined(q)) q = nullptr;
+    const SfCode code = Code(p);
+    const int cls = ClassAt(p, side, 0);
+    const double v = dSfPavementPackageLayerValue(PackageOf(cls, pk.soil, pk.rock), layer, code, line0);
+    const bool noneYet = !last;
+    if (noneYet && Near(v, 0.0, kSame) && (Major(code) == 0 || Near(p->offset, 0.0, kSame))) continue;
+    if (!Near(v, 0.0, kSame)) {
+      SfSectionPoint* start = nullptr;
+      if ((!last || !Defined(last)) && q) {
+        const int innerClass = ClassAt(p, side, 1);
+        const double d = dSfPavementPackageLayerValue(PackageOf(innerClass, pk.soil, pk.rock), layer, code, line0);
+        const SfCode qc = Code(q) == 0 ? iSfCodeMakeSide(0, 0, 91, side) : Code(q);
+        last = start = Add(line, side, q->offset, q->height - d, qc);
+      }
+      const bool change = prevClass != kNoClass && prevClass != cls && !Near(prevDepth, v, kSame) &&
+                          !boSfXsBuildSameLayerValue(pk.soil, pk.rock, code, layer, line0);
+      if (!change && q && prevClass != kNoClass && !Near(prevDepth, v, kSame) &&
+          !(Defined(last) && Near(last->offset, q->offset, kSame) && Near(last->height, q->height - v, kNear)))
+        last = Add(line, side, q->offset, q->height - v, StepCode(Code(q), 1));
+      SfSectionPoint* inner = last;
+      SfSectionPoint* point = Add(line, side, p->offset, p->height - v, code);
+      last = point;
+      if (!sideFirst) sideFirst = start ? start : point;
+      const bool slopeAllowed = q && std::fabs(q->offset) > 0.0 && (!underMedian || Major(Code(q)) != 0);
+      if (change) {
+        StepAtRock(line, regions, p, point, side, v - prevDepth, code, -2);
+        if (inner == sideFirst && slopeAllowed) TrySlope(q, inner, side, 0, Code(q), 0);
+      } else if (point == sideFirst || (inner == sideFirst && start)) {
+        if (slopeAllowed && Defined(inner) && inner != point) TrySlope(q, inner, side, 0, Code(q), 0);
+      }
+    } else if (last && Defined(last)) {
+      // The layer ends at p.
+      const SfPavementPackage* own = PackageOf(cls, pk.soil, pk.rock);
+      const SfPavementSurface* s = pSfPavementPackageLastSurface(own);
+      if (!s) {
+        if (cls == -1) break;
+        s = pSfPavementPackageLastSurface(cls == 1 ? pk.soil : pk.rock);
+        if (!s) break;
+      }
+      const SfCode lc = Code(last);
+      const int retry = side == 2 ? lc >= s->number : lc <= s->number;
+      GeoPoint2d x{};
+      const int r = q ? iSfXsBuildTopsoilSlope(db, section, regions, writeLine5 ? 1 : 0, q, last, side, 1, &x,
+                                               StoneSlope(code, side), line0, retry)
+                      : 0;
+      bool ended = false;
+      if (r == 1) {
+        vSfSectPtSetXY(last, &x);
+      } else if (q && Near(q->offset, last->offset, kSame) &&
+                 boSfXsBuildLayerEndsAt(section, line0, regions, pavement, pk.soil, pk.rock, id, p, side) &&
+                 Major(code) >= 3) {
+        const SfSectionPoint* outer = pSfSectPtStepOut(p, side);
+        const double excavSlope = excav ? dSfExcavSlopeGetExcav(excav, side) : kSfUndefinedD;
+        if (cls == 1 && outer && Major(Code(outer)) == 5 &&
+            boSfXsBuildSlopeToRock(db, regions, section, line, last, side)) {
+          ended = true;
+        } else if (DefinedValue(excavSlope) && excavSlope != 0.0) {
+          SfXsBuildExtendToCorridor(db, regions, nullptr, line0, line, excavSlope, side);
+        } else if (boSfCodeIsMajor5or6(code) && dSfSectPtSlopeOutward(line0, p, side) < -0.399 &&
+                   boSfXsBuildExtendInward(nullptr, p, nullptr, last, side)) {
+          Add(line, side, q->offset, q->height, lc);
+          vSfSectPtSetCode(last, StepCode(lc, -1));
+          ended = true;
+        } else {
+          Add(line, side, p->offset, p->height, lc);
+        }
+      }
+      if (ended) break;
+      last = AddGap(line, side, p->offset);
+    }
+    prevClass = cls;
+    prevDepth = v;
+    if (Major(code) == 4 || Major(code) == 7) break;
+  }
+}
+
+// ---- by thickness ----
+
+struct Thick {
+  const SfDesign* design;
+  SfSection* section;
+  SfSectionLine* line;
+  const GrPolygonSet* regions;
+  int layer;
+  const SfPavement* pavement;
+  const SfPavementPackage* package;
+  const SfPavementPackage* soil;
+  const SfPavementPackage* rock;
+  const SfSectionLine* line0;
+  bool subgradeSteps;
+
+  void Side(int side);
+};
+
+// The layer's own slot of the surface for the code holds the marker 999999.
+bool SlotInherits(const SfPavementPackage* package, int layer, SfCode code, const SfSectionLine* line0) {
+  const SfPavementSurface* s = pSfPavementPackageSurfaceFor(package, code, line0);
+  const int index = iSfPavementLayerIndex(layer);
+  return s && boSfPavementSlotIsValid(index) && Near(s->thickness[index], kSfPavementInherit, kSame);
+}
+
+void Thick::Side(int side) {
+  SfSectionPoint* first = pSfSectLineGetFirstPtOnSide(line0, side);
+  SfSectionPoint* L = nullptr;       // the last layer point added
+  const SfSectionPoint* P = nullptr;  // the previous line-0 point
+  double prevDepth = kSfUndefinedD;
+  const double low = kSfPavementMarkLow, high = kSfPavementMarkHigh;
+  for (SfSectionPoint* p = first; p; p = pSfSectPtStepOut(p, side)) {
+    if (!Defined(p)) continue;
+    const SfCode code = Code(p);
+    int missing = 0, source = -1;
+    double t = dSfXsSurfaceLayerThickness(package, layer, code, true, &missing, line0, &source);
+    if (SlotInherits(package, layer, code, line0)) t = kSfPavementInherit;
+    if (Near(t, kSfPavementInherit, kSame) ||
+        (missing && !L && (Major(code) == 0 || Near(p->offset, 0.0, kSame)))) {
+      continue;
+    }
+    const bool isLow = Near(t, low, kSame), isHigh = Near(t, high, kSame);
+    SfSectionPoint* Lp = Defined(L) ? Inner(L, side) : nullptr;
+    if (Lp && !Defined(Lp)) Lp = nullptr;
+    double slope = 0.0;
+    const bool hasSlope = Defined(L) && Lp && OutwardSlope(Lp, L, side, &slope);
+    if (!isLow && Major(code) < 4 && !isHigh) {
+      SfSectionPoint* step = nullptr;
+      double d = t;
+      bool change = false;
+      if (P && (!L || !Defined(L) || !Near(prevDepth, t, kSame))) {
+        int cls = -1;
+        if (subgradeSteps) {
+          cls = iSfXsBuildPackageAtPt(section, line0, p, pavement, rock, soil, regions, side, 1);
+          // Without the package of the point's subgrade the working package's depth stays.
+          if (const SfPavementPackage* own = PackageOf(cls, soil, rock))
+            d = dSfPavementPackageLayerValue(own, layer, code, line0);
+        }
+        const SfCode sc = Defined(L) ? StepCode(Code(P), 1) : Code(P);
+        const GeoPoint2d at{P->offset, P->height - d};
+        if (!HasPointAt(line, at)) step = Add(line, side, at.x, at.y, sc);
+        const SfPavementSurface* s = pSfPavementPackageSurfaceFor(package, code, line0);
+        change = subgradeSteps && cls >= 0 && s && cls != s->source && !Near(d, t, kSame) &&
+                 !boSfXsBuildSameLayerValue(soil, rock, code, layer, line0);
+      }
+      SfSectionPoint* point = Add(line, side, p->offset, p->height - t, code);
+      if (change) {
+        StepAtRock(line, regions, p, point, side, t - d, code, -5);
+      }
+      if (step && Near(prevDepth, low, kSame) && !Near(t, 0.0, kSame)) {
+        // The layer leaves the surface: a piece 2.0 inward of the step along the layer's slope, kept
+        // only where it meets line 0.
+        double s = 0.0;
+        if (OutwardSlope(step, point, side, &s)) {
+          const GeoPoint2d from = XY(step);
+          const GeoPoint2d to{step->offset - 2.0 * Outward(side), step->height - 2.0 * s};
+          GeoPoint2d x{};
+          if (CrossesLine0(from, to, line0, &x)) {
+            SfSectionPoint* on = InsertInside(line, step, side, x.x, x.y, StepCode(Code(step), -1));
+            // The surface points beyond the crossing would fold the line back: they go.
+            for (SfSectionPoint* b = Inner(on, side); Defined(b) && (side == 1 ? b->offset < x.x : b->offset > x.x);) {
+              SfSectionPoint* next = Inner(b, side);
+              vSfSectLineDeletePt(line, b);
+              b = next;
+            }
+          }
+        }
+      }
+      L = point;
+    } else if (isHigh && Major(code) < 4) {
+      if (hasSlope) {
+        const double run = std::fabs(p->offset - L->offset);
+        const GeoPoint2d from = XY(L);
+        const GeoPoint2d to{L->offset + run * Outward(side), L->height + run * slope};
+        GeoPoint2d x{};
+        if (CrossesLine0(from, to, line0, &x)) {
+          Add(line, side, x.x, x.y, code);
+          break;
+        }
+        L = Add(line, side, to.x, to.y, code);
+      }
+    } else if (isLow) {
+      if (!Near(prevDepth, low, kSame)) {
+        bool done = false;
+        if (hasSlope) {
+          const double run = std::fabs(p->offset - L->offset);
+          const GeoPoint2d from = XY(L);
+          const GeoPoint2d to{L->offset + run * Outward(side), L->height + run * slope};
+          GeoPoint2d x{};
+          if (CrossesLine0(from, to, line0, &x)) {
+            if (!(Near(x.x, L->offset, kNear) && Near(x.y, L->height, kNear)))
+              L = Add(line, side, x.x, x.y, code);
+            done = true;
+          }
+        }
+        if (!done) L = Add(line, side, p->offset, p->height, code);
+      } else {
+        // The layer keeps to the surface.
+        L = Add(line, side, p->offset, p->height, code);
+      }
+    } else if (Defined(L)) {
+      // The outer edge: the layer runs out along its own slope to line 0.
+      bool ended = false;
+      if (hasSlope) {
+        const GeoPoint2d from = XY(L);
+        const GeoPoint2d to{L->offset + 50.0 * Outward(side), L->height + 50.0 * slope};
+        GeoPoint2d x{};
+        if (CrossesLine0(from, to, line0, &x)) {
+          if (!(Near(x.x, L->offset, kNear) && Near(x.y, L->height, kNear))) Add(line, side, x.x, x.y, StepCode(Code(L), 1));
+          ended = true;
+        } else {
+          ended = boSfXsSlopeToRisingRef(line, L, side, slope, 0, line0);
+        }
+      }
+      if (!ended) {
+        SfSectionPoint* q = pSfSectPtStepIn(p, side);
+        if (boSfCodeIsMajor5or6(code) && q && Defined(q) && dSfSectPtSlopeOutward(line0, p, side) < -0.399 &&
+            boSfXsBuildExtendInward(nullptr, p, nullptr, L, side)) {
+          const SfCode lc = Code(L);
+          Add(line, side, q->offset, q->height, lc);
+          vSfSectPtSetCode(L, StepCode(lc, -1));
+        } else {
+          pSfSectLineAddPtCopyAtSide(line, side, p);
+        }
+      }
+    }
+    if (Major(code) >= 4) break;
+    P = p;
+    prevDepth = t;
+  }
+}
+
+}  // namespace
+
+// ---- superstructure mode 1 ----
+
+bool boSfXsLayerBuildable(const SfDb* db, const SfSection* section, const GrPolygonSet* regions, int layerNumber) {
+  if (!db || !section) return false;
+  const SfDesign* design = pSfDbGetDesign(db);
+  const SfPavement* pavement = design ? pSfDesignGetPavement(design) : nullptr;
+  const SfSectionLine* line0 = Theo(db, section, 0);
+  if (!pavement || !line0) return false;
+  const Packages pk = SectionPackages(pavement, section->chainage);
+  if (!pk.soil && !pk.rock) return false;
+  return !boSfXsBuildLineHasNoLayer(section, line0, pavement, pk.soil, pk.rock, TheoId(db, layerNumber), regions);
+}
+
+void vSfXsBuildPavementLayerLine(SfDb* db, SfSection* section, const GrPolygonSet* regions, int layerNumber) {
+  if (!db || !section) return;
+  const SfDesign* design = pSfDbGetDesign(db);
+  const SfLayerId id = TheoId(db, layerNumber);
+  if (!design || pSfSectFindLine(section, id)) return;
+  const SfPavement* pavement = pSfDesignGetPavement(design);
+  if (!pavement) return;
+  const Packages pk = SectionPackages(pavement, section->chainage);
+  SfSectionLine* line0 = Theo(db, section, 0);
+  if ((!pk.soil && !pk.rock) || !line0) return;
+  if (boSfXsBuildLineHasNoLayer(section, line0, pavement, pk.soil, pk.rock, id, regions)) return;
+  const bool hadLine5 = Theo(db, section, 5) != nullptr;
+
+  Mode1 m{};
+  m.db = db;
+  m.section = section;
+  m.regions = regions;
+  m.pavement = pavement;
+  m.pk = pk;
+  m.line0 = line0;
+  m.id = id;
+  m.layer = layerNumber;
+  m.writeLine5 = !hadLine5;
+  m.excav = pSfExcavSlopeFindAt(pSfDesignGetExcavSlopes(design), section->chainage);
+  if (const SfSectionPoint* centre = pSfSectLineGetFirstPtOnSide(line0, 2)) {
+    const int cls = m.ClassAt(centre, 2, 0);
+    m.underMedian = iSfPavementPackageUnderMedianOf(PackageOf(cls, pk.soil, pk.rock), layerNumber) != 0;
+  }
+  m.line = pSfSectAddLineNamed(section, id, pSfDbGetLayerNamesCurrent(db));
+  if (!m.line) return;
+  m.Side(1);
+  m.Side(2);
+
+  if (SfSectionLine* line5 = Theo(db, section, 5)) {
+    vSfXsBuildUnfoldLine(m.line);
+    if (!hadLine5) {
+      vSfXsBuildUnfoldLineKeep(line5, m.line);
+      vSfXsBuildRemoveDupPts(line5, 0);
+      vSfXsBuildRepairOverhangs(line5, m.line);
+      vSfSectLineOrderCodes(line5);
+      boSfSectLineTrimUndefined(line5);
+      vSfXsBuildPullGapPts(line5);
+      if (iSfSectLineCountPts(line5) < 2)
+        vSfSectRemoveLine(section, line5);
+      else
+        vSfXsBuildUnsuitableEndsLine(db, section, line0, line5, regions);
+    }
+  }
+  CentreOfLayer(m.line, line0, db, section, regions, m.underMedian);
+  if (!Finish(m.line, db, section, regions, pk.rock ? pk.rock : pk.soil)) return;
+  // Both sides start at the centre point when the layer runs across it.
+  vSfXsBuildRemoveDupPts(m.line, 0);
+  vSfSectLineClearCodes(m.line);
+  vSfXsTakeRoadCodes(m.line, line0);
+  vSfSectLineOrderCodes(m.line);
+}
+
+void vSfXsSplitAtCentre(SfSectionLine* line) {
+  if (!line) return;
+  for (SfSectionPoint* a = pSfSectLineGetFirstPt(line); a;) {
+    SfSectionPoint* b = pSfSectPtGetNext(a);
+    if (!b) break;
+    const SfCode ca = Code(a), cb = Code(b);
+    if (ca < 0 && cb > 0 && !Near(a->offset, b->offset, kSame) && (Major(ca) == 0 || Major(cb) == 0)) {
+      const bool straddles = a->offset < 0.0f && b->offset > 0.0f;
+      const double at = straddles ? 0.0 : b->offset - 0.001;
+      pSfSectLineInsertPtValues(line, b, static_cast<float>(at), kSfGapHeight, 0);
+    }
+    a = b;
+  }
+}
+
+void vSfXsTieInnerEnds(SfSectionLine* line, const SfSectionLine* line0, SfDb* db, SfSection* section,
+                       const GrPolygonSet* regions, int* leftMoved, int* rightMoved) {
+  if (leftMoved) *leftMoved = 0;
+  if (rightMoved) *rightMoved = 0;
+  if (!line || !line0) return;
+  for (int side : {1, 2}) {
+    const SfSectionPoint* c = pSfSectLineGetFirstPtOnSide(line0, side);
+    if (!c || Major(Code(c)) != 0) continue;
+    const SfSectionPoint* second = pSfSectPtStepOut(c, side);
+    SfSectionPoint* l = pSfSectLineGetFirstPtOnSide(line, side);
+    SfSectionPoint* li = l ? pSfSectPtStepIn(l, side) : nullptr;
+    if (!second || !Defined(l) || !Defined(li)) continue;
+    GeoPoint2d x{};
+    if (iSfXsBuildTopsoilSlope(db, section, regions, 0, second, li, side, 0, &x, kSfUndefinedD, line0, 0) == 1) {
+      vSfSectPtSetXY(l, &x);
+      if (side == 1 && leftMoved) *leftMoved = 1;
+      if (side == 2 && rightMoved) *rightMoved = 1;
+    }
+  }
+}
+
+void vSfXsTakeRoadCodes(SfSectionLine* line, const SfSectionLine* line0) {
+  if (!line || !line0) return;
+  for (const SfSectionPoint* r = pSfSectLineGetFirstPt(line0); r; r = pSfSectPtGetNext(r)) {
+    if (!Defined(r) || Major(Code(r)) >= 4) continue;
+    SfSectionPoint* at = pSfSectLineFindOffsetRight(line, r->offset);
+    while (at && !Defined(at) && Near(at->offset, r->offset, kSame)) at = pSfSectPtGetNext(at);
+    if (at && Near(at->offset, r->offset, kSame)) {
+      vSfSectPtSetCode(at, Code(r));
+      continue;
+    }
+    const double h = dSfSectLineHeightAtTol(line, r->offset, kSame);
+    if (DefinedValue(h)) pSfSectLineInsertPtValues(line, at, r->offset, static_cast<float>(h), Code(r));
+  }
+}
+
+// ---- by thickness ----
+
+void vSfXsBuildLayerSideByThickness(const SfDesign* design, SfSection* section, SfSectionLine* layer,
+                                    const GrPolygonSet* regions, SfLayerId id, int side, const SfPavement* pavement,
+                                    const SfPavementPackage* package, const SfPavementPackage* soil,
+                                    const SfPavementPackage* rock, const SfSectionLine* line0) {
+  if (!design || !section || !layer || !package || !line0) return;
+  Thick t{};
+  t.design = design;
+  t.section = section;
+  t.line = layer;
+  t.regions = regions;
+  t.layer = iSfLayerIdGetNumber(id);
+  t.pavement = pavement;
+  t.package = package;
+  t.soil = soil;
+  t.rock = rock;
+  t.line0 = line0;
+  t.subgradeSteps = (static_cast<uint32_t>(iSfDesignGetBuildSettings(design)) & kBuildSubgradeSteps) != 0;
+  t.Side(side);
+}
+
+void vSfXsBuildLayerByThickness(SfDb* db, SfSection* section, const GrPolygonSet* regions, int layerNumber,
+                                const SfPavement* pavement, const SfPavementPackage* working,
+                                const SfPavementPackage* soil, const SfPavementPackage* rock) {
+  if (!db || !section) return;
+  const SfDesign* design = pSfDbGetDesign(db);
+  const SfLayerId id = TheoId(db, layerNumber);
+  if (!design || pSfSectFindLine(section, id)) return;
+  SfSectionLine* line0 = Theo(db, section, 0);
+  if (!line0 || !working || !boSfXsLayerHasThickness(working, layerNumber, line0)) return;
+  const bool underMedian = iSfPavementPackageGetUnderMedian(working, iSfPavementLayerIndex(layerNumber)) != 0;
+  SfSectionLine* line = pSfSectAddLineNamed(section, id, pSfDbGetLayerNamesCurrent(db));
+  if (!line) return;
+  for (int side : {1, 2})
+    vSfXsBuildLayerSideByThickness(design, section, line, regions, id, side, pavement, working, soil, rock, line0);
+  vSfXsBuildUnfoldLine(line);
+  CentreOfLayer(line, line0, db, section, regions, underMedian);
+  Finish(line, db, section, regions, working);
+}
+
+double dSfXsCentreThickness(const SfPavementPackage* package, int layerNumber, int side, bool cumulative, int* missing,
+                            const SfSectionLine* line0) {
+  const SfCode c = iSfCodeMakeSide(1, 1, 0, side);
+  // The code of the side's innermost point, or of its outer neighbour when that point has code 0.
+  auto innerCode = [&]() -> SfCode {
+    const SfSectionPoint* p = pSfSectLineGetFirstPtOnSide(line0, side);
+    if (p && Code(p) == 0) p = pSfSectPtStepOut(p, side);
+    return p ? Code(p) : c;
+  };
+  int miss = 0;
+  if (cumulative) {
+    double plain = dSfXsSurfaceLayerThickness(package, layerNumber, c, false, &miss, line0, nullptr);
+    if (miss) plain = dSfXsSurfaceLayerThickness(package, layerNumber, innerCode(), false, &miss, line0, nullptr);
+    if (Near(plain, 0.0, kSame)) {
+      if (missing) *missing = miss;
+      return kSfUndefinedD;
+    }
+  }
+  double v = dSfXsSurfaceLayerThickness(package, layerNumber, c, cumulative, &miss, line0, nullptr);
+  if (miss || !boSfPavementThicknessIsValue(v))
+    v = dSfXsSurfaceLayerThickness(package, layerNumber, innerCode(), cumulative, &miss, line0, nullptr);
+  if (missing) *missing = miss;
+  return v;
+}
+
+double dSfXsCentreThicknessEither(const SfPavementPackage* package, int layerNumber, int side, bool cumulative,
+                                  int* missing, const SfSectionLine* line0) {
+  const int other = side == 1 ? 2 : 1;
+  for (int s : {side == 1 ? 1 : 2, other}) {
+    int miss = 0;
+    const double v = dSfXsCentreThickness(package, layerNumber, s, cumulative, &miss, line0);
+    if (!miss && boSfPavementThicknessIsValue(v)) {
+      if (missing) *missing = 0;
+      return v;
+    }
+  }
+  if (missing) *missing = 1;
+  return 0.0;
+}
+
+double dSfXsTotalThicknessInward(const SfPavementPackage* package, SfCode code, const SfSectionLine* line) {
+  const SfPavementSurface* s = package ? pSfPavementPackageSurfaceFor(package, code, line) : nullptr;
+  if (!s) return 0.0;
+  double sum = 0.0;
+  for (int i = 0; i < kSfPavementSlots; ++i) {
+    const SfPavementSurface* at = s;
+    double v = at->thickness[i];
+    while (at && Near(v, 0.0, kSame)) {
+      at = pSfPavementPackageSurfaceInward(package, at->number, line);
+      if (at) v = at->thickness[i];
+    }
+    if (boSfPavementThicknessIsValue(v)) sum += v;
+  }
+  return sum;
+}
+
+bool boSfXsLayerHasThickness(const SfPavementPackage* package, int layerNumber, const SfSectionLine* line) {
+  if (!package || !line) return false;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
+    if (!Defined(p) || Major(Code(p)) >= 4) continue;
+    int missing = 0;
+    const double v = dSfXsSurfaceLayerThickness(package, layerNumber, Code(p), false, &missing, line, nullptr);
+    if (!missing && boSfPavementThicknessIsValue(v) && !Near(v, 0.0, kSame)) return true;
+  }
+  return false;
+}

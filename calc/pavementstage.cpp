@@ -1,0 +1,237 @@
+#include "calc/pavementstage.h"
+
+#include <cmath>
+
+#include "calc/owners.h"
+#include "calc/pavementlayers.h"
+#include "calc/pavementpackage.h"
+#include "calc/profilecross.h"
+#include "calc/regions.h"
+#include "calc/slopebench.h"
+#include "calc/stages.h"
+#include "design/design.h"
+#include "design/gradings.h"
+#include "design/pavement.h"
+#include "design/surfgen.h"
+#include "roaddb/pointsearch.h"
+#include "roaddb/sectionedit.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
+
+namespace {
+
+constexpr uint32_t kBuildTerrainEdges = 0x4;
+constexpr uint32_t kBuildGradualLayers = 0x40;
+constexpr uint32_t kBuildLayerGradings = 0x80;
+constexpr uint32_t kBuildKeepSteps = 0x400000;
+constexpr int kLayerNumbers[kSfPavementSlots] = {50, 51, 52, 60, 61, 62, 70, 71, 72, 73};
+
+SfLayerId TheoId(const SfDb* db, int number) { return lSfLayerIdMake(iSfDbGetCalcTheo(db), number); }
+SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
+  return pSfSectFindLine(section, TheoId(db, number));
+}
+bool Bit(const SfDesign* design, uint32_t bit) {
+  return (static_cast<uint32_t>(iSfDesignGetBuildSettings(design)) & bit) != 0;
+}
+
+// The edge slope made negative (0 means none); line 0's outward slope at the edge wins when it is
+// defined and falls more steeply.
+void NormEdgeSlope(double* slope, double line0Slope) {
+  double s = -std::fabs(*slope);
+  if (s == 0.0 || !(s > kSfDefinedAbove)) s = kSfUndefinedD;
+  if (line0Slope > kSfDefinedAbove && (s <= kSfDefinedAbove || line0Slope < s)) s = line0Slope;
+  *slope = s;
+}
+
+// Whether the KORVA record of the layer (kind 1) covers the chainage on either side.
+bool KorvaCovers(const SfKorvaGradings* korva, double chainage, int layer) {
+  return korva && boSfKorvaGradingsCoverAt(korva, chainage, layer, 0) != 0;
+}
+
+void BuildMode1(SfDb* db, SfSection* section, const GrPolygonSet* regions, const SfDesign* design) {
+  const SfCalcStages& stages = SfCalcStageTable();
+  const bool special = Bit(design, kBuildLayerGradings) &&
+                       pSfSpecialGradingFindAt(pSfDesignGetSpecialGradings(design), section->chainage) != nullptr;
+  bool lowest = true;
+  for (int slot = kSfPavementSlots - 1; slot >= 0; --slot) {
+    const int layer = kLayerNumbers[slot];
+    if (!boSfXsLayerBuildable(db, section, regions, layer)) continue;
+    if (lowest && special)
+      stages.specialGradingLayer(db, section, regions, layer);
+    else
+      vSfXsBuildPavementLayerLine(db, section, regions, layer);
+    lowest = false;
+  }
+}
+
+}  // namespace
+
+void vSfXsRemovePavementLines(SfDb* db, SfSection* section) {
+  if (!db || !section) return;
+  const int kind = iSfDbGetCalcTheo(db);
+  for (SfSectionLine* line = pSfSectGetFirstLine(section); line;) {
+    SfSectionLine* next = pSfSectLineGetNext(line);
+    const int number = iSfLayerIdGetNumber(line->id);
+    if (iSfLayerIdGetKind(line->id) == kind && ((number >= 50 && number <= 73) || number == 5))
+      vSfSectRemoveLine(section, line);
+    line = next;
+  }
+}
+
+void vSfXsBuildLayerSurface(SfDb* db, SfSection* section, const GrPolygonSet* regions, int layerNumber, int leftOption,
+                            int rightOption) {
+  const SfDesign* design = db ? pSfDbGetDesign(db) : nullptr;
+  if (!design || !section) return;
+  const SfLayerId id = TheoId(db, layerNumber);
+  if (pSfSurfGenFindGroup(pSfDesignGetSurfGen(design), id))
+    SfCalcStageTable().surfaces(db, section, regions, id, leftOption, rightOption, 1);
+}
+
+void vSfXsBuildPavementSurfaces(SfDb* db, const SfPavement* pavement, SfSection* section, const GrPolygonSet* regions,
+                                int leftOption, int rightOption) {
+  if (!db || !section) return;
+  for (int layer : kLayerNumbers) {
+    if (layer == 73 && pavement && boSfXsBuildLayer73CutAntifreeze(db, section, pavement, regions, 73)) continue;
+    vSfXsBuildLayerSurface(db, section, regions, layer, leftOption, rightOption);
+  }
+  vSfXsBuildLayerSurface(db, section, regions, 5, leftOption, rightOption);
+}
+
+void vSfXsAddTerrainEdges(SfPavementPackage* package, const SfSectionLine* line0, int* leftCode, int* rightCode) {
+  int codes[2] = {kSfUndefined, kSfUndefined};
+  if (package && line0) {
+    for (int side : {1, 2}) {
+      if (!iSfPavementPackageGetUseSurfEdge(package, side)) continue;
+      const SfSectionPoint* p = pSfXsBuildPavementEdgePt(package, line0, side);
+      if (!p) continue;
+      const SfCode code = iSfSectPtGetCode(p);
+      if (pSfPavementPackageFindSurfEdge(package, code)) continue;
+      // An edge of this side at the package's end that lies on line 0 already closes the side.
+      const SfPavementSurfEdge* end =
+          side == 1 ? pSfPavementPackageFirstSurfEdge(package) : pSfPavementPackageLastSurfEdge(package);
+      if (end && pSfSectLineFindCode(line0, end->surface) && iSfPavementSurfEdgeCodeSide(end->code) == side) continue;
+      double slope = dSfPavementPackageGetEdgeTerrSlope(package, side);
+      if (pSfSectPtStepOut(p, side)) NormEdgeSlope(&slope, dSfSectPtSlopeOutward(line0, p, side));
+      SfPavementSurfEdge* e = pSfPavementPackageAddSurfEdge(package, code);
+      if (!e) continue;
+      e->code = side == 1 ? 1 : 2;
+      for (int i = 0; i < kSfPavementSlots; ++i) e->slope[i] = slope;
+      codes[side - 1] = code;
+    }
+  }
+  if (leftCode) *leftCode = codes[0];
+  if (rightCode) *rightCode = codes[1];
+}
+
+void vSfXsRemoveAddedEdges(SfPavementPackage* package, int leftCode, int rightCode) {
+  if (!package) return;
+  for (int code : {leftCode, rightCode})
+    if (!boSfIsUndef(code))
+      if (SfPavementSurfEdge* e = pSfPavementPackageFindSurfEdge(package, code))
+        vSfPavementPackageRemoveSurfEdge(package, e);
+}
+
+void vSfXsCutLayersBelowLowest(SfSection* section, int kind, int lowest, const SfSectionLine* line0) {
+  if (!section) return;
+  const SfSectionLine* bottom = pSfSectFindLineKindNumber(section, kind, lowest);
+  if (!bottom) return;
+  for (int number = lowest - 1; number >= 70; --number)
+    if (SfSectionLine* line = pSfSectFindLineKindNumber(section, kind, number))
+      vSfSectLineCutBelowLine(line, bottom, 0, line0);
+}
+
+void vSfXsClipUpperLayersToLowest(SfDb* db, SfSection* section, int lowest) {
+  if (!db || !section) return;
+  SfSectionLine* bottom = Theo(db, section, lowest);
+  if (!bottom) return;
+  vSfSectLineAddHeight(bottom, -0.0005);
+  for (int number = 50; number < lowest; ++number)
+    if (SfSectionLine* line = Theo(db, section, number))
+      for (int side : {1, 2}) boSfXsBuildClipAtLineOuter(line, bottom, side, 0, 0.001, kSfUndefined);
+  vSfSectLineAddHeight(bottom, 0.0005);
+}
+
+void vSfXsBuildPavement(SfDb* db, SfSection* section, const GrPolygonSet* regions, int leftOption, int rightOption) {
+  if (!db || !section) return;
+  SfDesign* design = pSfDbGetDesign(db);
+  if (!design) return;
+  vSfXsRemovePavementLines(db, section);
+  const SfPavement* pavement = pSfDesignGetPavement(design);
+  if (design->superstructMode == 1) {
+    vSfXsBuildPavementSurfaces(db, pavement, section, regions, leftOption, rightOption);
+    BuildMode1(db, section, regions, design);
+    return;
+  }
+
+  const SfCalcStages& stages = SfCalcStageTable();
+  const int lowestX = iSfXsLowestPresentLayer(db, section, regions, true);
+  const int lowest = iSfXsLowestPresentLayer(db, section, regions, false);
+  const int second = iSfXsSecondLowestLayer(db, section, regions);
+  const SfKorvaGradings* korva = Bit(design, kBuildLayerGradings) ? pSfDesignGetKorvaGradings(design) : nullptr;
+  const bool apply73 = stages.layer73GradingApplies(db, design, section, regions, pSfDesignGetKorvaGradings(design));
+  const SfSectionLine* line0 = Theo(db, section, 0);
+  const int rock = line0 ? boSfXsBuildSubgradeIsRock(section->chainage, line0, pavement, regions) : -1;
+  SfCalcPackagePtr soil(pavement ? SfXsPavementPackageAt(pavement, section->chainage, 0) : nullptr);
+  SfCalcPackagePtr rockPackage(pavement ? SfXsPavementPackageAt(pavement, section->chainage, 1) : nullptr);
+  SfCalcPackagePtr working(rock >= 0 && pavement
+                               ? SfXsWorkingPackage(design, pavement, section, rock, line0, regions)
+                               : nullptr);
+
+  vSfXsBuildPavementSurfaces(db, pavement, section, regions, leftOption, rightOption);
+
+  bool graded = false;
+  const double chainage = section->chainage;
+  const bool korva73 = KorvaCovers(korva, chainage, 73);
+  for (int layer : kLayerNumbers) {
+    if (SfSectionLine* surfgen = Theo(db, section, layer)) {
+      // Built from SURFGEN; the surfaces are built again after the layer loop.
+      vSfSectRemoveLine(section, surfgen);
+      continue;
+    }
+    if (layer == 73 && pavement && boSfXsBuildLayer73CutAntifreeze(db, section, pavement, regions, 73)) continue;
+    bool build = true;
+    if (korva) {
+      if (KorvaCovers(korva, chainage, layer) &&
+          stages.gradedLayer(db, section, regions, layer, false, pavement, working.get(), soil.get(),
+                             rockPackage.get())) {
+        build = false;
+        if (layer == lowestX) graded = true;
+      }
+      if (korva73 && build && layer == lowest) {
+        vSfXsBuildLayerByThickness(db, section, regions, layer, pavement, working.get(), soil.get(),
+                                   rockPackage.get());
+        if (stages.gradedLayer(db, section, regions, 73, true, pavement, working.get(), soil.get(),
+                               rockPackage.get())) {
+          if (SfSectionLine* own = Theo(db, section, layer)) vSfSectRemoveLine(section, own);
+          if (layer != 73)
+            if (SfSectionLine* line73 = Theo(db, section, 73)) line73->id = TheoId(db, layer);
+          graded = true;
+          break;
+        }
+        build = false;
+      }
+    }
+    if (apply73 && layer == lowestX && korva73)
+      stages.layerOverLowest(db, section, working.get(), line0, lowestX, second);
+    if (build)
+      vSfXsBuildLayerByThickness(db, section, regions, layer, pavement, working.get(), soil.get(), rockPackage.get());
+  }
+
+  if (line0 && pavement && working) {
+    if (Bit(design, kBuildGradualLayers)) stages.gradualLayers(db, section, regions, working.get(), line0);
+    int leftCode = kSfUndefined, rightCode = kSfUndefined;
+    if (Bit(design, kBuildTerrainEdges)) vSfXsAddTerrainEdges(working.get(), line0, &leftCode, &rightCode);
+    stages.surfaceEdgeLine(db, design, section, line0, working.get(), regions, korva, graded);
+    if (!Bit(design, kBuildKeepSteps)) stages.slopeOutSteps(db, section, line0);
+    stages.cutLayersAtEdges(db, section, regions, working.get());
+    stages.extendRunsOnLine5(db, section);
+    vSfXsRemoveAddedEdges(working.get(), leftCode, rightCode);
+  }
+  if (line0 && pavement && graded) {
+    vSfXsCutLayersBelowLowest(section, iSfDbGetCalcTheo(db), lowestX, line0);
+    vSfXsClipUpperLayersToLowest(db, section, lowestX);
+  }
+  vSfXsBuildPavementSurfaces(db, pavement, section, regions, leftOption, rightOption);
+}

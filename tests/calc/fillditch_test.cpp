@@ -1,0 +1,140 @@
+// The ditch in fill (line 11) and the junction of line 0 with the outer ends of lines 1 and 11.
+#include "calc/fillditch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "design/design.h"
+#include "design/pavement.h"
+#include "roaddb/partcode.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sfdb.h"
+#include "support/calcsection.h"
+#include "support/regionpolys.h"
+#include "support/sectlines.h"
+
+namespace {
+
+using vnt_test::CalcSection;
+using vnt_test::ExpectRows;
+using vnt_test::P;
+
+// A fill section at chainage 100: the ground body (union 99) with a flat top at 8 between -8 and 8
+// falling at 1:1 to 5; line 5 ends right at (6, 5) inside it; a soil package over [0, 200] whose
+// right excavation slope is 1.0 with surface edges in use.
+struct FillRoad {
+  CalcSection cs;
+  SfPavementPackage* package = nullptr;
+  vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+  std::vector<P> surface{{-12, 5, -70100}, {-3, 8.2f, -10100}, {0, 8.3f, 0}, {3, 8.2f, 10100}, {10, 7, 30100},
+                         {12, 5, 70100}};
+  FillRoad() {
+    SfDesign* d = SfDesignCreate();
+    vSfDbSetDesign(cs.db, d);
+    SfPavement* t = SfPavementCreate();
+    d->pavement = t;
+    package = pSfPavementAddPackage(t, 1);
+    vSfPavementPackageSetExcavSlope(package, 2, 1.0);
+    vSfPavementPackageSetUseSurfEdge(package, 2, 1);
+    SfPavementSection* s = pSfPavementInsertSection(t, 0.0, 0);
+    s->to = 200.0;
+    vSfPavementSectionSetPackage(s, 1);
+    vnt_test::AddRegion(regions.get(), 99,
+                        {{-50, -20}, {50, -20}, {50, 5}, {11, 5}, {8, 8}, {-8, 8}, {-11, 5}, {-50, 5}});
+    cs.AddTheo(0, surface);
+    cs.AddTheo(5, {{3, 8, 10100}, {6, 5, 50100}});
+    cs.AddTheo(3, {{-3, 7.5f}, {3, 7.5f}});
+  }
+  void Build(int flags) { vSfXsBuildFillDitches(cs.db, cs.section, regions.get(), flags); }
+};
+
+TEST(FillDitch, EndsOnTheSurfaceInsideTheRoadLeavingTheOtherLines) {
+  FillRoad road;
+  road.Build(kSfFillDitchAdapt | kSfFillDitchFromLine5);
+  // Up at 1:1 from (6, 5) towards the ground line; the segment meets line 0 on its segment ending at
+  // code 3.01, so the ditch ends there: 1 + x = 8.2 - 1.2 / 7 (x - 3).
+  const float x = static_cast<float>((9.2 + 3 * 1.2 / 7) / (1 + 1.2 / 7));
+  ExpectRows(road.cs.Theo(11), {{6, 5, 10100}, {x, x - 1, 10200}}, 1e-3f);
+  ExpectRows(road.cs.Theo(0), road.surface);
+  ExpectRows(road.cs.Theo(3), {{-3, 7.5f}, {3, 7.5f}});
+}
+
+TEST(FillDitch, NoDitchWithoutASlopeInAnotherSuperstructureModeOrWithoutAStartLine) {
+  struct Case {
+    double slope;
+    int mode;
+    int flags;
+  };
+  for (const Case c : {Case{0.0, 0, kSfFillDitchFromLine5}, Case{-99999.0, 0, kSfFillDitchFromLine5},
+                       Case{1.0, 1, kSfFillDitchFromLine5}, Case{1.0, 0, kSfFillDitchFromLine2}}) {
+    FillRoad road;
+    road.cs.AddTheo(11, {{-1, 1}, {1, 1}});
+    vSfPavementPackageSetExcavSlope(road.package, 2, c.slope);
+    vSfDesignSetSuperstructMode(pSfDbGetDesign(road.cs.db), c.mode);
+    road.Build(c.flags);
+    EXPECT_EQ(road.cs.Theo(11), nullptr) << c.slope << " " << c.mode;
+  }
+}
+
+TEST(FillDitch, OuterOfTwoStartPoints) {
+  vnt_test::Line line0({{0, 0}, {5, 1}});
+  vnt_test::Line pts({{4, 1}, {6, 1}, {5, 1}, {-6, 1}});
+  EXPECT_EQ(pSfXsBuildOuterOfTwo(pts.At(0), pts.At(1), 2, line0.line), pts.At(1));
+  EXPECT_EQ(pSfXsBuildOuterOfTwo(pts.At(1), pts.At(0), 2, line0.line), pts.At(1));
+  EXPECT_EQ(pSfXsBuildOuterOfTwo(pts.At(0), pts.At(2), 2, line0.line), nullptr);  // b on line 0
+  EXPECT_EQ(pSfXsBuildOuterOfTwo(pts.At(0), pts.At(3), 1, line0.line), pts.At(3));
+}
+
+TEST(FillDitch, SurfaceAndLayerLinesEndAtTheDitch) {
+  FillRoad road;
+  road.cs.AddTheo(0, {{-12, 5, -70100}, {-3, 8.2f, -10100}, {0, 8.3f, 0}, {3, 8.2f, 10100}, {8, 8, 30100},
+                      {11, 5, 70100}});
+  road.cs.AddTheo(3, {{-3, 7.5f}, {3, 7.5f}, {8, 7.2f}, {12, 4}});
+  road.cs.AddTheo(4, {{-3, 7}, {3, 7}, {8, 6.8f}, {12, 3}});
+  road.Build(kSfFillDitchAdapt | kSfFillDitchFromLine5);
+  // Up at 1:1 from (6, 5) to the ground line at (8.5, 7.5), where line 0 falls 1:1 too.
+  ExpectRows(road.cs.Theo(11), {{6, 5, 10100}, {8.5f, 7.5f, 10200}});
+  // Line 0 is clipped at the ditch and ends at the ditch end, its end code stepped past the clip's.
+  ExpectRows(road.cs.Theo(0), {{-12, 5, -70100}, {-3, 8.2f, -10100}, {0, 8.3f, 0}, {3, 8.2f, 10100},
+                               {8, 8, 30100}, {8.5f, 7.5f, 70100}, {8.5f, 7.5f, 70101}});
+  // Line 3 ends where the ditch crosses it (x - 1 = 7.2 - 0.8 (x - 8)); line 4 loses its right side and
+  // runs from there to the ditch end; both lose their codes.
+  const float x = 14.6f / 1.8f;
+  ExpectRows(road.cs.Theo(3), {{-3, 7.5f}, {3, 7.5f}, {8, 7.2f}, {x, x - 1}});
+  ExpectRows(road.cs.Theo(4), {{-3, 7}, {x, x - 1}, {8.5f, 7.5f}});
+  // Without the adapting flag only line 11 is built.
+  FillRoad plain;
+  plain.cs.AddTheo(0, {{-12, 5, -70100}, {0, 8.3f, 0}, {8, 8, 30100}, {11, 5, 70100}});
+  plain.Build(kSfFillDitchFromLine5);
+  ExpectRows(plain.cs.Theo(11), {{6, 5, 10100}, {8.5f, 7.5f, 10200}});
+  ExpectRows(plain.cs.Theo(0), {{-12, 5, -70100}, {0, 8.3f, 0}, {8, 8, 30100}, {11, 5, 70100}});
+}
+
+TEST(LineJunction, OuterEndOfLine1Or11JoinsLine0) {
+  struct Case {
+    float end1;   // right end of line 1
+    float end11;  // right end of line 11 (0: no line 11)
+    float added;  // offset of the point appended to line 0 (0: none)
+  };
+  for (const Case c : {Case{5.0004f, 0, 0}, Case{5.001f, 0, 5.001f}, Case{6, 6.0004f, 6}, Case{6, 7, 7}}) {
+    CalcSection cs;
+    cs.AddTheo(0, {{-5, 9, -30100}, {0, 10, 0}, {5, 9, 30100}});
+    cs.AddTheo(1, {{-5, 9, -30100}, {0, 9.5f, 0}, {c.end1, 8, 40100}});
+    if (c.end11 != 0) cs.AddTheo(11, {{4, 8, 10100}, {c.end11, 7, 10200}});
+    vSfXsBuildMarkLineJunction(cs.db, cs.section);
+    const SfSectionPoint* last = pSfSectLineGetLastPt(cs.Theo(0));
+    EXPECT_EQ(pSfSectLineGetFirstPt(cs.Theo(0))->offset, -5);  // nothing farther out on the left
+    if (c.added == 0) {
+      EXPECT_EQ(last->offset, 5) << c.end1;
+      continue;
+    }
+    EXPECT_FLOAT_EQ(last->offset, c.added);
+    EXPECT_EQ(iSfSectPtGetCode(last), iSfCodeMake2Side(8, 9, 2));
+    EXPECT_EQ(iSfSectPtGetFlags(last), 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+// The corridor line (layer 1): along the pavement bottom, across its gaps, and beyond its ends along
+// line 5 and line 0; and the simpler line of theoretical kind 3.
+#include "calc/layer1line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/stages.h"
+#include "design/design.h"
+#include "design/pavement.h"
+#include "design/rangetables.h"
+#include "design/surfgen.h"
+#include "roaddb/layernames.h"
+#include "roaddb/pointsearch.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sfdb.h"
+#include "support/calcsection.h"
+#include "support/sectlines.h"
+
+namespace {
+
+using vnt_test::CalcSection;
+using vnt_test::ExpectRows;
+using vnt_test::G;
+using vnt_test::P;
+
+// A section with design data (build settings as initialised: all set, superstructure mode 0).
+struct Road {
+  CalcSection cs;
+  Road() { vSfDbSetDesign(cs.db, SfDesignCreate()); }
+  int Kind() const { return iSfDbGetCalcTheo(cs.db); }
+  void Build() { vSfXsBuildSideSlopes(cs.section, nullptr, Kind(), cs.db, 0, 0, nullptr); }
+  SfSectionLine* Line1() const { return cs.Theo(1); }
+};
+
+void ExpectAllFlags(const SfSectionLine* line) {
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p))
+    EXPECT_EQ(iSfSectPtGetFlags(p), 3) << p->offset;
+}
+
+bool Has(const SfSectionLine* line, double offset, double height) {
+  const GeoPoint2d at{offset, height};
+  return pSfSectLineFindNearXY(line, &at, 1e-4) != nullptr;
+}
+
+TEST(CorridorLine, WithoutPavementBottomACopyOfTheSurface) {
+  Road road;
+  const std::vector<P> rows{{-6, 9, -40100}, {-3, 10, -10100}, {0, 10.2f, 0}, {3, 10, 10100}, {6, 9, 40100}};
+  road.cs.AddTheo(0, rows);
+  road.cs.AddTheo(1, {{-1, 1}, {1, 1}});  // an old line goes
+  road.Build();
+  ASSERT_TRUE(road.Line1());
+  ExpectRows(road.Line1(), rows);
+  ExpectAllFlags(road.Line1());
+  EXPECT_EQ(road.Line1()->id, road.cs.TheoId(1));
+
+  // Without design data, or a line 0 of fewer than two points, only the old line goes.
+  Road bare;
+  SfDesign* design = pSfDbGetDesign(bare.cs.db);
+  vSfDbSetDesign(bare.cs.db, nullptr);
+  vSfDesignDelete(&design);
+  bare.cs.AddTheo(0, rows);
+  bare.cs.AddTheo(1, {{-1, 1}, {1, 1}});
+  bare.Build();
+  EXPECT_EQ(bare.Line1(), nullptr);
+  Road shortLine;
+  shortLine.cs.AddTheo(0, {{0, 10}});
+  shortLine.Build();
+  EXPECT_EQ(shortLine.Line1(), nullptr);
+}
+
+TEST(CorridorLine, AlongThePavementBottomLine5AndTheSurfaceEndingAtCode701) {
+  Road road;
+  road.cs.AddTheo(0, {{-9, 11, -70100}, {-6, 9, -40100}, {-4, 10, -30100}, {-3, 10, -10100}, {0, 10.2f, 0},
+                      {3, 10, 10100}, {4, 10, 30100}, {6, 9, 40100}, {7, 9.5f, 70100}, {9, 11, 70200}});
+  // The bottom line has no centre point: one is put in for the walk and taken out again.
+  SfSectionLine* bottom = road.cs.AddTheo(73, {{-3, 9.5f, -10100}, {3, 9.5f, 10100}});
+  road.cs.AddTheo(5, {{-5, 8.5f, -30200}, {-3, 9.5f, -10100}, {0, G}, {3, 9.5f, 10100}, {5, 8.5f, 30200},
+                      {7, 9.5f, 70100}});
+  road.Build();
+  // Left: line 5 to its end, then line 0 outward; right: line 5 ends at 7.01, line 0 is not followed.
+  ExpectRows(road.Line1(), {{-9, 11, -70100}, {-6, 9, -40100}, {-5, 8.5f, -30200}, {-3, 9.5f, -10100},
+                            {0, 9.5f, 0}, {3, 9.5f, 10100}, {5, 8.5f, 30200}, {7, 9.5f, 70100}});
+  ExpectAllFlags(road.Line1());
+  ExpectRows(bottom, {{-3, 9.5f, -10100}, {3, 9.5f, 10100}});
+}
+
+TEST(CorridorLine, PavementGapsWiderThanTheLimitTakeTheSurface) {
+  struct Case {
+    float next;   // offset of the gap's outer neighbour (the inner one is at 1)
+    bool filled;  // line 0's low point at 1.5 is taken
+  };
+  for (const Case c : {Case{1.2f, false}, Case{2.0f, true}}) {
+    Road road;
+    road.cs.AddTheo(0, {{-3, 10, -10100}, {0, 10.2f, 0}, {1, 10, 10100}, {1.5f, 9, 10150}, {2.5f, 10, 10200},
+                        {3, 10, 10300}});
+    road.cs.AddTheo(73, {{-3, 9.5f, -10100}, {0, 9.7f, 0}, {1, 9.6f, 10100}, {1, G}, {c.next, 9.6f, 10200},
+                         {3, 9.5f, 10300}});
+    road.Build();
+    ASSERT_TRUE(road.Line1());
+    EXPECT_EQ(Has(road.Line1(), 1.5, 9.0), c.filled) << c.next;
+    EXPECT_TRUE(Has(road.Line1(), 1.0, 9.6f));
+    EXPECT_TRUE(Has(road.Line1(), c.next, 9.6f));
+  }
+}
+
+// The offsets and heights of the right side of the line from offset `from` outward, codes aside.
+void ExpectRightXY(const SfSectionLine* line, float from, const std::vector<GeoPoint2d>& xy) {
+  std::vector<GeoPoint2d> got;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p))
+    if (p->offset >= from) got.push_back({p->offset, p->height});
+  std::string dump;
+  for (const P& r : vnt_test::RowsOf(line))
+    dump += "(" + std::to_string(r.offset) + "," + std::to_string(r.height) + "," + std::to_string(r.code) + ")";
+  ASSERT_EQ(got.size(), xy.size()) << dump;
+  for (size_t i = 0; i < xy.size(); ++i) {
+    EXPECT_NEAR(got[i].x, xy[i].x, 1e-4) << i;
+    EXPECT_NEAR(got[i].y, xy[i].y, 1e-4) << i;
+  }
+}
+
+TEST(CorridorLine, RunsAlongLine14AndReturnsToLine9OrLine0AtItsEnd) {
+  struct Case {
+    bool with9;
+    std::vector<GeoPoint2d> right;  // from offset 3 outward
+  };
+  const Case cases[] = {
+      {false, {{3, 9.5}, {3, 10}, {5, 9}, {7, 8.2}, {9, 7.5}, {12, 10}}},
+      {true, {{3, 9.5}, {3, 10}, {5, 9}, {7, 8.2}, {9, 7.5}, {11, 7}}},
+  };
+  for (const Case& c : cases) {
+    Road road;
+    road.cs.AddTheo(0, {{-3, 10, -10100}, {0, 10.2f, 0}, {3, 10, 10100}, {5, 9, 40100}, {8, 8, 50100},
+                        {12, 10, 70100}});
+    road.cs.AddTheo(73, {{-3, 9.5f, -10100}, {0, 9.7f, 0}, {3, 9.5f, 10100}});
+    road.cs.AddTheo(14, {{5, 9, 40100}, {7, 8.2f, 40200}, {9, 7.5f, 40300}});
+    if (c.with9) road.cs.AddTheo(9, {{8, 8, 50100}, {11, 7, 60100}});
+    road.Build();
+    ExpectRightXY(road.Line1(), 3, c.right);
+  }
+}
+
+TEST(CorridorLine, ExcavationSlopeInSuperstructureMode1) {
+  struct Case {
+    SfCode outerCode;               // code of line 0's outer right point
+    std::vector<GeoPoint2d> right;  // from offset 3 outward
+  };
+  const Case cases[] = {
+      // The slope meets line 0 at (6.5, 10): without a code 7 on line 0 the line goes on along line 0.
+      {40100, {{3, 9.5}, {5, 8.5}, {6.5, 10}, {20, 10}}},
+      // With one the new end on line 0 goes and the side ends with line 5.
+      {70100, {{3, 9.5}, {5, 8.5}}},
+  };
+  for (const Case& c : cases) {
+    Road road;
+    SfDesign* d = pSfDbGetDesign(road.cs.db);
+    vSfDesignSetSuperstructMode(d, 1);
+    SfExcavSlopes* slopes = SfExcavSlopesCreate();
+    SfExcavSlope* e = pSfExcavSlopeInsert(slopes, 0.0);
+    e->to = 200.0;
+    e->excavRight = 1.0;
+    vSfDesignSetExcavSlopes(d, slopes);
+    road.cs.AddTheo(0, {{-6, 5, -40100}, {-3, 10, -10100}, {0, 10.2f, 0}, {3, 10, 10100}, {6, 10, 30100},
+                        {20, 10, c.outerCode}});
+    road.cs.AddTheo(73, {{-3, 9.5f, -10100}, {0, 9.7f, 0}, {3, 9.5f, 10100}});
+    road.cs.AddTheo(5, {{3, 9.5f, 10100}, {5, 8.5f, 30200}});
+    road.Build();
+    ExpectRightXY(road.Line1(), 3, c.right);
+  }
+}
+
+TEST(CorridorLine, AcrossAGapAtTheCentre) {
+  struct Case {
+    bool underMedian;
+    float inner;                    // the bottom line's innermost offsets are -inner and inner
+    bool with5;
+    std::vector<GeoPoint2d> centre;  // the line between -1 and 1
+  };
+  const Case cases[] = {
+      // Not under the median: line 0 from the centre out to the bottom's first points.
+      {false, 1, false, {{-1, 9.6}, {-1, 10.1}, {0, 10.2}, {1, 10.1}, {1, 9.6}}},
+      // Under it the gap stays open but for the centre point.
+      {true, 1, false, {{-1, 9.6}, {0, 9.6}, {1, 9.6}}},
+      // A narrow gap under the median takes line 5's points between the two sides.
+      {true, 0.09f, true, {{-0.09, 9.6}, {0, 9.4}, {0.09, 9.6}}},
+  };
+  for (const Case& c : cases) {
+    Road road;
+    SfPavement* t = SfPavementCreate();
+    pSfDbGetDesign(road.cs.db)->pavement = t;
+    SfPavementPackage* package = pSfPavementAddPackage(t, 1);
+    vSfPavementPackageSetUnderMedian(package, iSfPavementLayerIndex(73), c.underMedian ? 1 : 0);
+    for (int kind : {0, 1}) {
+      SfPavementSection* s = pSfPavementInsertSection(t, 0.0, kind);
+      s->to = 200.0;
+      vSfPavementSectionSetPackage(s, 1);
+    }
+    road.cs.AddTheo(0, {{-3, 10, -20100}, {-1, 10.1f, -10100}, {0, 10.2f, 0}, {1, 10.1f, 10100}, {3, 10, 20100}});
+    road.cs.AddTheo(73, {{-3, 9.5f, -20100}, {-c.inner, 9.6f, -10100}, {0, G}, {c.inner, 9.6f, 10100},
+                         {3, 9.5f, 20100}});
+    if (c.with5)
+      road.cs.AddTheo(5, {{-3, 9.5f, -20100}, {-0.09f, 9.6f, -10200}, {0, 9.4f, 0}, {0.09f, 9.6f, 10200},
+                          {3, 9.5f, 20100}});
+    road.Build();
+    std::vector<GeoPoint2d> got;
+    std::string dump;
+    for (const SfSectionPoint* p = pSfSectLineGetFirstPt(road.Line1()); p; p = pSfSectPtGetNext(p)) {
+      dump += "(" + std::to_string(p->offset) + "," + std::to_string(p->height) + ")";
+      if (p->offset > -1.01f && p->offset < 1.01f) got.push_back({p->offset, p->height});
+    }
+    ASSERT_EQ(got.size(), c.centre.size()) << dump;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].x, c.centre[i].x, 1e-4) << i << dump;
+      EXPECT_NEAR(got[i].y, c.centre[i].y, 1e-4) << i << dump;
+    }
+    ExpectAllFlags(road.Line1());
+  }
+}
+
+// A surfaces row that makes line 1 a one-point marker and reports it built.
+int MarkerSurface(SfDb* db, SfSection* section, const GrPolygonSet*, SfLayerId id, int, int, int) {
+  SfSectionLine* line = pSfSectAddLineSorted(section, id);
+  pSfSectLineInsertPtValues(line, nullptr, 42.0f, 1.0f, 0);
+  return iSfLayerIdGetNumber(id) == 1 && iSfDbGetCalcTheo(db) == iSfLayerIdGetKind(id) ? 1 : 0;
+}
+
+TEST(CorridorLine, ASurfaceGroupBuildsTheLineInstead) {
+  Road road;
+  road.cs.AddTheo(0, {{-3, 10, -10100}, {0, 10.2f, 0}, {3, 10, 10100}});
+  SfSurfGenList* groups = SfSurfGenCreate();
+  pSfSurfGenAddGroup(groups, road.cs.TheoId(1));
+  vSfDesignSetSurfGen(pSfDbGetDesign(road.cs.db), groups);
+  SfCalcStages table = SfCalcDefaultStages();
+  table.surfaces = MarkerSurface;
+  const SfCalcStages* before = pSfCalcStagesUse(&table);
+  road.Build();
+  pSfCalcStagesUse(before);
+  ExpectRows(road.Line1(), {{42, 1}});
+}
+
+// Kind 3: line 0, the pavement bottom and the side lines 5 and 9 of kind 3.
+struct Kind3Road {
+  CalcSection cs;
+  SfLayerNameList* names = SfLayerNamesCreate();
+  Kind3Road() {
+    vSfDbSetDesign(cs.db, SfDesignCreate());
+    vSfDbSetCalcTheo(cs.db, 3);
+  }
+  ~Kind3Road() { vSfLayerNamesFree(&names); }
+  void Build() { vSfXsBuildMode3Lines(cs.section, names, cs.db); }
+};
+
+TEST(Kind3CorridorLine, CopiesWithoutBottomExtendsByLine5OrLine9) {
+  const std::vector<P> surface{{-8, 10, -40100}, {-6, 9.6f, -30100}, {-3, 10, -10100}, {0, 10.2f, 0},
+                               {3, 10, 10100},   {5.0005f, 9.3f, 20500}, {6, 9.6f, 30100}, {8, 10, 40100}};
+  {
+    Kind3Road road;
+    road.cs.AddTheo(0, surface);
+    road.Build();
+    ExpectRows(road.cs.Theo(1), surface);
+  }
+  struct Case {
+    bool with5;
+    std::vector<P> expected;
+  };
+  const Case cases[] = {
+      {true,
+       {{-8, 10, -40100}, {-6, 9.6f, -30100}, {-5, 9, -20100}, {-3, 9.4f, -10100}, {0, 9.6f, 0}, {3, 9.4f, 10100},
+        {5, 9, 20100}, {6, 9.6f, 30100}, {8, 10, 40100}}},
+      {false,
+       {{-8, 10, -40100}, {-6, 9.6f, -30100}, {-4.5f, 9.1f, -20200}, {-3, 9.4f, -10100}, {0, 9.6f, 0},
+        {3, 9.4f, 10100}, {4.5f, 9.1f, 20200}, {5.0005f, 9.3f, 20500}, {6, 9.6f, 30100}, {8, 10, 40100}}},
+  };
+  for (const Case& c : cases) {
+    Kind3Road road;
+    road.cs.AddTheo(0, surface);
+    road.cs.AddTheo(73, {{-3, 9.4f, -10100}, {0, 9.6f, 0}, {3, 9.4f, 10100}});
+    road.cs.AddTheo(5, {{-5, 9, -20100}, {-3, 9.4f, -10100}, {0, G}, {3, 9.4f, 10100}, {5, 9, 20100}});
+    road.cs.AddTheo(9, {{-4.5f, 9.1f, -20200}, {-3, 9.4f, -10100}, {0, G}, {3, 9.4f, 10100}, {4.5f, 9.1f, 20200}});
+    if (c.with5) pSfLayerNamesNew(road.names, nullptr)->id = lSfLayerIdMake(3, 5);
+    road.Build();
+    ExpectRows(road.cs.Theo(1), c.expected);
+  }
+}
+
+TEST(Kind3CorridorLine, InnerPointsOfTheSurfaceCloseAPavementGapAtTheCentre) {
+  Kind3Road road;
+  road.cs.AddTheo(0, {{-6, 9, -30100}, {-3, 10, -20100}, {-0.5f, 10.2f, -10100}, {0, 10.2f, 0},
+                      {0.5f, 10.2f, 10100}, {3, 10, 20100}, {6, 9, 30100}});
+  road.cs.AddTheo(73, {{-3, 9.4f, -20100}, {-1, 9.6f, -10200}, {1, 9.6f, 10200}, {3, 9.4f, 20100}});
+  road.Build();
+  // Right of the centre the surface's inner points go in before the bottom line's inner point; left of
+  // it the line 0 point at -0.5 lies inside -1 and goes in after it.
+  SfSectionLine* line1 = road.cs.Theo(1);
+  EXPECT_TRUE(Has(line1, -0.5, 10.2));
+  EXPECT_TRUE(Has(line1, 0.5, 10.2));
+  EXPECT_TRUE(Has(line1, 6, 9));
+  float last = -1e9f;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line1); p; p = pSfSectPtGetNext(p)) {
+    EXPECT_GE(p->offset, last);
+    last = p->offset;
+  }
+}
+
+}  // namespace

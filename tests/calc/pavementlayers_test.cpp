@@ -1,0 +1,275 @@
+// Pavement layer lines below line 0: by cumulative thickness of the working package (its markers and
+// the subgrade steps) and, in superstructure mode 1, by package depths from line 0.
+#include "calc/pavementlayers.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "design/design.h"
+#include "design/pavement.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sfdb.h"
+#include "support/calcsection.h"
+#include "support/regionpolys.h"
+#include "support/sectlines.h"
+
+namespace {
+
+using vnt_test::CalcSection;
+using vnt_test::ExpectRows;
+using vnt_test::G;
+using vnt_test::P;
+
+SfCode C(int major, int minor, int side) { return iSfCodeMakeSide(major, minor, 0, side); }
+
+// A section at chainage 100 with design data and a PAVEMENT table; packages are laid over [0, 200].
+struct Paved {
+  CalcSection cs;
+  SfDesign* design = nullptr;
+  SfPavement* pavement = nullptr;
+  Paved() {
+    design = SfDesignCreate();
+    pavement = SfPavementCreate();
+    vSfDesignSetPavement(design, pavement);
+    vSfDbSetDesign(cs.db, design);
+    vSfDesignSetBuildSettings(design, 0);
+  }
+  // The package of id laid on soil (kind 0) or rock (kind 1).
+  SfPavementPackage* Package(int kind, int id) {
+    SfPavementSection* s = pSfPavementInsertSection(pavement, 0.0, kind);
+    s->to = 200.0;
+    s->package = id;
+    SfPavementPackage* p = pSfPavementFindPackage(pavement, id);
+    return p ? p : pSfPavementAddPackage(pavement, id);
+  }
+  // Line 0 of the road: carriageway 2.01 to 3.5, shoulder 3.01 to 5, slope 5.01 down to 8.
+  SfSectionLine* Road() {
+    return cs.AddTheo(0, {{-8, -1, C(5, 1, 1)},
+                          {-5, -0.1f, C(3, 1, 1)},
+                          {-3.5f, -0.07f, C(2, 1, 1)},
+                          {0, 0, 0},
+                          {3.5f, -0.07f, C(2, 1, 2)},
+                          {5, -0.1f, C(3, 1, 2)},
+                          {8, -1, C(5, 1, 2)}});
+  }
+  void BuildAll(const SfPavementPackage* working, const GrPolygonSet* regions = nullptr,
+                const SfPavementPackage* soil = nullptr, const SfPavementPackage* rock = nullptr) {
+    for (int layer : {50, 51, 52, 60, 61, 62, 70, 71, 72, 73})
+      vSfXsBuildLayerByThickness(cs.db, cs.section, regions, layer, pavement, working, soil, rock);
+  }
+};
+
+// Gives the package surfaces of the numbers with the slot values (slot, value); other slots undefined.
+void Surfaces(SfPavementPackage* p, std::initializer_list<SfCode> numbers,
+              std::initializer_list<std::pair<int, double>> slots) {
+  for (SfCode n : numbers) {
+    SfPavementSurface* s = pSfPavementPackageFindSurface(p, n);
+    if (!s) s = pSfPavementPackageAddSurface(p, n);
+    for (int i = 0; i < kSfPavementSlots; ++i) s->thickness[i] = kSfUndefinedD;
+    for (const auto& [slot, value] : slots) s->thickness[slot] = value;
+  }
+}
+
+TEST(LayerByThickness, CumulativeDepthsAndLayersWithoutThickness) {
+  Paved road;
+  SfSectionLine* line0 = road.Road();
+  SfPavementPackage* p = road.Package(0, 1);
+  Surfaces(p, {C(2, 1, 1), C(3, 1, 1), C(2, 1, 2), C(3, 1, 2)}, {{0, 0.05}, {6, 0.5}});
+  road.BuildAll(p);
+  // 0.05 and 0.55 below every coded line-0 point; the layer runs out along its own slope to the
+  // slope of line 0 (a point of major part 5 ends each side). Layers without a thickness get no line.
+  ExpectRows(road.cs.Theo(50), {{-5.178571f, -0.153571f, -30101},
+                                {-5, -0.15f, -30100},
+                                {-3.5f, -0.12f, -20100},
+                                {3.5f, -0.12f, 20100},
+                                {5, -0.15f, 30100},
+                                {5.178571f, -0.153571f, 30101}});
+  ExpectRows(road.cs.Theo(70), {{-6.964286f, -0.689286f, -30101},
+                                {-5, -0.65f, -30100},
+                                {-3.5f, -0.62f, -20100},
+                                {3.5f, -0.62f, 20100},
+                                {5, -0.65f, 30100},
+                                {6.964286f, -0.689286f, 30101}});
+  for (int none : {51, 52, 60, 61, 62, 71, 72, 73}) EXPECT_EQ(road.cs.Theo(none), nullptr) << none;
+  EXPECT_EQ(vnt_test::RowsOf(line0).size(), 7u);  // line 0 untouched
+}
+
+// Line 0 of the right side only: a sag at 1.01, the carriageway, the shoulder falling at 3.02.
+SfSectionLine* MarkerRoad(Paved& road) {
+  return road.cs.AddTheo(0, {{0, 0, 0},
+                             {2, -0.2f, C(1, 1, 2)},
+                             {3.5f, -0.07f, C(2, 1, 2)},
+                             {5, -0.1f, C(3, 1, 2)},
+                             {6, -0.3f, C(3, 2, 2)},
+                             {8, -1, C(5, 1, 2)}});
+}
+
+TEST(LayerByThickness, Markers) {
+  const double in = kSfPavementInherit, lo = kSfPavementMarkLow, hi = kSfPavementMarkHigh;
+  struct Case {
+    double v[4];  // layer 50 at 1.01, 2.01, 3.01, 3.02
+    std::vector<P> rows;
+  } cases[] = {
+      // 999999 at 2.01: no layer point at 3.5.
+      {{0.05, in, 0.05, 0.05},
+       {{2, -0.25f, 10100}, {5, -0.15f, 30100}, {6, -0.35f, 30200}, {6.333333f, -0.416667f, 30201}}},
+      // -999999 inside: the layer lies on line 0 up to where the piece 2.0 inward of the step point at
+      // 3.5 meets line 0, then steps down to the ordinary depth.
+      {{lo, lo, 0.05, 0.05},
+       {{2, -0.2f, 10100},
+        {3.03125f, -0.110625f, 20100},
+        {3.5f, -0.12f, 20101},
+        {5, -0.15f, 30100},
+        {6, -0.35f, 30200},
+        {6.333333f, -0.416667f, 30201}}},
+      // -999999 outside: the layer's own slope (rising out of the sag) meets line 0, then the layer
+      // follows line 0.
+      {{0.05, 0.05, lo, lo},
+       {{2, -0.25f, 10100}, {3.5f, -0.12f, 20100}, {3.96875f, -0.079375f, 30100}, {6, -0.3f, 30200}, {8, -1, 50100}}},
+      // 1000001 outside: the layer ends where its own slope meets line 0.
+      {{0.05, 0.05, hi, hi}, {{2, -0.25f, 10100}, {3.5f, -0.12f, 20100}, {3.96875f, -0.079375f, 30100}}},
+  };
+  for (const Case& c : cases) {
+    Paved road;
+    MarkerRoad(road);
+    SfPavementPackage* p = road.Package(0, 1);
+    const SfCode codes[4] = {C(1, 1, 2), C(2, 1, 2), C(3, 1, 2), C(3, 2, 2)};
+    for (int i = 0; i < 4; ++i) Surfaces(p, {codes[i]}, {{0, c.v[i]}});
+    vSfXsBuildLayerByThickness(road.cs.db, road.cs.section, nullptr, 50, road.pavement, p, nullptr, nullptr);
+    ExpectRows(road.cs.Theo(50), c.rows);
+  }
+}
+
+TEST(LayerByThickness, SubgradeStepAtTheRockBoundary) {
+  Paved road;
+  road.cs.AddTheo(0, {{0, 0, 0},
+                      {2, -0.04f, C(1, 1, 2)},
+                      {3.5f, -0.07f, C(2, 1, 2)},
+                      {5, -0.1f, C(3, 1, 2)},
+                      {6.5f, -0.13f, C(3, 2, 2)},
+                      {8, -1, C(5, 1, 2)}});
+  SfPavementPackage* soil = road.Package(0, 1);
+  SfPavementPackage* rock = road.Package(1, 2);
+  Surfaces(soil, {C(1, 1, 2), C(2, 1, 2), C(3, 1, 2)}, {{0, 0.05}, {6, 0.5}});
+  Surfaces(soil, {C(3, 2, 2)}, {{0, 0.05}, {6, 0.6}});
+  Surfaces(rock, {C(1, 1, 2), C(2, 1, 2), C(3, 1, 2), C(3, 2, 2)}, {{0, 0.05}, {6, 0.2}, {9, 0.3}});
+  SfPavementPackage* working = SfPavementPackageCreate();
+  vSfPavementPackageCopy(working, soil);
+  auto regions = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(regions.get(), 6, {{4, -10}, {30, -10}, {30, 2}, {8, -0.2}, {4, -0.6}});
+  const std::vector<P> head{{2, -0.59f, 10100}, {3.5f, -0.62f, 20100}, {5, -0.65f, 30100}};
+  const std::vector<P> tail{{6.5f, -0.78f, 30200}, {7.660714f, -0.803214f, 30201}};
+  struct Case {
+    int bits;
+    std::vector<P> middle;
+  } cases[] = {
+      // Without the bit: a vertical step at the line-0 point 5.
+      {0, {{5, -0.75f, 30101}}},
+      // With it: the step at 5 takes the rock depth (0.25), the layer runs parallel to line 0 to the
+      // rock boundary at 6.25 and steps down there by the difference to the working depth.
+      {0x20000, {{5, -0.35f, 30101}, {6.25f, -0.375f, 30195}, {6.25f, -0.775f, 30196}}},
+  };
+  for (const Case& c : cases) {
+    vSfDesignSetBuildSettings(road.design, c.bits);
+    if (SfSectionLine* old = road.cs.Theo(70)) vSfSectRemoveLine(road.cs.section, old);
+    vSfXsBuildLayerByThickness(road.cs.db, road.cs.section, regions.get(), 70, road.pavement, working, soil, rock);
+    std::vector<P> rows = head;
+    rows.insert(rows.end(), c.middle.begin(), c.middle.end());
+    rows.insert(rows.end(), tail.begin(), tail.end());
+    ExpectRows(road.cs.Theo(70), rows);
+  }
+  vSfPavementPackageDelete(working);
+}
+
+TEST(PavementLayerLine, Mode1) {
+  Paved road;
+  road.design->superstructMode = 1;
+  road.Road();
+  SfPavementPackage* soil = road.Package(0, 1);
+  Surfaces(soil, {C(2, 1, 1), C(2, 1, 2)}, {{0, 0.05}});
+  Surfaces(soil, {C(3, 1, 1), C(3, 1, 2)}, {{0, 0.0}});
+  EXPECT_TRUE(boSfXsLayerBuildable(road.cs.db, road.cs.section, nullptr, 50));
+  EXPECT_FALSE(boSfXsLayerBuildable(road.cs.db, road.cs.section, nullptr, 51));
+  vSfXsBuildPavementLayerLine(road.cs.db, road.cs.section, nullptr, 50);
+  // The layer ends at the first point without thickness (3.01, no slope to build without an
+  // excavation-slope entry), the gap after it is trimmed; the points carry line 0's codes.
+  ExpectRows(road.cs.Theo(50),
+             {{-5, -0.1f, -30100}, {-3.5f, -0.12f, -20100}, {0, -0.05f, 0}, {3.5f, -0.12f, 20100}, {5, -0.1f, 30100}});
+  EXPECT_EQ(road.cs.Theo(5), nullptr);
+  // Built once only.
+  vSfXsBuildPavementLayerLine(road.cs.db, road.cs.section, nullptr, 50);
+  EXPECT_EQ(vnt_test::RowsOf(road.cs.Theo(50)).size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<float, float>> XYOf(const SfSectionLine* line) {
+  std::vector<std::pair<float, float>> out;
+  for (const P& r : vnt_test::RowsOf(line)) out.emplace_back(r.offset, r.height);
+  return out;
+}
+
+TEST(PavementLayerLine, Mode1SoilToRockStepsAtTheRockBoundaryAndMajor4EndsTheSide) {
+  Paved road;
+  road.design->superstructMode = 1;
+  road.cs.AddTheo(0, {{0, 0, 0},
+                      {2, -0.04f, C(1, 1, 2)},
+                      {3.5f, -0.07f, C(2, 1, 2)},
+                      {5, -0.1f, C(3, 1, 2)},
+                      {6.5f, -0.13f, C(3, 2, 2)},
+                      {8, -0.16f, C(3, 3, 2)},
+                      {9, -0.6f, C(4, 1, 2)},
+                      {10, -0.16f, C(3, 4, 2)}});
+  SfPavementPackage* soil = road.Package(0, 1);
+  SfPavementPackage* rock = road.Package(1, 2);
+  const std::initializer_list<SfCode> codes{C(1, 1, 2), C(2, 1, 2), C(3, 1, 2), C(3, 2, 2), C(3, 3, 2), C(3, 4, 2)};
+  Surfaces(soil, codes, {{0, 0.05}, {6, 0.5}});
+  Surfaces(rock, codes, {{0, 0.05}, {6, 0.2}});
+  auto regions = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(regions.get(), 6, vnt_test::Box(5.75, -10, 30, -0.2));
+  vSfXsBuildPavementLayerLine(road.cs.db, road.cs.section, regions.get(), 70);
+  const SfSectionLine* line = road.cs.Theo(70);
+  ASSERT_NE(line, nullptr);
+  // 0.55 below line 0 on soil; the change to rock (0.25) steps at the rock boundary 5.75, not at a
+  // line-0 point; the layer ends on the ditch slope of the point of major part 4, and nothing is built
+  // beyond it on that side.
+  const std::vector<std::pair<float, float>> want{{0, -0.55f},     {2, -0.59f},          {3.5f, -0.62f},
+                                                  {5, -0.65f},     {5.75f, -0.665f},     {5.75f, -0.365f},
+                                                  {6.5f, -0.38f},  {8, -0.41f},          {8.595238f, -0.421905f}};
+  const auto got = XYOf(line);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(got[i].first, want[i].first, 1e-4) << i;
+    EXPECT_NEAR(got[i].second, want[i].second, 1e-4) << i;
+  }
+  // Line 0's codes at its points; the construction points in between have ordered codes.
+  EXPECT_EQ(vnt_test::RowsOf(line)[3].code, C(3, 1, 2));
+  EXPECT_EQ(vnt_test::RowsOf(line)[7].code, C(3, 3, 2));
+}
+
+TEST(PavementLayerLine, SplitAtTheCentre) {
+  struct Case {
+    std::vector<P> in, out;
+  } cases[] = {
+      // The codes change side next to a code of major part 0: a gap at 0 when the pair straddles
+      // the centre, else just inside the second point.
+      {{{-1, -1, -91}, {1, -1, 10100}}, {{-1, -1, -91}, {0, vnt_test::G, 0}, {1, -1, 10100}}},
+      {{{0.5f, -1, -91}, {2, -1, 10100}}, {{0.5f, -1, -91}, {1.999f, vnt_test::G, 0}, {2, -1, 10100}}},
+      // No code of major part 0, or no change of side: no gap.
+      {{{-1, -1, -10100}, {1, -1, 10100}}, {{-1, -1, -10100}, {1, -1, 10100}}},
+      {{{-1, -1, 91}, {1, -1, 10100}}, {{-1, -1, 91}, {1, -1, 10100}}},
+  };
+  for (const Case& c : cases) {
+    vnt_test::Line line(c.in);
+    vSfXsSplitAtCentre(line.line);
+    ExpectRows(line.line, c.out);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The pavement stage: removal of the old pavement lines, the SURFGEN layers, the thickness layers of
+// the working package, the temporary terrain edges and superstructure mode 1, reached through the
+// stage table as the construction driver reaches it.
+#include "calc/pavementstage.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "calc/stages.h"
+#include "design/design.h"
+#include "design/gradings.h"
+#include "design/pavement.h"
+#include "design/surfgen.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sfdb.h"
+#include "support/calcsection.h"
+#include "support/regionpolys.h"
+#include "support/sectlines.h"
+
+namespace {
+
+using vnt_test::CalcSection;
+using vnt_test::ExpectRows;
+using vnt_test::P;
+
+SfCode C(int major, int minor, int side) { return iSfCodeMakeSide(major, minor, 0, side); }
+
+// Puts a stage table in place for the life of the object.
+struct TableInUse {
+  SfCalcStages table = SfCalcDefaultStages();
+  const SfCalcStages* previous = nullptr;
+  void Use() { previous = pSfCalcStagesUse(&table); }
+  ~TableInUse() {
+    if (previous) pSfCalcStagesUse(previous);
+  }
+};
+
+struct Road {
+  CalcSection cs;
+  SfDesign* design = nullptr;
+  SfPavement* pavement = nullptr;
+  vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+  Road() {
+    design = SfDesignCreate();
+    pavement = SfPavementCreate();
+    vSfDesignSetPavement(design, pavement);
+    vSfDbSetDesign(cs.db, design);
+    vSfDesignSetBuildSettings(design, 0);
+    vnt_test::AddRegion(regions.get(), 1, vnt_test::Box(-50, -20, 50, 10));  // soil everywhere
+    cs.AddTheo(0, {{-8, -1, C(5, 1, 1)},
+                   {-5, -0.1f, C(3, 1, 1)},
+                   {-3.5f, -0.07f, C(2, 1, 1)},
+                   {0, 0, 0},
+                   {3.5f, -0.07f, C(2, 1, 2)},
+                   {5, -0.1f, C(3, 1, 2)},
+                   {8, -1, C(5, 1, 2)}});
+  }
+  SfPavementPackage* Package(int kind, int id) {
+    SfPavementSection* s = pSfPavementInsertSection(pavement, 0.0, kind);
+    s->to = 200.0;
+    s->package = id;
+    return pSfPavementAddPackage(pavement, id);
+  }
+  // The usual package: slot 0 = 0.05 and slot 6 = 0.5 on the four coded surfaces.
+  SfPavementPackage* Usual() {
+    SfPavementPackage* p = Package(0, 1);
+    for (SfCode n : {C(2, 1, 1), C(3, 1, 1), C(2, 1, 2), C(3, 1, 2)}) {
+      SfPavementSurface* s = pSfPavementPackageAddSurface(p, n);
+      for (double& t : s->thickness) t = kSfUndefinedD;
+      s->thickness[0] = 0.05;
+      s->thickness[6] = 0.5;
+    }
+    return p;
+  }
+  void Build() { vSfXsBuildPavement(cs.db, cs.section, regions.get(), 0, 0); }
+};
+
+TEST(PavementStage, OldLinesGoOnlyWithDesignData) {
+  Road road;
+  for (int n : {5, 50, 62, 73, 2}) road.cs.AddTheo(n, {{-1, 0}, {1, 0}});
+  SfDesign* design = pSfDbGetDesign(road.cs.db);
+  vSfDbSetDesign(road.cs.db, nullptr);
+  road.Build();
+  for (int n : {5, 50, 62, 73, 2}) EXPECT_NE(road.cs.Theo(n), nullptr) << n;
+  vSfDbSetDesign(road.cs.db, design);
+  road.Build();  // an empty PAVEMENT table builds nothing
+  for (int n : {5, 50, 62, 73}) EXPECT_EQ(road.cs.Theo(n), nullptr) << n;
+  EXPECT_NE(road.cs.Theo(2), nullptr);
+  EXPECT_NE(road.cs.Theo(0), nullptr);
+}
+
+TEST(PavementStage, ThicknessLayersOfTheWorkingPackage) {
+  Road road;
+  road.Usual();
+  road.Build();
+  ExpectRows(road.cs.Theo(50), {{-5.178571f, -0.153571f, -30101},
+                                {-5, -0.15f, -30100},
+                                {-3.5f, -0.12f, -20100},
+                                {3.5f, -0.12f, 20100},
+                                {5, -0.15f, 30100},
+                                {5.178571f, -0.153571f, 30101}});
+  ASSERT_NE(road.cs.Theo(70), nullptr);
+  EXPECT_FLOAT_EQ(vnt_test::RowsOf(road.cs.Theo(70))[1].height, -0.65f);
+  for (int none : {51, 52, 60, 61, 62, 71, 72, 73}) EXPECT_EQ(road.cs.Theo(none), nullptr) << none;
+}
+
+// The surfaces row stands for the surface-profile build: it lays the line of the id asked for.
+std::vector<int> gSurfaceCalls;
+int LayLine(SfDb* db, SfSection* section, const GrPolygonSet*, SfLayerId id, int, int, int) {
+  gSurfaceCalls.push_back(iSfLayerIdGetNumber(id));
+  if (SfSectionLine* old = pSfSectFindLine(section, id)) vSfSectRemoveLine(section, old);
+  SfSectionLine* line = pSfSectAddLineNamed(section, id, pSfDbGetLayerNamesCurrent(db));
+  pSfSectLineInsertPtValues(line, nullptr, -2.0f, -3.0f, 0);
+  pSfSectLineInsertPtValues(line, nullptr, 2.0f, -3.0f, 0);
+  return 1;
+}
+
+TEST(PavementStage, SurfgenLayersAndTheCutAntifreeze) {
+  Road road;
+  SfPavementPackage* p = road.Usual();
+  for (SfPavementSurface* s = pSfPavementPackageFirstSurface(p); s; s = pSfPavementSurfaceNext(s))
+    s->thickness[9] = 0.3;  // layer 73
+  SfSurfGenList* surfgen = SfSurfGenCreate();
+  for (int n : {50, 73, 5}) pSfSurfGenAddGroup(surfgen, road.cs.TheoId(n));
+  vSfDesignSetSurfGen(road.design, surfgen);
+  TableInUse t;
+  t.table.surfaces = LayLine;
+  t.Use();
+  gSurfaceCalls.clear();
+  road.Build();
+  // Layer 50 and line 5 are the surface build's lines; layer 70 is built by thickness, 73 from SURFGEN.
+  ExpectRows(road.cs.Theo(50), {{-2, -3}, {2, -3}});
+  ExpectRows(road.cs.Theo(5), {{-2, -3}, {2, -3}});
+  ExpectRows(road.cs.Theo(73), {{-2, -3}, {2, -3}});
+  EXPECT_FLOAT_EQ(vnt_test::RowsOf(road.cs.Theo(70))[1].height, -0.65f);
+  EXPECT_EQ(gSurfaceCalls, (std::vector<int>{50, 73, 5, 50, 73, 5}));
+
+  // With the cut antifreeze in force (deep-rock-blast line 2 under the road) layer 73 is built
+  // neither from SURFGEN nor by thickness.
+  road.cs.AddTheo(2, {{-20, -2}, {20, -2}});
+  vSfPavementSetCutAfRockBlast(road.pavement, 1);
+  gSurfaceCalls.clear();
+  road.Build();
+  EXPECT_EQ(road.cs.Theo(73), nullptr);
+  EXPECT_EQ(gSurfaceCalls, (std::vector<int>{50, 5, 50, 5}));
+}
+
+// The surface-edge row records the edges of the working package it is handed.
+std::vector<std::pair<SfCode, int>> gEdges;
+void RecordEdges(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPavementPackage* working, const GrPolygonSet*,
+                 const SfKorvaGradings*, bool) {
+  for (const SfPavementSurfEdge* e = pSfPavementPackageFirstSurfEdge(working); e; e = pSfPavementSurfEdgeNext(e))
+    gEdges.emplace_back(e->surface, e->code);
+}
+
+TEST(PavementStage, TemporaryTerrainEdges) {
+  for (int bits : {0, 4}) {
+    Road road;
+    SfPavementPackage* p = road.Usual();
+    vSfPavementPackageSetUseSurfEdge(p, 2, 1);
+    vSfPavementPackageSetEdgeTerrSlope(p, 2, 0.5);
+    vSfDesignSetBuildSettings(road.design, bits);
+    TableInUse t;
+    t.table.surfaceEdgeLine = RecordEdges;
+    t.Use();
+    gEdges.clear();
+    road.Build();
+    SCOPED_TRACE(bits);
+    if (bits == 4) {
+      // The right side's pavement edge point (3.01 at 5) gets an edge of CODE 2 for the time of the
+      // surface-edge build; the left side does not use surface edges.
+      EXPECT_EQ(gEdges, (std::vector<std::pair<SfCode, int>>{{C(3, 1, 2), 2}}));
+    } else {
+      EXPECT_TRUE(gEdges.empty());
+    }
+    EXPECT_EQ(pSfPavementPackageFirstSurfEdge(p), nullptr);  // the table is unchanged
+  }
+}
+
+TEST(PavementStage, TerrainEdgeSlopeAndRemoval) {
+  Road road;
+  SfPavementPackage* p = SfPavementPackageCreate();
+  SfPavementSurface* s = pSfPavementPackageAddSurface(p, C(2, 1, 1));
+  for (double& v : s->thickness) v = kSfUndefinedD;
+  s->thickness[0] = 0.05;
+  vSfPavementPackageSetUseSurfEdge(p, 1, 1);
+  vSfPavementPackageSetEdgeTerrSlope(p, 1, 0.01);
+  int left = 0, right = 0;
+  vSfXsAddTerrainEdges(p, road.cs.Theo(0), &left, &right);
+  EXPECT_EQ(right, kSfUndefined);
+  ASSERT_NE(left, kSfUndefined);
+  const SfPavementSurfEdge* e = pSfPavementPackageFindSurfEdge(p, left);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->code, 1);
+  // The slope is made negative; line 0 falling more steeply outward at the edge point wins.
+  EXPECT_LT(e->slope[0], 0.0);
+  EXPECT_DOUBLE_EQ(e->slope[0], e->slope[9]);
+  vSfXsRemoveAddedEdges(p, left, right);
+  EXPECT_EQ(pSfPavementPackageFirstSurfEdge(p), nullptr);
+  vSfPavementPackageDelete(p);
+}
+
+std::vector<int> gSpecial;
+void RecordSpecial(SfDb*, SfSection*, const GrPolygonSet*, int layer) { gSpecial.push_back(layer); }
+
+TEST(PavementStage, Mode1BuildsBottomUpAndOnlyTheLowestFollowsASpecialGrading) {
+  Road road;
+  road.design->superstructMode = 1;
+  road.Usual();
+  SfSpecialGradings* special = SfSpecialGradingsCreate();
+  pSfSpecialGradingInsert(nullptr, special, 0.0);
+  pSfSpecialGradingInsert(nullptr, special, 200.0);
+  vSfDesignSetSpecialGradings(road.design, special);
+  TableInUse t;
+  t.table.specialGradingLayer = RecordSpecial;
+  t.Use();
+  for (int bits : {0, 0x80}) {
+    vSfDesignSetBuildSettings(road.design, bits);
+    gSpecial.clear();
+    road.Build();
+    SCOPED_TRACE(bits);
+    EXPECT_NE(road.cs.Theo(50), nullptr);
+    if (bits) {
+      EXPECT_EQ(gSpecial, std::vector<int>{70});
+      EXPECT_EQ(road.cs.Theo(70), nullptr);  // left to the special grading
+    } else {
+      EXPECT_TRUE(gSpecial.empty());
+      EXPECT_NE(road.cs.Theo(70), nullptr);
+    }
+  }
+}
+
+}  // namespace
