@@ -29,6 +29,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -163,6 +164,19 @@ struct Road {
     }
   }
 
+  // The numbers of the computed lines of the section nearest the chainage.
+  std::string LinesAt(double chainage) const {
+    const int theo = iSfDbGetCalcTheo(db);
+    const SfSection* best = nullptr;
+    for (SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s))
+      if (!best || std::fabs(s->chainage - chainage) < std::fabs(best->chainage - chainage)) best = s;
+    std::string out;
+    if (!best) return out;
+    for (SfSectionLine* l = pSfSectGetFirstLine(best); l; l = pSfSectLineGetNext(l))
+      if (iSfLayerIdGetKind(l->id) == theo) out += fmt::format(" {}", iSfLayerIdGetNumber(l->id));
+    return out;
+  }
+
   // Every section's computed lines and points, to show the rebuild built something.
   std::pair<long, long> Computed() const {
     const int theo = iSfDbGetCalcTheo(db);
@@ -179,13 +193,52 @@ struct Road {
 
 // ---- per-stage timing --------------------------------------------------------------------------
 
-constexpr int kRows = 25;
-constexpr std::array<const char*, kRows> kRowNames = {
-    "surfaces",      "surfaceGroup",      "surfaceStart",  "korvaGradings",   "pavement",
-    "pavementStage2", "mode3Lines",       "soilCutPlasters", "erosionProtection", "sideSlopes",
-    "landscaping",   "fillDitches",       "topsoilRemoval", "excavSlopes",     "markLineJunction",
-    "closedDitches", "layerClasses",      "tunnel",        "tunnelParamAt",   "tunnelSurfaces",
-    "clipToTunnel",  "joinOutlineEnds",   "massLayers",    "sectionSurfaces", "designFromNrm"};
+// Every row of the stage table, in its order. The table is function pointers only: a row added to it
+// fails the size check below until it is listed here.
+#define VNT_STAGE_ROWS(X) \
+  X(surfaces) \
+  X(surfaceGroup) \
+  X(surfaceStart) \
+  X(korvaGradings) \
+  X(pavement) \
+  X(gradualLayers) \
+  X(surfaceEdgeLine) \
+  X(slopeOutSteps) \
+  X(cutLayersAtEdges) \
+  X(extendRunsOnLine5) \
+  X(specialGradingLayer) \
+  X(gradedLayer) \
+  X(layer73GradingApplies) \
+  X(layerOverLowest) \
+  X(pavementStage2) \
+  X(mode3Lines) \
+  X(soilCutPlasters) \
+  X(erosionProtection) \
+  X(sideSlopes) \
+  X(landscaping) \
+  X(fillDitches) \
+  X(topsoilRemoval) \
+  X(excavSlopes) \
+  X(markLineJunction) \
+  X(closedDitches) \
+  X(layerClasses) \
+  X(tunnel) \
+  X(tunnelParamAt) \
+  X(tunnelSurfaces) \
+  X(clipToTunnel) \
+  X(joinOutlineEnds) \
+  X(massLayers) \
+  X(sectionSurfaces) \
+  X(designFromNrm)
+
+#define VNT_COUNT(row) +1
+constexpr int kRows = 0 VNT_STAGE_ROWS(VNT_COUNT);
+#undef VNT_COUNT
+static_assert(sizeof(SfCalcStages) == kRows * sizeof(void (*)()), "a stage table row is missing from the list");
+
+#define VNT_NAME(row) #row,
+constexpr std::array<const char*, kRows> kRowNames = {VNT_STAGE_ROWS(VNT_NAME)};
+#undef VNT_NAME
 
 struct StageTimes {
   std::array<double, kRows> own{};    // seconds spent in the row, less the rows it called
@@ -216,19 +269,15 @@ struct Timed<I, R (*)(A...)> {
   }
 };
 
-#define VNT_TIMED(i, row) .row = Timed<i, decltype(SfCalcStages::row)>::Call<&SfCalcStages::row>
+// The index of a row in the list.
+constexpr int RowIndex(std::string_view name) {
+  for (int i = 0; i < kRows; ++i)
+    if (kRowNames[i] == name) return i;
+  return -1;
+}
 
-const SfCalcStages kTimedStages = {
-    VNT_TIMED(0, surfaces),          VNT_TIMED(1, surfaceGroup),     VNT_TIMED(2, surfaceStart),
-    VNT_TIMED(3, korvaGradings),     VNT_TIMED(4, pavement),         VNT_TIMED(5, pavementStage2),
-    VNT_TIMED(6, mode3Lines),        VNT_TIMED(7, soilCutPlasters),  VNT_TIMED(8, erosionProtection),
-    VNT_TIMED(9, sideSlopes),        VNT_TIMED(10, landscaping),     VNT_TIMED(11, fillDitches),
-    VNT_TIMED(12, topsoilRemoval),   VNT_TIMED(13, excavSlopes),     VNT_TIMED(14, markLineJunction),
-    VNT_TIMED(15, closedDitches),    VNT_TIMED(16, layerClasses),    VNT_TIMED(17, tunnel),
-    VNT_TIMED(18, tunnelParamAt),    VNT_TIMED(19, tunnelSurfaces),  VNT_TIMED(20, clipToTunnel),
-    VNT_TIMED(21, joinOutlineEnds),  VNT_TIMED(22, massLayers),      VNT_TIMED(23, sectionSurfaces),
-    VNT_TIMED(24, designFromNrm),
-};
+#define VNT_TIMED(row) .row = Timed<RowIndex(#row), decltype(SfCalcStages::row)>::Call<&SfCalcStages::row>,
+const SfCalcStages kTimedStages = {VNT_STAGE_ROWS(VNT_TIMED)};
 #undef VNT_TIMED
 
 // ---- the benchmarks ----------------------------------------------------------------------------
@@ -238,6 +287,7 @@ struct RoadFigures {
   long lines = 0, points = 0;
 };
 RoadFigures gRoad1000, gRoad4000;
+std::string gLinesOpen, gLinesTunnel;  // computed line numbers of a section outside and inside the tunnel
 double gStagedTotal = 0;  // the timed-table rebuild, seconds
 double gImport = -1;      // seconds; negative when the import did not run
 size_t gImportSections = 0;
@@ -267,6 +317,8 @@ void BM_Rebuild(benchmark::State& state) {
     figures->perSection = best / road->sections;
     std::tie(figures->lines, figures->points) = road->Computed();
   }
+  gLinesOpen = large.LinesAt(0.2 * kSpacing * large.sections);
+  gLinesTunnel = large.LinesAt(0.5 * kSpacing * large.sections);
   state.counters["us_per_section_1000"] = 1e6 * gRoad1000.perSection;
   state.counters["us_per_section_4000"] = 1e6 * gRoad4000.perSection;
   state.counters["ratio"] = best4000 / best1000;
@@ -321,6 +373,8 @@ void PrintFigures() {
   if (gRoad1000.perSection > 0)
     std::printf("  ratio 4000/1000 of the whole rebuild: %.2f  (linear growth 4.0, at most 4.4; per section %.2f)\n",
                 4.0 * gRoad4000.perSection / gRoad1000.perSection, gRoad4000.perSection / gRoad1000.perSection);
+  std::printf("  computed lines of a section in the open:%s; in the tunnel:%s\n", gLinesOpen.c_str(),
+              gLinesTunnel.c_str());
 
   std::vector<int> order(kRows);
   for (int i = 0; i < kRows; ++i) order[i] = i;
