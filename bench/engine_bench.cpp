@@ -4,8 +4,8 @@
 // cross section every 10 m reaching 30 m to either side, each with a terrain line and a rock line
 // (physical lines, kind 2: 1 terrain, 6 rock) that rise and fall along the road so that sections lie
 // in cut and in fill. The design data hold surface-generation groups for the road surface (layer 0:
-// lanes and shoulders), for layers 3, 4 and 40, and an extra surface (layer 100, so every stage flag is
-// on); a tunnel parameter table places a tunnel (layer 30, the standard class with a half-circle roof)
+// lanes and shoulders), for layers 3, 4 and 40, for the ditch layers 45 to 47 and an extra surface (layer
+// 100, so every stage flag is on), a pavement package of two layers under the road surface; a tunnel parameter table places a tunnel (layer 30, the standard class with a half-circle roof)
 // over the middle fifth of the road.
 //
 // Two roads are timed in the same run, of 1,000 and of 4,000 sections: each iteration removes the
@@ -41,6 +41,7 @@
 #include "calc/driver.h"
 #include "calc/stages.h"
 #include "design/design.h"
+#include "design/pavement.h"
 #include "design/surfgen.h"
 #include "design/tunnelparam.h"
 #include "roaddb/alignlines.h"
@@ -105,6 +106,20 @@ struct Road {
     Group(list, 45, {{-10100, 1.5, 0.0}, {-10200, 1.0, -0.3}}, length);
     Group(list, 46, {{10100, 2.0, 0.0}, {10200, 1.0, -0.3}}, length);
     Group(list, 47, {{10100, 2.5, -0.5}}, length);
+    // Pavement: one package over the whole road, a wearing course and a base under the lanes and
+    // shoulders.
+    SfPavement* pavement = SfPavementCreate();
+    vSfDesignSetPavement(design, pavement);
+    SfPavementSection* stretch = pSfPavementInsertSection(pavement, 0.0, 0);
+    stretch->to = length;
+    stretch->package = 1;
+    SfPavementPackage* package = pSfPavementAddPackage(pavement, 1);
+    for (int code : {-10200, -10100, 10100, 10200}) {
+      SfPavementSurface* surface = pSfPavementPackageAddSurface(package, code);
+      for (double& t : surface->thickness) t = kSfUndefinedD;
+      surface->thickness[0] = 0.05;
+      surface->thickness[6] = 0.5;
+    }
     vSfDbSetDesign(db, design);
 
     SfLayerNameList* names = SfLayerNamesCreate();
