@@ -1,7 +1,9 @@
 #include "calc/stages.h"
 
 #include "calc/closedditch.h"
+#include "calc/composedlines.h"
 #include "calc/driver.h"
+#include "calc/excavslopes.h"
 #include "calc/fillditch.h"
 #include "calc/layer1line.h"
 #include "calc/layerclasses.h"
@@ -33,7 +35,6 @@ void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
 void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 void NoSectionStage(SfDb*, SfSection*) {}
-void NoMassLayers(SfDb*, SfSection*, const SfLayerNameList*) {}
 
 const SfCalcStages kDefaultStages = {
     .surfaces = iSfXsBuildSurfaces,
@@ -58,7 +59,7 @@ const SfCalcStages kDefaultStages = {
     .landscaping = NoSideLine,
     .fillDitches = vSfXsBuildFillDitches,
     .topsoilRemoval = NoTheoLine,
-    .excavSlopes = NoTheoLine,
+    .excavSlopes = vSfXsBuildExcavSlopes,
     .markLineJunction = vSfXsBuildMarkLineJunction,
     .closedDitches = iSfXsBuildClosedDitches,
     .layerClasses = vSfXsBuildLayerClasses,
@@ -67,7 +68,7 @@ const SfCalcStages kDefaultStages = {
     .tunnelSurfaces = vSfXsBuildTunnelSurfaces,
     .clipToTunnel = vSfXsBuildClipToTunnel,
     .joinOutlineEnds = vSfXsBuildJoinOutlineEnds,
-    .massLayers = NoMassLayers,
+    .massLayers = vSfXsBuildMassLayers,
     .sectionSurfaces = iSfCalcSectionSurfaces,
     .designFromNrm = iSfXsBuildDesignFromNrm,
 };
