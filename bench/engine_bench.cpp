@@ -1,22 +1,23 @@
 // The cross-section construction engine over whole roads: every section rebuilt through the driver.
 //
-// A road is generated in memory: a straight centre line with a gently rolling vertical alignment, one
-// cross section every 10 m reaching 30 m to either side, each with a terrain line and a rock line
-// (physical lines, kind 2: 1 terrain, 6 rock) that rise and fall along the road so that sections lie
-// in cut and in fill. The design data hold surface-generation groups for the road surface (layer 0:
-// lanes and shoulders), for layers 3, 4 and 40, for the ditch layers 45 to 47 and an extra surface (layer
-// 100, so every stage flag is on), a pavement package of two layers under the road surface; a tunnel parameter table places a tunnel (layer 30, the standard class with a half-circle roof)
-// over the middle fifth of the road.
+// A road is generated in memory: a straight centre line with a gently rolling vertical alignment, one cross
+// section every 10 m reaching 30 m to either side, each with a terrain line and a rock line (physical
+// lines, kind 2: 1 terrain, 6 rock) that rise and fall along the road so that sections lie in cut and in
+// fill. The design data hold surface-generation groups for the road surface (layer 0: lanes and shoulders),
+// for layers 3, 4 and 40, for the ditch layers 45 to 47 and an extra surface (layer 100, so every stage
+// flag is on), a pavement package of two layers under the road surface; a tunnel parameter table places a
+// tunnel (layer 30, the standard class with a half-circle roof) over the middle fifth of the road.
 //
-// Two roads are timed in the same run, of 1,000 and of 4,000 sections: each iteration removes the
-// computed lines of both and builds every section again (iSfCalcSectionsRebuild), one road after the
-// other so that both meet the same load of a shared machine; the best iteration of each counts. The figures printed at the
-// end are the time per section of each road and their ratio (the 4,000-section road over the
-// 1,000-section one: linear growth keeps it near 1), then, from one rebuild of the larger road run
-// through a stage table whose rows time the library's own rows, the three stages that cost most (own
-// time: a stage called from within another through the table is counted to the inner one only).
-// Last, the import of the road sample project (samples/e6-hov) is timed (best of three), for scale: the import
-// reads a design model, not a generated road, so it is not the same road.
+// Two roads are timed in the same run, of 1,000 and of 4,000 sections: each iteration removes the computed
+// lines of both and builds every section again (iSfCalcSectionsRebuild), one road after the other so that
+// both meet the same load of a shared machine; the best iteration of each counts. The figures printed at
+// the end are the time per section of each road and their ratio (the 4,000-section road over the
+// 1,000-section one: linear growth keeps it near 1), then, from one rebuild of the larger road run through
+// a stage table whose rows time the library's own rows, the three stages that cost most (own time: a stage
+// called from within another through the table is counted to the inner one only). Last, the import of the
+// road sample project (samples/e6-hov) is timed (best of three), for scale: the import reads a design
+// model, not a generated road, so it is not the same road.
+
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
