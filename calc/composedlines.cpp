@@ -144,17 +144,7 @@ int FlagsAt(const SfSectionPoint* point, const std::vector<MemberIndex>& members
 // A standalone copy of the member's line as it is joined: selected, moved and reversed. Null when the
 // selection keeps nothing (a flag selection that is no number selects nothing).
 SfCalcSectLinePtr JoinMemberCopy(const SfSectionLine* line, const SfMassTypeLayer* m) {
-  SfCalcSectLinePtr copy;
-  if (HasText(m)) {
-    try {
-      copy.reset(pSfSectLineSelectPts(line, m->text && !m->text->empty() ? m->text : nullptr, m->name));
-    } catch (const std::exception&) {
-      return nullptr;
-    }
-  } else {
-    copy.reset(SfSectLineCreate());
-    if (copy) vSfSectLineCopy(copy.get(), line);
-  }
+  SfCalcSectLinePtr copy(SfPlanMemberSelectedCopy(line, m, HasText(m)));
   if (!copy) return nullptr;
   if (std::fabs(static_cast<double>(m->offset)) >= kOffsetTol && (m->method == 1 || m->method == 2))
     vSfSectLineAdjust(copy.get(), m->method, m->offset);

@@ -86,22 +86,27 @@ bool boSfPlanMembersExtent(const SfSection* section, GeoBox2d* box, const SfMass
   return any;
 }
 
+SfSectionLine* SfPlanMemberSelectedCopy(const SfSectionLine* line, const SfMassTypeLayer* ref, bool select) {
+  if (!line || !ref) return nullptr;
+  if (select) {
+    try {
+      return pSfSectLineSelectPts(line, ref->text && !ref->text->empty() ? ref->text : nullptr, ref->name);
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  }
+  SfSectionLine* copy = SfSectLineCreate();
+  if (copy) vSfSectLineCopy(copy, line);
+  return copy;
+}
+
 SfSectionLine* SfPlanMemberLineCopy(const SfSectionLine* line, const SfMassTypeLayer* ref) {
   if (!line || !ref) return nullptr;
   SectLinePtr copy;
   const int kind = iSfLayerIdGetKind(line->id);
   const bool selects = (kind == 1 || kind == 3 || kind == 8) &&
                        ((ref->name && *ref->name) || (ref->text && !ref->text->empty()));
-  if (selects) {
-    try {
-      copy.reset(pSfSectLineSelectPts(line, ref->text && !ref->text->empty() ? ref->text : nullptr, ref->name));
-    } catch (const std::exception&) {
-      return nullptr;
-    }
-  } else {
-    copy.reset(SfSectLineCreate());
-    if (copy) vSfSectLineCopy(copy.get(), line);
-  }
+  copy.reset(SfPlanMemberSelectedCopy(line, ref, selects));
   if (!copy) return nullptr;
   if (ref->method == 2 && !boGeoEqual(ref->offset, 0.0)) vSfSectLineAdjust(copy.get(), 2, ref->offset);
   return copy.release();

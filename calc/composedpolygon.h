@@ -42,6 +42,9 @@ bool boSfPlanMembersExtent(const SfSection* section, GeoBox2d* box, const SfMass
 // they select, moved in parallel by the offset for method 2. Null when nothing could be copied (a flag
 // selection that is no number selects nothing).
 SfSectionLine* SfPlanMemberLineCopy(const SfSectionLine* line, const SfMassTypeLayer* ref);
+// A standalone copy of the line: with select, only the points the member's name and text select
+// (null when the selection text is no number); otherwise the whole line.
+SfSectionLine* SfPlanMemberSelectedCopy(const SfSectionLine* line, const SfMassTypeLayer* ref, bool select);
 // Fills an empty polygon from a copy of the member's line: for kinds 1, 3 and 8 with a name or text
 // only the points they select, moved in parallel by the offset for method 2, reversed for flag 16;
 // below or not as asked, closed at the box's bottom. False when no polygon could be filled.
