@@ -192,3 +192,22 @@ bool boSfXsKorvaSectWidthSlope(const SfKorvaGradingSect* sect, const SfSection* 
   if (layer2) return report(true);
   return report(DefinedValue(w) && DefinedValue(s));
 }
+
+// Seams completed with the KORVA grading stage: until then they change nothing.
+void vSfXsBuildKorvaGradingLine(SfDb*, const SfAlignLineSet*, SfSection*, const GrPolygonSet*, const SfKorvaGrading*,
+                                SfSectionLine*, double, double*, const SfSectionLine*, bool, const SfSectionLine*,
+                                double*, const SfPavement*, const SfPavementPackage*, const SfPavementPackage*,
+                                const SfPavementPackage*, bool) {}
+
+void vSfXsBuildKorvaGradingSide(SfDb*, const SfAlignLineSet*, SfSection*, const GrPolygonSet*, int, const DLinkList*,
+                                const SfKorvaGradingSurf*, SfSectionLine*, double, double*, const SfSectionLine*,
+                                bool, const SfSectionLine*, double*, bool*, int, const GrPolygon*, const GrPolygon*,
+                                const GrPolygon*) {}
+
+int iSfXsBuildLandscapingStop(const GrPolygon*, const GrPolygon*, const GrPolygon*, const SfSectionLine*,
+                              SfSectionPoint*, int, int) {
+  return 0;
+}
+
+int iSfXsMovePtToCorridor(SfDb*, SfSection*, SfSectionPoint*, int) { return 0; }
+int iSfXsMovePtToLineCorridor(SfDb*, SfSection*, SfSectionPoint*, int, SfLayerId) { return 0; }

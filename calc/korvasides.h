@@ -8,11 +8,60 @@
 // is only read.
 #pragma once
 
+#include "roaddb/layerid.h"
+#include "vx2gr.h"
+
+struct DLinkList;
 struct SfAlignLineSet;
+struct SfDb;
+struct SfKorvaGrading;
 struct SfKorvaGradingSect;
+struct SfKorvaGradingSurf;
+struct SfPavement;
+struct SfPavementPackage;
 struct SfSection;
 struct SfSectionLine;
 struct SfSectionPoint;
+
+// Lays out the line of the record's layer from a centre point at startHeight (side 1 from
+// *leftStartHeight when given): per side whose surface list covers the chainage, the side builder;
+// otherwise, with pavementFallback and a layer other than 2 and 10, the side built from the pavement
+// thicknesses. The line is cleared first; nothing happens without design data. A trial build lays
+// out the surfaces only. requiredDepth (may be null) receives layer 2's first elevation.
+// Seam: the full side construction is completed with the KORVA grading stage.
+void vSfXsBuildKorvaGradingLine(SfDb* db, const SfAlignLineSet* alignLines, SfSection* section,
+                                const GrPolygonSet* regions, const SfKorvaGrading* record, SfSectionLine* line,
+                                double startHeight, double* leftStartHeight, const SfSectionLine* referenceLine,
+                                bool trial, const SfSectionLine* bottomLine, double* requiredDepth,
+                                const SfPavement* pavement, const SfPavementPackage* package,
+                                const SfPavementPackage* soil, const SfPavementPackage* rock, bool pavementFallback);
+
+// One side of it: the surfaces of the side list from first outward, then the end surface and the
+// continuation. started is shared by the two sides of one line. landscapingType and the three
+// polygons are given by the landscaping stage (layer 10) only; other callers pass 0 and nulls.
+// Seam: completed with the KORVA grading stage.
+void vSfXsBuildKorvaGradingSide(SfDb* db, const SfAlignLineSet* alignLines, SfSection* section,
+                                const GrPolygonSet* regions, int side, const DLinkList* surfaces,
+                                const SfKorvaGradingSurf* first, SfSectionLine* line, double startHeight,
+                                double* leftStartHeight, const SfSectionLine* referenceLine, bool trial,
+                                const SfSectionLine* bottomLine, double* requiredDepth, bool* started,
+                                int landscapingType, const GrPolygon* region99, const GrPolygon* corridorBelow1,
+                                const GrPolygon* corridorBelow0);
+
+// The end test of the landscaping line (layer 10) at point on side: for type 1 the point may move onto
+// region 99 where its inner segment crosses it; for any type it may then move onto the corridor of
+// line 1 and of line 0. 1 when the point was moved (the side ends there).
+// Seam: completed with the KORVA grading stage.
+int iSfXsBuildLandscapingStop(const GrPolygon* region99, const GrPolygon* corridorLine0,
+                              const GrPolygon* corridorLine1, const SfSectionLine* line0, SfSectionPoint* point,
+                              int side, int type);
+
+// Moves point along its inner segment onto the outline of the corridor above line 1 (above the line
+// with the given id): the area over the line's horizontal extent up to its highest point. Nonzero when
+// moved; 0 when the line is missing or has no extent.
+// Seam: completed with the KORVA grading stage.
+int iSfXsMovePtToCorridor(SfDb* db, SfSection* section, SfSectionPoint* point, int side);
+int iSfXsMovePtToLineCorridor(SfDb* db, SfSection* section, SfSectionPoint* point, int side, SfLayerId id);
 
 // The slope of a surface section at chainage by its slope method: 0 the interpolated slope; 1 and 2
 // the section's slope value read as a point code a.bbcc (signed for the side): the outward slope of

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/graduallayers.h"
 #include "calc/profilecross.h"
 #include "calc/profilerepair.h"
 #include "foundation/geo.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kLayerNumbers[] = {50, 51, 52, 60, 61, 62, 70, 71, 72, 73};
 constexpr int kSurfaceEdgeLine = 5;
 constexpr double kOnLineTol = 0.0005;    // a point lies on another line within this
 constexpr double kSameOffsetTol = 1e-5;  // the two points of a vertical step
@@ -182,12 +182,14 @@ void vSfXsExtendRunsOnLine5(SfDb* db, SfSection* section) {
   if (!db || !section) return;
   const SfSectionLine* line5 = Theo(db, section, kSurfaceEdgeLine);
   if (!line5) return;
-  for (int number : kLayerNumbers)
-    if (SfSectionLine* line = Theo(db, section, number)) ExtendRuns(line, line5);
+  for (SfSectionLine* line = pSfXsFirstPavementLine(section, iSfDbGetCalcTheo(db)); line;
+       line = pSfXsNextPavementLine(section, line))
+    ExtendRuns(line, line5);
 }
 
 void vSfXsSlopeOutSteps(SfDb* db, SfSection* section, const SfSectionLine* line0) {
   if (!db || !section || !line0 || Theo(db, section, kSurfaceEdgeLine)) return;
-  for (int number : kLayerNumbers)
-    if (SfSectionLine* line = Theo(db, section, number)) SlopeOutLine(line, line0);
+  for (SfSectionLine* line = pSfXsFirstPavementLine(section, iSfDbGetCalcTheo(db)); line;
+       line = pSfXsNextPavementLine(section, line))
+    SlopeOutLine(line, line0);
 }

@@ -9,6 +9,7 @@
 #include "calc/regions.h"
 #include "calc/slopebench.h"
 #include "calc/stages.h"
+#include "calc/surfaceedge.h"
 #include "design/design.h"
 #include "design/gradings.h"
 #include "design/pavement.h"
@@ -34,15 +35,6 @@ SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
 }
 bool Bit(const SfDesign* design, uint32_t bit) {
   return (static_cast<uint32_t>(iSfDesignGetBuildSettings(design)) & bit) != 0;
-}
-
-// The edge slope made negative (0 means none); line 0's outward slope at the edge wins when it is
-// defined and falls more steeply.
-void NormEdgeSlope(double* slope, double line0Slope) {
-  double s = -std::fabs(*slope);
-  if (s == 0.0 || !(s > kSfDefinedAbove)) s = kSfUndefinedD;
-  if (line0Slope > kSfDefinedAbove && (s <= kSfDefinedAbove || line0Slope < s)) s = line0Slope;
-  *slope = s;
 }
 
 // Whether the KORVA record of the layer (kind 1) covers the chainage on either side.
@@ -113,7 +105,7 @@ void vSfXsAddTerrainEdges(SfPavementPackage* package, const SfSectionLine* line0
           side == 1 ? pSfPavementPackageFirstSurfEdge(package) : pSfPavementPackageLastSurfEdge(package);
       if (end && pSfSectLineFindCode(line0, end->surface) && iSfPavementSurfEdgeCodeSide(end->code) == side) continue;
       double slope = dSfPavementPackageGetEdgeTerrSlope(package, side);
-      if (pSfSectPtStepOut(p, side)) NormEdgeSlope(&slope, dSfSectPtSlopeOutward(line0, p, side));
+      if (pSfSectPtStepOut(p, side)) vSfXsNormEdgeSlope(&slope, dSfSectPtSlopeOutward(line0, p, side));
       SfPavementSurfEdge* e = pSfPavementPackageAddSurfEdge(package, code);
       if (!e) continue;
       e->code = side == 1 ? 1 : 2;
