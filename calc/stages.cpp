@@ -5,6 +5,7 @@
 #include "calc/driver.h"
 #include "calc/excavslopes.h"
 #include "calc/fillditch.h"
+#include "calc/landscaping.h"
 #include "calc/layer1line.h"
 #include "calc/layerclasses.h"
 #include "calc/nrmdesign.h"
@@ -55,7 +56,7 @@ const SfCalcStages kDefaultStages = {
     .soilCutPlasters = NoSideLine,
     .erosionProtection = NoSideLine,
     .sideSlopes = vSfXsBuildSideSlopes,
-    .landscaping = NoSideLine,
+    .landscaping = vSfXsBuildLandscaping,
     .fillDitches = vSfXsBuildFillDitches,
     .topsoilRemoval = NoTheoLine,
     .excavSlopes = vSfXsBuildExcavSlopes,
