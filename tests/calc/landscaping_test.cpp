@@ -290,6 +290,10 @@ TEST(Landscaping, RowsRunOutwardUntilOneEndsTheSide) {
       {"a start alone cannot reach the terrain", 3, 12.0, {}, {}},
       {"a point inside line 0's corridor is dropped and ends the side", 3, 12.0, {{5.01, -2, -1}, {5.01, 0, 0}}, {}},
       {"without that row the side goes on", 3, 12.0, {{5.01, 0, 0}}, {{12, 8}, {9, 8}}},
+      // (4, -13) lies under the corridor, the middle of the segment to it inside.
+      {"a last segment through line 0's corridor drops its point", 3, 12.0, {{5.01, -5, -21}, {5.01, 0, 0}}, {}},
+      {"a row without a height ends the rows", 3, 12.0, {{0, 3, 1}, {0, 3, -2}, {0, 5, kSfUndefinedD}},
+       {{12, 8}, {15, 11}, {16.5f, 8}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
