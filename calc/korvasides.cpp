@@ -350,14 +350,18 @@ int iSfXsBuildLandscapingStop(const GrPolygon* region99, const GrPolygon* corrid
   if (!point || !boSfSectPtIsDefined(point) || (side != 1 && side != 2)) return 0;
   int moved = 0;
   GeoPoint2d x{};
-  if (type == 1 && region99 && boSfXsBuildPolygonCrossInner(region99, point, side, nullptr, 0, 0, &x) &&
+  // The point's inner neighbour often lies on the terrain or on line 0 (the start of a landscaping side
+  // does), which are outlines of these polygons: a crossing there is where the segment starts, not
+  // where it meets them, and would fold the point back onto its neighbour.
+  const SfSectionPoint* inner = pSfSectPtStepIn(point, side);
+  if (type == 1 && region99 && boSfXsBuildPolygonCrossInner(region99, point, side, inner, 0, 0, &x) &&
       (boSfSectLineSideHasCode7(line0, side) ||
        !pSfSectLineFindOffsetBeyond(line0, static_cast<float>(x.x), side))) {
     vSfSectPtSetXY(point, &x);
     moved = 1;
   }
-  if (corridorLine1 && boSfXsBuildPtMoveToPolygon(corridorLine1, point, side, nullptr, 0, 1)) moved = 1;
-  if (corridorLine0 && boSfXsBuildPtMoveToPolygon(corridorLine0, point, side, nullptr, 0, 1)) moved = 1;
+  if (corridorLine1 && boSfXsBuildPtMoveToPolygon(corridorLine1, point, side, inner, 0, 1)) moved = 1;
+  if (corridorLine0 && boSfXsBuildPtMoveToPolygon(corridorLine0, point, side, inner, 0, 1)) moved = 1;
   return moved;
 }
 

@@ -205,10 +205,11 @@ void BuildSide(SfSectionLine* line10, const SfSectionLine* line0, const SfLandsc
       return;
     }
   }
-  // The rows ended without an end: the last point goes onto the terrain along its inner segment, a
-  // crossing at its inner neighbour left aside, or is removed.
+  // The rows ended without an end: the last point goes onto the terrain along its inner segment (the
+  // farthest crossing, one at its inner neighbour left aside, as the KORVA grading of the line does),
+  // or is removed.
   const SfSectionPoint* inner = pSfSectPtStepIn(end, side);
-  if (!boSfXsBuildPtMoveToPolygon(region99, end, side, inner, 0, 0)) vSfSectLineDeletePt(line10, end);
+  if (!boSfXsBuildPtMoveToPolygon(region99, end, side, inner, 1, 0)) vSfSectLineDeletePt(line10, end);
 }
 
 }  // namespace

@@ -574,4 +574,22 @@ TEST(LandscapingStop, TerrainAndCorridors) {
   EXPECT_NEAR(line.At(1)->height, 8.0, 1e-4);
 }
 
+// A crossing where the point's inner segment starts (its inner neighbour on the outline, as a
+// landscaping side's start on line 0 or on the terrain is) is no end: the point stays.
+TEST(LandscapingStop, ACrossingAtTheInnerNeighbourIsNoEnd) {
+  const vnt_test::PolyPtr terrain = vnt_test::MakePolygon({{-50, -500}, {50, -500}, {50, 12}, {30, 8}, {-30, 8}, {-50, 12}});
+  const vnt_test::PolyPtr corridor = vnt_test::MakePolygon({{0, 0}, {4, 0}, {4, 20}, {0, 20}});
+  const Line line0({{-2, 10, 0}, {0, 10, 0}, {2, 10, 0}});
+  {
+    Line line({{4, 11, 0}, {6, 15, 0}});  // from the corridor's wall outward
+    EXPECT_EQ(iSfXsBuildLandscapingStop(nullptr, corridor.get(), corridor.get(), line0.line, line.At(1), 2, 2), 0);
+    EXPECT_NEAR(line.At(1)->offset, 6.0, 1e-4);
+  }
+  {
+    Line line({{12, 8, 0}, {15, 11, 0}});  // from the terrain upward
+    EXPECT_EQ(iSfXsBuildLandscapingStop(terrain.get(), nullptr, nullptr, line0.line, line.At(1), 2, 1), 0);
+    EXPECT_NEAR(line.At(1)->offset, 15.0, 1e-4);
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "calc/regions.h"
@@ -86,7 +87,9 @@ void ExpectXY(const SfSectionLine* line, const std::vector<PlainXY>& want) {
   std::vector<PlainXY> got;
   for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p))
     if (boSfSectPtIsDefined(p)) got.push_back({p->offset, p->height});
-  ASSERT_EQ(got.size(), want.size());
+  std::string text;
+  for (const PlainXY& g : got) text += " (" + std::to_string(g.offset) + ", " + std::to_string(g.height) + ")";
+  ASSERT_EQ(got.size(), want.size()) << text;
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_NEAR(got[i].offset, want[i].offset, 1e-4) << i;
     EXPECT_NEAR(got[i].height, want[i].height, 1e-4) << i;
@@ -288,10 +291,14 @@ TEST(Landscaping, RowsRunOutwardUntilOneEndsTheSide) {
        {{12, 8}, {15, 11}, {16.5f, 8}}},
       {"a last point that cannot reach the terrain is removed", 3, 12.0, {{0, 3, 1}, {0, 3, 0}}, {{12, 8}, {15, 11}}},
       {"a start alone cannot reach the terrain", 3, 12.0, {}, {}},
-      {"a point inside line 0's corridor is dropped and ends the side", 3, 12.0, {{5.01, -2, -1}, {5.01, 0, 0}}, {}},
-      {"without that row the side goes on", 3, 12.0, {{5.01, 0, 0}}, {{12, 8}, {9, 8}}},
-      // (4, -13) lies under the corridor, the middle of the segment to it inside.
-      {"a last segment through line 0's corridor drops its point", 3, 12.0, {{5.01, -5, -21}, {5.01, 0, 0}}, {}},
+      // From (6, 9.5) on line 0 down into the area below it to (7, 7.5): the segment meets line 0's
+      // corridor only where it starts, so the end test leaves the point where it is.
+      {"a point inside line 0's corridor is dropped and ends the side", 3, 6.0, {{0, 1, -2}, {5.01, 0, 0}}, {}},
+      {"without that row the side goes on", 3, 6.0, {{5.01, 0, 0}}, {{6, 9.5f}, {9, 8}}},
+      // From (12, 8) the point (4, 7) lies in the corridor; the end test takes it back onto the corridor's
+      // outer wall where the segment enters, and the side ends there.
+      {"a segment into line 0's corridor ends on its wall", 3, 12.0, {{5.01, -5, -1}, {5.01, 0, 0}},
+       {{12, 8}, {9, 7.625f}}},
       {"a row without a height ends the rows", 3, 12.0, {{0, 3, 1}, {0, 3, -2}, {0, 5, kSfUndefinedD}},
        {{12, 8}, {15, 11}, {16.5f, 8}}},
   };
@@ -355,18 +362,18 @@ TEST(Landscaping, MissingInputLeavesNoLine) {
   }
 }
 
-// A KORVA special grading of layer (1, 10) on the right: one surface whose section at the chainages
-// 0 and 100 has the width method and width given, and further surfaces as given.
+// A KORVA special grading of layer (1, 10): a first surface on the right whose sections at the chainages
+// `from` and `to` have the width method and width given; further surfaces of either side as added.
 struct KorvaLayer10 {
   explicit KorvaLayer10(SfDesign* design, int widthMethod, double width, double from = 0.0, double to = 100.0) {
     k = SfKorvaGradingsCreate();
     g = pSfKorvaGradingAdd(k, lSfLayerIdMake(1, kSfLandscapingLine));
-    first = Surface(widthMethod, width, 0.0, 0, from, to);
+    first = Surface(kSfSideRight, widthMethod, width, 0.0, 0, from, to);
     vSfDesignSetKorvaGradings(design, k);
   }
-  SfKorvaGradingSurf* Surface(int widthMethod, double width, double slope, int slopeMethod, double from = 0.0,
-                              double to = 100.0) {
-    SfKorvaGradingSurf* s = pSfKorvaGradingSurfAppend(&g->right);
+  SfKorvaGradingSurf* Surface(int side, int widthMethod, double width, double slope, int slopeMethod,
+                              double from = 0.0, double to = 100.0) {
+    SfKorvaGradingSurf* s = pSfKorvaGradingSurfAppend(side == kSfSideLeft ? &g->left : &g->right);
     for (double x : {from, to}) {
       SfKorvaGradingSect* c = pSfKorvaGradingSurfInsertSect(s, x);
       vSfKorvaGradingSectReset(c);
@@ -445,6 +452,34 @@ TEST(Landscaping, KorvaSidesNeedLine0AndTerrain) {
   EXPECT_EQ(iSfXsBuildKorvaGradingSides(road.cs.db, road.cs.section, road.regions.get(), 2), 0);
   vSfSectRemoveLine(road.cs.section, road.cs.Theo(0));
   EXPECT_EQ(iSfXsBuildKorvaGradingSides(road.cs.db, road.cs.section, road.regions.get(), kSfLandscapingLine), 0);
+}
+
+// The KORVA grading lays the line out from its start on line 0: the first surface gives the start
+// (7, 9) by height, the next one a piece 8 wide falling 1:4 that the end test (type 1 when the start
+// section has slope method 0) or the final move (type 2 otherwise) takes back to the terrain at (11, 8).
+TEST(Landscaping, AKorvaGradingLaysTheLineOutToTheTerrain) {
+  for (int slopeMethod : {0, 1}) {
+    SCOPED_TRACE(slopeMethod);
+    LandRoad road;
+    road.Run(kSfSideRight, 0, 3, 12.0, {{0, 3, 1}, {0, 3, -2}});
+    KorvaLayer10 korva(road.design, 0, 9.0);
+    for (SfKorvaGradingSect* c = pSfKorvaGradingSurfFirstSect(korva.first); c; c = pSfKorvaGradingSectNext(c))
+      vSfKorvaGradingSectSetSlopeMethod(c, slopeMethod);
+    korva.Surface(kSfSideRight, 0, 8.0, -0.25, 0);
+    ExpectXY(road.Build(), {{7, 9}, {11, 8}});
+  }
+}
+
+// A side whose first surface does not reach the chainage is not built although the other side's
+// grading covers the section: the right side's first surface runs from 100 to 200, the left one
+// covers 50.
+TEST(Landscaping, AKorvaSideIsBuiltOnlyWhereItsSurfaceCoversTheSection) {
+  LandRoad road;
+  KorvaLayer10 korva(road.design, 0, 9.0, 100.0, 200.0);
+  korva.Surface(kSfSideRight, 0, 8.0, -0.25, 0, 0.0, 200.0);
+  korva.Surface(kSfSideLeft, 0, 9.0, 0.0, 0);
+  korva.Surface(kSfSideLeft, 0, 8.0, -0.25, 0);
+  ExpectXY(road.Build(), {{-11, 8}, {-7, 9}});
 }
 
 }  // namespace
