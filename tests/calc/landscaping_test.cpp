@@ -244,6 +244,25 @@ TEST(Landscaping, TheRightSideStartsOnLine0AndEndsOnTheTerrain) {
   ExpectXY(road.Build(), {{7, 9}, {11, 8}});
 }
 
+// The entry's type goes to the end test: type 1 ends the side where a row crosses the terrain beyond
+// line 0; another type lets the rows go on through it.
+TEST(Landscaping, Type1EndsTheSideOnTheTerrain) {
+  struct Case {
+    int type;
+    std::vector<PlainXY> points;
+  };
+  const Case cases[] = {
+      {1, {{7, 9}, {11, 8}}},
+      {0, {{7, 9}, {15, 7}, {16, 8}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    LandRoad road;
+    road.Run(kSfSideRight, c.type, 1, 9.0, {{0, 8, -0.25}, {0, 3, 1}});
+    ExpectXY(road.Build(), c.points);
+  }
+}
+
 // The BUILDSETTINGS bits switch the sides.
 TEST(Landscaping, BuildSettingsSwitchTheSides) {
   struct Case {
