@@ -105,6 +105,7 @@ TEST(Erosion, TheFaceUnderTheCutIsJoinedAndClipped) {
 
 // Without a point inside the ditch bottom the face stands as built, from B' to T' and on to line 0.
 TEST(Erosion, FaceThicknessesAndTheSteepFaceRule) {
+  const SfCode in = iSfCodeAddMinor(60000, 2, -1);  // B' takes the slope top's code stepped inward
   struct Case {
     const char* what;
     std::vector<P> line0;
@@ -113,19 +114,22 @@ TEST(Erosion, FaceThicknessesAndTheSteepFaceRule) {
   const Case cases[] = {
       {"the table's thicknesses",
        {{5, 9, 40100}, {11, 12, 60000}, {20, 12, 70100}},
-       {{5.22361f, 8.55279f}, {10.13416f, 11.23167f}, {11.54256f, 12}}},
+       {{5.22361f, 8.55279f, in}, {10.13416f, 11.23167f, 60000}, {11.54256f, 12, 60001}}},
       // A face steeper than 1.5 (2.61 over 1.5 with the table's) takes LOWSOILCUT's 0.2 at both ends.
       {"a steep face",
        {{5, 9, 40100}, {7, 12, 60000}, {20, 12, 70100}},
-       {{5.16641f, 8.88906f}, {6.83308f, 11.38906f}, {7.24048f, 12}}},
+       {{5.16641f, 8.88906f, in}, {6.83308f, 11.38906f, 60000}, {7.24037f, 12, 60001}}},
       // A vertical cut: the face is vertical too, and goes on straight up to line 0.
-      {"a vertical face", {{5, 9, 40100}, {5, 12, 60000}, {20, 12, 70100}}, {{5.2f, 9}, {5.2f, 11.5f}, {5.2f, 12}}},
+      {"a vertical face",
+       {{5, 9, 40100}, {5, 12, 60000}, {20, 12, 70100}},
+       {{5.2f, 9, in}, {5.2f, 11.5f, 60000}, {5.2f, 12, 60001}}},
       // Less than LOWSOILCUT's 2.0 up from the point inside the slope top, the thicknesses are 0.2; the
       // height entry is taken for 2.6 (slope top over the lowest point of major 4). The face, steeper
-      // than line 0 inside the slope top, meets it before the top.
+      // than line 0 inside the slope top, meets it before the top; its inner end is joined to that
+      // point with no crossing of the segment inside it.
       {"a low cut",
        {{3, 9, 40100}, {5, 10.2f, 40200}, {11, 11.6f, 60000}, {20, 11.6f, 70100}},
-       {{5.04545f, 8.80523f}, {8.90259f, 10.90523f}, {9.56271f, 11.26463f}}},
+       {{5, 10.2f, 40200}, {5.04545f, 8.80523f, in}, {8.90259f, 10.90523f, 60000}, {9.56271f, 11.26463f, 60001}}},
       {"two points of major 6", {{5, 9, 40100}, {11, 12, 60000}, {15, 13, 60100}, {20, 13, 70100}}, {}},
       {"no major 4 point", {{5, 9, 30100}, {11, 12, 60000}, {20, 12, 70100}}, {}},
       {"no height entry for 4.0", {{5, 8, 40100}, {11, 12, 60000}, {20, 12, 70100}}, {}},
@@ -138,15 +142,10 @@ TEST(Erosion, FaceThicknessesAndTheSteepFaceRule) {
     road.cs.AddTheo(0, c.line0);
     road.Build();
     const SfSectionLine* line14 = road.cs.Theo(kSfErosionLine);
-    if (c.rows.empty()) {
+    if (c.rows.empty())
       EXPECT_EQ(line14, nullptr);
-      continue;
-    }
-    std::vector<P> rows = c.rows;
-    rows[0].code = iSfCodeAddMinor(60000, 2, -1);
-    rows[1].code = 60000;
-    rows[2].code = 60001;
-    ExpectRows(line14, rows, 2e-4f);
+    else
+      ExpectRows(line14, c.rows, 2e-4f);
   }
 }
 
@@ -222,9 +221,10 @@ TEST(Plasters, ALayerParallelUnderTheSlopeOutwardOfItsTop) {
     bool leftSide, rightSide;
   };
   const Case cases[] = {
-      {"the right side", 0.5, kSfUndefinedD, false, true},  // the right side takes the left thickness
+      {"the right side takes the left thickness", 0.5, kSfUndefinedD, true, true},
       {"both sides", 0.5, 0.5, true, true},
       {"a right thickness of 0", 0.5, 0.0, true, false},
+      {"a left thickness of 0", 0.0, 0.5, false, true},
       {"thicknesses of 0", 0.0, kSfUndefinedD, false, false},
   };
   for (const Case& c : cases) {
