@@ -293,8 +293,21 @@ TEST(Plasters, TheBuildSettingSwitchesOnlyThePlaster) {
     road.cs.AddTheo(0, line0);
     road.cs.AddTheo(kSfSoilCutPlasterLine, {{0, 0}, {1, 1}});
     road.Build();
-    EXPECT_EQ(road.cs.Theo(kSfSoilCutPlasterLine) != nullptr, on);
-    EXPECT_NE(road.cs.Theo(kSfErosionLine), nullptr);
+    const SfSectionLine* line14 = road.cs.Theo(kSfErosionLine);
+    ASSERT_NE(line14, nullptr);
+    const P end = vnt_test::RowsOf(line14).back();
+    if (!on) {
+      EXPECT_EQ(road.cs.Theo(kSfSoilCutPlasterLine), nullptr);
+      EXPECT_NEAR(end.offset, 11.54256, 2e-4);  // the face ends at line 0
+      continue;
+    }
+    // The plaster 0.5 under the flat outward of the slope top starts where the protected face (5, 9)
+    // to (11, 12) continued meets it, drawn inward, and ends where it leaves the ground body.
+    ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine),
+               {{11, 12, 60000}, {10, 11.5f, 60000}, {11, 11.5f, 60001}, {27.5f, 11.5f, 80100}}, 2e-4f);
+    // The protection now ends at the plaster.
+    EXPECT_NEAR(end.offset, 10.62602, 2e-4);
+    EXPECT_NEAR(end.height, 11.5, 2e-4);
   }
 }
 
