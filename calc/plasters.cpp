@@ -56,8 +56,7 @@ double OutwardSlope(const GeoPoint2d& from, const GeoPoint2d& to, int side) {
 // A new point inward of inner: after it on side 1, in front of it on side 2.
 SfSectionPoint* InsertInward(SfSectionLine* line, SfSectionPoint* inner, int side, const GeoPoint2d& at, SfCode code) {
   SfSectionPoint* before = side == kSfSideLeft ? pSfSectPtGetNext(inner) : inner;
-  SfSectionPoint* p = pSfSectLineInsertPtValues(line, before, static_cast<float>(at.x), static_cast<float>(at.y), code);
-  return p;
+  return pSfSectLineInsertPtValues(line, before, static_cast<float>(at.x), static_cast<float>(at.y), code);
 }
 
 // A copy of the line-0 point a inward of inner.
