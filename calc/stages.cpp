@@ -11,6 +11,7 @@
 #include "calc/nrmdesign.h"
 #include "calc/pavementruns.h"
 #include "calc/pavementstage.h"
+#include "calc/plasters.h"
 #include "calc/surfprofile.h"
 #include "calc/tunnelclip.h"
 #include "calc/tunnelstage.h"
@@ -33,7 +34,6 @@ bool NoLayer73Grading(SfDb*, const SfDesign*, SfSection*, const GrPolygonSet*, c
 }
 void NoLayerOverLowest(SfDb*, SfSection*, const SfPavementPackage*, const SfSectionLine*, int, int) {}
 void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
-void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 
 const SfCalcStages kDefaultStages = {
@@ -53,8 +53,8 @@ const SfCalcStages kDefaultStages = {
     .layerOverLowest = NoLayerOverLowest,
     .pavementStage2 = NoPavementStage2,
     .mode3Lines = vSfXsBuildMode3Lines,
-    .soilCutPlasters = NoSideLine,
-    .erosionProtection = NoSideLine,
+    .soilCutPlasters = vSfXsBuildSoilCutPlasters,
+    .erosionProtection = vSfXsBuildErosionProtection,
     .sideSlopes = vSfXsBuildSideSlopes,
     .landscaping = vSfXsBuildLandscaping,
     .fillDitches = vSfXsBuildFillDitches,
