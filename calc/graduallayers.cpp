@@ -57,7 +57,9 @@ Ray MakeRay(const GeoPoint2d& from, int side, bool outward, double rise) {
   const double dx = (outward ? 1.0 : -1.0) * OutSign(side) * kReach;
   return {from, {from.x + dx, from.y + rise * kReach}};
 }
-bool Cross(const Ray& r, const Ray& s, GeoPoint2d* out) { return iGeoSegmentsIntersect(&r.a, &r.b, &s.a, &s.b, out) == 1; }
+bool Cross(const Ray& r, const Ray& s, GeoPoint2d* out) {
+  return iGeoSegmentsIntersect(&r.a, &r.b, &s.a, &s.b, out) == 1;
+}
 // The parameter of p along the ray (0 at its start, 1 at its end).
 double Along(const Ray& r, const GeoPoint2d& p) {
   const double dx = r.b.x - r.a.x, dy = r.b.y - r.a.y;

@@ -56,8 +56,10 @@ bool boSfXsGradLayerIsZero(const SfPavementGradLayer* record);
 // neighbour m gives the slope; otherwise inward from m, the outward flat neighbour. Line a continues
 // the flat segment (slope, outward) from its anchor, line b runs from p0 (on line 0) moved outward by
 // extraWidth with the gradient; from their crossing C line c runs on with the transition gradient to
-// the layer (E). The point that lies on line a next to the record's point takes C, the point before E
-// takes E and the points between go. True when the layer was changed.
+// the layer (E), sought walking on from the point that takes C: pl (inward set) or m's inner
+// neighbour. The crossed segment's end on C's side (or its far end when E falls on it) takes E and the
+// points between go; E on the segment that leaves the C point itself is no wedge. True when the layer
+// was changed.
 bool boSfXsGradualWedge(bool inward, SfSectionLine* layer, SfSectionPoint* pl, SfSectionPoint* m,
                         const SfSectionPoint* p0, double slope, double gradient, double transition, double extraWidth,
                         int side);

@@ -53,7 +53,8 @@ void vSfXsBuildPavementStage2(SfDb* db, SfSection* section, const GrPolygonSet* 
 
   PolygonPtr area;  // the corridor below line 2, made when a side first needs it
   for (int side : {1, 2}) {
-    if (!iSfPavementPackageGetUseSurfEdge(package.get(), side) || !iSfPavementPackageGetEdgeToBlast(package.get(), side))
+    if (!iSfPavementPackageGetUseSurfEdge(package.get(), side) ||
+        !iSfPavementPackageGetEdgeToBlast(package.get(), side))
       continue;
     // Line 5 must end on this side: a line of one side only has no end to carry down on the other.
     const SfSectionPoint* end = pSfSectLineGetOuterPt(line5, side);

@@ -37,6 +37,31 @@ TEST(PavementLineWalk, AscendingNumbersOfOneKind) {
 
 }  // namespace
 
+// ---- flat neighbours ----
+
+namespace {
+
+TEST(FlatNeighbour, StepsOverSteepSegmentsAndStopsAtGaps) {
+  // Right side: a vertical step at 3, a steep piece to 4, then a segment falling 0.1 outward.
+  const vnt_test::Line line(
+      {{0, 9}, {3, 9}, {3, 9.5f}, {4, 9.8f}, {6, 9.6f}, {7, vnt_test::G}, {8, 9.6f}, {9, 9.6f}});
+  double slope = 0;
+  EXPECT_EQ(pSfXsNextFlatPt(line.line, line.At(1), 2, false, &slope), line.At(4));
+  EXPECT_NEAR(slope, -0.1, 1e-6);
+  EXPECT_EQ(pSfXsNextFlatPt(line.line, line.At(3), 2, true, &slope), line.At(0));
+  EXPECT_NEAR(slope, 0.0, 1e-6);
+  // A gap ends the walk; so does the line's end.
+  EXPECT_EQ(pSfXsNextFlatPt(line.line, line.At(4), 2, false, &slope), nullptr);
+  EXPECT_EQ(slope, kSfUndefinedD);
+  EXPECT_EQ(pSfXsNextFlatPt(line.line, line.At(7), 2, false, &slope), nullptr);
+  // On the left side outward runs toward smaller offsets; the slope is still taken outward.
+  EXPECT_EQ(pSfXsNextFlatPt(line.line, line.At(4), 1, false, &slope), line.At(3));
+  EXPECT_NEAR(slope, 0.1, 1e-6);
+  EXPECT_EQ(pSfXsNextFlatPt(line.line, line.At(6), 1, true, &slope), line.At(7));
+}
+
+}  // namespace
+
 // ---- gradually changing layers ----
 
 namespace {
@@ -106,7 +131,8 @@ struct GradualRoad {
 // The right side after the wedge of a 1.01 record (EXTRAWIDTH 0.5, GRADIENT -0.5, TRANSITIONGRADIENT
 // 0.08): line b from (4, 10) falls to the 0.5 bottom at 5, line c rises from there to the 0.3 bottom
 // at 7.5; the step point goes and the 1.02 point moves onto E.
-const std::vector<P> kRightWedge = {{0, 9.5f, 0}, {5, 9.5f, C(1, 1, 2)}, {7.5f, 9.7f, C(1, 2, 2)}, {10, 9.7f, C(1, 3, 2)}};
+const std::vector<P> kRightWedge = {
+    {0, 9.5f, 0}, {5, 9.5f, C(1, 1, 2)}, {7.5f, 9.7f, C(1, 2, 2)}, {10, 9.7f, C(1, 3, 2)}};
 const std::vector<P> kLeftStep = {{-10, 9.7f, C(1, 3, 1)},
                                   {-7, 9.7f, C(1, 2, 1)},
                                   {-3.5f, 9.7f, -10101},
@@ -127,6 +153,13 @@ TEST(GradualLayers, WedgeRunsTheThickerBottomOutAndBack) {
     SCOPED_TRACE(g);
     ExpectRows(layer, Joined(kLeftStep, kRightWedge));
   }
+  // Line c meeting the layer at its 1.02 point: that point stays and only the step point goes.
+  GradualRoad road;
+  SfSectionLine* layer = road.Layer(70);
+  road.Record(C(1, 1, 2), 0.5, -0.5, 0.1);
+  road.Run();
+  ExpectRows(layer, Joined(kLeftStep, {{0, 9.5f, 0}, {5, 9.5f, C(1, 1, 2)}, {7, 9.7f, C(1, 2, 2)},
+                                       {10, 9.7f, C(1, 3, 2)}}));
 }
 
 TEST(GradualLayers, WedgeFromTheOutsideWhenTheInnerPartIsThinner) {

@@ -118,7 +118,8 @@ TEST(PavementStage2, NothingChanges) {
       // side at 10): those crossings do not count.
       {"level line 2", [](BlastRoad& r) { r.cs.AddTheo(2, {{-10, 6}, {10, 6}}); }},
       // Line 5 lying on the left side only has no right end to carry down.
-      {"line 5 on the other side", [](BlastRoad& r) { r.cs.AddTheo(5, {{-2, 8, C(1, 2, 1)}, {-1.5f, 8.5f, C(1, 1, 1)}}); }},
+      {"line 5 on the other side",
+       [](BlastRoad& r) { r.cs.AddTheo(5, {{-2, 8, C(1, 2, 1)}, {-1.5f, 8.5f, C(1, 1, 1)}}); }},
   };
   for (const Case& c : cases) {
     BlastRoad road;
