@@ -12,6 +12,7 @@
 #include "calc/pavementruns.h"
 #include "calc/pavementstage.h"
 #include "calc/pavementstage2.h"
+#include "calc/plasters.h"
 #include "calc/surfprofile.h"
 #include "calc/tunnelclip.h"
 #include "calc/tunnelstage.h"
@@ -52,8 +53,8 @@ const SfCalcStages kDefaultStages = {
     .layerOverLowest = NoLayerOverLowest,
     .pavementStage2 = vSfXsBuildPavementStage2,
     .mode3Lines = vSfXsBuildMode3Lines,
-    .soilCutPlasters = NoSideLine,
-    .erosionProtection = NoSideLine,
+    .soilCutPlasters = vSfXsBuildSoilCutPlasters,
+    .erosionProtection = vSfXsBuildErosionProtection,
     .sideSlopes = vSfXsBuildSideSlopes,
     .landscaping = NoSideLine,
     .fillDitches = vSfXsBuildFillDitches,
