@@ -5,6 +5,7 @@
 #include "calc/driver.h"
 #include "calc/excavslopes.h"
 #include "calc/fillditch.h"
+#include "calc/korvagradings.h"
 #include "calc/layer1line.h"
 #include "calc/layerclasses.h"
 #include "calc/nrmdesign.h"
@@ -17,7 +18,6 @@
 namespace {
 
 // Rows of stages that are not part of the system add nothing.
-int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0; }
 void NoGradualLayers(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*, const SfSectionLine*) {}
 void NoSurfaceEdgeLine(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPavementPackage*, const GrPolygonSet*,
                        const SfKorvaGradings*, bool) {}
@@ -39,7 +39,7 @@ const SfCalcStages kDefaultStages = {
     .surfaces = iSfXsBuildSurfaces,
     .surfaceGroup = vSfXsBuildSurfaceGroup,
     .surfaceStart = iSfXsBuildSurfaceStart,
-    .korvaGradings = NoKorvaGradings,
+    .korvaGradings = iSfXsBuildKorvaGradings,
     .pavement = vSfXsBuildPavement,
     .gradualLayers = NoGradualLayers,
     .surfaceEdgeLine = NoSurfaceEdgeLine,
