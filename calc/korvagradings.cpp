@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "calc/keypoints.h"
 #include "calc/korvasides.h"
 #include "calc/owners.h"
 #include "calc/polycross.h"
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
-#include "calc/sectpolygons.h"
 #include "calc/sectlineclip.h"
 #include "calc/sectlinefromhost.h"
-#include "calc/keypoints.h"
+#include "calc/sectpolygons.h"
 #include "calc/slopebench.h"
 #include "calc/stages.h"
 #include "design/design.h"
