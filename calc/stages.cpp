@@ -6,6 +6,7 @@
 #include "calc/excavslopes.h"
 #include "calc/fillditch.h"
 #include "calc/graduallayers.h"
+#include "calc/korvagradings.h"
 #include "calc/landscaping.h"
 #include "calc/layer1line.h"
 #include "calc/layerclasses.h"
@@ -21,7 +22,6 @@
 namespace {
 
 // Rows of stages that are not part of the system add nothing.
-int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0; }
 void NoSurfaceEdgeLine(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPavementPackage*, const GrPolygonSet*,
                        const SfKorvaGradings*, bool) {}
 void NoCutLayersAtEdges(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*) {}
@@ -40,7 +40,7 @@ const SfCalcStages kDefaultStages = {
     .surfaces = iSfXsBuildSurfaces,
     .surfaceGroup = vSfXsBuildSurfaceGroup,
     .surfaceStart = iSfXsBuildSurfaceStart,
-    .korvaGradings = NoKorvaGradings,
+    .korvaGradings = iSfXsBuildKorvaGradings,
     .pavement = vSfXsBuildPavement,
     .gradualLayers = vSfXsBuildGradualLayers,
     .surfaceEdgeLine = NoSurfaceEdgeLine,
