@@ -10,6 +10,7 @@
 #include "calc/nrmdesign.h"
 #include "calc/pavementruns.h"
 #include "calc/pavementstage.h"
+#include "calc/specialgrading.h"
 #include "calc/surfprofile.h"
 #include "calc/tunnelclip.h"
 #include "calc/tunnelstage.h"
@@ -22,7 +23,6 @@ void NoGradualLayers(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*,
 void NoSurfaceEdgeLine(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPavementPackage*, const GrPolygonSet*,
                        const SfKorvaGradings*, bool) {}
 void NoCutLayersAtEdges(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*) {}
-void NoLayerStage(SfDb*, SfSection*, const GrPolygonSet*, int) {}
 bool NoGradedLayer(SfDb*, SfSection*, const GrPolygonSet*, int, bool, const SfPavement*, const SfPavementPackage*,
                    const SfPavementPackage*, const SfPavementPackage*) {
   return false;
@@ -46,7 +46,7 @@ const SfCalcStages kDefaultStages = {
     .slopeOutSteps = vSfXsSlopeOutSteps,
     .cutLayersAtEdges = NoCutLayersAtEdges,
     .extendRunsOnLine5 = vSfXsExtendRunsOnLine5,
-    .specialGradingLayer = NoLayerStage,
+    .specialGradingLayer = vSfXsBuildSpecialGradingLayer,
     .gradedLayer = NoGradedLayer,
     .layer73GradingApplies = NoLayer73Grading,
     .layerOverLowest = NoLayerOverLowest,
