@@ -5,11 +5,15 @@
 #include "calc/driver.h"
 #include "calc/excavslopes.h"
 #include "calc/fillditch.h"
+#include "calc/graduallayers.h"
+#include "calc/korvagradings.h"
 #include "calc/layer1line.h"
 #include "calc/layerclasses.h"
 #include "calc/nrmdesign.h"
 #include "calc/pavementruns.h"
 #include "calc/pavementstage.h"
+#include "calc/pavementstage2.h"
+#include "calc/plasters.h"
 #include "calc/specialgrading.h"
 #include "calc/surfprofile.h"
 #include "calc/tunnelclip.h"
@@ -18,8 +22,6 @@
 namespace {
 
 // Rows of stages that are not part of the system add nothing.
-int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0; }
-void NoGradualLayers(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*, const SfSectionLine*) {}
 void NoSurfaceEdgeLine(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPavementPackage*, const GrPolygonSet*,
                        const SfKorvaGradings*, bool) {}
 void NoCutLayersAtEdges(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*) {}
@@ -31,7 +33,6 @@ bool NoLayer73Grading(SfDb*, const SfDesign*, SfSection*, const GrPolygonSet*, c
   return false;
 }
 void NoLayerOverLowest(SfDb*, SfSection*, const SfPavementPackage*, const SfSectionLine*, int, int) {}
-void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
 void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 
@@ -39,9 +40,9 @@ const SfCalcStages kDefaultStages = {
     .surfaces = iSfXsBuildSurfaces,
     .surfaceGroup = vSfXsBuildSurfaceGroup,
     .surfaceStart = iSfXsBuildSurfaceStart,
-    .korvaGradings = NoKorvaGradings,
+    .korvaGradings = iSfXsBuildKorvaGradings,
     .pavement = vSfXsBuildPavement,
-    .gradualLayers = NoGradualLayers,
+    .gradualLayers = vSfXsBuildGradualLayers,
     .surfaceEdgeLine = NoSurfaceEdgeLine,
     .slopeOutSteps = vSfXsSlopeOutSteps,
     .cutLayersAtEdges = NoCutLayersAtEdges,
@@ -50,10 +51,10 @@ const SfCalcStages kDefaultStages = {
     .gradedLayer = NoGradedLayer,
     .layer73GradingApplies = NoLayer73Grading,
     .layerOverLowest = NoLayerOverLowest,
-    .pavementStage2 = NoPavementStage2,
+    .pavementStage2 = vSfXsBuildPavementStage2,
     .mode3Lines = vSfXsBuildMode3Lines,
-    .soilCutPlasters = NoSideLine,
-    .erosionProtection = NoSideLine,
+    .soilCutPlasters = vSfXsBuildSoilCutPlasters,
+    .erosionProtection = vSfXsBuildErosionProtection,
     .sideSlopes = vSfXsBuildSideSlopes,
     .landscaping = NoSideLine,
     .fillDitches = vSfXsBuildFillDitches,
