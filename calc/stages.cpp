@@ -5,6 +5,7 @@
 #include "calc/driver.h"
 #include "calc/excavslopes.h"
 #include "calc/fillditch.h"
+#include "calc/gradedlayers.h"
 #include "calc/layer1line.h"
 #include "calc/layerclasses.h"
 #include "calc/nrmdesign.h"
@@ -23,14 +24,6 @@ void NoSurfaceEdgeLine(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPav
                        const SfKorvaGradings*, bool) {}
 void NoCutLayersAtEdges(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*) {}
 void NoLayerStage(SfDb*, SfSection*, const GrPolygonSet*, int) {}
-bool NoGradedLayer(SfDb*, SfSection*, const GrPolygonSet*, int, bool, const SfPavement*, const SfPavementPackage*,
-                   const SfPavementPackage*, const SfPavementPackage*) {
-  return false;
-}
-bool NoLayer73Grading(SfDb*, const SfDesign*, SfSection*, const GrPolygonSet*, const SfKorvaGradings*) {
-  return false;
-}
-void NoLayerOverLowest(SfDb*, SfSection*, const SfPavementPackage*, const SfSectionLine*, int, int) {}
 void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
 void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
@@ -47,9 +40,9 @@ const SfCalcStages kDefaultStages = {
     .cutLayersAtEdges = NoCutLayersAtEdges,
     .extendRunsOnLine5 = vSfXsExtendRunsOnLine5,
     .specialGradingLayer = NoLayerStage,
-    .gradedLayer = NoGradedLayer,
-    .layer73GradingApplies = NoLayer73Grading,
-    .layerOverLowest = NoLayerOverLowest,
+    .gradedLayer = boSfXsBuildGradedLayer,
+    .layer73GradingApplies = boSfXsLayer73GradingApplies,
+    .layerOverLowest = vSfXsBuildLayerOverLowest,
     .pavementStage2 = NoPavementStage2,
     .mode3Lines = vSfXsBuildMode3Lines,
     .soilCutPlasters = NoSideLine,
