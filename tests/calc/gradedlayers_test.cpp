@@ -32,6 +32,13 @@ using vnt_test::P;
 
 SfCode C(double x) { return iSfCodeFromDouble(x); }
 
+// The height of the line's first point at offset 0; -99999 when it has none.
+double CentreHeight(const SfSectionLine* line) {
+  for (const P& p : vnt_test::RowsOf(line))
+    if (p.offset == 0.0f) return p.height;
+  return kSfUndefinedD;
+}
+
 constexpr int kLayerNumbers[kSfPavementSlots] = {50, 51, 52, 60, 61, 62, 70, 71, 72, 73};
 int Slot(int layer) {
   for (int i = 0; i < kSfPavementSlots; ++i)
@@ -354,16 +361,7 @@ TEST(GradedLayerBuild, FitClosesTheGapToTheLayerAbove) {
     road.Korva(73, 10.0, -0.02);
     EXPECT_TRUE(road.Graded(73, fit));
     // The reference is line 72 between the codes -3.9999 and 3.9999 of line 0: from -3.5 to 3.5.
-    const float centre = fit ? 9.5f : 9.2f;
-    const std::vector<P> rows = vnt_test::RowsOf(road.Theo(73));
-    ASSERT_FALSE(rows.empty());
-    bool found = false;
-    for (const P& p : rows)
-      if (p.offset == 0.0f) {
-        EXPECT_NEAR(p.height, centre, 2e-4);
-        found = true;
-      }
-    EXPECT_TRUE(found);
+    EXPECT_NEAR(CentreHeight(road.Theo(73)), fit ? 9.5 : 9.2, 2e-4);
   }
 }
 
@@ -410,12 +408,8 @@ TEST(GradedLayerStage, Layer73LaysTheSecondLayerOverIt) {
   // raised by 0.3.
   const std::vector<P> low = vnt_test::RowsOf(road.Theo(73));
   const std::vector<P> second = vnt_test::RowsOf(road.Theo(70));
-  for (const P& p : low) {
-    if (p.offset == 0.0f) EXPECT_NEAR(p.height, 9.5, 2e-4);
-  }
-  for (const P& p : second) {
-    if (p.offset == 0.0f) EXPECT_NEAR(p.height, 9.8, 2e-4);
-  }
+  EXPECT_NEAR(CentreHeight(road.Theo(73)), 9.5, 2e-4);
+  EXPECT_NEAR(CentreHeight(road.Theo(70)), 9.8, 2e-4);
   // Both reach out to 10 with the grading's slope, layer 70 by the thickness of 73 above it.
   EXPECT_NEAR(low.back().offset, 10.0, 2e-4);
   EXPECT_NEAR(low.back().height, 9.3, 2e-4);
