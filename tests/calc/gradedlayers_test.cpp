@@ -323,8 +323,9 @@ TEST(GradedLayerBuild, Layer50KeepsItsThicknessBelowLine0) {
   };
   const Case cases[] = {
       {0.02, 9.93f, {{-3.5f, 10, C(-1.01)}, {0, 9.93f, 0}, {3.5f, 10, C(1.01)}}},
-      {0.01, 9.915f, {{-10, 10.015f, 0}, {-3.5f, 9.95f, C(-1.01)}, {0, 9.915f, 0}, {3.5f, 9.95f, C(1.01)},
-                      {10, 10.015f, 0}}},
+      // Rising 0.01 from 9.915 the line meets line 0 again at 8.5 and is clipped there.
+      {0.01, 9.915f, {{-8.5f, 10, C(-1.0101)}, {-3.5f, 9.95f, C(-1.01)}, {0, 9.915f, 0}, {3.5f, 9.95f, C(1.01)},
+                      {8.5f, 10, C(1.0101)}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slope);
@@ -343,8 +344,8 @@ TEST(GradedLayerBuild, NoTrialsWithoutBit4000) {
   road.Thickness(50, 0.05);
   road.Korva(50, 10.0, -0.02);
   EXPECT_TRUE(road.Graded(50, false));
-  ExpectRows(road.Theo(50), {{-10, 9.75f, 0}, {-3.5f, 9.88f, C(-1.01)}, {0, 9.95f, 0}, {3.5f, 9.88f, C(1.01)},
-                             {10, 9.75f, 0}},
+  ExpectRows(road.Theo(50), {{-10, 9.75f, C(-1.0101)}, {-3.5f, 9.88f, C(-1.01)}, {0, 9.95f, 0},
+                             {3.5f, 9.88f, C(1.01)}, {10, 9.75f, C(1.0101)}},
              2e-4f);
 }
 
@@ -371,11 +372,46 @@ TEST(GradedLayerBuild, SideWithoutRecordBuiltByThickness) {
   road.Thickness(50, 0.05);
   road.Korva(50, 10.0, -0.02, 2);
   EXPECT_TRUE(road.Graded(50, false));
+  // The left lies the layer's thickness below line 0 where the package gives one, the right falls
+  // with the grading.
   const std::vector<P> rows = vnt_test::RowsOf(road.Theo(50));
-  ASSERT_GE(rows.size(), 3u);
-  EXPECT_NEAR(rows.front().height, 9.95, 2e-4);  // the left follows line 0 at the layer's thickness
-  EXPECT_NEAR(rows.back().offset, 10.0, 2e-4);
-  EXPECT_NEAR(rows.back().height, 9.75, 2e-4);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_NEAR(rows[1].offset, -3.5, 2e-4);
+  EXPECT_NEAR(rows[1].height, 9.95, 2e-4);
+  EXPECT_NEAR(rows[3].height, 9.88, 2e-4);
+  EXPECT_NEAR(rows[4].offset, 10.0, 2e-4);
+  EXPECT_NEAR(rows[4].height, 9.75, 2e-4);
+}
+
+// Road type 2 mode: the reference is the line (3, 9) (no layer name (3, 13)), the start lies the
+// cumulative thickness below its lowest point, and without a layer above the trial builds run without
+// bit 0x4000; with a layer above, the line is then lowered below that layer's part between the edges.
+TEST(GradedLayerBuild, RoadType2ReferenceAndTheLayerAbove) {
+  {
+    Road road;
+    road.Thickness(50, 0.05);
+    road.Korva(50, 10.0, 0.02);
+    road.cs.Add(lSfLayerIdMake(3, 9), {{-10, 9, 0}, {10, 9, 0}});
+    EXPECT_TRUE(road.Graded(50, false));
+    EXPECT_NEAR(CentreHeight(road.Theo(50)), 9.95, 2e-4) << "ROADTYPE 0: line 0, no trials";
+    vSfDbSetRoadType(road.cs.db, 2);
+    vSfSectRemoveLine(road.cs.section, road.Theo(50));
+    EXPECT_TRUE(road.Graded(50, false));
+    // From 8.95 rising 0.02 the line reaches 9.15 at 10, above the reference: lowered by 0.15.
+    EXPECT_NEAR(CentreHeight(road.Theo(50)), 8.8, 2e-4) << "ROADTYPE 2";
+  }
+  {
+    Road road;
+    vSfDbSetRoadType(road.cs.db, 2);
+    road.Thickness(51, 0.1);
+    road.Korva(51, 10.0, 0.02);
+    road.cs.Add(lSfLayerIdMake(3, 9), {{-10, 9.95f, 0}, {10, 9.95f, 0}});
+    road.cs.AddTheo(50, {{-10, 9.9f, 0}, {10, 9.9f, 0}});
+    EXPECT_TRUE(road.Graded(51, false));
+    // From 9.85 the line reaches 9.92 at 3.5, the end of layer 50's part between the edges: lowered by
+    // 0.02.
+    EXPECT_NEAR(CentreHeight(road.Theo(51)), 9.83, 2e-4);
+  }
 }
 
 // ---- through the pavement stage ----
