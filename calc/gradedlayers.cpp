@@ -48,7 +48,8 @@ const SfKorvaGrading* KorvaRecord(const SfKorvaGradings* korva, int layerNumber)
 
 // Heights of a line at rising offsets, as dSfSectLineHeightAtTol gives them, found by one walk along
 // the line: the first point within the tolerance of the offset, else the segment around it. A line
-// whose offsets fall somewhere is asked point by point instead.
+// whose offsets fall somewhere is asked point by point instead, and an offset below the one asked
+// before starts the walk again.
 class HeightWalk {
  public:
   HeightWalk(const SfSectionLine* line, double tol) : line_(line), tol_(tol), at_(pSfSectLineGetFirstPt(line)) {
@@ -60,9 +61,10 @@ class HeightWalk {
       }
     }
   }
-  // offset never falls between calls.
   double At(float offset) {
     if (!sorted_) return dSfSectLineHeightAtTol(line_, offset, tol_);
+    if (offset < last_) at_ = pSfSectLineGetFirstPt(line_);
+    last_ = offset;
     // Points lying left of offset by the tolerance or more answer no later offset either.
     while (at_ && static_cast<double>(at_->offset - offset) <= -tol_) at_ = pSfSectPtGetNext(at_);
     if (!at_) return kSfUndefinedD;
@@ -78,6 +80,7 @@ class HeightWalk {
   const SfSectionLine* line_;
   double tol_;
   const SfSectionPoint* at_;
+  float last_ = -3.0e38f;  // the offset asked before
   bool sorted_ = true;
 };
 

@@ -127,6 +127,7 @@ TEST(GradedLayerGap, SmallestHeightAboveAtThePointsOfBothLines) {
       {"nothing measured", {{-5, 10}, {-1, 10}}, {{1, 0}, {5, 0}}, 100.0},
       {"never above 100", {{-5, 500}, {5, 500}}, {{-5, 0}, {5, 0}}, 100.0},
       {"a line whose offsets fall back", {{-5, 10}, {5, 10}}, {{-5, 9}, {5, 9}, {0, 9.5f}}, 0.5},
+      {"points of a line that runs back", {{-6, 10}, {0, 10}, {6, 10}}, {{5, 9}, {-5, 9.9f}}, 0.1},
   };
   for (const Case& c : cases) {
     const Line upper(c.upper);
