@@ -15,6 +15,7 @@
 #include "design/design.h"
 #include "design/gradings.h"
 #include "design/pavement.h"
+#include "roaddb/pointsearch.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sfdb.h"
@@ -452,6 +453,51 @@ TEST(GradedLayerStage, Layer73LaysTheSecondLayerOverIt) {
   EXPECT_NEAR(low.back().height, 9.3, 2e-4);
   EXPECT_NEAR(second.back().offset, 10.0, 2e-4);
   EXPECT_NEAR(second.back().height, 9.6, 2e-4);
+}
+
+// Layer 73's grading with a thickness of 0 replaces the bottom of the lowest layer: it is fitted to
+// touch the lowest layer's thickness line from below and takes its number.
+TEST(GradedLayerStage, Layer73FittedUnderTheLowestLayer) {
+  for (bool korva : {false, true}) {
+    SCOPED_TRACE(korva);
+    Road road;
+    vSfDesignSetBuildSettings(road.design, 0x80 | 0x4000);
+    road.Thickness(70, 0.5);
+    road.Thickness(73, 0.0);
+    if (korva) road.Korva(73, 10.0, -0.02);
+    vSfXsBuildPavement(road.cs.db, road.cs.section, road.regions.get(), 0, 0);
+    EXPECT_EQ(road.Theo(73), nullptr);
+    ASSERT_NE(road.Theo(70), nullptr);
+    EXPECT_NEAR(dSfSectLineHeightAt(road.Theo(70), 0.0f), 9.5, 2e-4);
+    const std::vector<P> rows = vnt_test::RowsOf(road.Theo(70));
+    if (korva) {  // the grading falls outward from the centre
+      EXPECT_NEAR(rows.back().offset, 10.0, 2e-4);
+      EXPECT_NEAR(rows.back().height, 9.3, 2e-4);
+    } else {  // the thickness line follows line 0
+      EXPECT_GE(rows.back().height, 9.5 - 2e-4);
+    }
+  }
+}
+
+// A layer without a real centre thickness is not graded; the stage builds it by thickness.
+TEST(GradedLayerStage, NoCentreThicknessBuiltByThickness) {
+  Road road;
+  road.cs.AddTheo(0, {{-10, 10, C(-4.01)}, {-6, 10, C(-3.01)}, {-3.5f, 10, C(-1.01)}, {0, 10, 0},
+                      {3.5f, 10, C(1.01)}, {6, 10, C(3.01)}, {10, 10, C(4.01)}});
+  road.Korva(50, 10.0, 0.02);
+  for (SfCode n : {C(-3.01), C(3.01)}) {
+    SfPavementSurface* s = pSfPavementPackageAddSurface(road.package, n);
+    for (double& t : s->thickness) t = kSfUndefinedD;
+    s->thickness[0] = 0.05;
+  }
+  vSfXsBuildPavement(road.cs.db, road.cs.section, road.regions.get(), 0, 0);
+  ASSERT_NE(road.Theo(50), nullptr);
+  const std::vector<P> rows = vnt_test::RowsOf(road.Theo(50));
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[1].code, C(-3.01));
+  EXPECT_NEAR(rows[1].height, 9.95, 2e-4);
+  EXPECT_EQ(rows[5].code, C(3.01));
+  EXPECT_NEAR(rows[5].height, 9.95, 2e-4);
 }
 
 // ---- the clip at two lines or a polygon ----
