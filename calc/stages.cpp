@@ -6,11 +6,14 @@
 #include "calc/excavslopes.h"
 #include "calc/fillditch.h"
 #include "calc/gradedlayers.h"
+#include "calc/graduallayers.h"
 #include "calc/layer1line.h"
 #include "calc/layerclasses.h"
 #include "calc/nrmdesign.h"
 #include "calc/pavementruns.h"
 #include "calc/pavementstage.h"
+#include "calc/pavementstage2.h"
+#include "calc/plasters.h"
 #include "calc/surfprofile.h"
 #include "calc/tunnelclip.h"
 #include "calc/tunnelstage.h"
@@ -19,12 +22,10 @@ namespace {
 
 // Rows of stages that are not part of the system add nothing.
 int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0; }
-void NoGradualLayers(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*, const SfSectionLine*) {}
 void NoSurfaceEdgeLine(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPavementPackage*, const GrPolygonSet*,
                        const SfKorvaGradings*, bool) {}
 void NoCutLayersAtEdges(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*) {}
 void NoLayerStage(SfDb*, SfSection*, const GrPolygonSet*, int) {}
-void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
 void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 
@@ -34,7 +35,7 @@ const SfCalcStages kDefaultStages = {
     .surfaceStart = iSfXsBuildSurfaceStart,
     .korvaGradings = NoKorvaGradings,
     .pavement = vSfXsBuildPavement,
-    .gradualLayers = NoGradualLayers,
+    .gradualLayers = vSfXsBuildGradualLayers,
     .surfaceEdgeLine = NoSurfaceEdgeLine,
     .slopeOutSteps = vSfXsSlopeOutSteps,
     .cutLayersAtEdges = NoCutLayersAtEdges,
@@ -43,10 +44,10 @@ const SfCalcStages kDefaultStages = {
     .gradedLayer = boSfXsBuildGradedLayer,
     .layer73GradingApplies = boSfXsLayer73GradingApplies,
     .layerOverLowest = vSfXsBuildLayerOverLowest,
-    .pavementStage2 = NoPavementStage2,
+    .pavementStage2 = vSfXsBuildPavementStage2,
     .mode3Lines = vSfXsBuildMode3Lines,
-    .soilCutPlasters = NoSideLine,
-    .erosionProtection = NoSideLine,
+    .soilCutPlasters = vSfXsBuildSoilCutPlasters,
+    .erosionProtection = vSfXsBuildErosionProtection,
     .sideSlopes = vSfXsBuildSideSlopes,
     .landscaping = NoSideLine,
     .fillDitches = vSfXsBuildFillDitches,

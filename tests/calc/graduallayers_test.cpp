@@ -1,11 +1,21 @@
-// The walk over a section's pavement layer lines: ascending numbers 50 to 73 of one kind only.
+// The walk over a section's pavement layer lines (ascending numbers 50 to 73 of one kind only) and the
+// gradually changing layers, reached through the stage table as the pavement stage reaches them.
 #include "calc/graduallayers.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
+#include "calc/stages.h"
+#include "design/design.h"
+#include "design/gradings.h"
+#include "design/pavement.h"
 #include "roaddb/layerid.h"
+#include "roaddb/sfdb.h"
+#include "support/calcsection.h"
+#include "support/regionpolys.h"
 #include "support/sectlines.h"
 
 namespace {
@@ -23,6 +33,296 @@ TEST(PavementLineWalk, AscendingNumbersOfOneKind) {
   EXPECT_EQ(pSfXsFirstPavementLine(sect.s, 5), nullptr);
   // A line outside the range has no next pavement line.
   EXPECT_EQ(pSfXsNextPavementLine(sect.s, pSfSectFindLine(sect.s, lSfLayerIdMake(3, 5))), nullptr);
+}
+
+}  // namespace
+
+// ---- flat neighbours ----
+
+namespace {
+
+TEST(FlatNeighbour, StepsOverSteepSegmentsAndStopsAtGaps) {
+  // Right side: a vertical step at 3, a steep piece to 4, then a segment falling 0.1 outward.
+  const vnt_test::Line line(
+      {{0, 9}, {3, 9}, {3, 9.5f}, {4, 9.8f}, {6, 9.6f}, {7, vnt_test::G}, {8, 9.6f}, {9, 9.6f}});
+  double slope = 0;
+  EXPECT_EQ(pSfXsNextFlatPt(line.line, line.At(1), 2, false, &slope), line.At(4));
+  EXPECT_NEAR(slope, -0.1, 1e-6);
+  EXPECT_EQ(pSfXsNextFlatPt(line.line, line.At(3), 2, true, &slope), line.At(0));
+  EXPECT_NEAR(slope, 0.0, 1e-6);
+  // A gap ends the walk; so does the line's end.
+  EXPECT_EQ(pSfXsNextFlatPt(line.line, line.At(4), 2, false, &slope), nullptr);
+  EXPECT_EQ(slope, kSfUndefinedD);
+  EXPECT_EQ(pSfXsNextFlatPt(line.line, line.At(7), 2, false, &slope), nullptr);
+  // On the left side outward runs toward smaller offsets; the slope is still taken outward.
+  EXPECT_EQ(pSfXsNextFlatPt(line.line, line.At(4), 1, false, &slope), line.At(3));
+  EXPECT_NEAR(slope, 0.1, 1e-6);
+  EXPECT_EQ(pSfXsNextFlatPt(line.line, line.At(6), 1, true, &slope), line.At(7));
+}
+
+}  // namespace
+
+// ---- gradually changing layers ----
+
+namespace {
+
+using vnt_test::CalcSection;
+using vnt_test::ExpectRows;
+using vnt_test::P;
+
+SfCode C(int major, int minor, int side) { return iSfCodeMakeSide(major, minor, 0, side); }
+
+// Line 0 level at 10 with points 1.01 at 3.5, 1.02 at 7 and 1.03 at 10 on each side; the package
+// lays layer 70 0.5 thick under 1.01 and `outer` thick under 1.02 and 1.03.
+struct GradualRoad {
+  CalcSection cs;
+  SfDesign* design = SfDesignCreate();
+  SfPavement* pavement = SfPavementCreate();
+  SfPavementPackage* package = nullptr;
+  vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+  explicit GradualRoad(double outer = 0.3) {
+    vSfDesignSetPavement(design, pavement);
+    vSfDbSetDesign(cs.db, design);
+    vSfDesignSetBuildSettings(design, 0x40);
+    vnt_test::AddRegion(regions.get(), 1, vnt_test::Box(-50, -20, 50, 20));
+    SfPavementSection* s = pSfPavementInsertSection(pavement, 0.0, 0);
+    s->to = 200.0;
+    s->package = 1;
+    package = pSfPavementAddPackage(pavement, 1);
+    for (int side : {1, 2})
+      for (int minor : {1, 2, 3}) {
+        SfPavementSurface* surface = pSfPavementPackageAddSurface(package, C(1, minor, side));
+        for (double& t : surface->thickness) t = kSfUndefinedD;
+        surface->thickness[6] = minor == 1 ? 0.5 : outer;
+      }
+    cs.AddTheo(0, {{-10, 10, C(1, 3, 1)},
+                   {-7, 10, C(1, 2, 1)},
+                   {-3.5f, 10, C(1, 1, 1)},
+                   {0, 10, 0},
+                   {3.5f, 10, C(1, 1, 2)},
+                   {7, 10, C(1, 2, 2)},
+                   {10, 10, C(1, 3, 2)}});
+  }
+  // The layer line as the thickness build leaves it: a vertical step at 3.5 on each side.
+  SfSectionLine* Layer(int number, double outer = 0.3) {
+    const float low = 9.5f, high = static_cast<float>(10.0 - outer);
+    return cs.AddTheo(number, {{-10, high, C(1, 3, 1)},
+                               {-7, high, C(1, 2, 1)},
+                               {-3.5f, high, iSfCodeMake(1, 1, 1) * -1},
+                               {-3.5f, low, C(1, 1, 1)},
+                               {0, low, 0},
+                               {3.5f, low, C(1, 1, 2)},
+                               {3.5f, high, iSfCodeMake(1, 1, 1)},
+                               {7, high, C(1, 2, 2)},
+                               {10, high, C(1, 3, 2)}});
+  }
+  SfPavementGradLayer* Record(SfCode code, double extra, double gradient, double transition, bool thinner = false) {
+    SfPavementGradLayer* g = pSfPavementPackageAddGradLayer(package, code);
+    g->extraWidth = extra;
+    g->gradient = gradient;
+    g->transGradient = transition;
+    vSfPavementGradLayerSetThinnerExt(g, thinner ? 1 : 0);
+    return g;
+  }
+  // The pavement stage's call of the row.
+  void Run() { SfCalcStageTable().gradualLayers(cs.db, cs.section, regions.get(), package, cs.Theo(0)); }
+};
+
+// The right side after the wedge of a 1.01 record (EXTRAWIDTH 0.5, GRADIENT -0.5, TRANSITIONGRADIENT
+// 0.08): line b from (4, 10) falls to the 0.5 bottom at 5, line c rises from there to the 0.3 bottom
+// at 7.5; the step point goes and the 1.02 point moves onto E.
+const std::vector<P> kRightWedge = {
+    {0, 9.5f, 0}, {5, 9.5f, C(1, 1, 2)}, {7.5f, 9.7f, C(1, 2, 2)}, {10, 9.7f, C(1, 3, 2)}};
+const std::vector<P> kLeftStep = {{-10, 9.7f, C(1, 3, 1)},
+                                  {-7, 9.7f, C(1, 2, 1)},
+                                  {-3.5f, 9.7f, -10101},
+                                  {-3.5f, 9.5f, C(1, 1, 1)}};
+
+std::vector<P> Joined(std::vector<P> a, const std::vector<P>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(GradualLayers, WedgeRunsTheThickerBottomOutAndBack) {
+  // The gradients are used as falling and rising whatever their sign.
+  for (auto [g, t] : {std::pair{-0.5, 0.08}, std::pair{0.5, -0.08}}) {
+    GradualRoad road;
+    SfSectionLine* layer = road.Layer(70);
+    road.Record(C(1, 1, 2), 0.5, g, t);
+    road.Run();
+    SCOPED_TRACE(g);
+    ExpectRows(layer, Joined(kLeftStep, kRightWedge));
+  }
+  // Line c meeting the layer at its 1.02 point: that point stays and only the step point goes.
+  GradualRoad road;
+  SfSectionLine* layer = road.Layer(70);
+  road.Record(C(1, 1, 2), 0.5, -0.5, 0.1);
+  road.Run();
+  ExpectRows(layer, Joined(kLeftStep, {{0, 9.5f, 0}, {5, 9.5f, C(1, 1, 2)}, {7, 9.7f, C(1, 2, 2)},
+                                       {10, 9.7f, C(1, 3, 2)}}));
+}
+
+TEST(GradualLayers, WedgeFromTheOutsideWhenTheInnerPartIsThinner) {
+  // Under 1.01 0.3, outward 0.5: the first attempt finds no way back up, the second runs the outer
+  // bottom inward: line b from (3.7, 10) falls inward to 0.5 at 2.7, line c rises 0.1 inward to the
+  // 0.3 bottom at 0.7.
+  GradualRoad road;
+  for (SfPavementSurface* s = pSfPavementPackageFirstSurface(road.package); s; s = pSfPavementSurfaceNext(s))
+    s->thickness[6] = std::abs(s->number) == 10100 ? 0.3 : 0.5;
+  SfSectionLine* layer = road.cs.AddTheo(70, {{0, 9.7f, 0},
+                                              {3.5f, 9.7f, C(1, 1, 2)},
+                                              {3.5f, 9.5f, 10101},
+                                              {7, 9.5f, C(1, 2, 2)},
+                                              {10, 9.5f, C(1, 3, 2)}});
+  road.Record(C(1, 1, 2), 0.2, -0.5, 0.1);
+  road.Run();
+  ExpectRows(layer, {{0, 9.7f, 0}, {0.7f, 9.7f, C(1, 1, 2)}, {2.7f, 9.5f, 10101}, {7, 9.5f, C(1, 2, 2)},
+                     {10, 9.5f, C(1, 3, 2)}});
+}
+
+TEST(GradualLayers, RecordsThatDoNothing) {
+  struct Case {
+    const char* what;
+    double outer;       // thickness under 1.02 and 1.03
+    double extra, gradient, transition;
+    SfCode code;
+  };
+  const std::vector<Case> cases = {
+      {"thickness change below 0.005", 0.504, 0.5, -0.5, 0.08, C(1, 1, 2)},
+      {"all three values 0", 0.3, 0, 0, 0, C(1, 1, 2)},
+      {"no line-0 point of the code", 0.3, 0.5, -0.5, 0.08, C(1, 5, 2)},
+      {"line b never meets the layer's bottom", 0.3, 0.5, 0.0, 0.08, C(1, 1, 2)},
+  };
+  for (const Case& c : cases) {
+    GradualRoad road(c.outer);
+    SfSectionLine* layer = road.Layer(70, c.outer);
+    const std::vector<P> before = vnt_test::RowsOf(layer);
+    road.Record(c.code, c.extra, c.gradient, c.transition);
+    road.Run();
+    SCOPED_TRACE(c.what);
+    ExpectRows(layer, before);
+  }
+}
+
+TEST(GradualLayers, TopLayersOnlyWithThinnerExtension) {
+  for (bool thinner : {false, true}) {
+    GradualRoad road;
+    SfSectionLine* l50 = road.Layer(50);
+    SfSectionLine* l51 = road.Layer(51);
+    const std::vector<P> before = vnt_test::RowsOf(l50);
+    road.Record(C(1, 1, 2), 0.5, -0.5, 0.08, thinner);
+    road.Run();
+    SCOPED_TRACE(thinner);
+    if (!thinner) {
+      ExpectRows(l50, before);
+      ExpectRows(l51, before);
+      continue;
+    }
+    // The thinner outer part is carried inward: line a along the 0.3 bottom from 7, line b from (4, 10)
+    // falling inward meets it at 3.4 (the step point moves there) and the 0.5 bottom at 3.0, where a
+    // point with the code of the crossed segment's outer end (1.01) comes in; the old 1.01 point goes.
+    const std::vector<P> right = {{0, 9.5f, 0}, {3, 9.5f, C(1, 1, 2)}, {3.4f, 9.7f, 10101},
+                                  {7, 9.7f, C(1, 2, 2)}, {10, 9.7f, C(1, 3, 2)}};
+    ExpectRows(l50, Joined(kLeftStep, right));
+    ExpectRows(l51, Joined(kLeftStep, right));
+  }
+}
+
+TEST(GradualLayers, ThinnerExtensionOutwardWhenTheInnerPartIsThinner) {
+  // Under 1.01 0.3, outward 0.5: the thin inner bottom runs outward from the 1.01 point to line b
+  // (from (3.7, 10) falling 0.5 outward: 0.3 deep at 4.3), then down line b to the 0.5 bottom at 4.7.
+  GradualRoad road;
+  for (SfPavementSurface* s = pSfPavementPackageFirstSurface(road.package); s; s = pSfPavementSurfaceNext(s))
+    s->thickness[6] = std::abs(s->number) == 10100 ? 0.3 : 0.5;
+  SfSectionLine* layer = road.cs.AddTheo(60, {{0, 9.7f, 0},
+                                              {3.5f, 9.7f, C(1, 1, 2)},
+                                              {3.5f, 9.5f, 10101},
+                                              {7, 9.5f, C(1, 2, 2)},
+                                              {10, 9.5f, C(1, 3, 2)}});
+  road.Record(C(1, 1, 2), 0.2, -0.5, 0.1, true);
+  road.Run();
+  ExpectRows(layer, {{0, 9.7f, 0}, {4.3f, 9.7f, C(1, 1, 2)}, {4.7f, 9.5f, 10101}, {7, 9.5f, C(1, 2, 2)},
+                     {10, 9.5f, C(1, 3, 2)}});
+}
+
+TEST(GradualLayers, LeftRecordsMirrorTheRight) {
+  GradualRoad road;
+  SfSectionLine* layer = road.Layer(70);
+  road.Record(C(1, 1, 1), 0.5, -0.5, 0.08);
+  road.Run();
+  ExpectRows(layer, {{-10, 9.7f, C(1, 3, 1)},
+                     {-7.5f, 9.7f, C(1, 2, 1)},
+                     {-5, 9.5f, C(1, 1, 1)},
+                     {0, 9.5f, 0},
+                     {3.5f, 9.5f, C(1, 1, 2)},
+                     {3.5f, 9.7f, 10101},
+                     {7, 9.7f, C(1, 2, 2)},
+                     {10, 9.7f, C(1, 3, 2)}});
+}
+
+// A KORVA record of layer (kind 1) with one right surface over chainages 0 to 200.
+void AddKorvaRight(SfKorvaGradings* k, int layer) {
+  SfKorvaGrading* g = pSfKorvaGradingAdd(k, lSfLayerIdMake(1, layer));
+  SfKorvaGradingSurf* surf = pSfKorvaGradingSurfAppend(&g->right);
+  pSfKorvaGradingSurfInsertSect(surf, 0.0);
+  pSfKorvaGradingSurfInsertSect(surf, 200.0);
+}
+
+TEST(GradualLayers, SidesCoveredByKorvaGradingsKeepTheirLine) {
+  struct Case {
+    int korvaLayer;  // the layer whose KORVA record covers the right side
+    int bits;
+    bool rightKept;
+  };
+  // Layer 70 is the lowest present layer, so layer 73's record keeps it too.
+  for (const Case& c : {Case{70, 0xC0, true}, Case{73, 0xC0, true}, Case{70, 0x40, false}, Case{60, 0xC0, false}}) {
+    GradualRoad road;
+    SfKorvaGradings* k = SfKorvaGradingsCreate();
+    AddKorvaRight(k, c.korvaLayer);
+    vSfDesignSetKorvaGradings(road.design, k);
+    vSfDesignSetBuildSettings(road.design, c.bits);
+    SfSectionLine* layer = road.Layer(70);
+    const std::vector<P> before = vnt_test::RowsOf(layer);
+    road.Record(C(1, 1, 2), 0.5, -0.5, 0.08);
+    road.Record(C(1, 1, 1), 0.5, -0.5, 0.08);
+    road.Run();
+    SCOPED_TRACE(c.korvaLayer);
+    SCOPED_TRACE(c.bits);
+    const std::vector<P> rows = vnt_test::RowsOf(layer);
+    // The left side is always treated: its 1.01 point moved out to -5.
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_FLOAT_EQ(rows[2].offset, -5.0f);
+    if (c.rightKept)
+      ExpectRows(layer, Joined({{-10, 9.7f, C(1, 3, 1)}, {-7.5f, 9.7f, C(1, 2, 1)}, {-5, 9.5f, C(1, 1, 1)}},
+                               std::vector<P>(before.begin() + 4, before.end())));
+    else
+      ExpectRows(layer, Joined({{-10, 9.7f, C(1, 3, 1)}, {-7.5f, 9.7f, C(1, 2, 1)}, {-5, 9.5f, C(1, 1, 1)}},
+                               kRightWedge));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The pavement stage runs the gradually changing layers over the layer lines it built by thickness
+// when BUILDSETTINGS bit 0x40 is set.
+TEST(GradualLayers, PavementStageRunsThemWithBit0x40) {
+  for (int bits : {0, 0x40}) {
+    GradualRoad road;
+    vSfDesignSetBuildSettings(road.design, bits);
+    road.Record(C(1, 1, 2), 0.5, -0.5, 0.08);
+    SfCalcStageTable().pavement(road.cs.db, road.cs.section, road.regions.get(), 0, 0);
+    SCOPED_TRACE(bits);
+    // The thickness build steps at 3.5 on each side (no centre point); only the right side has a
+    // record, whose wedge stands as in the direct run.
+    const std::vector<P> right =
+        bits ? std::vector<P>(kRightWedge.begin() + 1, kRightWedge.end())
+             : std::vector<P>{{3.5f, 9.5f, C(1, 1, 2)}, {3.5f, 9.7f, 10101}, {7, 9.7f, C(1, 2, 2)},
+                              {10, 9.7f, C(1, 3, 2)}};
+    const std::vector<P> expected = Joined(kLeftStep, right);
+    ExpectRows(road.cs.Theo(70), expected);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include "calc/pavementstage2.h"
+
+#include <memory>
+
+#include "calc/owners.h"
+#include "calc/pavementpackage.h"
+#include "calc/polycross.h"
+#include "calc/regions.h"
+#include "calc/sectpolygons.h"
+#include "calc/surfaceedge.h"
+#include "design/design.h"
+#include "design/pavement.h"
+#include "roaddb/layerid.h"
+#include "roaddb/partcode.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
+
+namespace {
+
+constexpr uint32_t kBuildTerrainEdges = 0x4;
+constexpr double kReach = 100.0;          // horizontal length of the piece drawn from line 5's end
+constexpr double kAreaDepth = 20.0;       // the area below line 2 reaches this far under its lowest point
+constexpr int kBlastPointFlags = 1;       // first flag bit set, second clear
+
+struct PolygonFree {
+  void operator()(GrPolygon* polygon) const { vYgPolygonDelete(polygon); }
+};
+using PolygonPtr = std::unique_ptr<GrPolygon, PolygonFree>;
+
+SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
+  return pSfSectFindLine(section, lSfLayerIdMake(iSfDbGetCalcTheo(db), number));
+}
+
+}  // namespace
+
+void vSfXsBuildPavementStage2(SfDb* db, SfSection* section, const GrPolygonSet* regions, bool withSideProfiles) {
+  if (!db || !section) return;
+  const SfDesign* design = pSfDbGetDesign(db);
+  SfSectionLine* line5 = Theo(db, section, 5);
+  const SfSectionLine* line2 = Theo(db, section, 2);
+  if (!design || !line5 || !line2) return;
+  if (design->superstructMode != 0) return;
+  if ((static_cast<uint32_t>(iSfDesignGetBuildSettings(design)) & kBuildTerrainEdges) == 0) return;
+  const SfSectionLine* line0 = Theo(db, section, 0);
+  if (!line0) return;
+  const SfPavement* pavement = pSfDesignGetPavement(design);
+  const int rock = boSfXsBuildSubgradeIsRock(section->chainage, line0, pavement, regions);
+  if (rock < 0) return;
+  SfCalcPackagePtr package(SfXsPavementPackageAt(pavement, section->chainage, rock));
+  if (!package) return;
+
+  PolygonPtr area;  // the corridor below line 2, made when a side first needs it
+  for (int side : {1, 2}) {
+    if (!iSfPavementPackageGetUseSurfEdge(package.get(), side) ||
+        !iSfPavementPackageGetEdgeToBlast(package.get(), side))
+      continue;
+    // Line 5 must end on this side: a line of one side only has no end to carry down on the other.
+    const SfSectionPoint* end = pSfSectLineGetOuterPt(line5, side);
+    if (!end || !boSfSectPtIsDefined(end)) continue;
+    double slope = dSfPavementPackageGetEdgeTerrSlope(package.get(), side);
+    vSfXsNormEdgeSlope(&slope, kSfUndefinedD);
+    if (!(slope > kSfDefinedAbove)) continue;  // no terrain slope: nothing to draw
+    if (!area) {
+      area.reset(SfPlanCorridorPolygon(db, line2, 1, 1, kAreaDepth, 0.0));
+      if (!area) return;
+    }
+    SfSectionPoint* p = pSfSectLineExtendSide(line5, side, kReach, slope, iSfCodeMakeSide(7, 2, 0, side));
+    if (!p) continue;
+    if (!boSfXsBuildPtMoveToPolygon(area.get(), p, side, nullptr, 0, 0)) {
+      vSfSectLineDeletePt(line5, p);
+      continue;
+    }
+    if (!withSideProfiles) continue;
+    if (SfSectionLine* line1 = Theo(db, section, 1))
+      if (SfSectionPoint* copy = pSfSectLineAddPtCopyAtSide(line1, side, p)) vSfSectPtSetFlags(copy, kBlastPointFlags);
+  }
+}

@@ -1,0 +1,152 @@
+// The second pavement stage: line 5's outer ends carried down along the terrain slope of the edge onto
+// the area below the special-grading line 2, reached through the stage table as the driver reaches it.
+#include "calc/pavementstage2.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "calc/driver.h"
+#include "calc/stages.h"
+#include "design/design.h"
+#include "design/pavement.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sfdb.h"
+#include "support/calcsection.h"
+#include "support/regionpolys.h"
+#include "support/sectlines.h"
+
+namespace {
+
+using vnt_test::CalcSection;
+using vnt_test::ExpectRows;
+using vnt_test::P;
+
+SfCode C(int major, int minor, int side) { return iSfCodeMakeSide(major, minor, 0, side); }
+
+const std::vector<P> kLine5 = {{1.5f, 8.5f, C(1, 1, 2)}, {2, 8, C(1, 2, 2)}};
+const std::vector<P> kLine5Right = {{1.5f, 8.5f, C(1, 1, 2)}, {2, 8, C(1, 2, 2)}, {4, 6, C(7, 2, 2)}};
+
+// A road in superstructure mode 0 with BUILDSETTINGS bit 4 whose package (on soil and on rock) carries
+// the right edge to the deep rock blast with terrain slope 1.0.
+struct BlastRoad {
+  CalcSection cs;
+  SfDesign* design = SfDesignCreate();
+  SfPavement* pavement = SfPavementCreate();
+  SfPavementPackage* package = nullptr;
+  vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+  BlastRoad() {
+    vSfDesignSetPavement(design, pavement);
+    vSfDbSetDesign(cs.db, design);
+    vSfDesignSetBuildSettings(design, 0x4);
+    vnt_test::AddRegion(regions.get(), 1, vnt_test::Box(-50, -30, 50, 20));
+    for (int kind : {0, 1}) {
+      SfPavementSection* s = pSfPavementInsertSection(pavement, 0.0, kind);
+      s->to = 200.0;
+      s->package = 1;
+    }
+    package = pSfPavementAddPackage(pavement, 1);
+    vSfPavementPackageSetUseSurfEdge(package, 2, 1);
+    vSfPavementPackageSetEdgeToBlast(package, 2, 1);
+    vSfPavementPackageSetEdgeTerrSlope(package, 2, 1.0);
+    cs.AddTheo(0, {{-3.5f, 10, C(1, 1, 1)}, {0, 10, 0}, {3.5f, 10, C(1, 1, 2)}});
+    cs.AddTheo(2, {{-10, 9}, {0, 4}, {10, 9}});
+    cs.AddTheo(5, kLine5);
+  }
+  void Run(bool withSideProfiles) {
+    SfCalcStageTable().pavementStage2(cs.db, cs.section, regions.get(), withSideProfiles);
+  }
+};
+
+TEST(PavementStage2, LineFiveReachesTheBlastAlongTheTerrainSlope) {
+  BlastRoad road;
+  SfSectionLine* line1 = road.cs.AddTheo(1, {{-20, 0, C(7, 1, 1)}, {-5, 8}});
+  road.Run(false);
+  // From (2, 8) falling 1.0 outward the piece meets line 2 (rising 0.5 from (0, 4)) at (4, 6).
+  ExpectRows(road.cs.Theo(5), kLine5Right);
+  ExpectRows(line1, {{-20, 0, C(7, 1, 1)}, {-5, 8}});
+
+  // With side profiles line 1 gets a copy at its right end, point flag value 1.
+  road.cs.AddTheo(5, kLine5);
+  road.Run(true);
+  ExpectRows(road.cs.Theo(5), kLine5Right);
+  ExpectRows(line1, {{-20, 0, C(7, 1, 1)}, {-5, 8}, {4, 6, C(7, 2, 2)}});
+  EXPECT_EQ(iSfSectPtGetFlags(pSfSectLineGetLastPt(line1)), 1);
+  EXPECT_EQ(iSfSectPtGetFlags(pSfSectLineGetLastPt(road.cs.Theo(5))), 0);
+  // A slope given as falling is the same slope.
+  vSfPavementPackageSetEdgeTerrSlope(road.package, 2, -1.0);
+  road.cs.AddTheo(5, kLine5);
+  road.Run(false);
+  ExpectRows(road.cs.Theo(5), kLine5Right);
+}
+
+TEST(PavementStage2, LeftSideMirrorsTheRight) {
+  BlastRoad road;
+  vSfPavementPackageSetUseSurfEdge(road.package, 1, 1);
+  vSfPavementPackageSetEdgeToBlast(road.package, 1, 1);
+  vSfPavementPackageSetEdgeTerrSlope(road.package, 1, 1.0);
+  road.cs.AddTheo(5, {{-2, 8, C(1, 2, 1)}, {-1.5f, 8.5f, C(1, 1, 1)}, {1.5f, 8.5f, C(1, 1, 2)}, {2, 8, C(1, 2, 2)}});
+  road.Run(false);
+  ExpectRows(road.cs.Theo(5), {{-4, 6, C(7, 2, 1)},
+                               {-2, 8, C(1, 2, 1)},
+                               {-1.5f, 8.5f, C(1, 1, 1)},
+                               {1.5f, 8.5f, C(1, 1, 2)},
+                               {2, 8, C(1, 2, 2)},
+                               {4, 6, C(7, 2, 2)}});
+}
+
+TEST(PavementStage2, NothingChanges) {
+  struct Case {
+    const char* what;
+    void (*change)(BlastRoad&);
+  };
+  const std::vector<Case> cases = {
+      {"superstructure mode 1", [](BlastRoad& r) { r.design->superstructMode = 1; }},
+      {"superstructure mode 2", [](BlastRoad& r) { r.design->superstructMode = 2; }},
+      {"bit 4 clear", [](BlastRoad& r) { vSfDesignSetBuildSettings(r.design, 0); }},
+      {"OUTEREDGETODEEPROCKBLAST clear", [](BlastRoad& r) { vSfPavementPackageSetEdgeToBlast(r.package, 2, 0); }},
+      {"USESURFACEEDGE clear", [](BlastRoad& r) { vSfPavementPackageSetUseSurfEdge(r.package, 2, 0); }},
+      {"terrain slope 0", [](BlastRoad& r) { vSfPavementPackageSetEdgeTerrSlope(r.package, 2, 0.0); }},
+      {"no package at the chainage",
+       [](BlastRoad& r) {
+         for (int kind : {0, 1}) pSfPavementFirstSection(r.pavement, kind)->package = 7;
+       }},
+      {"no line 0", [](BlastRoad& r) { vSfSectRemoveLine(r.cs.section, r.cs.Theo(0)); }},
+      {"no line 2", [](BlastRoad& r) { vSfSectRemoveLine(r.cs.section, r.cs.Theo(2)); }},
+      // The piece meets only the extents of the area below a level line 2 (its top at 6, its right
+      // side at 10): those crossings do not count.
+      {"level line 2", [](BlastRoad& r) { r.cs.AddTheo(2, {{-10, 6}, {10, 6}}); }},
+      // Line 5 lying on the left side only has no right end to carry down.
+      {"line 5 on the other side",
+       [](BlastRoad& r) { r.cs.AddTheo(5, {{-2, 8, C(1, 2, 1)}, {-1.5f, 8.5f, C(1, 1, 1)}}); }},
+  };
+  for (const Case& c : cases) {
+    BlastRoad road;
+    SfSectionLine* line1 = road.cs.AddTheo(1, {{-20, 0}, {20, 0}});
+    c.change(road);
+    const std::vector<P> before = vnt_test::RowsOf(road.cs.Theo(5));
+    road.Run(true);
+    SCOPED_TRACE(c.what);
+    ExpectRows(road.cs.Theo(5), before);
+    ExpectRows(line1, {{-20, 0}, {20, 0}});
+  }
+}
+
+// The special-grading row stands for the KORVA gradings: it reports layer 2 as built.
+int Graded(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 1; }
+
+TEST(PavementStage2, DriverRunsItAfterABuiltSpecialGrading) {
+  for (bool graded : {false, true}) {
+    BlastRoad road;
+    SfCalcStages table = SfCalcDefaultStages();
+    if (graded) table.korvaGradings = Graded;
+    const SfCalcStages* previous = pSfCalcStagesUse(&table);
+    iSfCalcSectionStages(road.cs.db, road.cs.section, kSfCalcStageGradings, 0, 0, nullptr);
+    pSfCalcStagesUse(previous);
+    SCOPED_TRACE(graded);
+    ExpectRows(road.cs.Theo(5), graded ? kLine5Right : kLine5);
+  }
+}
+
+}  // namespace
