@@ -5,6 +5,7 @@
 #include "calc/driver.h"
 #include "calc/excavslopes.h"
 #include "calc/fillditch.h"
+#include "calc/gradedlayers.h"
 #include "calc/graduallayers.h"
 #include "calc/korvagradings.h"
 #include "calc/layer1line.h"
@@ -25,14 +26,6 @@ namespace {
 void NoSurfaceEdgeLine(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPavementPackage*, const GrPolygonSet*,
                        const SfKorvaGradings*, bool) {}
 void NoCutLayersAtEdges(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*) {}
-bool NoGradedLayer(SfDb*, SfSection*, const GrPolygonSet*, int, bool, const SfPavement*, const SfPavementPackage*,
-                   const SfPavementPackage*, const SfPavementPackage*) {
-  return false;
-}
-bool NoLayer73Grading(SfDb*, const SfDesign*, SfSection*, const GrPolygonSet*, const SfKorvaGradings*) {
-  return false;
-}
-void NoLayerOverLowest(SfDb*, SfSection*, const SfPavementPackage*, const SfSectionLine*, int, int) {}
 void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 
@@ -48,9 +41,9 @@ const SfCalcStages kDefaultStages = {
     .cutLayersAtEdges = NoCutLayersAtEdges,
     .extendRunsOnLine5 = vSfXsExtendRunsOnLine5,
     .specialGradingLayer = vSfXsBuildSpecialGradingLayer,
-    .gradedLayer = NoGradedLayer,
-    .layer73GradingApplies = NoLayer73Grading,
-    .layerOverLowest = NoLayerOverLowest,
+    .gradedLayer = boSfXsBuildGradedLayer,
+    .layer73GradingApplies = boSfXsLayer73GradingApplies,
+    .layerOverLowest = vSfXsBuildLayerOverLowest,
     .pavementStage2 = vSfXsBuildPavementStage2,
     .mode3Lines = vSfXsBuildMode3Lines,
     .soilCutPlasters = vSfXsBuildSoilCutPlasters,
