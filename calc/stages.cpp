@@ -5,6 +5,7 @@
 #include "calc/driver.h"
 #include "calc/excavslopes.h"
 #include "calc/fillditch.h"
+#include "calc/gradedlayers.h"
 #include "calc/graduallayers.h"
 #include "calc/korvagradings.h"
 #include "calc/landscaping.h"
@@ -15,6 +16,7 @@
 #include "calc/pavementstage.h"
 #include "calc/pavementstage2.h"
 #include "calc/plasters.h"
+#include "calc/specialgrading.h"
 #include "calc/surfprofile.h"
 #include "calc/tunnelclip.h"
 #include "calc/tunnelstage.h"
@@ -25,15 +27,6 @@ namespace {
 void NoSurfaceEdgeLine(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPavementPackage*, const GrPolygonSet*,
                        const SfKorvaGradings*, bool) {}
 void NoCutLayersAtEdges(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*) {}
-void NoLayerStage(SfDb*, SfSection*, const GrPolygonSet*, int) {}
-bool NoGradedLayer(SfDb*, SfSection*, const GrPolygonSet*, int, bool, const SfPavement*, const SfPavementPackage*,
-                   const SfPavementPackage*, const SfPavementPackage*) {
-  return false;
-}
-bool NoLayer73Grading(SfDb*, const SfDesign*, SfSection*, const GrPolygonSet*, const SfKorvaGradings*) {
-  return false;
-}
-void NoLayerOverLowest(SfDb*, SfSection*, const SfPavementPackage*, const SfSectionLine*, int, int) {}
 void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 
 const SfCalcStages kDefaultStages = {
@@ -47,10 +40,10 @@ const SfCalcStages kDefaultStages = {
     .slopeOutSteps = vSfXsSlopeOutSteps,
     .cutLayersAtEdges = NoCutLayersAtEdges,
     .extendRunsOnLine5 = vSfXsExtendRunsOnLine5,
-    .specialGradingLayer = NoLayerStage,
-    .gradedLayer = NoGradedLayer,
-    .layer73GradingApplies = NoLayer73Grading,
-    .layerOverLowest = NoLayerOverLowest,
+    .specialGradingLayer = vSfXsBuildSpecialGradingLayer,
+    .gradedLayer = boSfXsBuildGradedLayer,
+    .layer73GradingApplies = boSfXsLayer73GradingApplies,
+    .layerOverLowest = vSfXsBuildLayerOverLowest,
     .pavementStage2 = vSfXsBuildPavementStage2,
     .mode3Lines = vSfXsBuildMode3Lines,
     .soilCutPlasters = vSfXsBuildSoilCutPlasters,
