@@ -11,6 +11,7 @@
 #include "calc/pavementruns.h"
 #include "calc/pavementstage.h"
 #include "calc/surfprofile.h"
+#include "calc/topsoilremoval.h"
 #include "calc/tunnelclip.h"
 #include "calc/tunnelstage.h"
 
@@ -33,7 +34,6 @@ bool NoLayer73Grading(SfDb*, const SfDesign*, SfSection*, const GrPolygonSet*, c
 void NoLayerOverLowest(SfDb*, SfSection*, const SfPavementPackage*, const SfSectionLine*, int, int) {}
 void NoPavementStage2(SfDb*, SfSection*, const GrPolygonSet*, bool) {}
 void NoSideLine(SfSection*, SfDb*, const GrPolygonSet*) {}
-void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 
 const SfCalcStages kDefaultStages = {
     .surfaces = iSfXsBuildSurfaces,
@@ -57,7 +57,7 @@ const SfCalcStages kDefaultStages = {
     .sideSlopes = vSfXsBuildSideSlopes,
     .landscaping = NoSideLine,
     .fillDitches = vSfXsBuildFillDitches,
-    .topsoilRemoval = NoTheoLine,
+    .topsoilRemoval = vSfXsBuildTopsoilRemoval,
     .excavSlopes = vSfXsBuildExcavSlopes,
     .markLineJunction = vSfXsBuildMarkLineJunction,
     .closedDitches = iSfXsBuildClosedDitches,
