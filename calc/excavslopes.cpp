@@ -80,12 +80,7 @@ void vSfXsBuildExcavSlopes(SfSection* section, const SfLayerNameList* layerNames
   const SfSectionLine* line0 = pSfSectFindLine(section, lSfLayerIdMake(theoKind, 0));
   const SfSectionLine* line1 = pSfSectFindLine(section, lSfLayerIdMake(theoKind, 1));
   if (!line0 || !line1) return;
-  // The line gets a layer-name record when it has none: in the database's list, which is the list the
-  // driver hands in; a list handed in read-only that lacks the record is left as it is.
-  SfLayerNameList* dbNames = pSfDbGetLayerNamesCurrent(db);
-  const bool dbList = dbNames && (!layerNames || layerNames == dbNames);
-  SfSectionLine* line7 =
-      dbList ? pSfSectAddLineNamed(section, id7, dbNames) : pSfSectAddLineSorted(section, id7);
+  SfSectionLine* line7 = pSfXsBuildAddSideProfileLine(section, id7, layerNames, db);
   if (!line7) return;
 
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
@@ -99,4 +94,12 @@ void vSfXsBuildExcavSlopes(SfSection* section, const SfLayerNameList* layerNames
   }
   vSfSectLineNormalizeGaps(line7);
   if (iSfSectLineCountPts(line7) < 2) vSfSectRemoveLine(section, line7);
+}
+
+SfSectionLine* pSfXsBuildAddSideProfileLine(SfSection* section, SfLayerId id, const SfLayerNameList* layerNames,
+                                            SfDb* db) {
+  if (!section) return nullptr;
+  SfLayerNameList* dbNames = pSfDbGetLayerNamesCurrent(db);
+  const bool dbList = dbNames && (!layerNames || layerNames == dbNames);
+  return dbList ? pSfSectAddLineNamed(section, id, dbNames) : pSfSectAddLineSorted(section, id);
 }

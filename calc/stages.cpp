@@ -18,6 +18,7 @@
 #include "calc/plasters.h"
 #include "calc/specialgrading.h"
 #include "calc/surfprofile.h"
+#include "calc/topsoilremoval.h"
 #include "calc/tunnelclip.h"
 #include "calc/tunnelstage.h"
 
@@ -27,7 +28,6 @@ namespace {
 void NoSurfaceEdgeLine(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPavementPackage*, const GrPolygonSet*,
                        const SfKorvaGradings*, bool) {}
 void NoCutLayersAtEdges(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*) {}
-void NoTheoLine(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) {}
 
 const SfCalcStages kDefaultStages = {
     .surfaces = iSfXsBuildSurfaces,
@@ -51,7 +51,7 @@ const SfCalcStages kDefaultStages = {
     .sideSlopes = vSfXsBuildSideSlopes,
     .landscaping = vSfXsBuildLandscaping,
     .fillDitches = vSfXsBuildFillDitches,
-    .topsoilRemoval = NoTheoLine,
+    .topsoilRemoval = vSfXsBuildTopsoilRemoval,
     .excavSlopes = vSfXsBuildExcavSlopes,
     .markLineJunction = vSfXsBuildMarkLineJunction,
     .closedDitches = iSfXsBuildClosedDitches,
