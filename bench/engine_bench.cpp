@@ -3,10 +3,20 @@
 // A road is generated in memory: a straight centre line with a gently rolling vertical alignment, one cross
 // section every 10 m reaching 30 m to either side, each with a terrain line and a rock line (physical
 // lines, kind 2: 1 terrain, 6 rock) that rise and fall along the road so that sections lie in cut and in
-// fill. The design data hold surface-generation groups for the road surface (layer 0: lanes and shoulders),
-// for layers 3, 4 and 40, for the ditch layers 45 to 47 and an extra surface (layer 100, so every stage
-// flag is on), a pavement package of two layers under the road surface on soil and on rock; a tunnel parameter table places a
-// tunnel (layer 30, the standard class with a half-circle roof) over the middle fifth of the road.
+// fill. The design data (superstructure mode 0, every BUILDSETTINGS bit on) hold:
+// - surface-generation groups for the road surface (layer 0: lanes and shoulders, then on each side a
+//   ditch, a cut face up to the slope top 6.00 and a flat beyond it), for layers 3, 4 and 40, for the
+//   ditch layers 45 to 47 and an extra surface (layer 100, so every stage flag is on);
+// - a pavement package, on soil and on rock, of three layers (50, 60, 70) under the lanes and shoulders,
+//   with gradual-layer records at the lane edges and surface edges at the shoulders' outer ends (line 5)
+//   whose lowest layer is tied to the terrain and to the special-grading line;
+// - KORVA special gradings of layer 2 (line 2) and of the base layer 60;
+// - soil-cut plasters (line 9) and an erosion protection package (line 14) on both sides, landscaping
+//   (line 10) from 20 m out on both sides, and a closed ditch (41) under the road;
+// - a tunnel parameter table placing a tunnel (layer 30, the standard class with a half-circle roof)
+//   over the middle fifth of the road;
+// and the layer names hold two composed mass layers (80: the ditch lines 45 and 46 joined; 81: the
+// outline of the pavement layers 50 and 70). The topsoil removal line (6) follows from BUILDSETTINGS.
 //
 // Two roads are timed in the same run, of 1,000 and of 4,000 sections: each iteration removes the computed
 // lines of both and builds every section again (iSfCalcSectionsRebuild), one road after the other so that
@@ -14,7 +24,8 @@
 // the end are the time per section of each road and their ratio (the 4,000-section road over the
 // 1,000-section one: linear growth keeps it near 1), then, from one rebuild of the larger road run through
 // a stage table whose rows time the library's own rows, the three stages that cost most (own time: a stage
-// called from within another through the table is counted to the inner one only). Last, the import of the
+// called from within another through the table is counted to the inner one only) and the rows reached, and
+// how many sections of the larger road hold each of a few key computed lines. Last, the import of the
 // road sample project (samples/e6-hov) is timed (best of three), for scale: the import reads a design
 // model, not a generated road, so it is not the same road.
 
@@ -41,12 +52,18 @@
 #include "KorvaImport/vntkorva.h"
 #include "calc/driver.h"
 #include "calc/stages.h"
+#include "design/closedditch.h"
 #include "design/design.h"
+#include "design/erosion.h"
+#include "design/gradings.h"
+#include "design/landscaping.h"
+#include "design/rangetables.h"
 #include "design/pavement.h"
 #include "design/surfgen.h"
 #include "design/tunnelparam.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/layernames.h"
+#include "roaddb/masstypelayer.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionplan.h"
 #include "roaddb/sectionpoint.h"
@@ -65,6 +82,8 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 
 constexpr double kSpacing = 10.0;   // between sections
 constexpr float kHalfWidth = 30.0f; // section reach to either side
+constexpr int kComposedJoined = 80;   // composed line: ditch lines joined
+constexpr int kComposedOutline = 81;  // composed line: outline of pavement layers
 
 // One surface of a group: part code (negative on the left), width, outward slope.
 struct Surf {
@@ -97,7 +116,20 @@ struct Road {
     SfDesign* design = SfDesignCreate();
     SfSurfGenList* list = SfSurfGenCreate();
     vSfDesignSetSurfGen(design, list);
-    Group(list, 0, {{-10200, 1.0, -0.04}, {-10100, 3.5, -0.025}, {10100, 3.5, -0.025}, {10200, 1.0, -0.04}},
+    // The road surface: lanes and shoulders, then on each side a ditch (its bottom 4.01), a cut face
+    // rising to the slope top (6.00) and a flat beyond it (8.01), so that line 0 holds the cut faces the
+    // soil-cut plasters and the erosion protection lie under.
+    Group(list, 0,
+          {{-80100, 4.0, -0.02},
+           {-60000, 6.0, 0.5},
+           {-40100, 1.5, -0.6},
+           {-10200, 1.0, -0.04},
+           {-10100, 3.5, -0.025},
+           {10100, 3.5, -0.025},
+           {10200, 1.0, -0.04},
+           {40100, 1.5, -0.6},
+           {60000, 6.0, 0.5},
+           {80100, 4.0, -0.02}},
           length);
     Group(list, 3, {{-10100, 4.5, -0.03}, {10100, 4.5, -0.03}}, length);
     Group(list, 4, {{-10100, 5.0, -0.035}, {10100, 5.0, -0.035}}, length);
@@ -107,8 +139,8 @@ struct Road {
     Group(list, 45, {{-10100, 1.5, 0.0}, {-10200, 1.0, -0.3}}, length);
     Group(list, 46, {{10100, 2.0, 0.0}, {10200, 1.0, -0.3}}, length);
     Group(list, 47, {{10100, 2.5, -0.5}}, length);
-    // Pavement: one package over the whole road, a wearing course and a base under the lanes and
-    // shoulders.
+    // Pavement: one package over the whole road, a wearing course (50), a base (60) and a sub-base (70)
+    // under the lanes and shoulders, the sub-base thinner under the shoulders.
     SfPavement* pavement = SfPavementCreate();
     vSfDesignSetPavement(design, pavement);
     SfPavementSection* stretch = pSfPavementInsertSection(pavement, 0.0, 0);
@@ -123,7 +155,77 @@ struct Road {
       SfPavementSurface* surface = pSfPavementPackageAddSurface(package, code);
       for (double& t : surface->thickness) t = kSfUndefinedD;
       surface->thickness[0] = 0.05;
-      surface->thickness[6] = 0.5;
+      surface->thickness[3] = 0.2;
+      surface->thickness[6] = std::abs(code) == 10100 ? 0.5 : 0.3;
+    }
+    // The sub-base runs out from its thicker part under the lanes gradually (a gradual-layer record at
+    // the lane edges).
+    for (int code : {-10100, 10100}) {
+      SfPavementGradLayer* grad = pSfPavementPackageAddGradLayer(package, code);
+      grad->extraWidth = 0.5;
+      grad->gradient = -0.5;
+      grad->transGradient = 0.08;
+    }
+    // Surface edges at the shoulders' outer ends (line 5), their lowest layer tied to the terrain and to
+    // the special-grading line.
+    for (int code : {-10200, 10200}) {
+      SfPavementSurfEdge* edge = pSfPavementPackageAddSurfEdge(package, code);
+      edge->code = code < 0 ? 1 : 2;
+      for (int i = 0; i < kSfPavementSlots; ++i) {
+        edge->width[i] = 0.2;
+        edge->slope[i] = 1.0;
+      }
+    }
+    for (int side : {1, 2}) {
+      vSfPavementPackageSetUseSurfEdge(package, side, 1);
+      vSfPavementPackageSetEdgeToTerrain(package, side, 1);
+      vSfPavementPackageSetEdgeTerrSlope(package, side, 0.5);
+      vSfPavementPackageSetEdgeToBlast(package, side, 1);
+    }
+    // KORVA special gradings: line 2 0.9 below the road centre, 12.0 wide to each side, and the base
+    // (layer 60) laid out 6.0 wide to each side.
+    SfKorvaGradings* korva = SfKorvaGradingsCreate();
+    vSfDesignSetKorvaGradings(design, korva);
+    Korva(korva, 2, 12.0, -0.03, 0.9, length);
+    Korva(korva, 60, 6.0, -0.03, kSfUndefinedD, length);
+    // Soil-cut plasters 0.2 thick and an erosion protection package on both sides.
+    SfSoilCutPlasters* plasters = SfSoilCutPlastersCreate();
+    SfSoilCutPlaster* plaster = pSfSoilCutPlasterInsert(plasters, 0.0);
+    plaster->to = length;
+    plaster->left = plaster->right = 0.2;
+    vSfDesignSetSoilCutPlasters(design, plasters);
+    SfErosion* erosion = SfErosionInit();
+    pSfDesignSetErosion(design, erosion);
+    SfErosionPackage& protection = erosion->Packages().emplace_back();
+    protection.SetA(0.5);
+    protection.SetB(1.0);
+    protection.SetLowSoilCut1(2.0);
+    protection.SetLowSoilCut2(0.2);
+    protection.Heights().emplace_back(2.0, 5.0, 0.3, 0.5);
+    erosion->LeftRanges().emplace_back(0.0, length);
+    erosion->RightRanges().emplace_back(0.0, length);
+    // Landscaping from 20.0 out on each side: a bank 2.0 wide rising 0.5, then 2.0 falling 0.5.
+    SfLandscapings* landscapings = SfLandscapingsCreate();
+    vSfDesignSetLandscapings(design, landscapings);
+    for (DLinkList* side : {&landscapings->left, &landscapings->right})
+      for (double c : {0.0, length}) {
+        SfLandscaping* e = pSfLandscapingAppend(landscapings, side);
+        vSfLandscapingSet(e, c, 0, 3, 20.0);
+        vSfLandscapingRowSet(pSfLandscapingNewRow(e, nullptr), 0, 2.0, 0.5);
+        vSfLandscapingRowSet(pSfLandscapingNewRow(e, nullptr), 0, 2.0, -0.5);
+      }
+    // A closed ditch (41) under the road, its points relative to the design height.
+    SfClosedDitches* ditches = SfClosedDitchesCreate();
+    vSfDesignSetClosedDitches(design, ditches);
+    SfClosedDitch* ditch = pSfClosedDitchAdd(ditches, lSfLayerIdMake(iSfDbGetCalcTheo(db), 41));
+    for (double c : {0.0, length}) {
+      SfClosedDitchSect* at = pSfClosedDitchInsertSect(ditch, c);
+      vSfClosedDitchSectSetElevMode(at, 2);
+      for (auto [distance, elevation] : {std::pair{-2.0, -2.0}, {-1.0, -3.0}, {1.0, -3.0}, {2.0, -2.0}}) {
+        SfClosedDitchPt* p = pSfClosedDitchSectAppendPt(at);
+        p->distance = distance;
+        p->elevation = elevation;
+      }
     }
     vSfDbSetDesign(db, design);
 
@@ -131,6 +233,11 @@ struct Road {
     vSfDbSetLayerNames(db, names);
     pSfLayerNamesSetName(names, lSfLayerIdMake(1, 30), "Tunnel");
     pSfLayerNamesSetName(names, lSfLayerIdMake(1, 31), "Tunnel outline");
+    // Composed mass layers: the ditch lines 45 and 46 joined end to end (80), and the upper outline of
+    // the pavement layers 50 and 70 (81).
+    const int theo = iSfDbGetCalcTheo(db);
+    Composed(names, lSfLayerIdMake(theo, kComposedJoined), 2, {45, 46});
+    Composed(names, lSfLayerIdMake(theo, kComposedOutline), 1, {50, 70});
 
     // The tunnel over the middle fifth of the road.
     SfTunnelParamData* params = SfTunnelParamDataCreate();
@@ -170,6 +277,35 @@ struct Road {
     }
   }
 
+  // A KORVA record of the layer over the whole road: one surface per side laid out by width and slope
+  // (width and slope method 0), the elevation given.
+  static void Korva(SfKorvaGradings* korva, int layer, double width, double slope, double elevation, double length) {
+    SfKorvaGrading* g = pSfKorvaGradingAdd(korva, lSfLayerIdMake(1, layer));
+    for (DLinkList* side : {&g->left, &g->right}) {
+      SfKorvaGradingSurf* surf = pSfKorvaGradingSurfAppend(side);
+      for (double c : {0.0, length}) {
+        SfKorvaGradingSect* at = pSfKorvaGradingSurfInsertSect(surf, c);
+        at->widthOffset = at->beamSlope = kSfUndefinedD;
+        at->widthCode = at->widthAlignId = -99999;
+        at->widthMethod = at->slopeMethod = 0;
+        at->width = width;
+        at->slope = slope;
+        at->elevation = elevation;
+      }
+    }
+  }
+
+  // A composed record (COMPOSEDTYPE 1) of the theoretical lines numbered.
+  static void Composed(SfLayerNameList* names, SfLayerId id, int join, const std::vector<int>& members) {
+    SfLayerName* rec = pSfLayerNamesNew(names, nullptr);
+    vSfLayerNameSetId(rec, id);
+    vSfLayerNameSetComposedType(rec, 1);
+    vSfLayerNameSetKeepOpenSpaces(rec, 1);
+    vSfLayerNameSetLayersJoin(rec, join);
+    for (int number : members)
+      pSfMassTypeLayerListAdd(pSfLayerNameGetLayers(rec))->id = lSfLayerIdMake(iSfLayerIdGetKind(id), number);
+  }
+
   // Terrain 3 m either side of the road height over a 1.3 km wave, falling across the section; rock
   // 2.5 m to 4.5 m below it.
   static void Ground(SfSection* section, double chainage) {
@@ -195,6 +331,17 @@ struct Road {
     for (SfSectionLine* l = pSfSectGetFirstLine(best); l; l = pSfSectLineGetNext(l))
       if (iSfLayerIdGetKind(l->id) == theo) out += fmt::format(" {}", iSfLayerIdGetNumber(l->id));
     return out;
+  }
+
+  // How many sections hold each of the computed lines numbered (at least 2 points).
+  std::vector<long> Holding(const std::vector<int>& numbers) const {
+    const int theo = iSfDbGetCalcTheo(db);
+    std::vector<long> counts(numbers.size(), 0);
+    for (SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s))
+      for (size_t i = 0; i < numbers.size(); ++i)
+        if (const SfSectionLine* l = pSfSectFindLine(s, lSfLayerIdMake(theo, numbers[i])); l && iSfSectLineCountPts(l) > 1)
+          ++counts[i];
+    return counts;
   }
 
   // Every section's computed lines and points, to show the rebuild built something.
@@ -307,6 +454,10 @@ struct RoadFigures {
   long lines = 0, points = 0;
 };
 RoadFigures gRoad1000, gRoad4000;
+// Key computed lines: special grading 2, surface edge 5, topsoil removal 6, plaster 9, landscaping 10,
+// erosion 14, closed ditch 41, pavement 50, 60, 70, composed 80 and 81.
+const std::vector<int> kKeyLines = {2, 5, 6, 9, 10, 14, 41, 50, 60, 70, kComposedJoined, kComposedOutline};
+std::vector<long> gHolding;  // sections of the larger road holding each key line
 std::string gLinesOpen, gLinesTunnel;  // computed line numbers of a section outside and inside the tunnel
 double gStagedTotal = 0;  // the timed-table rebuild, seconds
 double gImport = -1;      // seconds; negative when the import did not run
@@ -337,6 +488,7 @@ void BM_Rebuild(benchmark::State& state) {
     figures->perSection = best / road->sections;
     std::tie(figures->lines, figures->points) = road->Computed();
   }
+  gHolding = large.Holding(kKeyLines);
   gLinesOpen = large.LinesAt(0.2 * kSpacing * large.sections);
   gLinesTunnel = large.LinesAt(0.5 * kSpacing * large.sections);
   state.counters["us_per_section_1000"] = 1e6 * gRoad1000.perSection;
@@ -395,6 +547,9 @@ void PrintFigures() {
                 4.0 * gRoad4000.perSection / gRoad1000.perSection, gRoad4000.perSection / gRoad1000.perSection);
   std::printf("  computed lines of a section in the open:%s; in the tunnel:%s\n", gLinesOpen.c_str(),
               gLinesTunnel.c_str());
+  std::printf("  sections of the 4000-section road holding line:");
+  for (size_t i = 0; i < gHolding.size(); ++i) std::printf(" %d: %ld", kKeyLines[i], gHolding[i]);
+  std::printf("\n");
 
   std::vector<int> order(kRows);
   for (int i = 0; i < kRows; ++i) order[i] = i;
