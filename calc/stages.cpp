@@ -10,6 +10,7 @@
 #include "calc/nrmdesign.h"
 #include "calc/pavementruns.h"
 #include "calc/pavementstage.h"
+#include "calc/surfaceedge.h"
 #include "calc/surfprofile.h"
 #include "calc/tunnelclip.h"
 #include "calc/tunnelstage.h"
@@ -19,9 +20,6 @@ namespace {
 // Rows of stages that are not part of the system add nothing.
 int NoKorvaGradings(SfDb*, SfSection*, const GrPolygonSet*, int, int) { return 0; }
 void NoGradualLayers(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*, const SfSectionLine*) {}
-void NoSurfaceEdgeLine(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPavementPackage*, const GrPolygonSet*,
-                       const SfKorvaGradings*, bool) {}
-void NoCutLayersAtEdges(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*) {}
 void NoLayerStage(SfDb*, SfSection*, const GrPolygonSet*, int) {}
 bool NoGradedLayer(SfDb*, SfSection*, const GrPolygonSet*, int, bool, const SfPavement*, const SfPavementPackage*,
                    const SfPavementPackage*, const SfPavementPackage*) {
@@ -42,9 +40,9 @@ const SfCalcStages kDefaultStages = {
     .korvaGradings = NoKorvaGradings,
     .pavement = vSfXsBuildPavement,
     .gradualLayers = NoGradualLayers,
-    .surfaceEdgeLine = NoSurfaceEdgeLine,
+    .surfaceEdgeLine = vSfXsBuildSurfaceEdgeLine,
     .slopeOutSteps = vSfXsSlopeOutSteps,
-    .cutLayersAtEdges = NoCutLayersAtEdges,
+    .cutLayersAtEdges = vSfXsCutLayersAtEdges,
     .extendRunsOnLine5 = vSfXsExtendRunsOnLine5,
     .specialGradingLayer = NoLayerStage,
     .gradedLayer = NoGradedLayer,
