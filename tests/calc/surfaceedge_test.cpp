@@ -177,15 +177,16 @@ TEST(SurfaceEdgeLine, OuterEdgeOfTheLowestLayerTiesToTheTerrain) {
     vSfPavementPackageSetUseSurfEdge(road.package, 2, 1);
     vSfPavementPackageSetEdgeToTerrain(road.package, 2, 1);
     vSfPavementPackageSetEdgeTerrSlope(road.package, 2, 0.5);
-    vnt_test::AddRegion(road.regions.get(), 99, vnt_test::Box(-50, -20, 50, 9));
+    // The ground falls 0.01 outward from (0, 9.5).
+    vnt_test::AddRegion(road.regions.get(), 99, {{-50, -20}, {50, -20}, {50, 9}, {0, 9.5}, {-50, 9}});
     vSfDesignSetBuildSettings(road.design, bits);
     road.Build();
     if (bits) {
-      // From (3.8, 9.7) falling 0.5 onto region 99 at height 9; line 5 does not go on along layer 51.
+      // From (3.8, 9.7) falling 0.5 onto region 99; line 5 does not go on along layer 51.
       ExpectRows(road.cs.Theo(5), {{3.5f, 10, 10100},
                                    {3.6f, 9.9f, 10101},
                                    {3.8f, 9.7f, 10102},
-                                   {5.2f, 9, iSfCodeMakeSide(7, 1, 0, 2)}});
+                                   {2.1f / 0.49f, 9.5f - 0.021f / 0.49f, iSfCodeMakeSide(7, 1, 0, 2)}});
     } else {
       ExpectRows(road.cs.Theo(5), {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.8f, 9.7f, 10102}});
     }
@@ -232,9 +233,10 @@ TEST(CutLayersAtEdges, GapBetweenARightAndALeftFacingEdge) {
   road.Edge(10100, 2, 1.0);
   road.Edge(10300, 1, 1.0);
   road.Cut();
+  // The layer under the kerb goes; the codes are repaired to rise outward.
   ExpectRows(road.cs.Theo(50),
-             {{0, 9.9f}, {3.5f, 9.9f, 10100}, {3.6f, 9.9f, 10100}, {3.6f, G}, {3.9f, 9.9f, 10300}, {4, 9.9f, 10300},
-              {6, 9.9f, 10400}});
+             {{0, 9.9f}, {3.5f, 9.9f, 10100}, {3.6f, 9.9f, 10300}, {3.6f, G, 10301}, {3.9f, 9.9f, 10302},
+              {4, 9.9f, 10303}, {6, 9.9f, 10400}});
   ExpectRows(road.cs.Theo(51), {{0, 9.5f}, {6, 9.5f}});  // the edge runs do not reach it
 }
 
