@@ -5,7 +5,7 @@
 // lines, kind 2: 1 terrain, 6 rock) that rise and fall along the road so that sections lie in cut and in
 // fill. The design data hold surface-generation groups for the road surface (layer 0: lanes and shoulders),
 // for layers 3, 4 and 40, for the ditch layers 45 to 47 and an extra surface (layer 100, so every stage
-// flag is on), a pavement package of two layers under the road surface; a tunnel parameter table places a
+// flag is on), a pavement package of two layers under the road surface on soil and on rock; a tunnel parameter table places a
 // tunnel (layer 30, the standard class with a half-circle roof) over the middle fifth of the road.
 //
 // Two roads are timed in the same run, of 1,000 and of 4,000 sections: each iteration removes the computed
@@ -114,6 +114,10 @@ struct Road {
     SfPavementSection* stretch = pSfPavementInsertSection(pavement, 0.0, 0);
     stretch->to = length;
     stretch->package = 1;
+    // The same package where the subgrade is rock (deep cuts): without it those sections get no layers.
+    SfPavementSection* rockStretch = pSfPavementInsertSection(pavement, 0.0, 1);
+    rockStretch->to = length;
+    rockStretch->package = 1;
     SfPavementPackage* package = pSfPavementAddPackage(pavement, 1);
     for (int code : {-10200, -10100, 10100, 10200}) {
       SfPavementSurface* surface = pSfPavementPackageAddSurface(package, code);
