@@ -5,9 +5,11 @@
 // tie), the lower end the other (the left end on a tie). The facing higher end is the higher end unless
 // no other run lies beyond it while the line has another run: then the run's other end, which faces
 // that neighbour. A segment is steep when its outward slope (a vertical step counting +-999) is steeper
-// than 0.1 either way or undefined. The layer lines are the theoretical lines 50, 51, 52, 60, 61, 62, 70, 71, 72 and 73,
-// line 0 the road surface and line 5 the surface-edge line. Each clean-up walks every layer line once;
-// lookups on line 0 and line 5 are made only for run ends and steps, never per point.
+// than 0.1 either way or undefined. The layer lines are the theoretical lines 50, 51, 52, 60, 61, 62,
+// 70, 71, 72 and 73, line 0 the road surface and line 5 the surface-edge line. Each clean-up walks every
+// layer line once; lookups on line 0 and line 5 are made only for run ends and steps, never per point.
+// Each run query walks only the run it starts in and the gap points next to it; the crossing of two runs
+// goes through an index of one run's segments by offset range.
 #pragma once
 
 #include "foundation/geo.h"

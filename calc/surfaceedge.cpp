@@ -219,7 +219,7 @@ void CutLayerAtEdges(SfSectionLine* layer, const Line5Runs& runs) {
   {
     SfXsSegRangeIndex index(kCrossTol);
     for (SfSectionPoint* p = pSfSectLineGetFirstPt(layer); p; p = pSfSectPtGetNext(p))
-      if (Defined(p) && Defined(pSfSectPtGetNext(p))) index.Add(p, pSfSectPtGetNext(p), p->offset, pSfSectPtGetNext(p)->offset);
+      if (SfSectionPoint* q = pSfSectPtGetNext(p); Defined(p) && Defined(q)) index.Add(p, q, p->offset, q->offset);
     struct Hit {
       int order;
       SfSectionPoint* p;
@@ -334,7 +334,8 @@ void vSfXsEdgeLayerSegment(const SfSectionLine* layer, bool outward, int side, c
                            SfSectionPoint** other, double* slope, int* direction) {
   (void)layer;
   const int dir = outward == (side == 2) ? 1 : -1;
-  SfSectionPoint* o = Defined(point) ? (outward ? pSfSectPtStepIn(point, side) : pSfSectPtStepOut(point, side)) : nullptr;
+  SfSectionPoint* o = nullptr;
+  if (Defined(point)) o = outward ? pSfSectPtStepIn(point, side) : pSfSectPtStepOut(point, side);
   double s = kSfUndefinedD;
   if (Defined(o)) {
     const double run = dir * (static_cast<double>(point->offset) - o->offset);
@@ -541,7 +542,8 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
       SfSectionPoint* last = nPt;
       if (!isLowest && w > 0.0) {
         const GeoPoint2d wide{nPt->offset + dir * w, nPt->height + s * w};
-        if (SfSectionPoint* wp = InsertBeside(line5, nPt, dir, wide, iSfCodeAddMinor(iSfSectPtGetCode(nPt), side, step))) {
+        const SfCode wideCode = iSfCodeAddMinor(iSfSectPtGetCode(nPt), side, step);
+        if (SfSectionPoint* wp = InsertBeside(line5, nPt, dir, wide, wideCode)) {
           boSfXsBuildPtMoveToLine(line0, wp, DirSide(dir));
           last = wp;
         }
