@@ -3,8 +3,15 @@
 
 #include <cmath>
 
+#include "calc/owners.h"
+#include "calc/pavementlayers.h"
+#include "calc/polycross.h"
+#include "calc/profilecross.h"
+#include "calc/sectpolygons.h"
+#include "calc/slopebench.h"
 #include "foundation/geo.h"
 #include "foundation/intersect.h"
+#include "design/design.h"
 #include "design/gradings.h"
 #include "design/surfwidth.h"
 #include "roaddb/alignlines.h"
@@ -12,8 +19,11 @@
 #include "roaddb/diffalt.h"
 #include "roaddb/partcode.h"
 #include "roaddb/pointsearch.h"
+#include "roaddb/sectionedit.h"
+#include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
 
 namespace {
 
@@ -193,21 +203,427 @@ bool boSfXsKorvaSectWidthSlope(const SfKorvaGradingSect* sect, const SfSection* 
   return report(DefinedValue(w) && DefinedValue(s));
 }
 
-// Seams completed with the KORVA grading stage: until then they change nothing.
-void vSfXsBuildKorvaGradingLine(SfDb*, const SfAlignLineSet*, SfSection*, const GrPolygonSet*, const SfKorvaGrading*,
-                                SfSectionLine*, double, double*, const SfSectionLine*, bool, const SfSectionLine*,
-                                double*, const SfPavement*, const SfPavementPackage*, const SfPavementPackage*,
-                                const SfPavementPackage*, bool) {}
+// ---- end surfaces ----
 
-void vSfXsBuildKorvaGradingSide(SfDb*, const SfAlignLineSet*, SfSection*, const GrPolygonSet*, int, const DLinkList*,
-                                const SfKorvaGradingSurf*, SfSectionLine*, double, double*, const SfSectionLine*,
-                                bool, const SfSectionLine*, double*, bool*, int, const GrPolygon*, const GrPolygon*,
-                                const GrPolygon*) {}
+namespace {
 
-int iSfXsBuildLandscapingStop(const GrPolygon*, const GrPolygon*, const GrPolygon*, const SfSectionLine*,
-                              SfSectionPoint*, int, int) {
-  return 0;
+constexpr double kSame = 1e-5;         // equal offsets and heights
+constexpr double kPieceTol = 0.0001;   // a piece that ends on the current end adds nothing
+constexpr double kCrossTol = 0.0005;   // crossings of construction segments with section lines
+
+// The outward slope of point's inner segment.
+bool InnerSlope(const SfSectionPoint* point, int side, double* slope) {
+  return point && SegSlope(pSfSectPtStepIn(point, side), point, side, slope);
 }
 
-int iSfXsMovePtToCorridor(SfDb*, SfSection*, SfSectionPoint*, int) { return 0; }
-int iSfXsMovePtToLineCorridor(SfDb*, SfSection*, SfSectionPoint*, int, SfLayerId) { return 0; }
+// The reference point a width code leads to: the first point at or beyond the code going outward, else
+// the point just inside where it would lie.
+const SfSectionPoint* WidthCodePoint(const SfSectionLine* reference, SfCode code, int side) {
+  if (!reference || code == 0 || code == -99999) return nullptr;
+  const SfCode c = code < 0 ? -code : code;
+  const SfCode signedCode = side == 1 ? -c : c;
+  const SfSectionPoint* p = pSfSectLineFindCodeFrom(reference, signedCode, side);
+  if (!p) p = pSfSectLineFindCodeInside(reference, signedCode, side);
+  return p && boSfSectPtIsDefined(p) ? p : nullptr;
+}
+
+// Where the straight stretch a-b crosses the line (0.0005), nearest a along the side.
+bool StretchCrossesLine(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine* line, int side,
+                        GeoPoint2d* out) {
+  return line && boSfXsBuildXYSegCrossLine(&a, &b, line, out, side == 2 ? 1 : 0, kCrossTol) != 0;
+}
+
+}  // namespace
+
+bool boSfXsEndSlopeMeetsLine(const SfSectionLine* /*line*/, const SfSectionPoint* end, double* width, double* slope,
+                             const SfSectionLine* referenceLine, int side) {
+  if (width) *width = kUndef;
+  if (slope) *slope = kUndef;
+  double s = kUndef;
+  if (!end || (side != 1 && side != 2) || !InnerSlope(end, side, &s)) return false;
+  if (slope) *slope = s;
+  const GeoPoint2d a{end->offset, end->height};
+  const GeoPoint2d b{end->offset + Out(side) * kConstruct, end->height + s * kConstruct};
+  GeoPoint2d x{};
+  return StretchCrossesLine(a, b, referenceLine, side, &x);
+}
+
+bool boSfXsWidthToCodePt(const SfKorvaGradingSect* sect, const SfSectionPoint* end, double* width, double* slope,
+                         const SfSectionLine* referenceLine, int side) {
+  if (width) *width = kUndef;
+  if (slope) *slope = kUndef;
+  if (!sect || !end || !boSfSectPtIsDefined(end) || (side != 1 && side != 2)) return false;
+  const SfSectionPoint* p = WidthCodePoint(referenceLine, sect->widthCode, side);
+  if (!p) return false;
+  const double w = std::fabs(p->offset) - std::fabs(end->offset);
+  if (w == 0.0) return false;
+  if (width) *width = w;
+  if (slope) *slope = (static_cast<double>(p->height) - end->height) / w;
+  return true;
+}
+
+bool boSfXsKorvaEndWidthSlope(const SfKorvaGradingSect* sect, double chainage, const SfSectionLine* bottomLine,
+                              int layerNumber, SfSectionLine* line, SfSectionPoint* end, double* width,
+                              double* slope, const SfSectionLine* referenceLine, int side, GeoPoint2d* crossing,
+                              bool* crossed) {
+  double w = kUndef, s = kUndef;
+  if (crossed) *crossed = false;
+  auto report = [&](bool result) {
+    if (width) *width = w;
+    if (slope) *slope = s;
+    return result;
+  };
+  if (!sect || !end || !boSfSectPtIsDefined(end) || (side != 1 && side != 2)) return report(false);
+  const double out = Out(side);
+  switch (sect->widthMethod) {
+    case 0: {
+      const bool meets = boSfXsEndSlopeMeetsLine(line, end, &w, &s, referenceLine, side);
+      if (!meets || layerNumber == 10) boSfXsKorvaSectSlope(sect, chainage, bottomLine, &s, end->offset, referenceLine, side);
+      w = kUndef;
+      return report(true);
+    }
+    case 1:
+      return report(boSfXsWidthToCodePt(sect, end, &w, &s, referenceLine, side));
+    case 2: {
+      const SfSectionPoint* in = pSfSectPtStepIn(end, side);
+      if (sect->widthCode == -99999 || sect->widthCode == 0 || !in || !boSfSectPtIsDefined(in)) return report(false);
+      double endSlope = kUndef;
+      const bool hasSlope = SegSlope(in, end, side, &endSlope);
+      const SfCode c = sect->widthCode < 0 ? -sect->widthCode : sect->widthCode;
+      if (referenceLine && !pSfSectLineFindCode(referenceLine, side == 1 ? -c : c)) {
+        // Without the code's own point a side whose end segment already crosses the reference surface
+        // has nothing left to reach.
+        GeoPoint2d x{};
+        if (boSfXsBuildSegCrossLine(in, end, referenceLine, &x, side == 2 ? 1 : 0, kCrossTol)) return report(false);
+      }
+      const SfSectionPoint* p = WidthCodePoint(referenceLine, sect->widthCode, side);
+      double sp = kUndef;
+      if (p && hasSlope && boSfXsKorvaSectSlope(sect, chainage, bottomLine, &sp, p->offset, referenceLine, side)) {
+        const GeoPoint2d a0{in->offset, in->height};
+        const GeoPoint2d a1{in->offset + out * kConstruct, in->height + endSlope * kConstruct};
+        const GeoPoint2d b0{p->offset, p->height};
+        const GeoPoint2d b1{p->offset - out * kConstruct, p->height - sp * kConstruct};
+        GeoPoint2d x{};
+        if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) == 1) {
+          if ((x.x - end->offset) * out <= kSame) {
+            vSfSectPtSetXY(end, &x);
+            w = std::fabs(p->offset) - std::fabs(end->offset);
+          } else {
+            if (crossing) *crossing = x;
+            if (crossed) *crossed = true;
+            w = std::fabs(p->offset) - std::fabs(x.x);
+          }
+          s = sp;
+          return report(true);
+        }
+      }
+      if (boSfXsEndSlopeMeetsLine(line, end, &w, &s, referenceLine, side)) return report(true);
+      return report(boSfXsWidthToCodePt(sect, end, &w, &s, referenceLine, side));
+    }
+    case 3:
+      return report(InnerSlope(end, side, &s));
+    default:
+      return report(false);
+  }
+}
+
+void vSfXsFollowRefLine(SfSectionLine* line, const SfSectionPoint* end, int side, const SfSectionLine* referenceLine,
+                        bool* added) {
+  if (added) *added = false;
+  if (!line || !end || !referenceLine || (side != 1 && side != 2)) return;
+  const SfSectionPoint* p = pSfSectLineFindOffsetFrom(referenceLine, end->offset, side);
+  if (p && std::fabs(static_cast<double>(p->offset) - end->offset) <= kSame) p = pSfSectPtStepOut(p, side);
+  const SfCode code = iSfSectPtGetCode(end);
+  int k = 0;
+  for (; p; p = pSfSectPtStepOut(p, side)) {
+    if (!boSfSectPtIsDefined(p)) continue;
+    if (pSfSectLineAddPtValuesAtSide(line, side, p->offset, p->height, iSfCodeAddMinor(code, side, ++k)) && added)
+      *added = true;
+  }
+}
+
+// ---- ends on the ground and on corridors ----
+
+int iSfXsBuildLandscapingStop(const GrPolygon* region99, const GrPolygon* corridorLine0,
+                              const GrPolygon* corridorLine1, const SfSectionLine* line0, SfSectionPoint* point,
+                              int side, int type) {
+  if (!point || !boSfSectPtIsDefined(point) || (side != 1 && side != 2)) return 0;
+  int moved = 0;
+  GeoPoint2d x{};
+  if (type == 1 && region99 && boSfXsBuildPolygonCrossInner(region99, point, side, nullptr, 0, 0, &x) &&
+      (boSfSectLineSideHasCode7(line0, side) ||
+       !pSfSectLineFindOffsetBeyond(line0, static_cast<float>(x.x), side))) {
+    vSfSectPtSetXY(point, &x);
+    moved = 1;
+  }
+  if (corridorLine1 && boSfXsBuildPtMoveToPolygon(corridorLine1, point, side, nullptr, 0, 1)) moved = 1;
+  if (corridorLine0 && boSfXsBuildPtMoveToPolygon(corridorLine0, point, side, nullptr, 0, 1)) moved = 1;
+  return moved;
+}
+
+int iSfXsMovePtToLineCorridor(SfDb* db, SfSection* section, SfSectionPoint* point, int side, SfLayerId id) {
+  const SfSectionLine* line = section ? pSfSectFindLine(section, id) : nullptr;
+  if (!line || !point || !boSfSectPtIsDefined(point) || (side != 1 && side != 2)) return 0;
+  SfCalcHostLinePtr corridor(SfPlanCorridorPolygon(db, line, 0, 0, 0.0, 0.0));
+  if (!corridor) return 0;
+  return boSfXsBuildPtMoveToPolygon(corridor.get(), point, side, nullptr, 0, 1) ? 1 : 0;
+}
+
+int iSfXsMovePtToCorridor(SfDb* db, SfSection* section, SfSectionPoint* point, int side) {
+  if (!db) return 0;
+  const int theo = iSfDbGetCalcTheo(db);
+  if (iSfXsMovePtToLineCorridor(db, section, point, side, lSfLayerIdMake(theo, 1))) return 1;
+  return iSfXsMovePtToLineCorridor(db, section, point, side, lSfLayerIdMake(theo, 0));
+}
+
+// ---- the side and the line ----
+
+namespace {
+
+// The outermost point of the side.
+SfSectionPoint* SideEnd(const SfSectionLine* line, int side) {
+  return side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
+}
+
+// One side's build: the state the surfaces hand on to each other.
+struct GradingSide {
+  SfDb* db;
+  const SfAlignLineSet* alignLines;
+  SfSection* section;
+  const GrPolygonSet* regions;
+  int side;
+  const SfKorvaGradingSurf* listFirst;  // the first surface of the side list
+  SfSectionLine* line;
+  const SfSectionLine* ref;
+  bool trial;
+  const SfSectionLine* bottom;
+  double* requiredDepth;
+  int layer;  // the layer number of the line
+  int landscapingType;
+  const GrPolygon* region99;
+  const GrPolygon* corridor1;
+  const GrPolygon* corridor0;
+  const SfSectionLine* line0;  // the section's top surface, for the landscaping end test
+
+  SfSectionPoint* cur = nullptr;    // the current end of the side
+  SfSectionPoint* start = nullptr;  // the centre point the side starts from
+  bool startedBefore = false;       // the other side started the line
+  bool firstForLine = false;        // no surface of the line has been built yet
+  bool onGround = false;            // the landscaping end test or region 99 took the end
+
+  bool Follows() const { return layer != 2 && layer != 10; }
+  void Follow() {
+    if (Follows()) vSfXsFollowRefLine(line, cur, side, ref, nullptr);
+  }
+  SfSectionPoint* Extend(double width, double slope) {
+    return pSfSectLineExtendSide(line, side, width, slope, 0);
+  }
+  bool Ordinary(const SfKorvaGradingSurf* s, bool last);
+  bool EndSurface(const SfKorvaGradingSurf* s);
+  void SlopeOut(double slope);
+};
+
+// An ordinary surface: one piece by the width and slope of its section at the chainage. True when the
+// side ends here.
+bool GradingSide::Ordinary(const SfKorvaGradingSurf* s, bool last) {
+  const SfKorvaGradingSect* sect = pSfKorvaGradingSurfFindSectAt(s, section->chainage);
+  double w = kUndef, sl = kUndef, elev = kUndef;
+  int fromAlign = 0;
+  if (sect && boSfXsKorvaSectWidthSlope(sect, section, line, cur, &w, &sl, &elev, ref, side, bottom, alignLines,
+                                        &fromAlign, layer == 2, startedBefore)) {
+    if (layer == 2) {
+      if (firstForLine) {
+        // The first surface of layer 2 sets the depth below the start.
+        if (requiredDepth) *requiredDepth = elev;
+        if (DefinedValue(elev)) vSfSectPtAddHeight(cur, -elev);
+        firstForLine = false;
+      }
+      if (s == listFirst && last && !DefinedValue(w)) w = kConstruct;
+    }
+    if (trial && fromAlign) return true;
+    if (DefinedValue(w) && w >= 0.0 && DefinedValue(sl)) {
+      SfSectionPoint* p = Extend(w, sl);
+      if (p && boSfSectPtEqual(p, cur, kPieceTol)) {
+        vSfSectLineDeletePt(line, p);
+      } else if (p) {
+        cur = p;
+      }
+    }
+  }
+  if (trial) return false;
+  if (layer == 10 && cur != start &&
+      iSfXsBuildLandscapingStop(region99, corridor0, corridor1, line0, cur, side, landscapingType)) {
+    onGround = true;
+    return true;
+  }
+  if (last) {
+    Follow();
+    return true;
+  }
+  return false;
+}
+
+// A slope without a width from the end: onto the bottom line, a rising reference segment or the
+// terrain; the landscaping line onto its end test or its region-99 polygon.
+void GradingSide::SlopeOut(double slope) {
+  SfSectionPoint* t = Extend(kConstruct, slope);
+  if (!t) return;
+  if (layer == 10) {
+    if (iSfXsBuildLandscapingStop(region99, corridor0, corridor1, line0, t, side, landscapingType) ||
+        (region99 && boSfXsBuildPtMoveToPolygon(region99, t, side, cur, 1, 0))) {
+      onGround = true;
+      cur = t;
+    } else {
+      vSfSectLineDeletePt(line, t);
+    }
+    return;
+  }
+  GeoPoint2d x{};
+  if (bottom && boSfXsBuildSegCrossLine(cur, t, bottom, &x, side == 2 ? 1 : 0, kCrossTol)) {
+    vSfSectPtSetXY(t, &x);
+    cur = t;
+    return;
+  }
+  vSfSectLineDeletePt(line, t);
+  if (Follows() && boSfXsSlopeToRisingRef(line, cur, side, slope, iSfSectPtGetCode(cur), ref)) {
+    cur = SideEnd(line, side);
+    return;
+  }
+  SfSectionPoint* u = Extend(kConstruct, slope);
+  if (u && boSfXsBuildPtMoveToRegion99(regions, u, side, 1)) {
+    cur = u;
+    return;
+  }
+  if (u) vSfSectLineDeletePt(line, u);
+  Follow();
+}
+
+// An end surface: the continuation beyond the last piece. The side always ends here.
+bool GradingSide::EndSurface(const SfKorvaGradingSurf* s) {
+  const SfKorvaGradingSect* sect = pSfKorvaGradingSurfFindSectAt(s, section->chainage);
+  double w = kUndef, sl = kUndef;
+  GeoPoint2d x{};
+  bool crossed = false;
+  const bool ok = sect && boSfXsKorvaEndWidthSlope(sect, section->chainage, bottom, layer, line, cur, &w, &sl, ref,
+                                                   side, &x, &crossed);
+  if (ok && !DefinedValue(w) && DefinedValue(sl)) {
+    SlopeOut(sl);
+  } else if (ok && DefinedValue(w) && DefinedValue(sl)) {
+    if (crossed) {
+      if (SfSectionPoint* c = pSfSectLineAddPtValuesAtSide(line, side, static_cast<float>(x.x),
+                                                           static_cast<float>(x.y), 0))
+        cur = c;
+    }
+    if (SfSectionPoint* p = Extend(w, sl)) cur = p;
+  } else {
+    Follow();
+  }
+  return true;
+}
+
+}  // namespace
+
+void vSfXsBuildKorvaGradingSide(SfDb* db, const SfAlignLineSet* alignLines, SfSection* section,
+                                const GrPolygonSet* regions, int side, const DLinkList* surfaces,
+                                const SfKorvaGradingSurf* first, SfSectionLine* line, double startHeight,
+                                double* leftStartHeight, const SfSectionLine* referenceLine, bool trial,
+                                const SfSectionLine* bottomLine, double* requiredDepth, bool* started,
+                                int landscapingType, const GrPolygon* region99, const GrPolygon* corridorBelow1,
+                                const GrPolygon* corridorBelow0) {
+  if (!db || !section || !line || !started || !first || (side != 1 && side != 2)) return;
+  GradingSide g{db,
+                alignLines,
+                section,
+                regions,
+                side,
+                surfaces ? pSfKorvaGradingSurfFirst(surfaces) : first,
+                line,
+                referenceLine,
+                trial,
+                bottomLine,
+                requiredDepth,
+                iSfLayerIdGetNumber(line->id),
+                landscapingType,
+                region99,
+                corridorBelow1,
+                corridorBelow0,
+                pSfSectFindLine(section, lSfLayerIdMake(iSfDbGetCalcTheo(db), 0))};
+  if (!g.line0) g.line0 = referenceLine;
+  g.startedBefore = *started;
+  g.firstForLine = !*started;
+  if (g.startedBefore) g.cur = g.start = SideEnd(line, side);
+  const double x = section->chainage;
+  bool stepAtCentre = g.startedBefore && side == 2 && leftStartHeight &&
+                      std::fabs(*leftStartHeight - startHeight) > kSame;
+  bool ended = false;
+  for (const SfKorvaGradingSurf* s = first; s && !ended; s = pSfKorvaGradingSurfNext(s)) {
+    if (!*started) {
+      const double h = side == 1 && leftStartHeight ? *leftStartHeight : startHeight;
+      // A centre point the other side built from its thicknesses at this height is shared.
+      SfSectionPoint* c = SideEnd(line, side);
+      if (!(c && boSfSectPtIsDefined(c) && std::fabs(c->offset) <= kSame && std::fabs(c->height - h) <= kSame))
+        c = pSfSectLineAddPtValuesAtSide(line, side, 0.0f, static_cast<float>(h), 0);
+      if (!c) return;
+      g.cur = g.start = c;
+      *started = true;
+    } else if (stepAtCentre) {
+      SfSectionPoint* c = pSfSectLineAddPtValuesAtSide(line, side, 0.0f, static_cast<float>(startHeight), 0);
+      if (!c) return;
+      g.cur = g.start = c;
+      stepAtCentre = false;
+    }
+    if (!g.cur) return;
+    const bool last = boSfKorvaGradingSurfIsLastAt(s, x) != 0;
+    if (!iSfKorvaGradingSurfIsEnd(s)) {
+      ended = g.Ordinary(s, last);
+    } else if (!trial) {
+      ended = g.EndSurface(s);
+    }
+    // Layer 2 ends where line 0's slope carried down, or a corridor, takes the end.
+    if (g.layer == 2 && !trial && g.cur != g.start &&
+        (boSfXsBuildSlopeToRegion(db, regions, section, line, g.cur, side, 0) ||
+         iSfXsMovePtToCorridor(db, section, g.cur, side))) {
+      ended = true;
+    }
+  }
+  if (g.layer == 10 && !trial && !g.onGround && g.cur && g.cur != g.start && region99) {
+    boSfXsBuildPtMoveToPolygon(region99, g.cur, side, pSfSectPtStepIn(g.cur, side), 1, 0);
+  }
+}
+
+void vSfXsBuildKorvaGradingLine(SfDb* db, const SfAlignLineSet* alignLines, SfSection* section,
+                                const GrPolygonSet* regions, const SfKorvaGrading* record, SfSectionLine* line,
+                                double startHeight, double* leftStartHeight, const SfSectionLine* referenceLine,
+                                bool trial, const SfSectionLine* bottomLine, double* requiredDepth,
+                                const SfPavement* pavement, const SfPavementPackage* package,
+                                const SfPavementPackage* soil, const SfPavementPackage* rock, bool pavementFallback) {
+  const SfDesign* design = db ? pSfDbGetDesign(db) : nullptr;
+  if (!design || !section || !line) return;
+  vSfSectLineClear(line);
+  if (!record) return;
+  const int layer = iSfLayerIdGetNumber(line->id);
+  bool started = false;
+  for (int side : {1, 2}) {
+    const DLinkList* surfaces = side == 1 ? &record->left : &record->right;
+    const SfKorvaGradingSurf* first = pSfKorvaGradingSurfFirst(surfaces);
+    if (first && boSfKorvaGradingCoversAt(record, section->chainage, side)) {
+      vSfXsBuildKorvaGradingSide(db, alignLines, section, regions, side, surfaces, first, line, startHeight,
+                                 leftStartHeight, referenceLine, trial, bottomLine, requiredDepth, &started, 0,
+                                 nullptr, nullptr, nullptr);
+    } else if (pavementFallback && layer != 2 && layer != 10) {
+      vSfXsBuildLayerSideByThickness(design, section, line, regions, line->id, side, pavement, package, soil, rock,
+                                     referenceLine);
+    }
+  }
+  // A side built from the thicknesses after the other side's centre point ends in the same point.
+  if (started) {
+    for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p;) {
+      SfSectionPoint* next = pSfSectPtGetNext(p);
+      if (next && std::fabs(p->offset) <= kSame && boSfSectPtIsDefined(p) && boSfSectPtEqual(p, next, kSame)) {
+        vSfSectLineDeletePt(line, next);
+        continue;
+      }
+      p = next;
+    }
+  }
+}

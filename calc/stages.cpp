@@ -10,6 +10,7 @@
 #include "calc/nrmdesign.h"
 #include "calc/pavementruns.h"
 #include "calc/pavementstage.h"
+#include "calc/plasters.h"
 #include "calc/surfaceedge.h"
 #include "calc/surfprofile.h"
 #include "calc/tunnelclip.h"
@@ -50,8 +51,8 @@ const SfCalcStages kDefaultStages = {
     .layerOverLowest = NoLayerOverLowest,
     .pavementStage2 = NoPavementStage2,
     .mode3Lines = vSfXsBuildMode3Lines,
-    .soilCutPlasters = NoSideLine,
-    .erosionProtection = NoSideLine,
+    .soilCutPlasters = vSfXsBuildSoilCutPlasters,
+    .erosionProtection = vSfXsBuildErosionProtection,
     .sideSlopes = vSfXsBuildSideSlopes,
     .landscaping = NoSideLine,
     .fillDitches = vSfXsBuildFillDitches,

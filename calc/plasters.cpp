@@ -1,0 +1,392 @@
+#include "calc/plasters.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "calc/gradedlayers.h"
+#include "calc/owners.h"
+#include "calc/polycross.h"
+#include "calc/profilerepair.h"
+#include "calc/regions.h"
+#include "design/design.h"
+#include "design/erosion.h"
+#include "design/rangetables.h"
+#include "foundation/geo.h"
+#include "foundation/intersect.h"
+#include "roaddb/alignlines.h"
+#include "roaddb/diffalt.h"
+#include "roaddb/pointsearch.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
+
+namespace {
+
+constexpr double kJoinRay = 1000000.0;  // length of the rays that join a covering to line 0
+constexpr double kSamePointTol = 0.001;  // equal points; a point on the rock line
+constexpr double kRockRaise = 0.0001;    // raise of a point tested against the rock polygon
+constexpr double kNoSlope = 99998.0;     // the slope of a segment that has none
+constexpr double kVerticalRun = 1e-5;    // a face whose run is below this is vertical
+constexpr double kSameSegmentTol = 1e-5;  // a segment whose ends are this near has no length
+constexpr SfCode kSlopeTopCode = 60000;  // 6.00, the slope top
+
+bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
+
+GeoPoint2d XY(const SfSectionPoint* p) {
+  GeoPoint2d out;
+  vSfSectPtGetXY(&out, p);
+  return out;
+}
+
+SfCode SideCode(SfCode code, int side) { return side == kSfSideLeft ? -code : code; }
+
+// The point's code moved one minor unit outward (steps 1) or inward (-1) on the side.
+SfCode StepCode(const SfSectionPoint* p, int side, int steps) {
+  return iSfCodeAddMinor(iSfSectPtGetCode(p), side, steps);
+}
+
+// Rise per unit of outward run from `from` to `to`; kNoSlope when the run is 0.
+double OutwardSlope(const GeoPoint2d& from, const GeoPoint2d& to, int side) {
+  const double run = side == kSfSideLeft ? from.x - to.x : to.x - from.x;
+  if (std::fabs(run) < kVerticalRun) return kNoSlope;
+  return (to.y - from.y) / run;
+}
+
+// A new point inward of inner: after it on side 1, in front of it on side 2.
+SfSectionPoint* InsertInward(SfSectionLine* line, SfSectionPoint* inner, int side, const GeoPoint2d& at, SfCode code) {
+  SfSectionPoint* before = side == kSfSideLeft ? pSfSectPtGetNext(inner) : inner;
+  return pSfSectLineInsertPtValues(line, before, static_cast<float>(at.x), static_cast<float>(at.y), code);
+}
+
+// A copy of the line-0 point a inward of inner.
+void InsertCopyInward(SfSectionLine* line, SfSectionPoint* inner, int side, const SfSectionPoint* a) {
+  SfSectionPoint* before = side == kSfSideLeft ? pSfSectPtGetNext(inner) : inner;
+  pSfSectLineInsertPtCopy(line, before, a);
+}
+
+void AppendGap(SfSectionLine* line) { pSfSectLineInsertPtValues(line, nullptr, 0.0f, kSfGapHeight, 0); }
+
+// The line of the number in the section's calculation kind, an old one removed first, and a fresh one
+// added when build is set; null when none is added.
+SfSectionLine* FreshLine(SfSection* section, SfDb* db, int number, bool build) {
+  const SfLayerId id = lSfLayerIdMake(iSfDbGetCalcTheo(db), number);
+  if (SfSectionLine* old = pSfSectFindLine(section, id)) vSfSectRemoveLine(section, old);
+  if (!build) return nullptr;
+  return pSfSectAddLineNamed(section, id, pSfDbGetLayerNamesCurrent(db));
+}
+
+// The end of both stages: the rock surface followed, gaps tidied, a line of fewer than 2 points gone.
+void FinishCovering(SfSection* section, SfSectionLine* line, const GrPolygonSet* regions, bool removeFolds) {
+  const SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(regions, kSfRegionRock));
+  if (removeFolds) vSfXsBuildRemoveFolds(line);
+  vSfXsBuildFollowRockRegion(line, regions, rockLine.get());
+  vSfSectLineNormalizeGaps(line);
+  if (iSfSectLineCountPts(line) < 2) vSfSectRemoveLine(section, line);
+}
+
+// ---- soil-cut plasters ----------------------------------------------------------------------------
+
+// The last point p2 of a plaster side: drawn 100.0 further out along its segment and back onto the
+// ground body, else put on line 0's outer end; a vertical end step instead loses the point inside it
+// when that point alone stands behind a gap.
+void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, int side, const SfSectionLine* line0,
+                    const GrPolygon* polygon99) {
+  SfSectionPoint* in = pSfSectPtStepIn(p2, side);
+  if (!Defined(in)) return;
+  if (dSfSectPtInnerWidth(p2, side) > kSfVerticalEndWidth) {
+    const double slope = OutwardSlope(XY(in), XY(p2), side);
+    const double dx = side == kSfSideLeft ? -kSfCoveringReach : kSfCoveringReach;
+    vSfSectPtMove(p2, dx, kSfCoveringReach * slope);
+    if (!boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) {
+      if (const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side)) vSfSectPtCopyXY(p2, end);
+    }
+    return;
+  }
+  const SfSectionPoint* in2 = pSfSectPtStepIn(in, side);
+  if (in2 && !boSfSectPtIsDefined(in2)) vSfSectLineDeletePt(line9, in);
+}
+
+// One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
+// moved parallel under its segment by the thickness.
+void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* line9, const SfSectionLine* line0,
+                      const SfSoilCutPlaster* entry, const GrPolygon* polygon99, int side) {
+  const double t = dSfSoilCutPlasterGetSide(entry, side);
+  const SfSectionPoint* c = pSfSectLineFindCodeInside(line0, SideCode(kSlopeTopCode, side), side);
+  if (t <= kSfDefinedAbove || !Defined(c)) return;
+  const SfSectionPoint* o = pSfSectPtStepOut(c, side);
+  const SfSectionPoint* i = pSfSectPtStepIn(c, side);
+  if (!Defined(o) || !Defined(i) || !boSfXsBuildCodeIsMajor6or8(iSfSectPtGetCode(o)) ||
+      boSfXsBuildIsVerticalEnd(o, side))
+    return;
+  const bool erosion = boSfXsBuildErosionAt(section, db, side);
+  if (side == kSfSideRight) AppendGap(line9);
+
+  SfSectionPoint* last = nullptr;
+  const SfSectionPoint* start = c;
+  for (; Defined(o); c = o, o = pSfSectPtStepOut(o, side)) {
+    // A doubled point of line 0 is no segment to lay a plaster under.
+    if (boSfSectPtEqual(c, o, kSameSegmentTol)) continue;
+    SfSectionPoint* p1 = pSfSectLineAddPtValuesAtSide(line9, side, c->offset, c->height, StepCode(c, side, 1));
+    SfSectionPoint* p2 =
+        p1 ? pSfSectLineAddPtValuesAtSide(line9, side, o->offset, o->height, iSfSectPtGetCode(o)) : nullptr;
+    if (!p2 || !boSfXsBuildOffsetSegment(p1, p2, t, side)) {
+      // A pair that cannot be moved would lie on line 0 itself: it goes, and the side ends.
+      if (p1) vSfSectLineDeletePt(line9, p1);
+      if (p2) vSfSectLineDeletePt(line9, p2);
+      break;
+    }
+    if (!last) vSfXsBuildJoinInnerEnd(line9, side, p2, p1, start, i, erosion);
+    last = p2;
+  }
+  if (last) EndPlasterSide(line9, last, side, line0, polygon99);
+}
+
+// ---- erosion protection ---------------------------------------------------------------------------
+
+// What the erosion protection needs of one side of line 0, read in one walk outward from the side's
+// innermost point.
+struct CutSide {
+  const SfSectionPoint* top = nullptr;     // the first point whose code is at or beyond 6.00
+  const SfSectionPoint* lowest4 = nullptr;  // the lowest defined point of major 4 (the first of equals)
+  int major6 = 0;                           // points of major 6
+  bool cut = false;                         // a major 4 to 6 met before any major 7
+};
+
+CutSide ScanCutSide(const SfSectionLine* line0, int side) {
+  CutSide s;
+  const SfCode topCode = SideCode(kSlopeTopCode, side);
+  bool seen7 = false;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPtOnSide(line0, side); p; p = pSfSectPtStepOut(p, side)) {
+    const SfCode code = iSfSectPtGetCode(p);
+    const int major = iSfCodeGetMajor(code);
+    if (!s.top && (side == kSfSideLeft ? code <= topCode : code >= topCode)) s.top = p;
+    if (major == 6) ++s.major6;
+    if (major == 7) seen7 = true;
+    if (major >= 4 && major <= 6 && !seen7) s.cut = true;
+    if (major == 4 && Defined(p) && (!s.lowest4 || p->height < s.lowest4->height)) s.lowest4 = p;
+  }
+  return s;
+}
+
+// One side of the protection: the face from B' to T' under line 0's cut face inside the slope top.
+void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const SfSectionLine* line9,
+                      const GrPolygon* polygon99, const SfErosionPackage* package, double centreHeight, int side) {
+  if (!package) return;
+  const CutSide scan = ScanCutSide(line0, side);
+  if (!scan.cut || scan.major6 != 1) return;
+  const SfSectionPoint* c = scan.top;
+  const SfSectionPoint* i = Defined(c) ? pSfSectPtStepIn(c, side) : nullptr;
+  const SfSectionPoint* low = scan.lowest4;
+  if (!Defined(c) || !Defined(i) || !Defined(low)) return;
+  if (package->GetHeightRestrictionOn() && c->height - centreHeight < package->GetHeightRestriction()) return;
+  const SfErosionHeightEntry* e = package->FindHeightEntry(static_cast<double>(c->height) - low->height);
+  if (!e) return;
+
+  const double hT = c->height - package->GetA();
+  const double hB = centreHeight - package->GetB();
+  double top = e->GetValue1(), bottom = e->GetValue2();
+  if (static_cast<double>(c->height) - i->height < package->GetLowSoilCut1()) top = bottom = package->GetLowSoilCut2();
+  double xT = dSfSectPtOffsetAtHeight(line0, static_cast<float>(hT), c, side);
+  double xB = dSfSectPtOffsetAtHeight(line0, static_cast<float>(hB), c, side);
+  if (xT <= kSfDefinedAbove) xT = c->offset;
+  if (xB <= kSfDefinedAbove) xB = i->offset;
+
+  const GeoPoint2d ci = XY(i), cc = XY(c);
+  const double down = dGeoBearing(&ci, &cc) + (side == kSfSideLeft ? 1 : -1) * std::numbers::pi / 2;
+  auto moved = [down](double x, double y, double thickness) {
+    GeoPoint2d p{x, y};
+    vGeoPoint2dMovePolar(&p, thickness, down);
+    return p;
+  };
+  GeoPoint2d T = moved(xT, hT, top), B = moved(xB, hB, bottom);
+  // Steeper than the limit, a vertical face included: compared as rise against limit times run.
+  if (std::fabs(T.y - B.y) > kSfErosionSteepest * std::fabs(T.x - B.x)) {
+    T = moved(xT, hT, package->GetLowSoilCut2());
+    B = moved(xB, hB, package->GetLowSoilCut2());
+  }
+  if (!(B.y < T.y) || boSfOffsetIsInside(T.x, B.x, side)) return;
+  SfSectionPoint* pB = pSfSectLineAddPtValuesAtSide(line14, side, static_cast<float>(B.x), static_cast<float>(B.y),
+                                                    StepCode(c, side, -1));
+  SfSectionPoint* pT =
+      pB ? pSfSectLineAddPtValuesAtSide(line14, side, static_cast<float>(T.x), static_cast<float>(T.y),
+                                        iSfSectPtGetCode(c))
+         : nullptr;
+  if (!pT) return;
+  vSfXsBuildErosionOuterEnd(line14, side, pT, pB, line0, line9, polygon99);
+  if (const SfSectionPoint* j = pSfSectPtStepIn(i, side); Defined(j))
+    vSfXsBuildJoinInnerEnd(line14, side, pT, pB, i, j, true);
+}
+
+}  // namespace
+
+int boSfXsBuildCodeIsMajor6or8(int code) {
+  const int major = iSfCodeGetMajor(code);
+  return major == 6 || major == 8 ? 1 : 0;
+}
+
+int boSfXsBuildIsVerticalEnd(const SfSectionPoint* point, int side) {
+  if (!point) return 0;
+  return dSfSectPtInnerWidth(point, side) <= kSfVerticalEndWidth && !pSfSectPtStepOut(point, side) ? 1 : 0;
+}
+
+int boSfXsBuildOffsetSegment(SfSectionPoint* a, SfSectionPoint* b, double distance, int side) {
+  if (!Defined(a) || !Defined(b) || boSfSectPtEqual(a, b, kSameSegmentTol)) return 0;
+  const SfCalcHostLinePtr host(LiLineCreate(0, 0, 0));
+  if (!host || !LiLineAddP2d(host.get(), nullptr, XY(a)) || !LiLineAddP2d(host.get(), nullptr, XY(b))) return 0;
+  if (!boLiLineParallel(host.get(), side == kSfSideLeft ? -distance : distance)) return 0;
+  const GrElm* first = LiElmGetFirst(host.get());
+  const GrElm* second = LiElmGetNext(first);
+  const GeoPoint2d* pa = first ? pLiElmGetP2d(host.get(), first) : nullptr;
+  const GeoPoint2d* pb = second ? pLiElmGetP2d(host.get(), second) : nullptr;
+  if (!pa || !pb) return 0;
+  vSfSectPtSetXY(a, pa);
+  vSfSectPtSetXY(b, pb);
+  return 1;
+}
+
+void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint* outer, SfSectionPoint* inner,
+                            const SfSectionPoint* a, const SfSectionPoint* b, bool allowCross) {
+  if (!line || !Defined(outer) || !Defined(inner) || !Defined(a) || !Defined(b)) return;
+  const GeoPoint2d pa = XY(a), pb = XY(b), pOuter = XY(outer), pInner = XY(inner);
+  // Line 0's segment b-a drawn on far outward beyond a.
+  GeoPoint2d far = pa;
+  vGeoPoint2dMovePolar(&far, kJoinRay, dGeoBearing(&pb, &pa));
+  GeoPoint2d x;
+  if (allowCross && iGeoSegmentsIntersect(&pb, &far, &pInner, &pOuter, &x) == 1) {
+    vSfSectPtSetXY(inner, &x);
+    InsertCopyInward(line, inner, side, a);
+    return;
+  }
+  // The covering drawn on far inward beyond its inner end.
+  GeoPoint2d farIn = pInner;
+  vGeoPoint2dMovePolar(&farIn, kJoinRay, dGeoBearing(&pOuter, &pInner));
+  if (allowCross && iGeoSegmentsIntersect(&pb, &far, &farIn, &pOuter, &x) == 1) {
+    if (SfSectionPoint* added = InsertInward(line, inner, side, x, StepCode(inner, side, -1)))
+      InsertCopyInward(line, added, side, a);
+    return;
+  }
+  InsertCopyInward(line, inner, side, a);
+}
+
+bool boSfXsBuildErosionAt(const SfSection* section, const SfDb* db, int side) {
+  const SfDesign* design = section && db ? pSfDbGetDesign(db) : nullptr;
+  const SfErosion* erosion = design ? pSfDesignGetErosion(design) : nullptr;
+  return erosion && erosion->FindPackageAt(section->chainage, side);
+}
+
+void vSfXsBuildErosionOuterEnd(SfSectionLine* line, int side, const SfSectionPoint* outer,
+                               const SfSectionPoint* inner, const SfSectionLine* line0, const SfSectionLine* line9,
+                               const GrPolygon* polygon99) {
+  if (!line || !Defined(outer) || !Defined(inner)) return;
+  const GeoPoint2d from = XY(inner), to = XY(outer);
+  const SfCode code = StepCode(outer, side, 1);
+  const double slope = OutwardSlope(from, to, side);
+  SfSectionPoint* end = nullptr;
+  if (slope != kNoSlope) {
+    end = pSfSectLineExtendSide(line, side, kSfCoveringReach, slope, code);
+  } else {
+    // A vertical face goes on straight up or down along itself.
+    const float dz = static_cast<float>(to.y >= from.y ? kSfCoveringReach : -kSfCoveringReach);
+    end = pSfSectLineAddPtValuesAtSide(line, side, outer->offset, outer->height + dz, code);
+  }
+  if (!end) return;
+  if (!boSfXsClipAtLinesOrPolygon(line, line9, line0, polygon99, side)) vSfSectLineDeletePt(line, end);
+}
+
+void vSfXsBuildRemoveFolds(SfSectionLine* line) {
+  SfSectionPoint* p = pSfSectLineGetFirstPt(line);
+  SfSectionPoint* q = p ? pSfSectPtGetNext(p) : nullptr;
+  for (; q; p = q, q = pSfSectPtGetNext(q)) {
+    const bool takeCode = iSfCodeGetSideOrBoth(iSfSectPtGetCode(q)) == kSfSideRight;
+    if (p->offset > q->offset && Defined(p) && Defined(q)) {
+      const SfSectionPoint* pl = pSfSectPtGetPrev(p);
+      const SfSectionPoint* qr = pSfSectPtGetNext(q);
+      if (Defined(pl) && Defined(qr)) {
+        const GeoPoint2d a0 = XY(pl), a1 = XY(p), b0 = XY(q), b1 = XY(qr);
+        GeoPoint2d x;
+        if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) == 1) {
+          if (takeCode) vSfSectPtSetCode(q, iSfSectPtGetCode(p));
+          vSfSectLineDeletePt(line, p);
+          vSfSectPtSetXY(q, &x);
+          continue;
+        }
+      }
+    }
+    if (boSfSectPtEqual(p, q, kSamePointTol)) {
+      if (takeCode) vSfSectPtSetCode(q, iSfSectPtGetCode(p));
+      vSfSectLineDeletePt(line, p);
+    }
+  }
+}
+
+void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* rockLine) {
+  const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
+  if (!line || !rock || !rockLine) return;
+  auto inRock = [regions](const SfSectionPoint* p) {
+    return boSfXsBuildPtInRegionDy(regions, p, kSfRegionRock, kRockRaise);
+  };
+  auto nextDefined = [](SfSectionPoint* p, int side) {
+    while (p && !boSfSectPtIsDefined(p)) p = pSfSectPtStepOut(p, side);
+    return p;
+  };
+  for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
+    SfSectionPoint* p = nextDefined(pSfSectLineGetFirstPtOnSide(line, side), side);
+    bool pIn = p && inRock(p);
+    while (p) {
+      SfSectionPoint* q = nextDefined(pSfSectPtStepOut(p, side), side);
+      if (!q) break;
+      const bool qIn = inRock(q);
+      if (pIn && !qIn) {
+        SfSectionPoint* r = pSfSectPtStepIn(p, side);
+        if (Defined(r)) {
+          boSfXsBuildPtMoveToPolygon(rock, p, iSfCodeSideOpposite(side), nullptr, 0, 0);
+          const SfCode rCode = iSfSectPtGetCode(r);
+          iSfXsBuildSpliceOutward(line, rockLine, r, p, side, side == kSfSideLeft ? 1 - rCode : rCode + 1, 0);
+        }
+      } else if (!pIn && !qIn) {
+        break;
+      } else if (pIn && qIn && !pSfSectLineFindSegmentAt(rockLine, p->offset, p->height, kSamePointTol)) {
+        vSfSectLineDeletePt(line, p);
+      }
+      p = q;
+      pIn = qIn;
+    }
+  }
+}
+
+void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet* regions) {
+  if (!section || !db) return;
+  const SfDesign* design = pSfDbGetDesign(db);
+  const SfSectionLine* line0 = pSfSectFindLine(section, lSfLayerIdMake(iSfDbGetCalcTheo(db), 0));
+  const GrPolygon* polygon99 = pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99);
+  const SfSoilCutPlaster* entry =
+      design ? pSfSoilCutPlasterFindAt(pSfDesignGetSoilCutPlasters(design), section->chainage) : nullptr;
+  const bool build = line0 && polygon99 && entry && boSfDesignTestBuildSetting(design, kSfBuildSoilCutPlasters);
+  SfSectionLine* line9 = FreshLine(section, db, kSfSoilCutPlasterLine, build);
+  if (!line9) return;
+  for (int side = kSfSideLeft; side <= kSfSideRight; ++side)
+    BuildPlasterSide(section, db, line9, line0, entry, polygon99, side);
+  FinishCovering(section, line9, regions, true);
+}
+
+void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSet* regions) {
+  if (!section || !db) return;
+  const double centreHeight =
+      dSfVerLineHeightOrLine(pSfDbGetCentreVerLine(db), pSfDbGetCentreLine(db), section->chainage);
+  const int theo = iSfDbGetCalcTheo(db);
+  const SfSectionLine* line0 = pSfSectFindLine(section, lSfLayerIdMake(theo, 0));
+  const GrPolygon* polygon99 = pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99);
+  const SfDesign* design = pSfDbGetDesign(db);
+  const SfErosion* erosion = design ? pSfDesignGetErosion(design) : nullptr;
+  const bool build = line0 && polygon99 && centreHeight > kSfDefinedAbove && erosion;
+  SfSectionLine* line14 = FreshLine(section, db, kSfErosionLine, build);
+  if (!line14) return;
+  const SfSectionLine* line9 = pSfSectFindLine(section, lSfLayerIdMake(theo, kSfSoilCutPlasterLine));
+  for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
+    if (side == kSfSideRight) AppendGap(line14);
+    BuildErosionSide(line14, line0, line9, polygon99, erosion->FindPackageAt(section->chainage, side), centreHeight,
+                     side);
+  }
+  FinishCovering(section, line14, regions, false);
+}

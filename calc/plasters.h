@@ -1,0 +1,61 @@
+// Coverings of the cut slopes of the designed surface (line 0): the soil-cut plaster, line 9 of the
+// theoretical kind, a layer of constant thickness laid parallel under the slope outward of the slope
+// top (code 6.00); and the erosion protection, line 14, a face between a top and a bottom height laid
+// under the cut face inside the slope top, its thicknesses taken from the protection package's height
+// table. Both lines give way to rock: where they lie in the rock region (region 6) they follow the
+// rock surface instead.
+//
+// The sides follow each other in a line (left first), the right one behind a gap point at offset 0;
+// each side is one outward walk of line 0. An old line is always removed first; a side that fails a
+// condition adds nothing, and a line left with fewer than 2 points is removed. The temporary host line
+// of a parallel move and the rock outline are freed on every way out. Faces are tested for steepness
+// and slopes formed without dividing by a horizontal width of 0: a vertical face counts as steeper
+// than any limit and is extended straight along itself.
+#pragma once
+
+#include "vx2gr.h"
+
+struct SfDb;
+struct SfSection;
+struct SfSectionLine;
+struct SfSectionPoint;
+
+inline constexpr int kSfSoilCutPlasterLine = 9;      // number of the soil-cut plaster line
+inline constexpr int kSfErosionLine = 14;            // number of the erosion-protection line
+inline constexpr int kSfBuildSoilCutPlasters = 0x800;  // BUILDSETTINGS bit that turns the plasters on
+inline constexpr double kSfVerticalEndWidth = 0.0015;  // an end step at most this wide is vertical
+inline constexpr double kSfCoveringReach = 100.0;      // how far a covering's outer end is drawn out
+inline constexpr double kSfErosionSteepest = 1.5;      // steepest erosion face (rise over run)
+
+// Rebuilds line (CALCTHEO, 9) of the section.
+void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet* regions);
+// Rebuilds line (CALCTHEO, 14) of the section.
+void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSet* regions);
+
+// Whether the code's major part is 6 or 8.
+int boSfXsBuildCodeIsMajor6or8(int code);
+// 1 when the point's inner width on the side is at most 0.0015 and it has no outward neighbour.
+int boSfXsBuildIsVerticalEnd(const SfSectionPoint* point, int side);
+// Moves the segment a-b parallel by the distance, below it for an outward segment of the side (the
+// distance negated on side 1), through a temporary host line. 1 with both points moved, else 0.
+int boSfXsBuildOffsetSegment(SfSectionPoint* a, SfSectionPoint* b, double distance, int side);
+// Joins the inner end (inner, its outer neighbour outer) of a covering line's side to line 0, whose
+// point a with its inner neighbour b is where the covering starts. New points go inward of inner: a
+// copy of a, after, with allowCross, the inner end moved to (or a point put at) the crossing of the
+// covering with line 0's segment b-a continued outward.
+void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint* outer, SfSectionPoint* inner,
+                            const SfSectionPoint* a, const SfSectionPoint* b, bool allowCross);
+// Whether an erosion-protection package applies at the section's chainage on the side.
+bool boSfXsBuildErosionAt(const SfSection* section, const SfDb* db, int side);
+// Extends the side's outer end (outer, with inner its inner neighbour) 100.0 outward along the
+// segment and clips the side at line 9, then line 0, and when neither cut it, at polygon 99; an
+// extension that nothing clipped goes again.
+void vSfXsBuildErosionOuterEnd(SfSectionLine* line, int side, const SfSectionPoint* outer,
+                               const SfSectionPoint* inner, const SfSectionLine* line0, const SfSectionLine* line9,
+                               const GrPolygon* polygon99);
+// Repairs folds (a point stepping back left of its predecessor, cut at the crossing of the two
+// neighbouring segments) and points doubled within 0.001, in one walk from left to right.
+void vSfXsBuildRemoveFolds(SfSectionLine* line);
+// Makes the covering line follow the rock surface where it lies in rock (region 6 of the set, the rock
+// line its outline); nothing without region 6 or the rock line.
+void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* rockLine);

@@ -1,0 +1,463 @@
+// Soil-cut plasters (line 9) and erosion protection (line 14): the coverings of the cut slopes, their
+// switches, their joins to line 0, their outer ends, and the way they give way to rock.
+#include "calc/plasters.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "calc/driver.h"
+#include "calc/owners.h"
+#include "calc/regions.h"
+#include "calc/stages.h"
+#include "design/design.h"
+#include "design/erosion.h"
+#include "design/rangetables.h"
+#include "roaddb/partcode.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sfdb.h"
+#include "support/calcsection.h"
+#include "support/regionpolys.h"
+#include "support/sectlines.h"
+
+namespace {
+
+using vnt_test::CalcSection;
+using vnt_test::ExpectRows;
+using vnt_test::G;
+using vnt_test::P;
+
+// The rows mirrored onto the left side, in left-to-right order.
+std::vector<P> Mirrored(const std::vector<P>& rows) {
+  std::vector<P> out;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) out.push_back({-it->offset, it->height, -it->code});
+  return out;
+}
+
+// A section at chainage 100 whose centre line lies at height 10, with design data (BUILDSETTINGS as
+// made, the plaster bit among them), a ground body (union 99) whose top falls from 12 at offset 25 to
+// 10 at 35, and optional plaster and erosion tables.
+struct Road {
+  CalcSection cs;
+  SfDesign* design = SfDesignCreate();
+  vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+  explicit Road(bool centreHeight = true) {
+    vSfDbSetDesign(cs.db, design);
+    if (centreHeight) cs.SetCentreHeight(10.0);
+    vnt_test::AddRegion(regions.get(), 99,
+                        {{-60, -20}, {60, -20}, {60, 10}, {35, 10}, {25, 12}, {-25, 12}, {-35, 10}, {-60, 10}});
+  }
+  // A SOILCUTPLASTERS entry over chainages 0 to 200.
+  void Plaster(double left, double right = kSfUndefinedD) {
+    SfSoilCutPlasters* table = SfSoilCutPlastersCreate();
+    SfSoilCutPlaster* e = pSfSoilCutPlasterInsert(table, 0.0);
+    e->to = 200.0;
+    e->left = left;
+    e->right = right;
+    vSfDesignSetSoilCutPlasters(design, table);
+  }
+  // The erosion package of the example on the chosen sides over chainages 0 to 200: A 0.5,
+  // B 1.0, LOWSOILCUT (2.0, 0.2), and a height entry over 2.5 to 3.5 with thicknesses 0.3 and 0.5.
+  SfErosionPackage* Erosion(bool left, bool right) {
+    SfErosion* e = SfErosionInit();
+    pSfDesignSetErosion(design, e);
+    SfErosionPackage& p = e->Packages().emplace_back();
+    p.SetA(0.5);
+    p.SetB(1.0);
+    p.SetLowSoilCut1(2.0);
+    p.SetLowSoilCut2(0.2);
+    p.Heights().emplace_back(2.5, 3.5, 0.3, 0.5);
+    if (left) e->LeftRanges().emplace_back(0.0, 200.0);
+    if (right) e->RightRanges().emplace_back(0.0, 200.0);
+    return &p;
+  }
+  // Both stages as the driver calls them, through the stage table.
+  void Build() {
+    SfCalcStageTable().soilCutPlasters(cs.section, cs.db, regions.get());
+    SfCalcStageTable().erosionProtection(cs.section, cs.db, regions.get());
+  }
+};
+
+// The example of a cut face: ditch bottom (5, 9), slope top (11, 12) 6.00, outer surface 7.01.
+const std::vector<P> kCut = {{0, 10}, {3.5f, 10, 10100}, {5, 9, 40100}, {11, 12, 60000}, {20, 12, 70100}};
+
+TEST(Plasters, TheStageTableRunsBothLines) {
+  EXPECT_EQ(SfCalcDefaultStages().soilCutPlasters, &vSfXsBuildSoilCutPlasters);
+  EXPECT_EQ(SfCalcDefaultStages().erosionProtection, &vSfXsBuildErosionProtection);
+}
+
+// The face lies 0.3 and 0.5 under line 0 between 11.5 (offset 10) and 9.0; its inner end is joined
+// where line 0's segment from (3.5, 10) through (5, 9) continued meets it, its outer end is clipped at
+// line 0's flat top at 12.
+TEST(Erosion, TheFaceUnderTheCutIsJoinedAndClipped) {
+  Road road;
+  road.Erosion(false, true);
+  road.cs.AddTheo(0, kCut);
+  road.cs.AddTheo(kSfErosionLine, {{0, 0}, {1, 1}});  // an old line never survives
+  road.Build();
+  const SfCode inward = iSfCodeAddMinor(60000, 2, -1);
+  ExpectRows(road.cs.Theo(kSfErosionLine),
+             {{5, 9, 40100}, {5.46956f, 8.68696f, inward}, {10.13416f, 11.23167f, 60000}, {11.54256f, 12, 60001}},
+             2e-4f);
+  EXPECT_EQ(road.cs.Theo(kSfSoilCutPlasterLine), nullptr);  // no plaster table
+}
+
+// Without a point inside the ditch bottom the face stands as built, from B' to T' and on to line 0.
+TEST(Erosion, FaceThicknessesAndTheSteepFaceRule) {
+  const SfCode in = iSfCodeAddMinor(60000, 2, -1);  // B' takes the slope top's code stepped inward
+  struct Case {
+    const char* what;
+    std::vector<P> line0;
+    std::vector<P> rows;  // of line 14; empty: none
+  };
+  const Case cases[] = {
+      {"the table's thicknesses",
+       {{5, 9, 40100}, {11, 12, 60000}, {20, 12, 70100}},
+       {{5.22361f, 8.55279f, in}, {10.13416f, 11.23167f, 60000}, {11.54256f, 12, 60001}}},
+      // A face steeper than 1.5 (2.61 over 1.5 with the table's) takes LOWSOILCUT's 0.2 at both ends.
+      {"a steep face",
+       {{5, 9, 40100}, {7, 12, 60000}, {20, 12, 70100}},
+       {{5.16641f, 8.88906f, in}, {6.83308f, 11.38906f, 60000}, {7.24037f, 12, 60001}}},
+      // A vertical cut: the face is vertical too, and goes on straight up to line 0.
+      {"a vertical face",
+       {{5, 9, 40100}, {5, 12, 60000}, {20, 12, 70100}},
+       {{5.2f, 9, in}, {5.2f, 11.5f, 60000}, {5.2f, 12, 60001}}},
+      // Less than LOWSOILCUT's 2.0 up from the point inside the slope top, the thicknesses are 0.2; the
+      // height entry is taken for 2.6 (slope top over the lowest point of major 4). The face, steeper
+      // than line 0 inside the slope top, meets it before the top; its inner end is joined to that
+      // point with no crossing of the segment inside it.
+      {"a low cut",
+       {{3, 9, 40100}, {5, 10.2f, 40200}, {11, 11.6f, 60000}, {20, 11.6f, 70100}},
+       {{5, 10.2f, 40200}, {5.04545f, 8.80523f, in}, {8.90259f, 10.90523f, 60000}, {9.56271f, 11.26463f, 60001}}},
+      {"two points of major 6", {{5, 9, 40100}, {11, 12, 60000}, {15, 13, 60100}, {20, 13, 70100}}, {}},
+      {"no major 4 point", {{5, 9, 30100}, {11, 12, 60000}, {20, 12, 70100}}, {}},
+      {"no height entry for 4.0", {{5, 8, 40100}, {11, 12, 60000}, {20, 12, 70100}}, {}},
+      {"a fill side", {{5, 9, 40100}, {11, 6, 50100}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Road road;
+    road.Erosion(false, true);
+    road.cs.AddTheo(0, c.line0);
+    road.Build();
+    const SfSectionLine* line14 = road.cs.Theo(kSfErosionLine);
+    if (c.rows.empty())
+      EXPECT_EQ(line14, nullptr);
+    else
+      ExpectRows(line14, c.rows, 2e-4f);
+  }
+}
+
+TEST(Erosion, TheLeftSideMirrorsTheRightOne) {
+  Road road;
+  road.Erosion(true, true);
+  std::vector<P> line0 = Mirrored(kCut);
+  line0.pop_back();  // one centre point
+  line0.insert(line0.end(), kCut.begin(), kCut.end());
+  road.cs.AddTheo(0, line0);
+  road.Build();
+  const std::vector<P> right = {{5, 9, 40100},
+                                {5.46956f, 8.68696f, iSfCodeAddMinor(60000, 2, -1)},
+                                {10.13416f, 11.23167f, 60000},
+                                {11.54256f, 12, 60001}};
+  std::vector<P> rows = Mirrored(right);
+  rows.push_back({0, G});  // the gap point between the sides
+  rows.insert(rows.end(), right.begin(), right.end());
+  ExpectRows(road.cs.Theo(kSfErosionLine), rows, 2e-4f);
+}
+
+TEST(Erosion, PackageSwitchesAndMissingInput) {
+  {
+    SCOPED_TRACE("the height restriction");
+    for (double restriction : {2.5, 1.5}) {
+      Road road;
+      SfErosionPackage* p = road.Erosion(false, true);
+      p->SetHeightRestrictionOn(true);
+      p->SetHeightRestriction(restriction);  // the slope top lies 2.0 above the centre
+      road.cs.AddTheo(0, kCut);
+      road.Build();
+      EXPECT_EQ(road.cs.Theo(kSfErosionLine) != nullptr, restriction < 2.0) << restriction;
+    }
+  }
+  {
+    SCOPED_TRACE("a package only on the other side");
+    Road road;
+    road.Erosion(true, false);
+    road.cs.AddTheo(0, kCut);
+    road.Build();
+    EXPECT_EQ(road.cs.Theo(kSfErosionLine), nullptr);
+  }
+  {
+    SCOPED_TRACE("no centre height");
+    Road road(false);
+    road.Erosion(false, true);
+    road.cs.AddTheo(0, kCut);
+    road.cs.AddTheo(kSfErosionLine, {{0, 0}, {1, 1}});
+    road.Build();
+    EXPECT_EQ(road.cs.Theo(kSfErosionLine), nullptr);
+  }
+  {
+    SCOPED_TRACE("no ground body");
+    Road road;
+    road.Erosion(false, true);
+    road.cs.AddTheo(0, kCut);
+    vSfXsBuildErosionProtection(road.cs.section, road.cs.db, nullptr);
+    EXPECT_EQ(road.cs.Theo(kSfErosionLine), nullptr);
+  }
+}
+
+// A cut whose slope outward of the slope top (6, 10) bends from 1:2 to flat at (10, 12), the plaster
+// 0.5 under it: the two segments' moved copies are cut at their crossing, and the outer end drawn on
+// along the flat copy until it leaves the ground body where its top falls (27.5, 11.5).
+const std::vector<P> kPlasterCut = {{0, 10}, {5, 9, 40100}, {6, 10, 60000}, {10, 12, 60100}, {20, 12, 80100}};
+const std::vector<P> kPlasterRows = {
+    {6, 10, 60000}, {6.22361f, 9.55279f, 60001}, {10.11803f, 11.5f, 60100}, {27.5f, 11.5f, 80100}};
+
+TEST(Plasters, ALayerParallelUnderTheSlopeOutwardOfItsTop) {
+  struct Case {
+    const char* what;
+    double left, right;
+    bool leftSide, rightSide;
+  };
+  const Case cases[] = {
+      {"the right side takes the left thickness", 0.5, kSfUndefinedD, true, true},
+      {"both sides", 0.5, 0.5, true, true},
+      {"a right thickness of 0", 0.5, 0.0, true, false},
+      {"a left thickness of 0", 0.0, 0.5, false, true},
+      {"thicknesses of 0", 0.0, kSfUndefinedD, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Road road;
+    road.Plaster(c.left, c.right);
+    std::vector<P> line0 = Mirrored(kPlasterCut);
+    line0.pop_back();
+    line0.insert(line0.end(), kPlasterCut.begin(), kPlasterCut.end());
+    road.cs.AddTheo(0, line0);
+    road.cs.AddTheo(kSfSoilCutPlasterLine, {{0, 0}, {1, 1}});  // an old line never survives
+    road.Build();
+    std::vector<P> rows;
+    if (c.leftSide) rows = Mirrored(kPlasterRows);
+    if (c.leftSide && c.rightSide) rows.push_back({0, G});
+    if (c.rightSide) rows.insert(rows.end(), kPlasterRows.begin(), kPlasterRows.end());
+    const SfSectionLine* line9 = road.cs.Theo(kSfSoilCutPlasterLine);
+    if (rows.empty())
+      EXPECT_EQ(line9, nullptr);
+    else
+      ExpectRows(line9, rows, 2e-4f);
+    EXPECT_EQ(road.cs.Theo(kSfErosionLine), nullptr);  // no erosion object
+  }
+}
+
+// The plaster's inner end: where erosion protection applies on the side, the plaster starts where the
+// face inside the slope top, continued, meets it; elsewhere it runs up to the slope top.
+TEST(Plasters, TheInnerEndMeetsTheProtectedFaceContinued) {
+  // Line 0 rises 1:2 to the slope top (6, 10), then 1:1.
+  const std::vector<P> line0 = {{0, 10}, {5, 9.5f, 40100}, {6, 10, 60000}, {10, 14, 60100}, {12, 14, 80100}};
+  for (bool erosion : {false, true}) {
+    SCOPED_TRACE(erosion);
+    Road road;
+    road.Plaster(0.5);
+    if (erosion) road.Erosion(false, true);
+    road.cs.AddTheo(0, line0);
+    SfCalcStageTable().soilCutPlasters(road.cs.section, road.cs.db, road.regions.get());
+    const SfSectionLine* line9 = road.cs.Theo(kSfSoilCutPlasterLine);
+    ASSERT_NE(line9, nullptr);
+    std::vector<P> rows = vnt_test::RowsOf(line9);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_FLOAT_EQ(rows[0].offset, 6);
+    EXPECT_FLOAT_EQ(rows[0].height, 10);
+    EXPECT_EQ(rows[0].code, 60000);
+    if (erosion) {
+      // y = 7 + x / 2 meets y = x + 3.29289 (the slope 0.5 under itself) at x = 7.41421.
+      EXPECT_NEAR(rows[1].offset, 7.41421, 2e-4);
+      EXPECT_NEAR(rows[1].height, 10.70711, 2e-4);
+    } else {
+      EXPECT_NEAR(rows[1].offset, 6.35355, 2e-4);
+      EXPECT_NEAR(rows[1].height, 9.64645, 2e-4);
+    }
+  }
+}
+
+// The switch: BUILDSETTINGS bit 0x800 clear builds no line 9 while line 14 is still built.
+TEST(Plasters, TheBuildSettingSwitchesOnlyThePlaster) {
+  // The cut with an edge point of major 8 outward of the slope top, so both coverings apply.
+  const std::vector<P> line0 = {{0, 10}, {3.5f, 10, 10100}, {5, 9, 40100}, {11, 12, 60000}, {20, 12, 80100}};
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    Road road;
+    road.Plaster(0.5);
+    road.Erosion(false, true);
+    vSfDesignSetBuildSetting(road.design, kSfBuildSoilCutPlasters, on ? 1 : 0);
+    road.cs.AddTheo(0, line0);
+    road.cs.AddTheo(kSfSoilCutPlasterLine, {{0, 0}, {1, 1}});
+    road.Build();
+    const SfSectionLine* line14 = road.cs.Theo(kSfErosionLine);
+    ASSERT_NE(line14, nullptr);
+    const P end = vnt_test::RowsOf(line14).back();
+    if (!on) {
+      EXPECT_EQ(road.cs.Theo(kSfSoilCutPlasterLine), nullptr);
+      EXPECT_NEAR(end.offset, 11.54256, 2e-4);  // the face ends at line 0
+      continue;
+    }
+    // The plaster 0.5 under the flat outward of the slope top starts where the protected face (5, 9)
+    // to (11, 12) continued meets it, drawn inward, and ends where it leaves the ground body.
+    ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine),
+               {{11, 12, 60000}, {10, 11.5f, 60000}, {11, 11.5f, 60001}, {27.5f, 11.5f, 80100}}, 2e-4f);
+    // The protection now ends at the plaster.
+    EXPECT_NEAR(end.offset, 10.62602, 2e-4);
+    EXPECT_NEAR(end.height, 11.5, 2e-4);
+  }
+}
+
+TEST(Plasters, NoPlasterWhereTheSlopeDoesNotGoOn) {
+  struct Case {
+    const char* what;
+    std::vector<P> line0;
+  };
+  const Case cases[] = {
+      {"an outer surface outward of the slope top", kCut},
+      {"a vertical last step", {{0, 10}, {5, 9, 40100}, {6, 10, 60000}, {6.001f, 14, 60100}}},
+      {"no slope top", {{0, 10}, {5, 9, 40100}, {6, 10, 50000}}},
+      {"nothing inside the slope top", {{6, 10, 60000}, {10, 12, 60100}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Road road;
+    road.Plaster(0.5);
+    road.cs.AddTheo(0, c.line0);
+    road.Build();
+    EXPECT_EQ(road.cs.Theo(kSfSoilCutPlasterLine), nullptr);
+  }
+}
+
+// A doubled point of line 0 is no segment: the plaster is the same as without it.
+TEST(Plasters, ADoubledPointOfLine0ChangesNothing) {
+  Road road;
+  road.Plaster(0.5);
+  std::vector<P> line0 = kPlasterCut;
+  line0.insert(line0.begin() + 4, {10, 12, 60101});
+  road.cs.AddTheo(0, line0);
+  road.Build();
+  ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), kPlasterRows, 2e-4f);
+}
+
+// An outer end drawn on that never leaves the ground body ends at line 0's outer end.
+TEST(Plasters, AnOuterEndThatMeetsNoGroundTakesLine0sEnd) {
+  Road road;
+  road.Plaster(0.5);
+  road.regions = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(road.regions.get(), 99, vnt_test::Box(-60, -20, 60, 50));  // the end never leaves it
+  road.cs.AddTheo(0, kPlasterCut);
+  road.Build();
+  // The flat copy now rises to (20, 12), so the fold is cut a little higher.
+  std::vector<P> rows = kPlasterRows;
+  rows[2] = {10.13115f, 11.50656f, 60100};
+  rows.back() = {20, 12, 80100};
+  ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), rows, 2e-4f);
+}
+
+TEST(PlasterParts, CodesEndsAndParallelSegments) {
+  EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(60100), 1);
+  EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(-80000), 1);
+  EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(70100), 0);
+
+  vnt_test::Line line({{-6, 1, -60100}, {0, 0}, {4, 0, 60000}, {4.001f, 3, 60100}});
+  EXPECT_EQ(boSfXsBuildIsVerticalEnd(line.At(3), 2), 1);
+  EXPECT_EQ(boSfXsBuildIsVerticalEnd(line.At(2), 2), 0);  // it has an outward neighbour
+  EXPECT_EQ(boSfXsBuildIsVerticalEnd(line.At(0), 1), 0);  // 6.0 wide
+  EXPECT_EQ(boSfXsBuildIsVerticalEnd(nullptr, 2), 0);
+
+  // A segment is moved under itself on either side.
+  vnt_test::Line right({{0, 0}, {4, 0}});
+  EXPECT_EQ(boSfXsBuildOffsetSegment(right.At(0), right.At(1), 1.0, 2), 1);
+  EXPECT_EQ(right.Heights(), (std::vector<float>{-1, -1}));
+  vnt_test::Line left({{0, 0}, {-4, 0}});
+  EXPECT_EQ(boSfXsBuildOffsetSegment(left.At(0), left.At(1), 1.0, 1), 1);
+  EXPECT_EQ(left.Heights(), (std::vector<float>{-1, -1}));
+  vnt_test::Line gap({{0, 0}, {4, G}});
+  EXPECT_EQ(boSfXsBuildOffsetSegment(gap.At(0), gap.At(1), 1.0, 2), 0);
+}
+
+TEST(PlasterParts, FoldsAndDoubledPointsGo) {
+  struct Case {
+    const char* what;
+    std::vector<P> in, out;
+  };
+  const Case cases[] = {
+      // The segments (0, 0)-(4, 2) and (2, 2)-(6, 0) cross at (3, 1.5); a right-side survivor takes the
+      // code of the point that goes.
+      {"a fold on the right",
+       {{0, 0, 10100}, {4, 2, 10200}, {2, 2, 10300}, {6, 0, 10400}},
+       {{0, 0, 10100}, {3, 1.5f, 10200}, {6, 0, 10400}}},
+      {"a fold on the left",
+       {{-6, 0, -10400}, {-2, 2, -10300}, {-4, 2, -10200}, {0, 0}},
+       {{-6, 0, -10400}, {-3, 1.5f, -10200}, {0, 0}}},
+      {"a fold whose segments do not cross stays",
+       {{0, 0, 10100}, {4, 2, 10200}, {3, 5, 10300}, {6, 6, 10400}},
+       {{0, 0, 10100}, {4, 2, 10200}, {3, 5, 10300}, {6, 6, 10400}}},
+      {"a doubled point",
+       {{0, 0, 10100}, {1, 1, 10200}, {1.0005f, 1.0005f, 10300}, {2, 0, 10400}},
+       {{0, 0, 10100}, {1.0005f, 1.0005f, 10200}, {2, 0, 10400}}},
+      {"a fold next to a gap point is no crossing",
+       {{0, G}, {4, 2, 10200}, {2, 2, 10300}, {6, 0, 10400}},
+       {{0, G}, {4, 2, 10200}, {2, 2, 10300}, {6, 0, 10400}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vnt_test::Line line(c.in, lSfLayerIdMake(1, kSfSoilCutPlasterLine));
+    vSfXsBuildRemoveFolds(line.line);
+    ExpectRows(line.line, c.out);
+  }
+}
+
+// A covering that dips into rock: its points in rock go, the last one moves up to where the covering
+// leaves the rock, and the rock surface between is spliced in with codes rising from the point inside.
+TEST(PlasterParts, ACoveringFollowsTheRockSurface) {
+  vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(regions.get(), 6,
+                      {{-60, -20}, {60, -20}, {60, 30}, {3.5, 4.2}, {2.5, 4}, {-2.5, 4}, {-3.5, 4.2}, {-60, 30}});
+  const std::vector<P> right = {{1, 5, 10100}, {2, 3, 10200}, {3, 3, 10300}, {4, 3, 10400}, {5, 5, 10500},
+                                {6, 6, 10600}};
+  // (5, 5)-(4, 3) leaves the rock where the rock top from (3.5, 4.2) rises 25.8 over 56.5.
+  const double k = 25.8 / 56.5;
+  const float x = static_cast<float>((9.2 - 3.5 * k) / (2 - k));  // 2x - 5 = 4.2 + k (x - 3.5)
+  const float y = 2 * x - 5;
+  const std::vector<P> followed = {{1, 5, 10100},  {2.5f, 4, 10101}, {3.5f, 4.2f, 10102}, {x, y, 10103},
+                                   {5, 5, 10500},  {6, 6, 10600}};
+  std::vector<P> in = Mirrored(right);
+  in.push_back({0, G});
+  in.insert(in.end(), right.begin(), right.end());
+  std::vector<P> out = Mirrored(followed);
+  out.push_back({0, G});
+  out.insert(out.end(), followed.begin(), followed.end());
+
+  vnt_test::Line line(in, lSfLayerIdMake(1, kSfSoilCutPlasterLine));
+  SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(regions.get(), 6));
+  ASSERT_NE(rockLine, nullptr);
+  vSfXsBuildFollowRockRegion(line.line, regions.get(), rockLine.get());
+  ExpectRows(line.line, out, 2e-4f);
+
+  // Without rock nothing changes.
+  vnt_test::Line plain(in, lSfLayerIdMake(1, kSfSoilCutPlasterLine));
+  vSfXsBuildFollowRockRegion(plain.line, nullptr, rockLine.get());
+  ExpectRows(plain.line, in);
+}
+
+// The driver's side-profile pass builds the protection from the section's own ground.
+TEST(Erosion, TheDriverBuildsTheLineFromTheSectionsGround) {
+  Road road;
+  road.Erosion(false, true);
+  road.cs.AddTheo(0, kCut);
+  road.cs.Add(lSfLayerIdMake(2, 1), {{-40, 12}, {40, 12}});  // the terrain
+  iSfCalcSectionStages(road.cs.db, road.cs.section, 0x4, 0, 0, nullptr);
+  ExpectRows(road.cs.Theo(kSfErosionLine),
+             {{5, 9, 40100},
+              {5.46956f, 8.68696f, iSfCodeAddMinor(60000, 2, -1)},
+              {10.13416f, 11.23167f, 60000},
+              {11.54256f, 12, 60001}},
+             2e-4f);
+}
+
+}  // namespace
