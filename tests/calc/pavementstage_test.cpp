@@ -198,8 +198,8 @@ TEST(PavementStage, TerrainEdgeSlopeAndRemoval) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->code, 1);
   // The slope is made negative; line 0 falling more steeply outward at the edge point wins.
-  // The edge point is 2.01 at -3.5; line 0 falls 0.02 outward from it to -5 (and rises toward the centre).
-  EXPECT_NEAR(e->slope[0], -0.02, 1e-6);
+  // The edge point is 3.01 at -5; line 0 falls 0.3 outward from it to -8 (and rises toward the centre).
+  EXPECT_NEAR(e->slope[0], -0.3, 1e-6);
   EXPECT_DOUBLE_EQ(e->slope[0], e->slope[9]);
   vSfXsRemoveAddedEdges(p, left, right);
   EXPECT_EQ(pSfPavementPackageFirstSurfEdge(p), nullptr);
