@@ -11,6 +11,7 @@
 #include "calc/polycross.h"
 #include "calc/profilecross.h"
 #include "calc/slopebench.h"
+#include "calc/surfaceedge.h"
 #include "design/design.h"
 #include "design/gradings.h"
 #include "design/pavement.h"
@@ -97,20 +98,6 @@ double MinDiffAtPoints(const SfSectionLine* own, const SfSectionLine* other, dou
   return least;
 }
 
-// The outermost surface edges of the package whose surface code has a point on the line: the first
-// and the last in the package's order (ascending surface number, left to right).
-const SfPavementSurfEdge* FirstEdgeOnLine(const SfPavementPackage* package, const SfSectionLine* line) {
-  for (const SfPavementSurfEdge* e = pSfPavementPackageFirstSurfEdge(package); e; e = pSfPavementSurfEdgeNext(e))
-    if (pSfSectLineFindCode(line, e->surface)) return e;
-  return nullptr;
-}
-const SfPavementSurfEdge* LastEdgeOnLine(const SfPavementPackage* package, const SfSectionLine* line) {
-  const SfPavementSurfEdge* last = nullptr;
-  for (const SfPavementSurfEdge* e = pSfPavementPackageFirstSurfEdge(package); e; e = pSfPavementSurfEdgeNext(e))
-    if (pSfSectLineFindCode(line, e->surface)) last = e;
-  return last;
-}
-
 // The arguments of the KORVA grading builds of one graded line.
 struct GradedBuild {
   SfDb* db;
@@ -187,8 +174,8 @@ void vSfXsEdgeCodeRange(const SfDesign* design, const SfPavementPackage* package
                         SfCode* left, SfCode* right) {
   SfCode l = kSfUndefined, r = kSfUndefined;
   if (package && line) {
-    const SfPavementSurfEdge* first = FirstEdgeOnLine(package, line);
-    const SfPavementSurfEdge* last = LastEdgeOnLine(package, line);
+    const SfPavementSurfEdge* first = pSfXsFirstEdgeOnLine(package, line);
+    const SfPavementSurfEdge* last = pSfXsLastEdgeOnLine(package, line);
     if (first && iSfPavementSurfEdgeCodeSide(first->code) == 1) l = first->surface;
     if (last && iSfPavementSurfEdgeCodeSide(last->code) == 2) r = last->surface;
     if (Bit(design, kBuildPavementEdgePts)) {

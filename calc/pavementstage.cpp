@@ -105,7 +105,7 @@ void vSfXsAddTerrainEdges(SfPavementPackage* package, const SfSectionLine* line0
           side == 1 ? pSfPavementPackageFirstSurfEdge(package) : pSfPavementPackageLastSurfEdge(package);
       if (end && pSfSectLineFindCode(line0, end->surface) && iSfPavementSurfEdgeCodeSide(end->code) == side) continue;
       double slope = dSfPavementPackageGetEdgeTerrSlope(package, side);
-      if (pSfSectPtStepOut(p, side)) vSfXsNormEdgeSlope(&slope, dSfSectPtSlopeOutward(line0, p, side));
+      if (pSfSectPtStepOut(p, side)) vSfXsNormEdgeSlope(&slope, dSfSectPtSlopeOutward(line0, p, side == 2 ? 1 : 0));
       SfPavementSurfEdge* e = pSfPavementPackageAddSurfEdge(package, code);
       if (!e) continue;
       e->code = side == 1 ? 1 : 2;

@@ -17,17 +17,13 @@
 #include "calc/pavementstage2.h"
 #include "calc/plasters.h"
 #include "calc/specialgrading.h"
+#include "calc/surfaceedge.h"
 #include "calc/surfprofile.h"
 #include "calc/topsoilremoval.h"
 #include "calc/tunnelclip.h"
 #include "calc/tunnelstage.h"
 
 namespace {
-
-// Rows of stages that are not part of the system add nothing.
-void NoSurfaceEdgeLine(SfDb*, SfDesign*, SfSection*, const SfSectionLine*, SfPavementPackage*, const GrPolygonSet*,
-                       const SfKorvaGradings*, bool) {}
-void NoCutLayersAtEdges(SfDb*, SfSection*, const GrPolygonSet*, SfPavementPackage*) {}
 
 const SfCalcStages kDefaultStages = {
     .surfaces = iSfXsBuildSurfaces,
@@ -36,9 +32,9 @@ const SfCalcStages kDefaultStages = {
     .korvaGradings = iSfXsBuildKorvaGradings,
     .pavement = vSfXsBuildPavement,
     .gradualLayers = vSfXsBuildGradualLayers,
-    .surfaceEdgeLine = NoSurfaceEdgeLine,
+    .surfaceEdgeLine = vSfXsBuildSurfaceEdgeLine,
     .slopeOutSteps = vSfXsSlopeOutSteps,
-    .cutLayersAtEdges = NoCutLayersAtEdges,
+    .cutLayersAtEdges = vSfXsCutLayersAtEdges,
     .extendRunsOnLine5 = vSfXsExtendRunsOnLine5,
     .specialGradingLayer = vSfXsBuildSpecialGradingLayer,
     .gradedLayer = boSfXsBuildGradedLayer,

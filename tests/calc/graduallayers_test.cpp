@@ -314,11 +314,11 @@ TEST(GradualLayers, PavementStageRunsThemWithBit0x40) {
     road.Record(C(1, 1, 2), 0.5, -0.5, 0.08);
     SfCalcStageTable().pavement(road.cs.db, road.cs.section, road.regions.get(), 0, 0);
     SCOPED_TRACE(bits);
-    // The thickness build steps at 3.5 on each side (no centre point); only the right side has a
-    // record, whose wedge stands as in the direct run.
+    // The thickness build steps at 3.5 on each side and the surface-edge build adds the centre
+    // point; only the right side has a record, whose wedge stands as in the direct run.
     const std::vector<P> right =
-        bits ? std::vector<P>(kRightWedge.begin() + 1, kRightWedge.end())
-             : std::vector<P>{{3.5f, 9.5f, C(1, 1, 2)}, {3.5f, 9.7f, 10101}, {7, 9.7f, C(1, 2, 2)},
+        bits ? kRightWedge
+             : std::vector<P>{{0, 9.5f, 0}, {3.5f, 9.5f, C(1, 1, 2)}, {3.5f, 9.7f, 10101}, {7, 9.7f, C(1, 2, 2)},
                               {10, 9.7f, C(1, 3, 2)}};
     const std::vector<P> expected = Joined(kLeftStep, right);
     ExpectRows(road.cs.Theo(70), expected);

@@ -169,4 +169,120 @@ TEST(PavementRuns, RunEndsAndDeleteBehind) {
   EXPECT_EQ(left.Offsets(), (std::vector<float>{-3, -2, 0}));
 }
 
+// Three runs: (-4, 1)-(-3, 2); (-1, 1)-(0, 3)-(1, 1) with equal end heights; (2, 0.5)-(3, 0.5) at the
+// line's end.
+std::vector<P> ThreeRuns() {
+  return {{-4, 1}, {-3, 2}, {-3, G}, {-1, 1}, {0, 3}, {1, 1}, {1, G}, {2, 0.5f}, {3, 0.5f}};
+}
+
+TEST(PavementRuns, Queries) {
+  vnt_test::Line line(ThreeRuns());
+  EXPECT_EQ(iSfXsCountRuns(line.line), 3);
+  EXPECT_EQ(pSfXsNextRunStart(line.At(0)), line.At(3));
+  EXPECT_EQ(pSfXsNextRunStart(line.At(4)), line.At(7));
+  EXPECT_EQ(pSfXsNextRunStart(line.At(2)), line.At(3));  // from a gap point
+  EXPECT_EQ(pSfXsNextRunStart(line.At(8)), nullptr);
+  EXPECT_EQ(pSfXsRunOuterEnd(line.At(4), 1), line.At(3));
+  EXPECT_EQ(pSfXsRunOuterEnd(line.At(4), 2), line.At(5));
+  EXPECT_EQ(pSfXsRunHighEnd(line.At(0), true), line.At(1));
+  EXPECT_EQ(pSfXsRunHighEnd(line.At(4), false), line.At(5));  // a tie: the right end
+  // The last run's higher end (a tie, the right end) ends the line: facing, its left end is taken.
+  EXPECT_EQ(pSfXsRunHighEnd(line.At(8), false), line.At(8));
+  EXPECT_EQ(pSfXsRunHighEnd(line.At(8), true), line.At(7));
+  EXPECT_EQ(pSfXsRunLowEnd(line.At(7)), line.At(7));  // a tie: the left end
+  EXPECT_EQ(pSfXsRunLowEnd(line.At(1)), line.At(0));
+  EXPECT_EQ(pSfXsLeftRunLowEnd(line.At(4)), line.At(0));
+  EXPECT_EQ(pSfXsLeftRunHighEnd(line.At(4)), line.At(1));
+  EXPECT_EQ(pSfXsRightRunHighEnd(line.At(4)), line.At(7));
+  EXPECT_EQ(pSfXsLeftRunHighEnd(line.At(0)), nullptr);
+  EXPECT_EQ(pSfXsRightRunHighEnd(line.At(8)), nullptr);
+  EXPECT_EQ(pSfXsRunHighEnd(line.At(2), true), nullptr);
+
+  // A single run: the facing higher end is the higher end, even at the line's end.
+  vnt_test::Line single({{0, 1}, {1, 2}});
+  EXPECT_EQ(pSfXsRunHighEnd(single.At(0), true), single.At(1));
+  EXPECT_EQ(iSfXsCountRuns(single.line), 1);
+}
+
+TEST(PavementRuns, DeleteRunWithItsGap) {
+  {
+    vnt_test::Line line(ThreeRuns());
+    vSfXsDeleteRun(line.line, line.At(4));  // facing end on the right: the gap on its left goes
+    EXPECT_EQ(line.Offsets(), (std::vector<float>{-4, -3, 1, 2, 3}));
+  }
+  vnt_test::Line line(ThreeRuns());
+  vSfXsDeleteRun(line.line, line.At(8));  // the last run: the gap before it goes
+  EXPECT_EQ(line.Offsets(), (std::vector<float>{-4, -3, -3, -1, 0, 1}));
+}
+
+TEST(PavementRuns, DupPointsKeepTheFacingHigherEnd) {
+  vnt_test::Line line({{0, 1}, {0, 1}, {1, 2}, {1, G}, {2, 3}, {2, 3}, {3, 1}});
+  SfSectionPoint* facing = line.At(4);
+  vSfXsRemoveRunDupPts(line.line);
+  EXPECT_EQ(line.Offsets(), (std::vector<float>{0, 1, 1, 2, 3}));
+  EXPECT_EQ(line.At(3), facing);
+}
+
+TEST(PavementRuns, DeleteBetweenOffsetsAndSteepness) {
+  vnt_test::Line line({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
+  vSfXsDeleteBetweenOffsets(line.line, line.At(3), line.At(0), line.At(2));
+  EXPECT_EQ(line.Offsets(), (std::vector<float>{0, 2, 3, 4}));
+
+  vnt_test::Line steps({{0, 0}, {1, 0.05f}, {1, 1}, {2, 1.5f}, {3, 1.5f}, {3, G}});
+  const bool steep[] = {false, true, true, false, true, true};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(boSfXsSegIsSteep(steps.line, steps.At(i)), steep[i]) << i;
+  EXPECT_TRUE(boSfXsSameSteepness(steps.line, steps.At(0), steps.At(3)));
+  EXPECT_FALSE(boSfXsSameSteepness(steps.line, steps.At(0), steps.At(1)));
+}
+
+struct JoinCase {
+  const char* name;
+  std::vector<P> line;
+  std::vector<P> expected;
+};
+
+TEST(PavementRuns, JoinOverlappingRuns) {
+  const std::vector<JoinCase> cases = {
+      {"two steep segments cross: both take the crossing",
+       {{0, 1}, {1, 1}, {2, 0}, {2, G}, {1, 0}, {2, 1}, {3, 1}},
+       {{0, 1}, {1, 1}, {1.5f, 0.5f}, {2, G}, {1.5f, 0.5f}, {2, 1}, {3, 1}}},
+      {"two flat segments cross, the tails beyond go",
+       {{0, 1}, {2, 1.04f}, {2.5f, 1.05f}, {2.5f, G}, {0.5f, 1.05f}, {1, 1.04f}, {3, 1}},
+       {{0, 1}, {1.5f, 1.03f}, {2.5f, G}, {1.5f, 1.03f}, {3, 1}}},
+      {"no crossing: cut at the midpoint of the lower ends",
+       {{0, 1}, {2, 1}, {2, G}, {1, 1.02f}, {3, 1.02f}},
+       {{0, 1}, {0.5f, 1}, {2, G}, {1, 1.02f}, {3, 1.02f}}},
+      {"apart: unchanged",
+       {{0, 1}, {1, 0.5f}, {1, G}, {3, 0.5f}, {4, 1}},
+       {{0, 1}, {1, 0.5f}, {1, G}, {3, 0.5f}, {4, 1}}},
+  };
+  for (const JoinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    vnt_test::Line line(c.line);
+    vSfXsJoinOverlappingRuns(line.line);
+    ExpectRows(line.line, c.expected);
+  }
+}
+
+TEST(PavementRuns, CrossingAndMidpointQueries) {
+  vnt_test::Line line({{0, 1}, {1, 1}, {2, 0}, {2, G}, {1, 0}, {2, 1}, {3, 1}});
+  GeoPoint2d x{};
+  ASSERT_TRUE(boSfXsRunCrossesLeftRun(line.At(5), &x));
+  EXPECT_NEAR(x.x, 1.5, 1e-6);
+  EXPECT_NEAR(x.y, 0.5, 1e-6);
+  EXPECT_TRUE(boSfXsRunsCross(line.At(0), line.At(6), &x));
+  EXPECT_FALSE(boSfXsRunCrossesLeftRun(line.At(0), &x));  // no run to the left
+
+  vnt_test::Line apart({{0, 1}, {2, 1}, {2, G}, {1, 1.02f}, {3, 1.02f}});
+  ASSERT_TRUE(boSfXsLowEndsMidpoint(apart.At(4), &x));
+  EXPECT_NEAR(x.x, 0.5, 1e-6);
+  EXPECT_NEAR(x.y, 1.01, 1e-6);
+  // Overlapping flat runs joined at the midpoint of a and b.
+  EXPECT_TRUE(boSfXsJoinRunsFlat(apart.line, apart.At(0), apart.At(4)));
+  ExpectRows(apart.line, {{0, 1}, {1.5f, 1.01f}, {2, G}, {1.5f, 1.01f}, {3, 1.02f}});
+  // The right run's lower end left of the left run's: no midpoint.
+  vnt_test::Line crossed({{0, 1}, {3, 0.5f}, {3, G}, {1, 0.4f}, {4, 1}});
+  EXPECT_FALSE(boSfXsLowEndsMidpoint(crossed.At(4), &x));
+}
+
 }  // namespace

@@ -100,6 +100,7 @@ TEST(PavementStage, ThicknessLayersOfTheWorkingPackage) {
   ExpectRows(road.cs.Theo(50), {{-5.178571f, -0.153571f, -30101},
                                 {-5, -0.15f, -30100},
                                 {-3.5f, -0.12f, -20100},
+                                {0, -0.12f},  // the centre point the surface-edge build adds to every layer
                                 {3.5f, -0.12f, 20100},
                                 {5, -0.15f, 30100},
                                 {5.178571f, -0.153571f, 30101}});
@@ -197,7 +198,8 @@ TEST(PavementStage, TerrainEdgeSlopeAndRemoval) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->code, 1);
   // The slope is made negative; line 0 falling more steeply outward at the edge point wins.
-  EXPECT_LT(e->slope[0], 0.0);
+  // The edge point is 3.01 at -5; line 0 falls 0.3 outward from it to -8 (and rises toward the centre).
+  EXPECT_NEAR(e->slope[0], -0.3, 1e-6);
   EXPECT_DOUBLE_EQ(e->slope[0], e->slope[9]);
   vSfXsRemoveAddedEdges(p, left, right);
   EXPECT_EQ(pSfPavementPackageFirstSurfEdge(p), nullptr);

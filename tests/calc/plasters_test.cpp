@@ -26,14 +26,8 @@ namespace {
 using vnt_test::CalcSection;
 using vnt_test::ExpectRows;
 using vnt_test::G;
+using vnt_test::Mirrored;
 using vnt_test::P;
-
-// The rows mirrored onto the left side, in left-to-right order.
-std::vector<P> Mirrored(const std::vector<P>& rows) {
-  std::vector<P> out;
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) out.push_back({-it->offset, it->height, -it->code});
-  return out;
-}
 
 // A section at chainage 100 whose centre line lies at height 10, with design data (BUILDSETTINGS as
 // made, the plaster bit among them), a ground body (union 99) whose top falls from 12 at offset 25 to

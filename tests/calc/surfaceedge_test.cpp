@@ -1,9 +1,30 @@
-// The surface-edge line of the pavement: the edge slope's normalisation.
+// The surface-edge line of the pavement: the edge slope's normalisation, line 5 built from the
+// working package's surface edges (edge slopes, widths, the terrain tie and the continuation along
+// the lowest layer) and the layer lines cut at its edge runs, reached through the stage table as the
+// pavement stage reaches them.
 #include "calc/surfaceedge.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "calc/stages.h"
+#include "design/design.h"
+#include "design/pavement.h"
+#include "roaddb/partcode.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sfdb.h"
+#include "support/calcsection.h"
+#include "support/regionpolys.h"
+#include "support/sectlines.h"
+
 namespace {
+
+using vnt_test::CalcSection;
+using vnt_test::ExpectRows;
+using vnt_test::G;
+using vnt_test::P;
 
 TEST(SurfaceEdgeSlope, MadeFallingAndSteeperLine0Wins) {
   struct Case {
@@ -24,6 +45,259 @@ TEST(SurfaceEdgeSlope, MadeFallingAndSteeperLine0Wins) {
     vSfXsNormEdgeSlope(&s, c.line0);
     EXPECT_DOUBLE_EQ(s, c.expected) << c.slope << " " << c.line0;
   }
+}
+
+TEST(SurfaceEdgeOrientation, SideFacingAndDirection) {
+  struct Case {
+    SfCode surface;
+    int code;
+    int side;
+    bool outward, positive;
+  };
+  const Case cases[] = {
+      {10100, 2, 2, true, true},    {10100, 4, 2, true, true},    {10100, 1, 2, false, false},
+      {-10100, 1, 1, true, false},  {-10100, 3, 1, true, false},  {-10100, 2, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    int side = 0;
+    bool outward = false, positive = false;
+    vSfXsEdgeOrientation(c.surface, c.code, &side, &outward, &positive);
+    EXPECT_EQ(side, c.side) << c.surface << " " << c.code;
+    EXPECT_EQ(outward, c.outward) << c.surface << " " << c.code;
+    EXPECT_EQ(positive, c.positive) << c.surface << " " << c.code;
+  }
+}
+
+// A section with line 0 and layers 50 and 51, design data and a standalone working package.
+struct EdgeRoad {
+  CalcSection cs;
+  SfDesign* design = SfDesignCreate();
+  SfPavementPackage* package = SfPavementPackageCreate();
+  vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+
+  explicit EdgeRoad(float layerEnd = 3.5f) {
+    vSfDbSetDesign(cs.db, design);
+    vSfDesignSetBuildSettings(design, 0);
+    cs.AddTheo(0, {{-3.5f, 10, -10100}, {0, 10}, {3.5f, 10, 10100}});
+    std::vector<P> l50 = {{-3.5f, 9.9f, -10100}, {0, 9.9f}, {3.5f, 9.9f, 10100}};
+    std::vector<P> l51 = {{-3.5f, 9.7f, -10100}, {0, 9.7f}, {3.5f, 9.7f, 10100}};
+    if (layerEnd > 3.5f) {
+      l50.push_back({layerEnd, 9.9f, 10101});
+      l51.push_back({layerEnd, 9.7f, 10101});
+    }
+    cs.AddTheo(50, l50);
+    cs.AddTheo(51, l51);
+  }
+  ~EdgeRoad() { vSfPavementPackageDelete(package); }
+  EdgeRoad(const EdgeRoad&) = delete;
+  EdgeRoad& operator=(const EdgeRoad&) = delete;
+
+  SfPavementSurfEdge* Edge(SfCode surface, int code, double slope, double width = 0.0) {
+    SfPavementSurfEdge* e = pSfPavementPackageAddSurfEdge(package, surface);
+    e->code = code;
+    for (int i = 0; i < kSfPavementSlots; ++i) {
+      e->slope[i] = slope;
+      e->width[i] = width;
+    }
+    return e;
+  }
+  void Build(bool minThickDone = false) {
+    SfCalcStageTable().surfaceEdgeLine(cs.db, design, cs.section, cs.Theo(0), package, regions.get(), nullptr,
+                                       minThickDone);
+  }
+  void Cut() { SfCalcStageTable().cutLayersAtEdges(cs.db, cs.section, regions.get(), package); }
+};
+
+// Line 5 codes step the edge point's code by one minor unit per point (1.01, 1.0101, 1.0102).
+TEST(SurfaceEdgeLine, EdgeSlopeMeetsEachLayer) {
+  for (double slope : {1.0, -1.0}) {
+    SCOPED_TRACE(slope);
+    EdgeRoad road;
+    road.Edge(10100, 2, slope);
+    road.Build();
+    ExpectRows(road.cs.Theo(5), {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.8f, 9.7f, 10102}});
+    ExpectRows(road.cs.Theo(50), {{-3.5f, 9.9f, -10100}, {0, 9.9f}, {3.5f, 9.9f, 10100}});
+    ExpectRows(road.cs.Theo(51), {{-3.5f, 9.7f, -10100}, {0, 9.7f}, {3.5f, 9.7f, 10100}});
+  }
+}
+
+TEST(SurfaceEdgeLine, BothSidesAndWidth) {
+  EdgeRoad road;
+  road.Edge(-10100, 1, 0.5, 0.2);
+  road.Edge(10100, 2, 1.0);
+  road.Build();
+  // Left: the layer 50 point (-3.7, 9.9) and 0.2 further at slope -0.5; the lowest layer takes no width.
+  ExpectRows(road.cs.Theo(5), {{-4.1f, 9.7f, -10103},
+                               {-3.9f, 9.8f, -10102},
+                               {-3.7f, 9.9f, -10101},
+                               {-3.5f, 10, -10100},
+                               {-3.5f, G},
+                               {3.5f, 10, 10100},
+                               {3.6f, 9.9f, 10101},
+                               {3.8f, 9.7f, 10102}});
+}
+
+TEST(SurfaceEdgeLine, NothingWithoutAnEdgeOnLine0) {
+  {
+    EdgeRoad road;
+    road.Build();
+    EXPECT_EQ(road.cs.Theo(5), nullptr);
+  }
+  EdgeRoad road;
+  road.Edge(10200, 2, 1.0);  // not on line 0
+  road.Build();
+  EXPECT_EQ(road.cs.Theo(5), nullptr);
+  // A line 5 already there (from SURFGEN) stays as it is.
+  road.cs.AddTheo(5, {{1, 1}, {2, 2}});
+  road.Edge(10100, 2, 1.0);
+  road.Build();
+  ExpectRows(road.cs.Theo(5), {{1, 1}, {2, 2}});
+}
+
+TEST(SurfaceEdgeLine, GoesOnAlongTheLowestLayerUnlessBit40000) {
+  for (int bits : {0, 0x40000}) {
+    SCOPED_TRACE(bits);
+    EdgeRoad road(5.0f);
+    road.Edge(10100, 2, 1.0);
+    vSfDesignSetBuildSettings(road.design, bits);
+    road.Build();
+    if (bits)
+      ExpectRows(road.cs.Theo(5), {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.8f, 9.7f, 10102}});
+    else
+      ExpectRows(road.cs.Theo(5),
+                 {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.8f, 9.7f, 10102}, {5, 9.7f, 10103}});
+  }
+}
+
+TEST(SurfaceEdgeLine, OuterEdgeOfTheLowestLayerTiesToTheTerrain) {
+  for (int bits : {0, 4}) {
+    SCOPED_TRACE(bits);
+    EdgeRoad road(5.0f);
+    road.Edge(10100, 2, 1.0);
+    vSfPavementPackageSetUseSurfEdge(road.package, 2, 1);
+    vSfPavementPackageSetEdgeToTerrain(road.package, 2, 1);
+    vSfPavementPackageSetEdgeTerrSlope(road.package, 2, 0.5);
+    // The ground falls 0.01 outward from (0, 9.5).
+    vnt_test::AddRegion(road.regions.get(), 99, {{-50, -20}, {50, -20}, {50, 9}, {0, 9.5}, {-50, 9}});
+    vSfDesignSetBuildSettings(road.design, bits);
+    road.Build();
+    if (bits) {
+      // From (3.8, 9.7) falling 0.5 onto region 99; line 5 does not go on along layer 51.
+      ExpectRows(road.cs.Theo(5), {{3.5f, 10, 10100},
+                                   {3.6f, 9.9f, 10101},
+                                   {3.8f, 9.7f, 10102},
+                                   {2.1f / 0.49f, 9.5f - 0.021f / 0.49f, iSfCodeMakeSide(7, 1, 0, 2)}});
+    } else {
+      ExpectRows(road.cs.Theo(5), {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.8f, 9.7f, 10102}});
+    }
+  }
+}
+
+TEST(SurfaceEdgeLine, TerrainTieInsideTheGroundGoesOnAlongTheLayer) {
+  EdgeRoad road(5.0f);
+  road.Edge(10100, 2, 1.0);
+  vSfPavementPackageSetUseSurfEdge(road.package, 2, 1);
+  vSfPavementPackageSetEdgeToTerrain(road.package, 2, 1);
+  vSfPavementPackageSetEdgeTerrSlope(road.package, 2, 0.5);
+  vnt_test::AddRegion(road.regions.get(), 99, vnt_test::Box(-50, -20, 50, 9.8));  // (3.8, 9.7) lies in it
+  vSfDesignSetBuildSettings(road.design, 4);
+  road.Build();
+  ExpectRows(road.cs.Theo(5), {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.8f, 9.7f, 10102}, {5, 9.7f, 10103}});
+}
+
+TEST(CutLayersAtEdges, LayersEndOnTheOuterEdgeRuns) {
+  EdgeRoad road(5.0f);
+  road.cs.AddTheo(50, {{-5, 9.9f, -10101}, {-3.5f, 9.9f, -10100}, {0, 9.9f}, {3.5f, 9.9f, 10100}, {5, 9.9f, 10101}});
+  road.cs.AddTheo(5, {{-3.8f, 9.7f, -10102},
+                      {-3.6f, 9.9f, -10101},
+                      {-3.5f, 10, -10100},
+                      {-3.5f, G},
+                      {3.5f, 10, 10100},
+                      {3.6f, 9.9f, 10101},
+                      {3.8f, 9.7f, 10102}});
+  road.Edge(-10100, 1, 1.0);
+  road.Edge(10100, 2, 1.0);
+  road.Cut();
+  ExpectRows(road.cs.Theo(50),
+             {{-3.6f, 9.9f, -10101}, {-3.5f, 9.9f, -10100}, {0, 9.9f}, {3.5f, 9.9f, 10100}, {3.6f, 9.9f, 10101}});
+  // Layer 51 starts right of the left run; on the right it gains the run's end and loses what lies beyond.
+  ExpectRows(road.cs.Theo(51), {{-3.5f, 9.7f, -10100}, {0, 9.7f}, {3.5f, 9.7f, 10100}, {3.8f, 9.7f, 10101}});
+}
+
+TEST(CutLayersAtEdges, GapBetweenARightAndALeftFacingEdge) {
+  EdgeRoad road;
+  road.cs.AddTheo(0, {{0, 10}, {3.5f, 10, 10100}, {3.5f, 10.15f, 10200}, {4, 10.15f, 10300}, {6, 10.1f, 10400}});
+  road.cs.AddTheo(50, {{0, 9.9f}, {3.5f, 9.9f, 10100}, {4, 9.9f, 10300}, {6, 9.9f, 10400}});
+  road.cs.AddTheo(51, {{0, 9.5f}, {6, 9.5f}});
+  road.cs.AddTheo(5, {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.6f, G}, {3.9f, 9.9f, 10299}, {4, 10, 10300}});
+  road.Edge(10100, 2, 1.0);
+  road.Edge(10300, 1, 1.0);
+  road.Cut();
+  // The layer under the kerb goes; the codes are repaired to rise outward.
+  ExpectRows(road.cs.Theo(50),
+             {{0, 9.9f}, {3.5f, 9.9f, 10100}, {3.6f, 9.9f, 10300}, {3.6f, G, 10301}, {3.9f, 9.9f, 10302},
+              {4, 9.9f, 10303}, {6, 9.9f, 10400}});
+  ExpectRows(road.cs.Theo(51), {{0, 9.5f}, {6, 9.5f}});  // the edge runs do not reach it
+}
+
+TEST(CutLayersAtEdges, NothingWithoutLine5) {
+  EdgeRoad road(5.0f);
+  road.Edge(10100, 2, 1.0);
+  road.Cut();
+  ExpectRows(road.cs.Theo(50), {{-3.5f, 9.9f, -10100}, {0, 9.9f}, {3.5f, 9.9f, 10100}, {5, 9.9f, 10101}});
+}
+
+// The whole pavement stage: thickness layers of a package with an edge at the right pavement edge (3.01
+// at (5, -0.1), line 0 falling 0.3 outward there, the edge slope 1.0 steeper). Line 5 runs from the edge
+// point down across layer 50 (slope -0.02 from (3.5, -0.12)) to layer 70, and layer 50 is cut where
+// line 5 crosses it; the left side has no edge and keeps its layers.
+TEST(SurfaceEdgeLine, PavementStageCutsTheLayersAtTheEdge) {
+  CalcSection cs;
+  SfDesign* design = SfDesignCreate();
+  SfPavement* pavement = SfPavementCreate();
+  vSfDesignSetPavement(design, pavement);
+  vSfDbSetDesign(cs.db, design);
+  vSfDesignSetBuildSettings(design, 0);
+  vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(regions.get(), 1, vnt_test::Box(-50, -20, 50, 10));
+  auto code = [](int major, int side) { return iSfCodeMakeSide(major, 1, 0, side); };
+  cs.AddTheo(0, {{-8, -1, code(5, 1)},
+                 {-5, -0.1f, code(3, 1)},
+                 {-3.5f, -0.07f, code(2, 1)},
+                 {0, 0, 0},
+                 {3.5f, -0.07f, code(2, 2)},
+                 {5, -0.1f, code(3, 2)},
+                 {8, -1, code(5, 2)}});
+  SfPavementSection* section = pSfPavementInsertSection(pavement, 0.0, 0);
+  section->to = 200.0;
+  section->package = 1;
+  SfPavementPackage* package = pSfPavementAddPackage(pavement, 1);
+  for (SfCode n : {code(2, 1), code(3, 1), code(2, 2), code(3, 2)}) {
+    SfPavementSurface* surface = pSfPavementPackageAddSurface(package, n);
+    for (double& t : surface->thickness) t = kSfUndefinedD;
+    surface->thickness[0] = 0.05;
+    surface->thickness[6] = 0.5;
+  }
+  SfPavementSurfEdge* edge = pSfPavementPackageAddSurfEdge(package, code(3, 2));
+  edge->code = 2;
+  for (int i = 0; i < kSfPavementSlots; ++i) {
+    edge->slope[i] = 1.0;
+    edge->width[i] = 0.0;
+  }
+  SfCalcStageTable().pavement(cs.db, cs.section, regions.get(), 0, 0);
+
+  const std::vector<P> line5 = vnt_test::RowsOf(cs.Theo(5));
+  ASSERT_GE(line5.size(), 3u);
+  EXPECT_FLOAT_EQ(line5[0].offset, 5.0f);
+  EXPECT_EQ(line5[0].code, code(3, 2));
+  EXPECT_NEAR(line5[1].offset, 4.95 / 0.98, 1e-4);
+  EXPECT_NEAR(line5[1].height, -0.1 - (4.95 / 0.98 - 5.0), 1e-4);
+  EXPECT_NEAR(line5[2].offset, 5.45 / 0.98, 1e-4);
+  const std::vector<P> layer50 = vnt_test::RowsOf(cs.Theo(50));
+  ASSERT_FALSE(layer50.empty());
+  EXPECT_NEAR(layer50.back().offset, line5[1].offset, 1e-4);
+  EXPECT_NEAR(layer50.back().height, line5[1].height, 1e-4);
+  EXPECT_NEAR(layer50.front().offset, -5.178571f, 1e-4);
 }
 
 }  // namespace

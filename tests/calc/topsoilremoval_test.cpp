@@ -19,20 +19,11 @@
 
 namespace {
 
+using vnt_test::BothSides;
 using vnt_test::CalcSection;
 using vnt_test::ExpectRows;
 using vnt_test::G;
 using vnt_test::P;
-
-// Mirrors the right side's rows to the left (codes negated) in front of them; a row at offset 0 is
-// kept once.
-std::vector<P> Both(const std::vector<P>& right) {
-  std::vector<P> out;
-  for (auto it = right.rbegin(); it != right.rend(); ++it)
-    if (it->offset != 0.0f) out.push_back({-it->offset, it->height, -it->code});
-  for (const P& p : right) out.push_back(p);
-  return out;
-}
 
 // A road whose design data hold the build settings given; the section lies at chainage 100.
 struct TopsoilRoad {
@@ -193,9 +184,9 @@ const std::vector<P> kDeepCut = {{0, 10}, {5, 10, 10100}, {6, 8.6f, 40100}, {8, 
 void RunCut(const CutCase& c) {
   SCOPED_TRACE(c.what);
   TopsoilRoad road(c.settings);
-  road.cs.AddTheo(0, Both(c.line0));
-  road.cs.AddTheo(1, Both(c.line0));
-  const std::vector<P> bottom = Both({{0, 9.3f}, {5, 9.3f, 10100}, {6, 9.2f, 10200}});
+  road.cs.AddTheo(0, BothSides(c.line0));
+  road.cs.AddTheo(1, BothSides(c.line0));
+  const std::vector<P> bottom = BothSides({{0, 9.3f}, {5, 9.3f, 10100}, {6, 9.2f, 10200}});
   road.cs.AddTheo(5, bottom);
   road.cs.AddTheo(73, bottom);
   const SfSectionLine* line6 = road.Build();
@@ -203,7 +194,7 @@ void RunCut(const CutCase& c) {
     EXPECT_EQ(line6, nullptr);
     return;
   }
-  std::vector<P> rows = Both(c.line6);
+  std::vector<P> rows = BothSides(c.line6);
   rows.insert(rows.begin() + static_cast<long>(c.line6.size()), P{-6, G});
   ExpectRows(line6, rows);
 }
@@ -242,10 +233,10 @@ TEST(TopsoilRemoval, TheSlopeNeedsAFreeEndOfThePavementBottom) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TopsoilRoad road;
-    road.cs.AddTheo(0, Both(c.line0));
-    road.cs.AddTheo(1, Both(c.line0));
-    road.cs.AddTheo(5, Both(c.line5));
-    road.cs.AddTheo(73, Both(c.bottom));
+    road.cs.AddTheo(0, BothSides(c.line0));
+    road.cs.AddTheo(1, BothSides(c.line0));
+    road.cs.AddTheo(5, BothSides(c.line5));
+    road.cs.AddTheo(73, BothSides(c.bottom));
     const SfSectionLine* line6 = road.Build();
     if (!c.slope) {
       EXPECT_EQ(line6, nullptr);
@@ -269,11 +260,11 @@ GrPolygon* AddGround(GrPolygonSet* set, int number, double top) {
 // (+-25, 6.8) with code 8.01. Line 5 holds line 1, so the sides start from line 1's ends; the pavement
 // bottom ends at (+-6, 9.3), falling 1:30 outward, below line 0's fill slope.
 void AddFill(TopsoilRoad& road, float line1End = 6.0f) {
-  road.cs.AddTheo(0, Both({{0, 10}, {5, 10, 10100}, {11, 6.5f, 50100}, {25, 6.8f, 80100}}));
-  const std::vector<P> line1 = Both({{0, 9.5f}, {6, 9.3f, 10200}, {11, line1End, 50100}});
+  road.cs.AddTheo(0, BothSides({{0, 10}, {5, 10, 10100}, {11, 6.5f, 50100}, {25, 6.8f, 80100}}));
+  const std::vector<P> line1 = BothSides({{0, 9.5f}, {6, 9.3f, 10200}, {11, line1End, 50100}});
   road.cs.AddTheo(1, line1);
   road.cs.AddTheo(5, line1);
-  road.cs.AddTheo(73, Both({{0, 9.5f}, {6, 9.3f, 10200}}));
+  road.cs.AddTheo(73, BothSides({{0, 9.5f}, {6, 9.3f, 10200}}));
 }
 
 TEST(TopsoilRemoval, ASideFollowsTheGroundOutlineToTheEndOfLine0) {
@@ -340,7 +331,7 @@ TEST(TopsoilRemoval, TheSideChoosesTheRemovedArea) {
     if (c.topsoil >= 0) road.AddTopsoilEntry(c.topsoil, c.minFill);
     if (c.unsuitable) road.AddUnsuitableEntry();
     const SfSectionLine* line0 =
-        road.cs.AddTheo(0, Both({{0, 10}, {5, 10, 10100}, {11, 6.5f, 50100}, {25, 6.8f, 79900}}));
+        road.cs.AddTheo(0, BothSides({{0, 10}, {5, 10, 10100}, {11, 6.5f, 50100}, {25, 6.8f, 79900}}));
     vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
     AddGround(regions.get(), kSfRegionUnion99, 6.0);
     AddGround(regions.get(), kSfRegionUnion96, 5.0);
@@ -435,8 +426,8 @@ TEST(TopsoilRemoval, TheDitchInFillStartsTheSide) {
     SCOPED_TRACE(line2 ? "line 2 through the ditch's end" : "without line 2");
     TopsoilRoad road;
     AddFill(road);
-    road.cs.AddTheo(11, Both({{13, 6, 10100}, {14, 6, 10200}}));
-    if (line2) road.cs.AddTheo(2, Both({{0, 9}, {11, 6}}));
+    road.cs.AddTheo(11, BothSides({{13, 6, 10100}, {14, 6, 10200}}));
+    if (line2) road.cs.AddTheo(2, BothSides({{0, 9}, {11, 6}}));
     vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
     AddGround(regions.get(), kSfRegionUnion99, 6.0);
     std::vector<P> rows = sides;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "roaddb/alignlines.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionplan.h"
@@ -68,7 +70,10 @@ std::vector<P> RowsOf(const SfSectionLine* line) {
 
 void ExpectRows(const SfSectionLine* line, const std::vector<P>& rows, float tol) {
   std::vector<P> got = RowsOf(line);
-  ASSERT_EQ(got.size(), rows.size());
+  std::string shown;  // the line's rows, shown when the counts differ
+  for (const P& p : got) shown += " (" + std::to_string(p.offset) + ", " + std::to_string(p.height) + ", " +
+                                  std::to_string(p.code) + ")";
+  ASSERT_EQ(got.size(), rows.size()) << "rows:" << shown;
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_NEAR(got[i].offset, rows[i].offset, tol);

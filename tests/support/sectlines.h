@@ -60,4 +60,20 @@ struct Sect {
   }
 };
 
+// The rows mirrored onto the left side (offsets and codes negated), in left-to-right order.
+inline std::vector<P> Mirrored(const std::vector<P>& rows) {
+  std::vector<P> out;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) out.push_back({-it->offset, it->height, -it->code});
+  return out;
+}
+
+// Both sides from the right side's rows: their mirror in front of them, a row at offset 0 kept once.
+inline std::vector<P> BothSides(const std::vector<P>& right) {
+  std::vector<P> out;
+  for (auto it = right.rbegin(); it != right.rend(); ++it)
+    if (it->offset != 0.0f) out.push_back({-it->offset, it->height, -it->code});
+  out.insert(out.end(), right.begin(), right.end());
+  return out;
+}
+
 }  // namespace vnt_test
