@@ -3,16 +3,17 @@
 // A road is generated in memory: a straight centre line with a gently rolling vertical alignment, one cross
 // section every 10 m reaching 30 m to either side, each with a terrain line and a rock line (physical
 // lines, kind 2: 1 terrain, 6 rock) that rise and fall along the road so that sections lie in cut and in
-// fill. The design data (superstructure mode 0, every BUILDSETTINGS bit on) hold:
+// fill. The design data (superstructure mode 0, every BUILDSETTINGS bit on but 0x200000, the trim of the
+// special-grading line to the rock region) hold:
 // - surface-generation groups for the road surface (layer 0: lanes and shoulders, then on each side a
-//   ditch, a cut face up to the slope top 6.00 and a flat beyond it), for layers 3, 4 and 40, for the
-//   ditch layers 45 to 47 and an extra surface (layer 100, so every stage flag is on);
+//   ditch and a cut face to the ground, on the right with a slope top 6.00 part way up), for layers 3, 4
+//   and 40, for the ditch layers 45 to 47 and an extra surface (layer 100, so every stage flag is on);
 // - a pavement package, on soil and on rock, of three layers (50, 60, 70) under the lanes and shoulders,
 //   with gradual-layer records at the lane edges and surface edges at the shoulders' outer ends (line 5)
 //   whose lowest layer is tied to the terrain and to the special-grading line;
 // - KORVA special gradings of layer 2 (line 2) and of the base layer 60;
-// - soil-cut plasters (line 9) and an erosion protection package (line 14) on both sides, landscaping
-//   (line 10) from 20 m out on both sides, and a closed ditch (41) under the road;
+// - soil-cut plasters (line 9) on the right and an erosion protection package (line 14) on the left,
+//   landscaping (line 10) from 20 m out on both sides, and a closed ditch (41) under the road;
 // - a tunnel parameter table placing a tunnel (layer 30, the standard class with a half-circle roof)
 //   over the middle fifth of the road;
 // and the layer names hold two composed mass layers (80: the ditch lines 45 and 46 joined; 81: the
@@ -57,8 +58,8 @@
 #include "design/erosion.h"
 #include "design/gradings.h"
 #include "design/landscaping.h"
-#include "design/rangetables.h"
 #include "design/pavement.h"
+#include "design/rangetables.h"
 #include "design/surfgen.h"
 #include "design/tunnelparam.h"
 #include "roaddb/alignlines.h"
@@ -82,6 +83,7 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 
 constexpr double kSpacing = 10.0;   // between sections
 constexpr float kHalfWidth = 30.0f; // section reach to either side
+constexpr int kBuildTrimGradingToRock = 0x200000;  // BUILDSETTINGS: line 2 kept only in the rock region
 constexpr int kComposedJoined = 80;   // composed line: ditch lines joined
 constexpr int kComposedOutline = 81;  // composed line: outline of pavement layers
 
@@ -116,12 +118,12 @@ struct Road {
     SfDesign* design = SfDesignCreate();
     SfSurfGenList* list = SfSurfGenCreate();
     vSfDesignSetSurfGen(design, list);
-    // The road surface: lanes and shoulders, then on each side a ditch (its bottom 4.01), a cut face
-    // rising to the slope top (6.00) and a flat beyond it (8.01), so that line 0 holds the cut faces the
-    // soil-cut plasters and the erosion protection lie under.
+    // The road surface: lanes and shoulders, then on each side a ditch (its bottom 4.01) and a cut face.
+    // On the left the face (6.00) runs to the ground, its top the slope top the erosion protection lies
+    // under; on the right it rises 3.0 to the slope top (6.00) and runs on to the ground (6.01), the
+    // part the soil-cut plaster lies under.
     Group(list, 0,
-          {{-80100, 4.0, -0.02},
-           {-60000, 6.0, 0.5},
+          {{-60000, kSfUndefinedD, 0.5},
            {-40100, 1.5, -0.6},
            {-10200, 1.0, -0.04},
            {-10100, 3.5, -0.025},
@@ -129,7 +131,7 @@ struct Road {
            {10200, 1.0, -0.04},
            {40100, 1.5, -0.6},
            {60000, 6.0, 0.5},
-           {80100, 4.0, -0.02}},
+           {60100, kSfUndefinedD, 0.5}},
           length);
     Group(list, 3, {{-10100, 4.5, -0.03}, {10100, 4.5, -0.03}}, length);
     Group(list, 4, {{-10100, 5.0, -0.035}, {10100, 5.0, -0.035}}, length);
@@ -162,9 +164,9 @@ struct Road {
     // the lane edges).
     for (int code : {-10100, 10100}) {
       SfPavementGradLayer* grad = pSfPavementPackageAddGradLayer(package, code);
-      grad->extraWidth = 0.5;
-      grad->gradient = -0.5;
-      grad->transGradient = 0.08;
+      grad->extraWidth = 0.2;
+      grad->gradient = -2.0;
+      grad->transGradient = 0.5;
     }
     // Surface edges at the shoulders' outer ends (line 5), their lowest layer tied to the terrain and to
     // the special-grading line.
@@ -188,11 +190,12 @@ struct Road {
     vSfDesignSetKorvaGradings(design, korva);
     Korva(korva, 2, 12.0, -0.03, 0.9, length);
     Korva(korva, 60, 6.0, -0.03, kSfUndefinedD, length);
-    // Soil-cut plasters 0.2 thick and an erosion protection package on both sides.
+    // Soil-cut plasters 0.2 thick on the right, an erosion protection package on the left.
     SfSoilCutPlasters* plasters = SfSoilCutPlastersCreate();
     SfSoilCutPlaster* plaster = pSfSoilCutPlasterInsert(plasters, 0.0);
     plaster->to = length;
-    plaster->left = plaster->right = 0.2;
+    plaster->left = kSfUndefinedD;
+    plaster->right = 0.2;
     vSfDesignSetSoilCutPlasters(design, plasters);
     SfErosion* erosion = SfErosionInit();
     pSfDesignSetErosion(design, erosion);
@@ -201,9 +204,8 @@ struct Road {
     protection.SetB(1.0);
     protection.SetLowSoilCut1(2.0);
     protection.SetLowSoilCut2(0.2);
-    protection.Heights().emplace_back(2.0, 5.0, 0.3, 0.5);
+    protection.Heights().emplace_back(0.5, 10.0, 0.3, 0.5);
     erosion->LeftRanges().emplace_back(0.0, length);
-    erosion->RightRanges().emplace_back(0.0, length);
     // Landscaping from 20.0 out on each side: a bank 2.0 wide rising 0.5, then 2.0 falling 0.5.
     SfLandscapings* landscapings = SfLandscapingsCreate();
     vSfDesignSetLandscapings(design, landscapings);
@@ -227,6 +229,9 @@ struct Road {
         p->elevation = elevation;
       }
     }
+    // Every BUILDSETTINGS bit on but the trim of the special-grading line to the rock region, so that
+    // line 2 and the second pavement stage stand in every section, not only where line 2 lies in rock.
+    vSfDesignSetBuildSetting(design, kBuildTrimGradingToRock, 0);
     vSfDbSetDesign(db, design);
 
     SfLayerNameList* names = SfLayerNamesCreate();
@@ -338,9 +343,10 @@ struct Road {
     const int theo = iSfDbGetCalcTheo(db);
     std::vector<long> counts(numbers.size(), 0);
     for (SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s))
-      for (size_t i = 0; i < numbers.size(); ++i)
-        if (const SfSectionLine* l = pSfSectFindLine(s, lSfLayerIdMake(theo, numbers[i])); l && iSfSectLineCountPts(l) > 1)
-          ++counts[i];
+      for (size_t i = 0; i < numbers.size(); ++i) {
+        const SfSectionLine* l = pSfSectFindLine(s, lSfLayerIdMake(theo, numbers[i]));
+        if (l && iSfSectLineCountPts(l) > 1) ++counts[i];
+      }
     return counts;
   }
 
