@@ -2,10 +2,8 @@
 // pointers, so the driver writes its step order once and each stage is plugged in by filling its row.
 //
 // The table in use is the library's own unless a caller has put another in place (a test recording
-// the order in which the driver calls its stages). A row is never null: a stage that is not part of
-// the system adds nothing and answers 0 (the tunnel gives back the rotation it was handed, the start
-// point 0: no start). Region polygons may be null in every row; the per-side options are handed on as
-// the driver received them.
+// the order in which the driver calls its stages, or timing them). A row is never null. Region
+// polygons may be null in every row; the per-side options are handed on as the driver received them.
 #pragma once
 
 #include "roaddb/layerid.h"
