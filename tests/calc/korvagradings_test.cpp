@@ -85,7 +85,7 @@ struct Road {
 
 // ---- deep rock blasts ----
 
-// The acceptance blast: the bottom 10.0 wide rises 0.5 outward, lies 2.5 too close under the level
+// The reference blast: the bottom 10.0 wide rises 0.5 outward, lies 2.5 too close under the level
 // reference surface at its ends and is lowered by that; its ends are tied up to line 0.
 TEST(KorvaGradings, BlastBottomLoweredByTheShortfall) {
   Road r;

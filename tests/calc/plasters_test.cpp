@@ -51,7 +51,7 @@ struct Road {
     e->right = right;
     vSfDesignSetSoilCutPlasters(design, table);
   }
-  // The erosion package of the example on the chosen sides over chainages 0 to 200: A 0.5,
+  // The erosion package of the worked example on the chosen sides over chainages 0 to 200: A 0.5,
   // B 1.0, LOWSOILCUT (2.0, 0.2), and a height entry over 2.5 to 3.5 with thicknesses 0.3 and 0.5.
   SfErosionPackage* Erosion(bool left, bool right) {
     SfErosion* e = SfErosionInit();
@@ -73,7 +73,7 @@ struct Road {
   }
 };
 
-// The example of a cut face: ditch bottom (5, 9), slope top (11, 12) 6.00, outer surface 7.01.
+// The worked example of a cut face: ditch bottom (5, 9), slope top (11, 12) 6.00, outer surface 7.01.
 const std::vector<P> kCut = {{0, 10}, {3.5f, 10, 10100}, {5, 9, 40100}, {11, 12, 60000}, {20, 12, 70100}};
 
 TEST(Plasters, TheStageTableRunsBothLines) {
@@ -274,9 +274,9 @@ TEST(Plasters, TheInnerEndMeetsTheProtectedFaceContinued) {
   }
 }
 
-// The switch: BUILDSETTINGS bit 0x800 clear builds no line 9 while line 14 is still built.
+// The plaster switch: BUILDSETTINGS bit 0x800 clear builds no line 9 while line 14 is still built.
 TEST(Plasters, TheBuildSettingSwitchesOnlyThePlaster) {
-  // The cut with an edge point of major 8 outward of the slope top, so both coverings apply.
+  // The worked cut with an edge point of major 8 outward of the slope top, so both coverings apply.
   const std::vector<P> line0 = {{0, 10}, {3.5f, 10, 10100}, {5, 9, 40100}, {11, 12, 60000}, {20, 12, 80100}};
   for (bool on : {true, false}) {
     SCOPED_TRACE(on);
