@@ -16,7 +16,7 @@
 #include "calc/pavementstage.h"
 #include "calc/pavementstage2.h"
 #include "calc/plasters.h"
-#include "calc/specialgrading.h"
+#include "calc/lowestgrading.h"
 #include "calc/surfaceedge.h"
 #include "calc/surfprofile.h"
 #include "calc/topsoilremoval.h"

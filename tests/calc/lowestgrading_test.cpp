@@ -2,7 +2,7 @@
 // entries, the far points brought onto the road's edge or the area below line 0, a grading of one side
 // carried across, pauses and ends at empty package surfaces, reached through the stage table as the
 // pavement stage reaches it.
-#include "calc/specialgrading.h"
+#include "calc/lowestgrading.h"
 
 #include <gtest/gtest.h>
 

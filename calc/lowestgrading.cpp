@@ -1,4 +1,4 @@
-#include "calc/specialgrading.h"
+#include "calc/lowestgrading.h"
 
 #include <cmath>
 #include <memory>
