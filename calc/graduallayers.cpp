@@ -36,7 +36,6 @@ SfSectionLine* FindFrom(const SfSection* section, int kind, int number) {
 }
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
-GeoPoint2d XY(const SfSectionPoint* p) { return {p->offset, p->height}; }
 // +1 when outward on the side runs toward growing offsets.
 double OutSign(int side) { return side == 1 ? -1.0 : 1.0; }
 // A walk in the direction runs toward growing offsets (the line's own order).
@@ -155,7 +154,7 @@ bool boSfXsGradualWedge(bool inward, SfSectionLine* layer, SfSectionPoint* pl, S
   // The point that takes C: pl itself, or m's inner neighbour (the near end of m's flat segment).
   SfSectionPoint* cPoint = outward ? pl : pSfSectPtStepIn(m, side);
   if (!Defined(cPoint)) return false;
-  const Ray a = MakeRay(XY(anchor), side, outward, outward ? slope : -slope);
+  const Ray a = MakeRay(SfSectPtXY(anchor), side, outward, outward ? slope : -slope);
   const GeoPoint2d b0{p0->offset + OutSign(side) * extraWidth, p0->height};
   const Ray b = MakeRay(b0, side, outward, gradient);
   GeoPoint2d c;
@@ -165,7 +164,7 @@ bool boSfXsGradualWedge(bool inward, SfSectionLine* layer, SfSectionPoint* pl, S
   GeoPoint2d e;
   if (!FirstCrossingFrom(cPoint, side, outward, lineC, c, &near, &far, &e)) return false;
   // The point at E's offset, or the one before it seen from C, takes E.
-  SfSectionPoint* ePoint = Near(XY(far), e) ? far : near;
+  SfSectionPoint* ePoint = Near(SfSectPtXY(far), e) ? far : near;
   if (ePoint == cPoint) return false;  // E on the segment C is taken from: no wedge to close
   SetXY(cPoint, c);
   SetXY(ePoint, e);
@@ -197,7 +196,7 @@ void vSfXsGradualThinnerExt(SfSectionLine* layer, SfSectionPoint* pl, SfSectionP
   SfSectionPoint* anchor = outward ? pl : m1;
   SfSectionPoint* cPoint = outward ? pl : pSfSectPtStepIn(m1, side);
   if (!Defined(cPoint)) return;
-  const Ray a = MakeRay(XY(anchor), side, outward, outward ? slope : -slope);
+  const Ray a = MakeRay(SfSectPtXY(anchor), side, outward, outward ? slope : -slope);
   const GeoPoint2d b0{p0->offset + OutSign(side) * extraWidth, p0->height};
   const Ray b = MakeRay(b0, side, outward, gradient);
   GeoPoint2d c;
@@ -209,7 +208,7 @@ void vSfXsGradualThinnerExt(SfSectionLine* layer, SfSectionPoint* pl, SfSectionP
   const bool rightward = Rightward(side, outward);
   SetXY(cPoint, c);
   SfSectionPoint* xPoint = nullptr;
-  if (far && Near(XY(far), x)) {
+  if (far && Near(SfSectPtXY(far), x)) {
     xPoint = far;  // X at a point of the layer: that point stays where it is
   } else {
     xPoint = pSfSectLineInsertPtValues(layer, rightward ? far : found, static_cast<float>(x.x),

@@ -32,7 +32,6 @@ constexpr double kMinGap = 0.2;       // a narrower pavement-bottom gap is not f
 constexpr int kBothFlags = 3;         // the two flag bits of a point
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
-GeoPoint2d XY(const SfSectionPoint* p) { return GeoPoint2d{p->offset, p->height}; }
 bool SameOffset(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
 
 // Side 1: the line's first point; side 2: its last.
@@ -134,7 +133,7 @@ void BridgeGap(const Lines& l, const SfSectionPoint* p, const SfSectionPoint* g,
       if (!p) {
         if (l.line5) pSfXsBuildCopyAcrossGap(l.line1, g, side, q0);
       } else if (next && Defined(p) && Defined(next) && Outward(next->offset, q0->offset, side)) {
-        const GeoPoint2d a = XY(p), b = XY(next);
+        const GeoPoint2d a = SfSectPtXY(p), b = SfSectPtXY(next);
         GeoPoint2d x;
         if (boSfXsBuildXYSegCrossLineArc(&a, &b, l.line0, &x, side == 1 ? 1 : 0, 1))
           pSfXsBuildCopyAcrossGap(l.line1, g, side, q0);
@@ -384,7 +383,7 @@ void vSfXsBuildSideSlopes(SfSection* section, const SfLayerNameList* layerNames,
     if (side == 2 && i && iSfSectPtGetCode(i) == 0) i = pSfSectPtGetNext(i);
     SfSectionPoint* in = i ? pSfSectPtStepIn(i, side) : nullptr;
     if (!Defined(i) || !Defined(in)) continue;
-    const GeoPoint2d a = XY(i), b = XY(in);
+    const GeoPoint2d a = SfSectPtXY(i), b = SfSectPtXY(in);
     GeoPoint2d x;
     if (boSfXsBuildXYSegCrossLineArc(&a, &b, l.line0, &x, 1, 0)) vSfXsBuildCentreJoin(l.line1, l.line0, i, side);
   }

@@ -29,7 +29,6 @@ constexpr int kNoClass = -2;  // no previous point seen on the side
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 bool DefinedValue(double v) { return v > kSfDefinedAbove; }
-GeoPoint2d XY(const SfSectionPoint* p) { return GeoPoint2d{p->offset, p->height}; }
 SfLayerId TheoId(const SfDb* db, int number) { return lSfLayerIdMake(iSfDbGetCalcTheo(db), number); }
 SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
   return pSfSectFindLine(section, TheoId(db, number));
@@ -75,6 +74,11 @@ bool OutwardSlope(const SfSectionPoint* a, const SfSectionPoint* b, int side, do
   return true;
 }
 double Outward(int side) { return side == 1 ? -1.0 : 1.0; }
+
+// The point run outward of p on the side along slope (a negative run goes inward).
+GeoPoint2d AlongSlope(const SfSectionPoint* p, double run, int side, double slope) {
+  return GeoPoint2d{p->offset + run * Outward(side), p->height + run * slope};
+}
 
 bool CrossesLine0(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine* line0, GeoPoint2d* at) {
   return boSfXsBuildXYSegCrossLine(&a, &b, line0, at, 1, kNear) != 0;
@@ -335,8 +339,8 @@ void Thick::Side(int side) {
         // only where it meets line 0.
         double s = 0.0;
         if (OutwardSlope(step, point, side, &s)) {
-          const GeoPoint2d from = XY(step);
-          const GeoPoint2d to{step->offset - 2.0 * Outward(side), step->height - 2.0 * s};
+          const GeoPoint2d from = SfSectPtXY(step);
+          const GeoPoint2d to = AlongSlope(step, -2.0, side, s);
           GeoPoint2d x{};
           if (CrossesLine0(from, to, line0, &x)) {
             SfSectionPoint* on = InsertInside(line, step, side, x.x, x.y, StepCode(Code(step), -1));
@@ -353,8 +357,8 @@ void Thick::Side(int side) {
     } else if (isHigh && Major(code) < 4) {
       if (hasSlope) {
         const double run = std::fabs(p->offset - L->offset);
-        const GeoPoint2d from = XY(L);
-        const GeoPoint2d to{L->offset + run * Outward(side), L->height + run * slope};
+        const GeoPoint2d from = SfSectPtXY(L);
+        const GeoPoint2d to = AlongSlope(L, run, side, slope);
         GeoPoint2d x{};
         if (CrossesLine0(from, to, line0, &x)) {
           Add(line, side, x.x, x.y, code);
@@ -367,8 +371,8 @@ void Thick::Side(int side) {
         bool done = false;
         if (hasSlope) {
           const double run = std::fabs(p->offset - L->offset);
-          const GeoPoint2d from = XY(L);
-          const GeoPoint2d to{L->offset + run * Outward(side), L->height + run * slope};
+          const GeoPoint2d from = SfSectPtXY(L);
+          const GeoPoint2d to = AlongSlope(L, run, side, slope);
           GeoPoint2d x{};
           if (CrossesLine0(from, to, line0, &x)) {
             if (!(Near(x.x, L->offset, kNear) && Near(x.y, L->height, kNear)))
@@ -385,8 +389,8 @@ void Thick::Side(int side) {
       // The outer edge: the layer runs out along its own slope to line 0.
       bool ended = false;
       if (hasSlope) {
-        const GeoPoint2d from = XY(L);
-        const GeoPoint2d to{L->offset + 50.0 * Outward(side), L->height + 50.0 * slope};
+        const GeoPoint2d from = SfSectPtXY(L);
+        const GeoPoint2d to = AlongSlope(L, 50.0, side, slope);
         GeoPoint2d x{};
         if (CrossesLine0(from, to, line0, &x)) {
           if (!(Near(x.x, L->offset, kNear) && Near(x.y, L->height, kNear))) Add(line, side, x.x, x.y, StepCode(Code(L), 1));

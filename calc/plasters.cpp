@@ -33,12 +33,6 @@ constexpr SfCode kSlopeTopCode = 60000;  // 6.00, the slope top
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 
-GeoPoint2d XY(const SfSectionPoint* p) {
-  GeoPoint2d out;
-  vSfSectPtGetXY(&out, p);
-  return out;
-}
-
 SfCode SideCode(SfCode code, int side) { return side == kSfSideLeft ? -code : code; }
 
 // The point's code moved one minor unit outward (steps 1) or inward (-1) on the side.
@@ -95,7 +89,7 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, int side, const Sf
   SfSectionPoint* in = pSfSectPtStepIn(p2, side);
   if (!Defined(in)) return;
   if (dSfSectPtInnerWidth(p2, side) > kSfVerticalEndWidth) {
-    const double slope = OutwardSlope(XY(in), XY(p2), side);
+    const double slope = OutwardSlope(SfSectPtXY(in), SfSectPtXY(p2), side);
     const double dx = side == kSfSideLeft ? -kSfCoveringReach : kSfCoveringReach;
     vSfSectPtMove(p2, dx, kSfCoveringReach * slope);
     if (!boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) {
@@ -192,7 +186,7 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
   if (xT <= kSfDefinedAbove) xT = c->offset;
   if (xB <= kSfDefinedAbove) xB = i->offset;
 
-  const GeoPoint2d ci = XY(i), cc = XY(c);
+  const GeoPoint2d ci = SfSectPtXY(i), cc = SfSectPtXY(c);
   const double down = dGeoBearing(&ci, &cc) + (side == kSfSideLeft ? 1 : -1) * std::numbers::pi / 2;
   auto moved = [down](double x, double y, double thickness) {
     GeoPoint2d p{x, y};
@@ -233,7 +227,7 @@ int boSfXsBuildIsVerticalEnd(const SfSectionPoint* point, int side) {
 int boSfXsBuildOffsetSegment(SfSectionPoint* a, SfSectionPoint* b, double distance, int side) {
   if (!Defined(a) || !Defined(b) || boSfSectPtEqual(a, b, kSameSegmentTol)) return 0;
   const SfCalcHostLinePtr host(LiLineCreate(0, 0, 0));
-  if (!host || !LiLineAddP2d(host.get(), nullptr, XY(a)) || !LiLineAddP2d(host.get(), nullptr, XY(b))) return 0;
+  if (!host || !LiLineAddP2d(host.get(), nullptr, SfSectPtXY(a)) || !LiLineAddP2d(host.get(), nullptr, SfSectPtXY(b))) return 0;
   if (!boLiLineParallel(host.get(), side == kSfSideLeft ? -distance : distance)) return 0;
   const GrElm* first = LiElmGetFirst(host.get());
   const GrElm* second = LiElmGetNext(first);
@@ -248,7 +242,7 @@ int boSfXsBuildOffsetSegment(SfSectionPoint* a, SfSectionPoint* b, double distan
 void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint* outer, SfSectionPoint* inner,
                             const SfSectionPoint* a, const SfSectionPoint* b, bool allowCross) {
   if (!line || !Defined(outer) || !Defined(inner) || !Defined(a) || !Defined(b)) return;
-  const GeoPoint2d pa = XY(a), pb = XY(b), pOuter = XY(outer), pInner = XY(inner);
+  const GeoPoint2d pa = SfSectPtXY(a), pb = SfSectPtXY(b), pOuter = SfSectPtXY(outer), pInner = SfSectPtXY(inner);
   // Line 0's segment b-a drawn on far outward beyond a.
   GeoPoint2d far = pa;
   vGeoPoint2dMovePolar(&far, kJoinRay, dGeoBearing(&pb, &pa));
@@ -279,7 +273,7 @@ void vSfXsBuildErosionOuterEnd(SfSectionLine* line, int side, const SfSectionPoi
                                const SfSectionPoint* inner, const SfSectionLine* line0, const SfSectionLine* line9,
                                const GrPolygon* polygon99) {
   if (!line || !Defined(outer) || !Defined(inner)) return;
-  const GeoPoint2d from = XY(inner), to = XY(outer);
+  const GeoPoint2d from = SfSectPtXY(inner), to = SfSectPtXY(outer);
   const SfCode code = StepCode(outer, side, 1);
   const double slope = OutwardSlope(from, to, side);
   SfSectionPoint* end = nullptr;
@@ -303,7 +297,7 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line) {
       const SfSectionPoint* pl = pSfSectPtGetPrev(p);
       const SfSectionPoint* qr = pSfSectPtGetNext(q);
       if (Defined(pl) && Defined(qr)) {
-        const GeoPoint2d a0 = XY(pl), a1 = XY(p), b0 = XY(q), b1 = XY(qr);
+        const GeoPoint2d a0 = SfSectPtXY(pl), a1 = SfSectPtXY(p), b0 = SfSectPtXY(q), b1 = SfSectPtXY(qr);
         GeoPoint2d x;
         if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) == 1) {
           if (takeCode) vSfSectPtSetCode(q, iSfSectPtGetCode(p));

@@ -21,8 +21,6 @@ constexpr double kIndexPad = 1e-6;    // x ranges of the index are widened by th
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 
-GeoPoint2d XY(const SfSectionPoint* p) { return GeoPoint2d{p->offset, p->height}; }
-
 // The crossing the host reports first for the element when it lies on the element (flag 0).
 bool FirstCross(const GrPolygon* polygon, const GrElm* e, const GeoPoint2d& a, const GeoPoint2d& b, GeoPoint2d* x) {
   GeoPoint2d x1, x2;
@@ -162,7 +160,7 @@ int boSfXsBuildPolygonCrossLine(const GrPolygon* polygon, const GeoPoint2d* a, c
 int boSfXsBuildPolygonSlopeDist(const GrPolygon* polygon, const SfSectionPoint* point, double slope,
                                 double* outDistance, int side) {
   if (!polygon || !Defined(point)) return 0;
-  const GeoPoint2d a = XY(point);
+  const GeoPoint2d a = SfSectPtXY(point);
   const float bx = static_cast<float>(side == 1 ? a.x - kSfXsFar : a.x + kSfXsFar);
   const GeoPoint2d b{bx, a.y + slope * kSfXsFar};
   double best = kSfXsFar;
@@ -214,9 +212,9 @@ int boSfXsBuildPolygonCrossInner(const GrPolygon* polygon, const SfSectionPoint*
   if (!polygon || !Defined(point)) return 0;
   const SfSectionPoint* q = pSfSectPtStepIn(point, side);
   if (!Defined(q)) return 0;
-  const GeoPoint2d from = XY(q);
+  const GeoPoint2d from = SfSectPtXY(q);
   Rules rules{from, farthest, keepEdges == 0, -1.0, refPoint};
-  return CrossStretch(polygon, nullptr, from, XY(point), rules, out) ? 1 : 0;
+  return CrossStretch(polygon, nullptr, from, SfSectPtXY(point), rules, out) ? 1 : 0;
 }
 
 int boSfXsBuildPolygonCrossStretch(const GrPolygon* polygon, const GeoPoint2d* a, const GeoPoint2d* b, int farthest,
@@ -244,16 +242,16 @@ int boSfXsBuildPolygonCrossSeg(const GrPolygon* polygon, const SfSectionPoint* p
                                int farthest) {
   const SfSectionPoint* n = SegmentFrom(point, useNext);
   if (!polygon || !n) return 0;
-  const GeoPoint2d at = XY(point);
+  const GeoPoint2d at = SfSectPtXY(point);
   Rules rules{at, farthest, false, -1.0, nullptr};
-  return CrossStretch(polygon, nullptr, XY(n), at, rules, out) ? 1 : 0;
+  return CrossStretch(polygon, nullptr, SfSectPtXY(n), at, rules, out) ? 1 : 0;
 }
 
 int boSfXsBuildPolygonCrossSegIndexed(const SfXsPolygonIndex& index, const SfSectionPoint* point, int useNext,
                                       GeoPoint2d* out, int farthest) {
   const SfSectionPoint* n = SegmentFrom(point, useNext);
   if (!index.polygon() || !n) return 0;
-  const GeoPoint2d at = XY(point), from = XY(n);
+  const GeoPoint2d at = SfSectPtXY(point), from = SfSectPtXY(n);
   std::vector<const GrElm*> elms = index.Meeting(std::min(at.x, from.x), std::max(at.x, from.x));
   Rules rules{at, farthest, false, -1.0, nullptr};
   return CrossStretch(index.polygon(), &elms, from, at, rules, out) ? 1 : 0;
@@ -262,7 +260,7 @@ int boSfXsBuildPolygonCrossSegIndexed(const SfXsPolygonIndex& index, const SfSec
 double dSfXsBuildDepthToPolygon(const SfSectionPoint* point, const GrPolygon* polygon) {
   if (!polygon || !Defined(point)) return kGeoUndefined;
   if (boSfXsBuildSectPtInPolygon(polygon, point)) return kGeoUndefined;
-  const GeoPoint2d top = XY(point);
+  const GeoPoint2d top = SfSectPtXY(point);
   const GeoPoint2d bottom{top.x, top.y - kSfXsFar};
   // Nearest crossing below: a vertex right under the point is reported by both its elements, but
   // only the distance is kept, so it counts as the one crossing it is.
@@ -278,7 +276,7 @@ int boSfXsBuildParallelCross(const GrPolygon* polygon, const SfSectionPoint* poi
   const SfSectionPoint* r = pointA ? pSfSectPtStepIn(pointA, side) : nullptr;
   if (!polygon || !Defined(q) || !Defined(r) || !Defined(pointA) || !Defined(pointB)) return 0;
   const double d = static_cast<double>(pointA->height) - r->height;
-  const GeoPoint2d q0 = XY(q), b = XY(pointB);
+  const GeoPoint2d q0 = SfSectPtXY(q), b = SfSectPtXY(pointB);
   const GeoPoint2d first1{b.x, q0.y + d};
   GeoPoint2d x;
   if (boSfXsBuildPolygonCrossLine(polygon, &q0, &first1, &x, 0, 1)) {

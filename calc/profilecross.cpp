@@ -32,12 +32,6 @@ constexpr double kFarOffset = 1000000.0;
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 
-GeoPoint2d XY(const SfSectionPoint* p) {
-  GeoPoint2d out;
-  vSfSectPtGetXY(&out, p);
-  return out;
-}
-
 bool Neighbours(const SfSectionPoint* a, const SfSectionPoint* b) {
   return pSfSectPtGetNext(a) == b || pSfSectPtGetPrev(a) == b;
 }
@@ -61,7 +55,7 @@ void SegRange(const SfSectionPoint* l, const SfSectionPoint* r, double tol, doub
   *lo = std::min(l->offset, r->offset) - tol;
   *hi = std::max(l->offset, r->offset) + tol;
   if (!boGeoEqual(dSfSectPtSegArc(r), 0.0)) {
-    GeoPoint2d a = XY(l), b = XY(r);
+    GeoPoint2d a = SfSectPtXY(l), b = SfSectPtXY(r);
     double half = dGeoDistance(&a, &b) / 2.0;
     *lo -= half;
     *hi += half;
@@ -182,7 +176,7 @@ int boSfXsBuildSegCrossLine(const SfSectionPoint* a, const SfSectionPoint* b, co
   LineHolder pair;
   if (!Neighbours(a, b)) {
     // Points of different lines: their straight segment through a line of their own.
-    pair = PairLine(XY(a), XY(b));
+    pair = PairLine(SfSectPtXY(a), SfSectPtXY(b));
     if (!pair) return 0;
     a = pSfSectLineGetFirstPt(pair.get());
     b = pSfSectLineGetLastPt(pair.get());
@@ -242,9 +236,9 @@ int iSfXsBuildCountCrossings(const SfSectionLine* lineA, const SfSectionLine* li
   for (const SfSectionPoint* p = pSfSectLineGetFirstPt(lineA); p; p = pSfSectPtGetNext(p)) {
     const SfSectionPoint* q = pSfSectPtGetNext(p);
     if (!Defined(p) || !Defined(q)) continue;
-    GeoPoint2d a = XY(p), b = XY(q);
+    GeoPoint2d a = SfSectPtXY(p), b = SfSectPtXY(q);
     for (const SegIndex::Seg* s : index.Meeting(std::min(a.x, b.x) - pad, std::max(a.x, b.x) + pad)) {
-      GeoPoint2d c = XY(s->p), d = XY(s->q), x;
+      GeoPoint2d c = SfSectPtXY(s->p), d = SfSectPtXY(s->q), x;
       if (iGeoSegmentsIntersect(&a, &b, &c, &d, &x) == 1) ++count;
     }
   }
@@ -349,9 +343,9 @@ int boSfXsBuildClipAtLineSafe(SfSectionLine* line, const SfSectionLine* other, i
     SfSectionPoint* inner = pSfSectLineGetFirstPtOnSide(copy.get(), side);
     SfSectionPoint* outer = inner ? pSfSectPtStepOut(inner, side) : nullptr;
     GeoPoint2d was{};
-    if (inner) was = XY(inner);
+    if (inner) was = SfSectPtXY(inner);
     if (inner && outer) {
-      GeoPoint2d to = XY(outer);
+      GeoPoint2d to = SfSectPtXY(outer);
       double d = dGeoDistance(&was, &to);
       if (d > 0.0) {
         GeoPoint2d moved{was.x + (to.x - was.x) * kNudge / d, was.y + (to.y - was.y) * kNudge / d};
@@ -429,7 +423,7 @@ int boSfXsBuildEndSegment(const SfSectionLine* line, int side, GeoPoint2d* outA,
   const SfSectionPoint* a = side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
   const SfSectionPoint* b = side == 1 ? pSfSectPtGetNext(a) : pSfSectPtGetPrev(a);
   if (!Defined(a) || !Defined(b)) return 0;
-  GeoPoint2d pa = XY(a), pb = XY(b);
+  GeoPoint2d pa = SfSectPtXY(a), pb = SfSectPtXY(b);
   double d = dGeoDistance(&pa, &pb);
   if (!(d > 0.0)) return 0;
   if (outA) *outA = GeoPoint2d{pa.x + (pa.x - pb.x) * kExtend / d, pa.y + (pa.y - pb.y) * kExtend / d};
@@ -445,7 +439,7 @@ int boSfXsBuildEndArc(const SfSectionLine* line, int side, double* outRadius, Ge
   double radius = dSfSectPtSegArc(r);
   if (outRadius) *outRadius = radius;
   if (boGeoEqual(radius, 0.0) || !Defined(l) || !Defined(r)) return 0;
-  GeoPoint2d a = XY(l), b = XY(r), centre;
+  GeoPoint2d a = SfSectPtXY(l), b = SfSectPtXY(r), centre;
   if (!boGeoArcCentre(&a, &b, radius, false, &centre)) return 0;
   if (outCentre) *outCentre = centre;
   return 1;
@@ -478,7 +472,7 @@ void vSfXsBuildTrimEndsToLine(SfSectionLine* line, const SfSectionLine* other) {
     for (const SfSectionPoint* p = pSfSectLineGetFirstPtOnSide(other, side); p; p = pSfSectPtStepOut(p, side)) {
       const SfSectionPoint* q = pSfSectPtStepOut(p, side);
       if (!Defined(p) || !Defined(q)) continue;
-      GeoPoint2d pp = XY(p), pq = XY(q);
+      GeoPoint2d pp = SfSectPtXY(p), pq = SfSectPtXY(q);
       bool hit = arc ? boSfXsBuildSegCrossHalfCircle(&pp, &pq, side, &centre, radius, &x)
                      : boSfSectSegIntersect(p, q, &b, &a, &x);
       if (hit) {

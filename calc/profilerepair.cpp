@@ -20,12 +20,6 @@ constexpr double kFar = 1000000.0;      // half length of the verticals that cut
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 
-GeoPoint2d XY(const SfSectionPoint* p) {
-  GeoPoint2d out;
-  vSfSectPtGetXY(&out, p);
-  return out;
-}
-
 // The protected points of a reference line: its points sorted by offset, so that the point near a
 // given one (pSfSectLineFindNearPt within 0.0005) is found without walking the reference line.
 class Protector {
@@ -88,7 +82,7 @@ void DeleteGap(SfSectionLine* line, SfSectionPoint* gap) {
 // p lies on the segment a-b: its foot is on the segment and nearer than tol (or not farther, with
 // inclusive set).
 bool OnSegment(const SfSectionPoint* p, const SfSectionPoint* a, const SfSectionPoint* b, bool inclusive) {
-  GeoPoint2d pp = XY(p), pa = XY(a), pb = XY(b), foot;
+  GeoPoint2d pp = SfSectPtXY(p), pa = SfSectPtXY(a), pb = SfSectPtXY(b), foot;
   if (iGeoProjectOnSegment(&pp, &pa, &pb, &foot) != 1) return false;
   double d = dGeoDistance(&pp, &foot);
   return inclusive ? d <= kProtectTol : d < kProtectTol;
@@ -96,7 +90,7 @@ bool OnSegment(const SfSectionPoint* p, const SfSectionPoint* a, const SfSection
 
 int Cross(const SfSectionPoint* a, const SfSectionPoint* b, const SfSectionPoint* c, const SfSectionPoint* d,
           GeoPoint2d* x) {
-  GeoPoint2d pa = XY(a), pb = XY(b), pc = XY(c), pd = XY(d);
+  GeoPoint2d pa = SfSectPtXY(a), pb = SfSectPtXY(b), pc = SfSectPtXY(c), pd = SfSectPtXY(d);
   return iGeoSegmentsIntersect(&pa, &pb, &pc, &pd, x);
 }
 
@@ -255,7 +249,7 @@ void vSfXsBuildUnfoldLine(SfSectionLine* line) {
       MoveTo(p3, x);
     } else if (r == 0) {
       double mid = (static_cast<double>(p2->offset) + p3->offset) / 2.0;
-      GeoPoint2d v0{mid, -kFar}, v1{mid, kFar}, a = XY(p1), b = XY(p2), c = XY(p3), d = XY(p4), y;
+      GeoPoint2d v0{mid, -kFar}, v1{mid, kFar}, a = SfSectPtXY(p1), b = SfSectPtXY(p2), c = SfSectPtXY(p3), d = SfSectPtXY(p4), y;
       if (iGeoSegmentsIntersect(&a, &b, &v0, &v1, &y) == 1) MoveTo(p2, y);
       if (iGeoSegmentsIntersect(&c, &d, &v0, &v1, &y) == 1) MoveTo(p3, y);
     }

@@ -31,8 +31,6 @@ constexpr uint32_t kBuildKeepFillRemovalEnd = 0x100000;
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 bool DefinedValue(double v) { return v > kSfDefinedAbove; }
-GeoPoint2d XY(const SfSectionPoint* p) { return GeoPoint2d{p->offset, p->height}; }
-
 SfLayerId TheoId(const SfDb* db, int number) { return lSfLayerIdMake(iSfDbGetCalcTheo(db), number); }
 
 struct PointFree {
@@ -133,7 +131,7 @@ void vSfXsBuildAddLine4Pts(SfDb* db, SfSection* section, SfLayerNameList* layerN
 void vSfXsBuildSpliceAlongPolygon(const GrPolygon* polygon, const SfSectionLine* outline, SfSectionLine* line,
                                   SfSectionPoint* a, SfSectionPoint* b, int side, SfCode code) {
   if (!polygon || !line || !Defined(a) || !Defined(b)) return;
-  const GeoPoint2d pa = XY(a), pb = XY(b);
+  const GeoPoint2d pa = SfSectPtXY(a), pb = SfSectPtXY(b);
   GeoPoint2d x1, x2;
   if (!boSfXsBuildPolygonCrossLine(polygon, &pa, &pb, &x1, 0, 1) ||
       !boSfXsBuildPolygonCrossLine(polygon, &pa, &pb, &x2, 1, 1))
@@ -182,7 +180,7 @@ int boSfXsBuildFollowRock(SfSectionLine* line, SfSectionPoint* point, int side, 
   if (!r) return 0;
   if (side == 2 && !boGeoEqual(r->offset, point->offset) && !pSfSectPtGetPrev(r)) return 0;
   const GrPolygon* rock = pSfXsBuildFindRegionPolygon(set, kSfRegionRock);
-  const GeoPoint2d home = XY(point);
+  const GeoPoint2d home = SfSectPtXY(point);
   double rockOffset = home.x;
   if (boSfXsBuildPtMoveToPolygon(rock, point, side, in, 0, 1)) {
     rockOffset = point->offset;
@@ -206,7 +204,7 @@ void vSfXsBuildRockUnderSlope(const void* /*ignored1*/, const GrPolygonSet* set,
   SfSectionPoint* i2 = Defined(i) ? pSfSectPtStepIn(i, side) : nullptr;
   if (!Defined(i2)) return;
   if (iSfCodeGetMajor(iSfSectPtGetCode(i2)) != 5 || iSfCodeGetMajor(iSfSectPtGetCode(i)) != 6) return;
-  const GeoPoint2d pi = XY(i), po = XY(o);
+  const GeoPoint2d pi = SfSectPtXY(i), po = SfSectPtXY(o);
   GeoPoint2d rockX, soilX;
   if (!boSfXsBuildPolygonCrossLine(pSfXsBuildFindRegionPolygon(set, kSfRegionRock), &pi, &po, &rockX, 1, 1) ||
       !boSfXsBuildPolygonCrossLine(pSfXsBuildFindRegionPolygon(set, kSfRegionSoil), &pi, &po, &soilX, 1, 1))
@@ -226,7 +224,7 @@ void vSfXsBuildRockUnderSlope(const void* /*ignored1*/, const GrPolygonSet* set,
 int boSfXsBuildRockAbove(const GrPolygonSet* set, double depth, const SfSectionPoint* point) {
   const GrPolygon* rock = pSfXsBuildFindRegionPolygon(set, kSfRegionRock);
   if (!rock || !Defined(point)) return 0;
-  const GeoPoint2d p = XY(point), up{p.x, p.y + 200.0};
+  const GeoPoint2d p = SfSectPtXY(point), up{p.x, p.y + 200.0};
   GeoPoint2d x;
   if (!boSfXsBuildPolygonCrossLine(rock, &p, &up, &x, 0, 1)) return 0;
   return x.y - p.y > depth ? 1 : 0;
@@ -366,7 +364,7 @@ int iSfXsBuildCutRemoval(const void* /*ignored*/, const SfTopsoilRemoval* topsoi
   if (!line || !section) return 0;
   const SfSectionPoint* outer = pSfSectLineGetOuterPt(line, side);
   const bool hasOuter = outer != nullptr;
-  const GeoPoint2d o = hasOuter ? XY(outer) : GeoPoint2d{};
+  const GeoPoint2d o = hasOuter ? SfSectPtXY(outer) : GeoPoint2d{};
   const int cutCode = topsoil ? iSfTopsoilRemovalGetCutCode(topsoil) : kSfUndefined;
   const int uMode = unsuitable ? iSfUnsuitableSoilGetMode(unsuitable) : kSfUndefined;
   const GrPolygon* p99 = pSfXsBuildFindRegionPolygon(set, kSfRegionUnion99);
@@ -386,7 +384,7 @@ int iSfXsBuildCutRemoval(const void* /*ignored*/, const SfTopsoilRemoval* topsoi
     const double s = CutSlope(line, side, slope, group, chainage);
     const SfSectionPoint* end = side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
     if (!Defined(end)) return false;
-    const GeoPoint2d from = XY(end), far{from.x + (side == 1 ? -kSfXsFar : kSfXsFar), from.y + kSfXsFar * s};
+    const GeoPoint2d from = SfSectPtXY(end), far{from.x + (side == 1 ? -kSfXsFar : kSfXsFar), from.y + kSfXsFar * s};
     GeoPoint2d x;
     if (!boSfXsBuildPolygonCrossStretch(polygon, &from, &far, 0, 1, &x)) return false;
     if (hasOuter && boGeoEqual(x.x, o.x) && boGeoEqual(x.y, o.y)) return false;
@@ -450,7 +448,7 @@ void vSfXsBuildUnsuitableUnderDitch(SfDb* db, const GrPolygonSet* set, const SfS
     return;
 
   // 3. Down the ditch slope to union 97.
-  const GeoPoint2d ps = XY(s), pin = XY(sin);
+  const GeoPoint2d ps = SfSectPtXY(s), pin = SfSectPtXY(sin);
   const double dx = ps.x - pin.x, dy = ps.y - pin.y, len = std::hypot(dx, dy);
   if (!(len > 0.0)) return;
   const GeoPoint2d far{ps.x + dx / len * kSfXsFar, ps.y + dy / len * kSfXsFar};

@@ -31,8 +31,6 @@ constexpr double kVertical = 1e30;  // the slope a vertical segment reads as
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 bool DefinedValue(double v) { return v > kSfDefinedAbove; }
 
-GeoPoint2d XY(const SfSectionPoint* p) { return GeoPoint2d{p->offset, p->height}; }
-
 SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
   return section ? pSfSectFindLine(section, lSfLayerIdMake(iSfDbGetCalcTheo(db), number)) : nullptr;
 }
@@ -85,8 +83,8 @@ SfSectionPoint* NextSlopePoint(const SfSectionLine* line0, int side, const SfSec
 
 // The ray from c' continuing the direction from c to c', 1000000.0 from c.
 bool SlopeRay(const SfSectionPoint* c, const SfSectionPoint* cin, GeoPoint2d* r0, GeoPoint2d* r1) {
-  *r0 = XY(cin);
-  return Along(XY(c), XY(c), XY(cin), kSfXsFar, r1);
+  *r0 = SfSectPtXY(cin);
+  return Along(SfSectPtXY(c), SfSectPtXY(c), SfSectPtXY(cin), kSfXsFar, r1);
 }
 
 // Whether a point lies on a section line within tol (as pSfSectLineFindSegmentAt), found by a binary
@@ -236,7 +234,7 @@ int boSfXsBuildSlopeToRegion(const SfDb* db, const GrPolygonSet* set, SfSection*
   if (!c) return 0;
   const SfSectionPoint* cin = pSfSectPtStepIn(c, side);
   GeoPoint2d r0, r1, x;
-  const bool crossed = SlopeRay(c, cin, &r0, &r1) && Cross(r0, r1, XY(pin), XY(point), &x);
+  const bool crossed = SlopeRay(c, cin, &r0, &r1) && Cross(r0, r1, SfSectPtXY(pin), SfSectPtXY(point), &x);
   if (crossed) {
     vSfSectPtSetXY(point, &x);
   } else {
@@ -262,8 +260,8 @@ int boSfXsBuildSlopeToRock(const SfDb* db, const GrPolygonSet* set, SfSection* s
   const SfSectionLine* line0 = Theo(db, section, 0);
   SfSectionPoint* pin = Defined(point) ? pSfSectPtStepIn(point, side) : nullptr;
   if (!line || !line0 || !Defined(pin) || !boSfXsBuildHasRegionLine(set, kSfRegionRock)) return 0;
-  GeoPoint2d p0 = XY(pin), p1;
-  if (!Along(p0, p0, XY(point), kSfXsFar, &p1)) return 0;
+  GeoPoint2d p0 = SfSectPtXY(pin), p1;
+  if (!Along(p0, p0, SfSectPtXY(point), kSfXsFar, &p1)) return 0;
   for (const SfSectionPoint* c = NextSlopePoint(line0, side, nullptr); c;
        c = NextSlopePoint(line0, side, c)) {
     const SfSectionPoint* cin = pSfSectPtStepIn(c, side);
@@ -290,7 +288,7 @@ int boSfXsBuildExtendInward(const void* /*ignored1*/, const SfSectionPoint* a, c
   const SfSectionPoint* bin = Defined(b) ? pSfSectPtStepIn(b, side) : nullptr;
   if (!Defined(ain) || !Defined(bin)) return 0;
   GeoPoint2d r0, r1, x;
-  if (!SlopeRay(a, ain, &r0, &r1) || !Cross(r0, r1, XY(bin), XY(b), &x)) return 0;
+  if (!SlopeRay(a, ain, &r0, &r1) || !Cross(r0, r1, SfSectPtXY(bin), SfSectPtXY(b), &x)) return 0;
   vSfSectPtSetXY(b, &x);
   return 1;
 }
@@ -340,23 +338,23 @@ int iSfXsBuildTopsoilSlope(SfDb* db, SfSection* section, const GrPolygonSet* set
   }
 
   // The first stretch: the slope from a, or a's segment toward a'.
-  const GeoPoint2d pa = XY(a);
+  const GeoPoint2d pa = SfSectPtXY(a);
   GeoPoint2d far;
   if (used) {
     const double outward = side == 1 ? -1.0 : 1.0;
     far = GeoPoint2d{pa.x + (reverse ? outward : -outward) * kSfXsFar, pa.y - kSfXsFar * std::fabs(slope)};
   } else {
     if (boGeoEqual(run, 0.0) || std::fabs(towardAn) < 0.15) return 0;
-    far = XY(an);
+    far = SfSectPtXY(an);
   }
   // The second stretch: the ray from b' through b on past b.
-  GeoPoint2d s0 = XY(bn), s1;
-  if (!Along(XY(b), s0, XY(b), kSfXsFar, &s1)) return 0;
+  GeoPoint2d s0 = SfSectPtXY(bn), s1;
+  if (!Along(SfSectPtXY(b), s0, SfSectPtXY(b), kSfXsFar, &s1)) return 0;
   GeoPoint2d x;
   if (!Cross(pa, far, s0, s1, &x)) {
     const SfSectionPoint* low = retry ? pSfXsBuildLowestCat4Pt(surfaceLine, side) : nullptr;
     if (!Defined(low)) return 0;
-    const GeoPoint2d v0 = XY(low), v1{v0.x, v0.y - 100.0};
+    const GeoPoint2d v0 = SfSectPtXY(low), v1{v0.x, v0.y - 100.0};
     if (!Cross(v0, v1, s0, s1, &x)) return 0;
     if (outCrossing) *outCrossing = x;
     return 2;

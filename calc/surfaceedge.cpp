@@ -45,8 +45,6 @@ constexpr int kLayerNumbers[kSfPavementSlots] = {50, 51, 52, 60, 61, 62, 70, 71,
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 bool DefinedValue(double v) { return v > kSfDefinedAbove; }
 
-GeoPoint2d XY(const SfSectionPoint* p) { return {p->offset, p->height}; }
-
 void SetXY(SfSectionPoint* p, const GeoPoint2d& x) {
   p->offset = static_cast<float>(x.x);
   p->height = static_cast<float>(x.y);
@@ -171,7 +169,7 @@ void ContinueAlongLayer(SfSectionLine* line5, SfSectionPoint* last, const SfSect
   SfCode code = iSfSectPtGetCode(last);
   for (; Defined(y); y = Step(y, dir)) {
     code = iSfCodeAddMinor(code, side, 1);
-    SfSectionPoint* added = InsertBeside(line5, last, dir, XY(y), code);
+    SfSectionPoint* added = InsertBeside(line5, last, dir, SfSectPtXY(y), code);
     if (!added) return;
     last = added;
   }
@@ -504,10 +502,10 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
       SfSectionPoint* r = pSfSectLineFindCode(line5, code);
       if (r && !Defined(r)) r = nullptr;
       if (!r && !at) continue;
-      const GeoPoint2d anchor = r ? XY(RunEndToward(r, dir)) : XY(at);
+      const GeoPoint2d anchor = r ? SfSectPtXY(RunEndToward(r, dir)) : SfSectPtXY(at);
 
       // 2.4 The layer's construction line meets the edge line.
-      const GeoPoint2d o = XY(other);
+      const GeoPoint2d o = SfSectPtXY(other);
       const GeoPoint2d layerFar{o.x + dir * kConstructionLength, o.y + layerSlope * kConstructionLength};
       const GeoPoint2d edgeFar{anchor.x + dir * kConstructionLength, anchor.y + s * kConstructionLength};
       GeoPoint2d x;

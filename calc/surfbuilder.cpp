@@ -49,8 +49,6 @@ SfSectionPoint* EndOfSide(const SfSectionLine* line, int side) {
   return side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
 }
 
-GeoPoint2d XY(const SfSectionPoint* p) { return GeoPoint2d{p->offset, p->height}; }
-
 // Rise per unit of horizontal distance from a to b (0.0 for a vertical step).
 double SlopeBetween(const GeoPoint2d& a, const GeoPoint2d& b) {
   const double run = std::fabs(b.x - a.x);
@@ -380,8 +378,8 @@ SideBuilder::Step SideBuilder::CutToSoilOrRock(const SfSurface* s, double dist, 
   SfSectionPoint* a = last_;
   SfSectionPoint* n = pSfSectLineExtendSide(line_, side_, dist, sl, s->number);
   if (!n) return Step::End;
-  const GeoPoint2d from = XY(a);
-  const GeoPoint2d to = XY(n);
+  const GeoPoint2d from = SfSectPtXY(a);
+  const GeoPoint2d to = SfSectPtXY(n);
   const double len = std::hypot(to.x - from.x, to.y - from.y);
   GeoPoint2d far = to;
   if (len > 1e-12) {
@@ -463,7 +461,7 @@ int iSfXsBuildOuterCat4Stop(const SfDb* db, const SfSurfGroup* group, const SfSu
   for (auto it = added.Points().rbegin(); it != added.Points().rend(); ++it)
     if (!lowest || (*it)->height < lowest->height - kLowerBy) lowest = *it;
   if (!lowest) lowest = point;
-  GeoPoint2d q = XY(lowest);
+  GeoPoint2d q = SfSectPtXY(lowest);
   q.x += side == 1 ? kDitchTestStep : -kDitchTestStep;
   auto in = [&](int number) { return boSfXsBuildInPolygon(pSfXsBuildFindRegionPolygon(regions, number), q); };
   return in(kSfRegionRock) || in(kSfRegionSoil) || (!unsuitable && in(kSfRegionUnsuitable)) ||
@@ -558,15 +556,15 @@ int iSfXsBuildMinDitchDepth(const SfDb* db, const GrPolygonSet* regions, const S
                                                 line);
     if (t > 0.0) {
       const SfSectionPoint* in = pSfSectPtStepIn(r, side);
-      const double rSlope = in && boSfSectPtIsDefined(in) ? SlopeBetween(XY(in), XY(r)) : 0.0;
+      const double rSlope = in && boSfSectPtIsDefined(in) ? SlopeBetween(SfSectPtXY(in), SfSectPtXY(r)) : 0.0;
       const GeoPoint2d b{r->offset, r->height - t};
       const GeoPoint2d e = Outward(b, side, kPavementRun, rSlope);
       for (const SfSectionPoint* p = r; p; p = pSfSectPtStepOut(p, side)) {
         const SfSectionPoint* q = pSfSectPtStepOut(p, side);
         if (!q) break;
         if (!boSfSectPtIsDefined(p) || !boSfSectPtIsDefined(q)) continue;
-        const GeoPoint2d pa = XY(p);
-        GeoPoint2d pb = XY(q);
+        const GeoPoint2d pa = SfSectPtXY(p);
+        GeoPoint2d pb = SfSectPtXY(q);
         if (!pSfSectPtStepOut(q, side)) pb = Outward(pb, side, kPavementRun, SlopeBetween(pa, pb));
         GeoPoint2d x{};
         if (iGeoSegmentsIntersect(&b, &e, &pa, &pb, &x) == 1) {

@@ -35,7 +35,6 @@ constexpr SfCode kCodeOuterEdge = 79900;  // 7.99, the outer edge of the surface
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 bool DefinedValue(double v) { return v > kSfDefinedAbove; }
-GeoPoint2d XY(const SfSectionPoint* p) { return GeoPoint2d{p->offset, p->height}; }
 SfSectionPoint* Next(const SfSectionPoint* p) { return pSfSectPtGetNext(p); }
 SfSectionPoint* Prev(const SfSectionPoint* p) { return pSfSectPtGetPrev(p); }
 
@@ -251,7 +250,7 @@ bool SfXsOverlapIndex::HeightDefinedAt(float offset) const {
 bool SfXsOverlapIndex::Overlaps(const SfSectionPoint* point) const {
   const SfSectionPoint* next = point ? Next(point) : nullptr;
   if (!next || !Defined(next)) return false;
-  const GeoPoint2d s0 = XY(point), s1 = XY(next);
+  const GeoPoint2d s0 = SfSectPtXY(point), s1 = SfSectPtXY(next);
   const double lo = s0.x - kOverlapTol, hi = s1.x + kOverlapTol;
   auto within = [lo, hi](double v) { return v > lo && v < hi; };
   // The far end lies on the carrier of q-r, where the reference has a height.
@@ -262,7 +261,7 @@ bool SfXsOverlapIndex::Overlaps(const SfSectionPoint* point) const {
   };
   auto qualifies = [&](const SfSectionPoint* qp, const SfSectionPoint* rp) {
     if (!Defined(qp) || !Defined(rp)) return false;
-    const GeoPoint2d q = XY(qp), r = XY(rp);
+    const GeoPoint2d q = SfSectPtXY(qp), r = SfSectPtXY(rp);
     if (!within(q.x) && !within(r.x)) return false;
     if (dGeoDistance(&s0, &q) < kOverlapTol || dGeoDistance(&s0, &r) < kOverlapTol) return onCarrier(s1, q, r);
     if (dGeoDistance(&s1, &q) < kOverlapTol || dGeoDistance(&s1, &r) < kOverlapTol) return onCarrier(s0, q, r);

@@ -32,12 +32,6 @@ bool IsPavementLayer(int n) {
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 
-GeoPoint2d XY(const SfSectionPoint* p) {
-  GeoPoint2d xy;
-  vSfSectPtGetXY(&xy, p);
-  return xy;
-}
-
 // Whether the stage mask selects the line of the number for the cut at the outline.
 bool Selected(const SfDb* db, int number, int mask) {
   if ((mask & 1) && (number == 0 || number == 3 || number == 4)) return true;
@@ -114,7 +108,7 @@ void vSfXsBuildClipAtOpenOutline(SfSectionLine* line, const SfSectionLine* outli
       SfSectionPoint* q = pSfSectPtStepOut(p, side);
       if (!Defined(p) || !Defined(q)) continue;
       GeoPoint2d x{};
-      const GeoPoint2d pp = XY(p), pq = XY(q);
+      const GeoPoint2d pp = SfSectPtXY(p), pq = SfSectPtXY(q);
       const bool hit = arc ? boSfXsBuildSegCrossHalfCircle(&pp, &pq, side, &centre, radius, &x) != 0
                            : boSfSectSegIntersect(p, q, &b, &a, &x);
       if (!hit) continue;

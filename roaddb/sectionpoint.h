@@ -81,6 +81,8 @@ void vSfSectPtCopyValues(SfSectionPoint* dst, const SfSectionPoint* src);  // of
 void vSfSectPtAddHeight(SfSectionPoint* point, double dz);
 void vSfSectPtMove(SfSectionPoint* point, double dx, double dz);
 void vSfSectPtGetXY(GeoPoint2d* p2d, const SfSectionPoint* point);  // x offset, y height
+// The same as a value.
+inline GeoPoint2d SfSectPtXY(const SfSectionPoint* point) { return GeoPoint2d{point->offset, point->height}; }
 void vSfSectPtSetXY(SfSectionPoint* point, const GeoPoint2d* p2d);
 
 // Equality: differences taken in single precision, compared with tol (inclusive).
