@@ -1,0 +1,325 @@
+#include "support/genroad.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "calc/driver.h"
+#include "design/closedditch.h"
+#include "design/design.h"
+#include "design/erosion.h"
+#include "design/gradings.h"
+#include "design/landscaping.h"
+#include "design/pavement.h"
+#include "design/rangetables.h"
+#include "design/surfgen.h"
+#include "design/tunnelparam.h"
+#include "roaddb/alignlines.h"
+#include "roaddb/layernames.h"
+#include "roaddb/masstypelayer.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionplan.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
+#include "roaddb/verline.h"
+#include "vx2gr.h"
+
+namespace vnt_test {
+namespace {
+
+constexpr float kHalfWidth = 30.0f;                // section reach to either side
+constexpr int kBuildTrimGradingToRock = 0x200000;  // BUILDSETTINGS: line 2 kept only in the rock region
+
+// One surface of a group: part code (negative on the left), width, outward slope.
+struct Surf {
+  int code;
+  double width;
+  double slope;
+};
+
+void Group(SfSurfGenList* list, int number, const std::vector<Surf>& surfaces, double length) {
+  SfSurfGroup* g = pSfSurfGenInsertGroup(list, lSfLayerIdMake(1, number));
+  for (const Surf& s : surfaces) {
+    SfSurface* surface = pSfSurfGroupAddSurface(g, s.code);
+    pSfSurfaceAddPoint(surface, 0.0, s.width, s.slope);
+    pSfSurfaceAddPoint(surface, length, s.width, s.slope);
+  }
+}
+
+// A KORVA record of the layer over the whole road: one surface per side laid out by width and slope
+// (width and slope method 0), the elevation given.
+void Korva(SfKorvaGradings* korva, int layer, double width, double slope, double elevation, double length) {
+  SfKorvaGrading* g = pSfKorvaGradingAdd(korva, lSfLayerIdMake(1, layer));
+  for (DLinkList* side : {&g->left, &g->right}) {
+    SfKorvaGradingSurf* surf = pSfKorvaGradingSurfAppend(side);
+    for (double c : {0.0, length}) {
+      SfKorvaGradingSect* at = pSfKorvaGradingSurfInsertSect(surf, c);
+      at->widthOffset = at->beamSlope = kSfUndefinedD;
+      at->widthCode = at->widthAlignId = -99999;
+      at->widthMethod = at->slopeMethod = 0;
+      at->width = width;
+      at->slope = slope;
+      at->elevation = elevation;
+    }
+  }
+}
+
+// A composed record (COMPOSEDTYPE 1) of the theoretical lines numbered.
+void Composed(SfLayerNameList* names, SfLayerId id, int join, const std::vector<int>& members) {
+  SfLayerName* rec = pSfLayerNamesNew(names, nullptr);
+  vSfLayerNameSetId(rec, id);
+  vSfLayerNameSetComposedType(rec, 1);
+  vSfLayerNameSetKeepOpenSpaces(rec, 1);
+  vSfLayerNameSetLayersJoin(rec, join);
+  for (int number : members)
+    pSfMassTypeLayerListAdd(pSfLayerNameGetLayers(rec))->id = lSfLayerIdMake(iSfLayerIdGetKind(id), number);
+}
+
+// Terrain 3 m either side of the road height over a 1.3 km wave, rock 2.5 m to 4.5 m below it. The
+// terrain falls across the section and rolls unevenly, unless the road is symmetric: then both lines
+// are even in the offset.
+void Ground(SfSection* section, double chainage, const GenRoadOptions& o) {
+  const double base = 101.0 + o.heightShift + 3.0 * std::sin(chainage / 200.0);
+  SfSectionLine* terrain = pSfSectAddLineSorted(section, lSfLayerIdMake(2, 1));
+  SfSectionLine* rock = pSfSectAddLineSorted(section, lSfLayerIdMake(2, 6));
+  for (int k = -6; k <= 6; ++k) {
+    const float offset = 5.0f * static_cast<float>(k);
+    const double h = o.symmetric ? base + 0.6 * std::sin(0.7 * std::abs(k) + chainage / 37.0)
+                                 : base - 0.04 * offset + 0.6 * std::sin(0.7 * k + chainage / 37.0);
+    pSfSectLineInsertPtValues(terrain, nullptr, offset, static_cast<float>(h), 0);
+    pSfSectLineInsertPtValues(rock, nullptr, offset, static_cast<float>(h - 3.5 + std::cos(0.5 * k)), 0);
+  }
+}
+
+}  // namespace
+
+GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(options) {
+  const GenRoadOptions& o = options_;
+  const double length = this->length();
+  SfAlignLineSet* aligns = SfAlignCreateDefault();
+  GrLine* centre = pSfAlignFindCentreLine(aligns);
+  LiLineAddP2d(centre, nullptr, o.start);
+  LiLineAddP2d(centre, nullptr, GeoPoint2d{o.start.x + length * std::cos(o.turn), o.start.y + length * std::sin(o.turn)});
+  vSfAlignLineSetStartChain(centre, 0.0);
+  vSfDbSetAlignLines(db_, aligns);
+
+  // A vertical alignment rising and falling by 4 m every 2 km.
+  SfVerLine* ver = SfVerLineCreate();
+  for (double c = 0.0; c <= length + 1.0; c += 500.0)
+    pSfVerLineAddPoint(ver, c, 100.0 + o.heightShift + (static_cast<int>(c / 500.0) % 2 ? 4.0 : 0.0), 0.0, 0.0);
+  iSfVerLineCalcCurves(ver);
+  vSfDbSetCentreVerLine(db_, ver);
+
+  SfDesign* design = SfDesignCreate();
+  SfSurfGenList* list = SfSurfGenCreate();
+  vSfDesignSetSurfGen(design, list);
+  // The road surface: lanes and shoulders, then on each side a ditch (its bottom 4.01) and a cut face.
+  // On the left the face (6.00) runs to the ground, its top the slope top the erosion protection lies
+  // under; on the right it rises 3.0 to the slope top (6.00) and runs on to the ground (6.01), the
+  // part the soil-cut plaster lies under. A symmetric road has the left face on both sides.
+  std::vector<Surf> surface = {{-60000, kSfUndefinedD, 0.5},
+                               {-40100, 1.5, -0.6},
+                               {-10200, 1.0, -0.04},
+                               {-10100, 3.5, -0.025},
+                               {10100, 3.5, -0.025},
+                               {10200, 1.0, -0.04},
+                               {40100, 1.5, -0.6}};
+  if (o.symmetric) {
+    surface.push_back({60000, kSfUndefinedD, 0.5});
+  } else {
+    surface.push_back({60000, 6.0, 0.5});
+    surface.push_back({60100, kSfUndefinedD, 0.5});
+  }
+  Group(list, 0, surface, length);
+  Group(list, 3, {{-10100, 4.5, -0.03}, {10100, 4.5, -0.03}}, length);
+  Group(list, 4, {{-10100, 5.0, -0.035}, {10100, 5.0, -0.035}}, length);
+  Group(list, 40, {{-10100, 4.0, -0.03}, {10100, 4.0, -0.03}}, length);
+  Group(list, 100, {{-10100, 6.0, -0.02}, {10100, 6.0, -0.02}}, length);
+  // Ditch layers: a left ditch (45) and two on the right (46, 47); a symmetric road has the left one's
+  // mirror image as 46 and no 47.
+  Group(list, 45, {{-10100, 1.5, 0.0}, {-10200, 1.0, -0.3}}, length);
+  if (o.symmetric) {
+    Group(list, 46, {{10100, 1.5, 0.0}, {10200, 1.0, -0.3}}, length);
+  } else {
+    Group(list, 46, {{10100, 2.0, 0.0}, {10200, 1.0, -0.3}}, length);
+    Group(list, 47, {{10100, 2.5, -0.5}}, length);
+  }
+  // Pavement: one package over the whole road, a wearing course (50), a base (60) and a sub-base (70)
+  // under the lanes and shoulders, the sub-base thinner under the shoulders.
+  SfPavement* pavement = SfPavementCreate();
+  vSfDesignSetPavement(design, pavement);
+  SfPavementSection* stretch = pSfPavementInsertSection(pavement, 0.0, 0);
+  stretch->to = length;
+  stretch->package = 1;
+  // The same package where the subgrade is rock (deep cuts): without it those sections get no layers.
+  SfPavementSection* rockStretch = pSfPavementInsertSection(pavement, 0.0, 1);
+  rockStretch->to = length;
+  rockStretch->package = 1;
+  SfPavementPackage* package = pSfPavementAddPackage(pavement, 1);
+  for (int code : {-10200, -10100, 10100, 10200}) {
+    SfPavementSurface* surf = pSfPavementPackageAddSurface(package, code);
+    for (double& t : surf->thickness) t = kSfUndefinedD;
+    surf->thickness[0] = 0.05;
+    surf->thickness[3] = 0.2;
+    surf->thickness[6] = std::abs(code) == 10100 ? 0.5 : 0.3;
+  }
+  // The sub-base runs out from its thicker part under the lanes gradually (a gradual-layer record at
+  // the lane edges).
+  for (int code : {-10100, 10100}) {
+    SfPavementGradLayer* grad = pSfPavementPackageAddGradLayer(package, code);
+    grad->extraWidth = 0.2;
+    grad->gradient = -2.0;
+    grad->transGradient = 0.5;
+  }
+  // Surface edges at the shoulders' outer ends (line 5), their lowest layer tied to the terrain and to
+  // the special-grading line.
+  for (int code : {-10200, 10200}) {
+    SfPavementSurfEdge* edge = pSfPavementPackageAddSurfEdge(package, code);
+    edge->code = code < 0 ? 1 : 2;
+    for (int i = 0; i < kSfPavementSlots; ++i) {
+      edge->width[i] = 0.2;
+      edge->slope[i] = 1.0;
+    }
+  }
+  for (int side : {1, 2}) {
+    vSfPavementPackageSetUseSurfEdge(package, side, 1);
+    vSfPavementPackageSetEdgeToTerrain(package, side, 1);
+    vSfPavementPackageSetEdgeTerrSlope(package, side, 0.5);
+    vSfPavementPackageSetEdgeToBlast(package, side, 1);
+  }
+  // KORVA special gradings: line 2 0.9 below the road centre, 12.0 wide to each side, and the base
+  // (layer 60) laid out 6.0 wide to each side.
+  SfKorvaGradings* korva = SfKorvaGradingsCreate();
+  vSfDesignSetKorvaGradings(design, korva);
+  Korva(korva, 2, 12.0, -0.03, 0.9, length);
+  Korva(korva, 60, 6.0, -0.03, kSfUndefinedD, length);
+  // Soil-cut plasters 0.2 thick on the right (both sides when symmetric), an erosion protection package
+  // on the left (both sides when symmetric).
+  SfSoilCutPlasters* plasters = SfSoilCutPlastersCreate();
+  SfSoilCutPlaster* plaster = pSfSoilCutPlasterInsert(plasters, 0.0);
+  plaster->to = length;
+  plaster->left = o.symmetric ? 0.2 : kSfUndefinedD;
+  plaster->right = 0.2;
+  vSfDesignSetSoilCutPlasters(design, plasters);
+  SfErosion* erosion = SfErosionInit();
+  pSfDesignSetErosion(design, erosion);
+  SfErosionPackage& protection = erosion->Packages().emplace_back();
+  protection.SetA(0.5);
+  protection.SetB(1.0);
+  protection.SetLowSoilCut1(2.0);
+  protection.SetLowSoilCut2(0.2);
+  protection.Heights().emplace_back(0.5, 10.0, 0.3, 0.5);
+  erosion->LeftRanges().emplace_back(0.0, length);
+  if (o.symmetric) erosion->RightRanges().emplace_back(0.0, length);
+  // Landscaping from 20.0 out on each side: a bank 2.0 wide rising 0.5, then 2.0 falling 0.5.
+  SfLandscapings* landscapings = SfLandscapingsCreate();
+  vSfDesignSetLandscapings(design, landscapings);
+  for (DLinkList* side : {&landscapings->left, &landscapings->right})
+    for (double c : {0.0, length}) {
+      SfLandscaping* e = pSfLandscapingAppend(landscapings, side);
+      vSfLandscapingSet(e, c, 0, 3, 20.0);
+      vSfLandscapingRowSet(pSfLandscapingNewRow(e, nullptr), 0, 2.0, 0.5);
+      vSfLandscapingRowSet(pSfLandscapingNewRow(e, nullptr), 0, 2.0, -0.5);
+    }
+  // A closed ditch (41) under the road, its points relative to the design height.
+  SfClosedDitches* ditches = SfClosedDitchesCreate();
+  vSfDesignSetClosedDitches(design, ditches);
+  SfClosedDitch* ditch = pSfClosedDitchAdd(ditches, lSfLayerIdMake(iSfDbGetCalcTheo(db_), 41));
+  for (double c : {0.0, length}) {
+    SfClosedDitchSect* at = pSfClosedDitchInsertSect(ditch, c);
+    vSfClosedDitchSectSetElevMode(at, 2);
+    for (auto [distance, elevation] : {std::pair{-2.0, -2.0}, {-1.0, -3.0}, {1.0, -3.0}, {2.0, -2.0}}) {
+      SfClosedDitchPt* p = pSfClosedDitchSectAppendPt(at);
+      p->distance = distance;
+      p->elevation = elevation;
+    }
+  }
+  // Every BUILDSETTINGS bit on but the trim of the special-grading line to the rock region, so that
+  // line 2 and the second pavement stage stand in every section, not only where line 2 lies in rock.
+  vSfDesignSetBuildSetting(design, kBuildTrimGradingToRock, 0);
+  vSfDbSetDesign(db_, design);
+
+  SfLayerNameList* names = SfLayerNamesCreate();
+  vSfDbSetLayerNames(db_, names);
+  pSfLayerNamesSetName(names, lSfLayerIdMake(1, 30), "Tunnel");
+  pSfLayerNamesSetName(names, lSfLayerIdMake(1, 31), "Tunnel outline");
+  // Composed mass layers: the ditch lines 45 and 46 joined end to end (80), and the upper outline of
+  // the pavement layers 50 and 70 (81).
+  const int theo = iSfDbGetCalcTheo(db_);
+  Composed(names, lSfLayerIdMake(theo, kGenRoadComposedJoined), 2, {45, 46});
+  Composed(names, lSfLayerIdMake(theo, kGenRoadComposedOutline), 1, {50, 70});
+
+  // The tunnel over the middle fifth of the road.
+  SfTunnelParamData* params = SfTunnelParamDataCreate();
+  for (int number : {30, 31}) {
+    SfTunnelParamLayer* layer = pSfTunnelParamLayerAdd(params, lSfLayerIdMake(1, number));
+    SfTunnelParamRange* range = pSfTunnelParamRangeAddAt(layer, 0.4 * length);
+    range->to = 0.6 * length;
+    vSfTunnelParamRangeSetType(range, 4);
+    vSfTunnelParamRangeSetRoadPCodes(range, lIntRangeMake(-10100, 10100));
+    vSfTunnelParamRangeSetInfo(range, SfTunnelParamInfoCreate());
+  }
+  vSfDbSetTunnelParamData(db_, params);
+  vSfDbSetTunnelMode(db_, 2);
+  vSfDbSetCalcMode(db_, 0);  // the design data as given, not generated from coded parameters
+
+  SfSectionSet* set = SfSectsCreate();
+  for (int i = 0; i < o.sections; ++i) {
+    const double chainage = kGenRoadSpacing * (i + 0.5);
+    SfSection* section = pSfSectsAddSection(set, nullptr, chainage);
+    section->leftWidth = section->rightWidth = kHalfWidth;
+    boSfSectPlaceOnLine(section, centre, nullptr);
+    Ground(section, chainage, o);
+  }
+  vSfDbSetCrossSections(db_, set);
+}
+
+GenRoad::~GenRoad() { vSfDbDelete(db_); }
+
+bool GenRoad::Rebuild() const {
+  return iSfCalcSectionsRebuild(db_, nullptr, pSfDbGetAlignLines(db_), nullptr) == 1;
+}
+
+SfSection* GenRoad::SectionAt(double chainage) const {
+  SfSection* best = nullptr;
+  for (SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db_)); s; s = pSfSectGetNext(s))
+    if (!best || std::fabs(s->chainage - chainage) < std::fabs(best->chainage - chainage)) best = s;
+  return best;
+}
+
+std::string GenRoad::LinesAt(double chainage) const {
+  const int theo = iSfDbGetCalcTheo(db_);
+  std::string out;
+  SfSection* best = SectionAt(chainage);
+  if (!best) return out;
+  for (SfSectionLine* l = pSfSectGetFirstLine(best); l; l = pSfSectLineGetNext(l))
+    if (iSfLayerIdGetKind(l->id) == theo) out += fmt::format(" {}", iSfLayerIdGetNumber(l->id));
+  return out;
+}
+
+std::vector<long> GenRoad::Holding(const std::vector<int>& numbers) const {
+  const int theo = iSfDbGetCalcTheo(db_);
+  std::vector<long> counts(numbers.size(), 0);
+  for (SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db_)); s; s = pSfSectGetNext(s))
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      const SfSectionLine* l = pSfSectFindLine(s, lSfLayerIdMake(theo, numbers[i]));
+      if (l && iSfSectLineCountPts(l) > 1) ++counts[i];
+    }
+  return counts;
+}
+
+std::pair<long, long> GenRoad::Computed() const {
+  const int theo = iSfDbGetCalcTheo(db_);
+  long lines = 0, points = 0;
+  for (SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db_)); s; s = pSfSectGetNext(s))
+    for (SfSectionLine* l = pSfSectGetFirstLine(s); l; l = pSfSectLineGetNext(l))
+      if (iSfLayerIdGetKind(l->id) == theo) {
+        ++lines;
+        points += iSfSectLineCountPts(l);
+      }
+  return {lines, points};
+}
+
+}  // namespace vnt_test
