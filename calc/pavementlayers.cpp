@@ -80,8 +80,11 @@ GeoPoint2d AlongSlope(const SfSectionPoint* p, double run, int side, double slop
   return GeoPoint2d{p->offset + run * Outward(side), p->height + run * slope};
 }
 
+// Where the segment from a to b crosses line 0, the crossing nearest a: a runs outward or inward on the
+// side, and line 0 runs left to right, so on the left side that is the last crossing in line 0's order
+// and on the right side the first when the segment runs outward (the reverse when it runs inward).
 bool CrossesLine0(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine* line0, GeoPoint2d* at) {
-  return boSfXsBuildXYSegCrossLine(&a, &b, line0, at, 1, kNear) != 0;
+  return boSfXsBuildXYSegCrossLine(&a, &b, line0, at, b.x > a.x ? 1 : 0, kNear) != 0;
 }
 
 bool HasPointAt(const SfSectionLine* line, const GeoPoint2d& at) {
