@@ -117,9 +117,11 @@ void RunRoadCalculation(SfDb* db, SfSectionSet* set, SfSection* section, const S
 
 bool InRange(const DblRange* range, double chainage) { return !range || boRangeInClosed(range, chainage); }
 
-// The run over the sections can build: a cross-section set, and design data or CALCMODE 1.
+// The run over the sections can build: a cross-section set, and design data or CALCMODE 1. A design root
+// whose tables hold no entry counts as no design data: loading a road file always attaches a root, so
+// without this a road saved and loaded again would lose its computed lines on its next rebuild.
 bool CanBuildSections(const SfDb* db) {
-  return db && pSfDbGetCrossSections(db) && (iSfDbGetCalcMode(db) == 1 || pSfDbGetDesign(db));
+  return db && pSfDbGetCrossSections(db) && (iSfDbGetCalcMode(db) == 1 || boSfDesignHasData(pSfDbGetDesign(db)));
 }
 
 }  // namespace

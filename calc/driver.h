@@ -57,7 +57,9 @@ int iSfCalcSections(SfDb* db, const DblRange* range, SfAlignLineSet* alignLines,
                     const SfChainTypeRegistry* registry);
 // Removes the computed theoretical lines (kind 1, numbers below 100) of the unlocked sections in the
 // range and builds them again (surface id (1, 0)); the result of iSfCalcSections. Nothing is removed
-// when the run could not build (no cross sections, or no design data outside CALCMODE 1).
+// and 0 is returned when the run could not build: no cross sections, or, outside CALCMODE 1, no design
+// data, where a design root whose tables hold no entry (as a road file loads without design tables)
+// counts as none.
 int iSfCalcSectionsRebuild(SfDb* db, const DblRange* range, SfAlignLineSet* alignLines,
                            const SfChainTypeRegistry* registry);
 // One surface line of the group built into line as a top surface (number-0 surface, final switch 1, side
