@@ -25,6 +25,7 @@ namespace {
 
 constexpr double kTol = 1e-5;            // equal offsets, a vanishing cosine of the base angle
 constexpr double kRoofCosMin = 1e-9;     // smallest cosine the roof arc construction divides by
+constexpr double kRoofSameCircle = 0.001; // |R| within which the roof is the other wall's circle itself
 constexpr double kRoofVertical = 0.0001; // tan(angle / 4) below which the roof line counts as vertical
 constexpr double kTangentTol = 0.005;    // equal distances of a tangent arc's centre from its ends
 constexpr double kFar = 1e6;             // half length of a line drawn as infinite
@@ -360,10 +361,15 @@ double dSfXsBuildRoofArc(const GeoPoint2d* leadCentre, double leadRadius, const 
   const double c = std::cos(dGeoAngleSweepCcw(gamma, beta));
   if (!(std::fabs(c) >= kRoofCosMin)) return kSfUndefinedD;
   const double R = dGeoDistance(&T, otherCentre) / 2.0 / c;
+  // R is how far the roof centre lies inward of T. Within kRoofSameCircle of 0 the other wall's circle
+  // itself touches the leading one at the arc end (with equal radii the two share their centre) and is
+  // the roof. Below that (a wall arc that sweeps past the vertical) the circle found lies inside the
+  // other wall's circle instead of holding it, and a roof drawn on it would cross the walls: no roof.
+  if (R < -kRoofSameCircle) return kSfUndefinedD;
   const GeoPoint2d M = Moved(T, R, beta);
   double toOther = dGeoBearing(&M, otherCentre);
   if (toOther < -kGeoHalfPi) toOther += kGeoPi;
-  if (std::fabs(R) <= 0.001) toOther = baseAngle - beta;
+  if (std::fabs(R) <= kRoofSameCircle) toOther = baseAngle - beta;
   if (roofCentre) *roofCentre = M;
   if (roofEnd) *roofEnd = Moved(*otherCentre, otherRadius, toOther);
   return R + otherRadius;

@@ -17,8 +17,9 @@
 // two road points at the height of the neutral point and turned about it by the rotation slope.
 // Asymmetric profiles (types 7, 8) are drawn in place from base points that the rotation rules of the
 // layer-30 record may move. A step that meets no solution (a root of a negative number, lines that do
-// not cross, a construction angle whose cosine vanishes) gives no profile rather than an infinite
-// or undefined point. Every temporary host line is freed on every way out.
+// not cross, a construction angle whose cosine vanishes, a roof circle that cannot hold the other
+// wall's circle) gives no profile rather than an infinite or undefined point or an outline that
+// crosses itself. Every temporary host line is freed on every way out.
 #pragma once
 
 #include "foundation/geo.h"
@@ -60,7 +61,12 @@ double dSfXsBuildRotatedBase(const GeoPoint2d* neutral, double baseAngle, const 
 // The roof arc of the asymmetric profile: the circle through arcEnd (a point of the leading wall
 // circle) that touches the leading wall circle there and the other wall circle, both from inside.
 // Gives its centre, its end on the other wall circle and its radius; -99999.0 (roofCentre and roofEnd
-// unset) when the construction has no solution.
+// unset) when the construction has no solution: its angle's cosine vanishes, or the only circle through
+// arcEnd that touches both wall circles lies inside the other wall circle instead of holding it (its
+// radius more than 0.001 below otherRadius), as when the leading wall arc sweeps past the vertical.
+// Where the other wall circle itself touches the leading one at arcEnd (radii within 0.001; with equal
+// radii the circles share their centre) the roof is that circle, ending at the angle baseAngle minus
+// the bearing from arcEnd to leadCentre.
 double dSfXsBuildRoofArc(const GeoPoint2d* leadCentre, double leadRadius, const GeoPoint2d* arcEnd,
                          const GeoPoint2d* otherCentre, double otherRadius, double baseAngle,
                          GeoPoint2d* roofCentre, GeoPoint2d* roofEnd);

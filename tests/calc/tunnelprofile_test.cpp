@@ -184,6 +184,29 @@ TEST(TunnelRoofArc, TouchesBothWallCirclesFromInside) {
   EXPECT_EQ(dSfXsBuildRoofArc(&d1, 5.0, &q, &d2, 0.0, 0.0, &m, &e), -99999.0);
 }
 
+TEST(TunnelRoofArc, NoRoofInsideTheOtherWallCircle) {
+  // Wall circles of radius 2 about (-2, 0) and (2, 0), the leading arc ending at the angle pi - 2.0,
+  // past the top of its circle: the circle through that end touching the right wall circle lies inside
+  // it (its centre 4.8 outward of the leading centre), so there is no roof and no point is written.
+  const GeoPoint2d c1{-2.0, 0.0}, c2{2.0, 0.0};
+  const GeoPoint2d past{-2.0 + 2.0 * std::cos(kGeoPi - 2.0), 2.0 * std::sin(kGeoPi - 2.0)};
+  GeoPoint2d m{7.0, 7.0}, e{7.0, 7.0};
+  EXPECT_EQ(dSfXsBuildRoofArc(&c1, 2.0, &past, &c2, 2.0, 0.0, &m, &e), -99999.0);
+  EXPECT_EQ(m.x, 7.0);
+  EXPECT_EQ(m.y, 7.0);
+  EXPECT_EQ(e.x, 7.0);
+  EXPECT_EQ(e.y, 7.0);
+
+  // Wall circles that share their centre: the roof is that circle, from the arc end to its mirror image
+  // across the vertical through the centre (the base line level).
+  const GeoPoint2d c{0.0, 0.0}, p{4.0 * std::cos(2.0 * kGeoPi / 3.0), 4.0 * std::sin(2.0 * kGeoPi / 3.0)};
+  EXPECT_NEAR(dSfXsBuildRoofArc(&c, 4.0, &p, &c, 4.0, 0.0, &m, &e), 4.0, 1e-9);
+  EXPECT_NEAR(m.x, 0.0, 1e-9);
+  EXPECT_NEAR(m.y, 0.0, 1e-9);
+  EXPECT_NEAR(e.x, 2.0, 1e-9);
+  EXPECT_NEAR(e.y, 2.0 * std::sqrt(3.0), 1e-9);
+}
+
 TEST(TunnelAsymProfile, RoofTouchesWallsOfDifferentRadii) {
   TunnelRoad road;
   SfTunnelParamRange* r = road.Range(30, 8);
@@ -255,6 +278,49 @@ TEST(TunnelAsymProfile, RotationModeSetsTheBasePointsOnTheTurnedBaseLine) {
   const GeoPoint2d cl = ArcCentreBefore(line.get(), 1);
   EXPECT_NEAR(dGeoDistance(&cl, &base), 3.0, 1e-6);
   EXPECT_NEAR(-(cl.x - base.x) * std::sin(theta) + (cl.y - base.y) * std::cos(theta), 2.0, 1e-6);
+}
+
+TEST(TunnelAsymProfile, RoofThatCannotHoldTheOtherWallGivesNoLine) {
+  // Straight walls (WALLRADIUS 2.0, WALLHEIGHT 1.0) on the road points (-4, 99.92) and (4, 99.92), the
+  // left side leading. At ANGLEALPHA pi/3 the roof circle about (0, 100.92 - 2 sqrt 3) of radius 6
+  // holds both wall circles; at 2.0 the left wall arc sweeps past the vertical, no roof circle holds the
+  // right wall's circle, and a roof drawn anyway would cross the right wall: no profile, no line.
+  const double s3 = std::sqrt(3.0);
+  const struct {
+    double alpha;
+    std::vector<HostPt> profile;  // empty: none
+  } cases[] = {
+      {kGeoPi / 3.0,
+       {{-4.0, 99.92, 10100, 0.0},
+        {-4.0, 100.92, 20100, 0.0},
+        {-3.0, 100.92 + s3, 30100, 2.0},
+        {0.0, 106.92 - 2.0 * s3, 40100, 6.0},
+        {3.0, 100.92 + s3, 50100, 6.0},
+        {4.0, 100.92, 60100, 2.0},
+        {4.0, 99.92, 70100, 0.0}}},
+      {2.0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alpha);
+    TunnelRoad road({{-10100, 4.0, -0.02}, {10100, 4.0, -0.02}});
+    SfTunnelParamRange* r = road.Range(30, 7);
+    SfTunnelParamInfo* info = pSfTunnelParamRangeGetInfo(r);
+    vSfTunnelParamInfoSetWallRadius(info, 2.0);
+    vSfTunnelParamInfoSetWallHeight(info, 1.0);
+    vSfTunnelParamInfoSetAngleAlpha(info, c.alpha);
+    SfCalcHostLinePtr line(SfXsBuildTunnelProfile(road.db(), road.section(), r, r, 100.0f, nullptr));
+    if (c.profile.empty()) {
+      EXPECT_FALSE(line);
+    } else {
+      ASSERT_TRUE(line);
+      ExpectPts(HostPts(line.get()), c.profile, 1e-5);
+      EXPECT_NEAR(ArcCentreBefore(line.get(), 3).y, 100.92 - 2.0 * s3, 1e-5);
+    }
+    const SfLayerId id = lSfLayerIdMake(1, 30);
+    fSfXsBuildTunnelLine(road.db(), road.section(), id, r, r, 100.0f, true);
+    const SfSectionLine* written = road.cs.Line(id);
+    EXPECT_EQ(written ? iSfSectLineCountPts(written) : 0, static_cast<int>(c.profile.size()));
+  }
 }
 
 TEST(TunnelDerivedTypes, ParallelFrameAndLining) {
