@@ -128,7 +128,7 @@ int iSfXsBuildClosedDitch(SfDb* db, SfSection* section, const GrPolygonSet* regi
   if (pSfSurfGenFindGroup(design->surfGen, id) &&
       SfCalcStageTable().surfaces(db, section, regions, id, leftOption, rightOption, 1))
     return 1;
-  const SfClosedDitch* ditch = pSfClosedDitchFind(design->closedDitches, id);
+  const SfClosedDitch* ditch = pSfClosedDitchFindForBuild(design->closedDitches, id);
   if (!ditch) return 0;
   const int number = iSfLayerIdGetNumber(id);
   const int bit = number == 41 ? 0x100 : number == 42 ? 0x200 : number == 43 ? 0x400 : 0;

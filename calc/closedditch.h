@@ -24,7 +24,8 @@ struct SfSectionPoint;
 // else 1.
 int iSfXsBuildClosedDitches(SfDb* db, SfSection* section, const GrPolygonSet* regions, int kind, int leftOption,
                             int rightOption);
-// Builds the closed ditch of the id; 1 when a line was built.
+// Builds the closed ditch of the id; 1 when a line was built. An id of kind 3 without a table ditch of
+// its own is drawn from the ditch of kind 1 with the same number (pSfClosedDitchFindForBuild).
 int iSfXsBuildClosedDitch(SfDb* db, SfSection* section, const GrPolygonSet* regions, SfLayerId id, int leftOption,
                           int rightOption);
 // Joins both ends of the ditch line to line 1, else line 0, else the region union 99; an end that lies

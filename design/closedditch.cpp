@@ -76,6 +76,12 @@ SfClosedDitch* pSfClosedDitchAdd(SfClosedDitches* t, SfLayerId id) {
   return ditch;
 }
 
+SfClosedDitch* pSfClosedDitchFindForBuild(const SfClosedDitches* t, SfLayerId id) {
+  if (SfClosedDitch* own = pSfClosedDitchFind(t, id)) return own;
+  if (iSfLayerIdGetKind(id) != 3) return nullptr;
+  return pSfClosedDitchFind(t, lSfLayerIdMake(1, iSfLayerIdGetNumber(id)));
+}
+
 void vSfClosedDitchesRemove(SfClosedDitches* t, SfClosedDitch* ditch) {
   if (!SfClosedDitchLayers::Holds(t, ditch)) return;
   FreeSects(ditch);

@@ -61,6 +61,10 @@ SfClosedDitch* pSfClosedDitchNewBefore(SfClosedDitches* t, SfClosedDitch* before
 // A ditch of the layer in front of the first ditch with a strictly greater layer number.
 SfClosedDitch* pSfClosedDitchAdd(SfClosedDitches* t, SfLayerId id);
 inline constexpr auto pSfClosedDitchFind = &SfClosedDitchLayers::Find;
+// The ditch the cross-section construction draws for the layer id: the ditch of the id itself, else,
+// for an id of kind 3, the ditch of kind 1 with the same number. A road imported from KORVA builds its
+// lines in kind 3 while the import keys its ditches in kind 1, as it keys its surface groups.
+SfClosedDitch* pSfClosedDitchFindForBuild(const SfClosedDitches* t, SfLayerId id);
 void vSfClosedDitchesRemove(SfClosedDitches* t, SfClosedDitch* ditch);
 // dst's sections replaced by copies of src's, then the layer id.
 void vSfClosedDitchCopy(SfClosedDitch* dst, const SfClosedDitch* src);

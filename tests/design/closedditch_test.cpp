@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,6 +82,31 @@ TEST(ClosedDitch, RunElevationModeStaysInItsRun) {
   EXPECT_EQ(pSfClosedDitchFindSectAt(ditch, 25), pSfClosedDitchFindSect(ditch, 30));
   EXPECT_EQ(iSfClosedDitchSectCount(ditch), 8);
   EXPECT_EQ(iSfClosedDitchSectIndexOf(ditch, pSfClosedDitchFindSect(ditch, 40)), 5);
+}
+
+TEST(ClosedDitch, DitchForBuildFallsBackFromKind3ToKind1) {
+  // Ditches of kind 1 numbered 41 and 42 (as the import keys them) and of kind 3 numbered 42.
+  Ditches d;
+  SfClosedDitch* k1n41 = pSfClosedDitchAdd(d.t, lSfLayerIdMake(1, 41));
+  SfClosedDitch* k1n42 = pSfClosedDitchAdd(d.t, lSfLayerIdMake(1, 42));
+  SfClosedDitch* k3n42 = pSfClosedDitchAdd(d.t, lSfLayerIdMake(3, 42));
+  const struct {
+    int kind, number;
+    const SfClosedDitch* want;
+  } cases[] = {
+      {3, 41, k1n41},    // no ditch of its own: the kind-1 ditch of that number
+      {3, 42, k3n42},    // its own ditch wins
+      {1, 41, k1n41},    {1, 42, k1n42},
+      {3, 43, nullptr},  // neither
+      {2, 41, nullptr},  // only kind 3 falls back
+      {4, 42, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.number));
+    EXPECT_EQ(pSfClosedDitchFindForBuild(d.t, lSfLayerIdMake(c.kind, c.number)), c.want);
+  }
+  EXPECT_EQ(pSfClosedDitchFind(d.t, lSfLayerIdMake(3, 41)), nullptr) << "the plain lookup stays exact";
+  EXPECT_EQ(pSfClosedDitchFindForBuild(nullptr, lSfLayerIdMake(3, 41)), nullptr);
 }
 
 TEST(ClosedDitch, DitchesByLayerSortedAndCopiedDeeply) {
