@@ -1,4 +1,5 @@
-// Design-model reader: opening the file and filling the objects from its JSON.
+// Design-model reader: opening the file and filling the objects from its JSON; on request, why a
+// file is no design model, in words.
 #include "designmodel/modelload.h"
 
 #include <fcntl.h>

@@ -5,7 +5,10 @@
 // encoding) and a one-line summary, and exits with 0 when the road file was written, 1 when the import
 // failed and 2 for a usage error or a library that cannot be loaded. Failures, and the message boxes
 // of the library, go to standard error; the log and the summary of a written road file to standard
-// output. Flags that name no import part are refused before the road file is touched.
+// output. Flags that name no import part are refused before the road file is touched. A failed
+// import is explained as far as the log of the run tells (the converter's error, the design model
+// that could not be read with the reader's reason) and by what keeps the road file's folder from
+// taking the file.
 #include <dlfcn.h>
 #include <iconv.h>
 #include <langinfo.h>
