@@ -1,4 +1,5 @@
-// Design-model reader: opening the file and filling the objects from its JSON.
+// Design-model reader: opening the file and filling the objects from its JSON; on request, why a
+// file is no design model, in words.
 #include "designmodel/modelload.h"
 
 #include <fcntl.h>
@@ -8,7 +9,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -51,8 +55,13 @@ namespace detail {
 namespace {
 
 // A value of the wrong type, an array element that must be an object and is not, or a parser error
-// met while walking. Caught in ParseModelText; never leaves the reader.
-struct BadValue {};
+// met while walking. Caught in ParseModelText; never leaves the reader. The loaders say what they
+// wanted and found; the plain parser's walk adds the key path while the exception passes up.
+struct BadValue {
+  const char* expected = nullptr;  // what the reader wanted there; null when not said
+  std::string found;               // what stood there, in words
+  std::string path;                // the keys and list indices down to the value ("in_data.surfaces[2]")
+};
 
 enum class Kind { Null, Bool, Number, String, Array, Object };
 
@@ -103,20 +112,33 @@ struct PlainJson {
   static std::string_view String(Value& v) { return v->get_ref<const std::string&>(); }
   // A value no member takes: the document was checked whole when it was parsed.
   static void Skip(Value&) {}
+  // A refused value passes up with the key path to it.
   template <class F>
   static void Fields(Value& v, F&& f) {
     for (const auto& [key, item] : v->items()) {
       Value child = &item;
-      f(std::string_view(key), child);
+      try {
+        f(std::string_view(key), child);
+      } catch (BadValue& bad) {
+        bad.path.insert(0, "." + key);
+        throw;
+      }
     }
   }
   // Calls reserve(count), then f for each element.
   template <class R, class F>
   static void Elements(Value& v, R&& reserve, F&& f) {
     reserve(v->size());
+    size_t index = 0;
     for (const auto& item : *v) {
       Value child = &item;
-      f(child);
+      try {
+        f(child);
+      } catch (BadValue& bad) {
+        bad.path.insert(0, "[" + std::to_string(index) + "]");
+        throw;
+      }
+      ++index;
     }
   }
 };
@@ -302,36 +324,59 @@ struct Access {
 
 namespace {
 
+// A kind of value in words.
+const char* KindPhrase(Kind kind) {
+  switch (kind) {
+    case Kind::Null: return "null";
+    case Kind::Bool: return "a boolean";
+    case Kind::Number: return "a number";
+    case Kind::String: return "a text";
+    case Kind::Array: return "a list";
+    case Kind::Object: return "an object";
+  }
+  return "a value";
+}
+
 template <class A>
 Kind KindOrNull(typename A::Value& v, Kind wanted) {
   Kind kind = A::KindOf(v);
-  if (kind != Kind::Null && kind != wanted) throw BadValue{};
+  if (kind != Kind::Null && kind != wanted) throw BadValue{KindPhrase(wanted), KindPhrase(kind), {}};
   return kind;
 }
+
+// A number as the text would give it, in its shortest form.
+std::string NumberText(double d) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, d);
+  return std::string(buf, r.ec == std::errc() ? r.ptr : buf);
+}
+
+constexpr const char* kIntRange = "a whole number from -2147483648 to 2147483647";
+constexpr const char* kUnsignedRange = "a whole number from 0 to 4294967295";
 
 template <class A>
 void Load(typename A::Value& v, double& out) {
   if (KindOrNull<A>(v, Kind::Number) == Kind::Number) out = A::Number(v);
 }
 
-// A whole number within [lo, hi]; 3.0 counts as 3, 3.5 is of the wrong type.
+// A whole number within [lo, hi] (range says which in words); 3.0 counts as 3, 3.5 is of the wrong type.
 template <class A>
-double WholeNumber(typename A::Value& v, double lo, double hi) {
+double WholeNumber(typename A::Value& v, double lo, double hi, const char* range) {
   double d = A::Number(v);
-  if (!(d >= lo && d <= hi) || std::floor(d) != d) throw BadValue{};
+  if (!(d >= lo && d <= hi) || std::floor(d) != d) throw BadValue{range, NumberText(d), {}};
   return d;
 }
 
 template <class A>
 void Load(typename A::Value& v, int& out) {
   if (KindOrNull<A>(v, Kind::Number) == Kind::Number)
-    out = static_cast<int>(WholeNumber<A>(v, INT_MIN, INT_MAX));
+    out = static_cast<int>(WholeNumber<A>(v, INT_MIN, INT_MAX, kIntRange));
 }
 
 template <class A>
 void Load(typename A::Value& v, unsigned int& out) {
   if (KindOrNull<A>(v, Kind::Number) == Kind::Number)
-    out = static_cast<unsigned int>(WholeNumber<A>(v, 0, UINT_MAX));
+    out = static_cast<unsigned int>(WholeNumber<A>(v, 0, UINT_MAX, kUnsignedRange));
 }
 
 template <class A>
@@ -353,7 +398,7 @@ void Load(typename A::Value& v, CSurfaceNumber& out) {
     out = CSurfaceNumber(A::Number(v));
     return;
   }
-  if (kind != Kind::Object) throw BadValue{};
+  if (kind != Kind::Object) throw BadValue{"a number or an object with \"decimal\"", KindPhrase(kind), {}};
   double decimal = 0.0;
   unsigned int serial = 0;
   bool hasSerial = false;
@@ -362,7 +407,7 @@ void Load(typename A::Value& v, CSurfaceNumber& out) {
       Load<A>(fv, decimal);
     } else if (k == "serial_number") {
       hasSerial = KindOrNull<A>(fv, Kind::Number) == Kind::Number;
-      if (hasSerial) serial = static_cast<unsigned int>(WholeNumber<A>(fv, 0, UINT_MAX));
+      if (hasSerial) serial = static_cast<unsigned int>(WholeNumber<A>(fv, 0, UINT_MAX, kUnsignedRange));
     } else {
       A::Skip(fv);
     }
@@ -372,7 +417,7 @@ void Load(typename A::Value& v, CSurfaceNumber& out) {
 
 template <class A, class T>
 void LoadObject(typename A::Value& v, T& out) {
-  if (A::KindOf(v) != Kind::Object) throw BadValue{};
+  if (Kind kind = A::KindOf(v); kind != Kind::Object) throw BadValue{"an object", KindPhrase(kind), {}};
   A::Fields(v, [&](std::string_view k, typename A::Value& fv) { Access::Key<A>(k, fv, out); });
 }
 
@@ -407,7 +452,7 @@ void Load(typename A::Value& v, std::vector<T>& out) {
   out.clear();
   if (KindOrNull<A>(v, Kind::Array) == Kind::Null) return;
   A::Elements(v, [&](size_t n) { out.reserve(n); }, [&](typename A::Value& ev) {
-    if (A::KindOf(ev) == Kind::Null) throw BadValue{};
+    if (A::KindOf(ev) == Kind::Null) throw BadValue{"a value (a list holds no null)", "null", {}};
     Load<A>(ev, out.emplace_back());
   });
 }
@@ -424,18 +469,151 @@ int CheckHeader(bool formatIsOurs, Kind versionKind, double version) {
   return version > kFormatVersion ? -4 : 0;
 }
 
-CDesignModel* ParsePlain(std::string_view json, int& error) {
+// ---------------------------------------------------------------------------------------------
+// Reasons in words, for a text that is no design model. They are worked out only after a failure.
+
+// Text from the file as it may stand in a reason: control bytes and bytes that are no UTF-8 as
+// \xNN, long texts cut.
+std::string Printable(std::string_view text, size_t max = 80) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size() && out.size() < max) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    bool ok = len > 0 && i + len <= text.size() && (len == 1 || c >= 0xC2);
+    for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (ok && len == 1 && (c < 0x20 || c == 0x7F)) ok = false;
+    if (!ok) {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xF]);
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, len));
+    i += len;
+  }
+  if (i < text.size()) out += "...";
+  return out;
+}
+
+// "line L, column C" of the byte at pos (0-based; the text's length for its end).
+std::string LineColumn(std::string_view text, size_t pos) {
+  pos = std::min(pos, text.size());
+  size_t line = 1, lineStart = 0;
+  for (size_t i = 0; i < pos; ++i)
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  return "line " + std::to_string(line) + ", column " + std::to_string(pos - lineStart + 1);
+}
+
+// A key path as the walk builds it (".in_data.surfaces[2]"), for a reason.
+std::string PathText(const std::string& path) {
+  if (path.empty()) return "the top level";
+  return Printable(path[0] == '.' ? std::string_view(path).substr(1) : std::string_view(path), 200);
+}
+
+// Where the text stops being JSON and what the parser expected there.
+std::string SyntaxReason(std::string_view json) {
+  if (json.find_first_not_of(" \t\r\n") == std::string_view::npos) return "the file is empty";
+  try {
+    const nlohmann::json parsed = nlohmann::json::parse(json.begin(), json.end());
+    (void)parsed;
+  } catch (const nlohmann::json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: <what went wrong>"
+    const std::string what = e.what();
+    const size_t at = what.find("parse error");
+    const size_t colon = at == std::string::npos ? std::string::npos : what.find(": ", at);
+    const std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+    // e.byte counts from 1 and is the length plus 1 at the end of the text.
+    const size_t pos = e.byte > 0 ? e.byte - 1 : 0;
+    const std::string where = LineColumn(json, pos);
+    if (pos >= json.size()) return "the text ends too early (cut off?) at " + where + ": " + Printable(detail, 200);
+    return "not valid JSON at " + where + ": " + Printable(detail, 200);
+  } catch (const std::exception& e) {
+    return "not valid JSON: " + Printable(e.what(), 200);
+  }
+  return {};
+}
+
+// Why the header does not make the document a design model this reader knows.
+std::string HeaderReason(const nlohmann::json& doc) {
+  auto format = doc.find("format");
+  if (format == doc.end()) return "it has no \"format\" key; a design model has \"format\": \"kvdesignmodel\"";
+  if (!format->is_string()) {
+    PlainJson::Value fv = &*format;
+    return std::string("its \"format\" is ") + KindPhrase(PlainJson::KindOf(fv)) + ", not the text \"kvdesignmodel\"";
+  }
+  const std::string& name = format->get_ref<const std::string&>();
+  if (name != kFormatName) return "its \"format\" is \"" + Printable(name) + "\", not \"kvdesignmodel\": it is no design model";
+  auto versionIt = doc.find("format_version");
+  if (versionIt == doc.end()) return {};
+  PlainJson::Value vv = &*versionIt;
+  const Kind kind = PlainJson::KindOf(vv);
+  if (kind != Kind::Number) return std::string("its \"format_version\" is ") + KindPhrase(kind) + ", expected a number";
+  return "its \"format_version\" is " + NumberText(PlainJson::Number(vv)) + ", newer than " +
+         NumberText(kFormatVersion) + ", the newest this reader knows";
+}
+
+// The key path down to the value the parser stands on, built from its events.
+class EventPath {
+ public:
+  void Event(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
+    using E = nlohmann::json::parse_event_t;
+    switch (event) {
+      case E::object_start: frames_.push_back({false, 0, {}}); break;
+      case E::array_start: frames_.push_back({true, 0, {}}); break;
+      case E::object_end:
+      case E::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        Counted();
+        break;
+      case E::key:
+        if (!frames_.empty() && parsed.is_string()) frames_.back().key = parsed.get_ref<const std::string&>();
+        break;
+      case E::value: Counted(); break;
+    }
+  }
+  // The path to the innermost open container.
+  std::string ContainerPath() const {
+    std::string out;
+    for (size_t i = 0; i + 1 < frames_.size(); ++i)
+      out += frames_[i].array ? "[" + std::to_string(frames_[i].index) + "]" : "." + frames_[i].key;
+    return out;
+  }
+
+ private:
+  struct Frame {
+    bool array;       // a list, else an object
+    size_t index;     // a list: the element being read
+    std::string key;  // an object: the key being read
+  };
+  // A value of a list is done: the next one follows.
+  void Counted() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+  }
+  std::vector<Frame> frames_;  // the containers open at the parser's place, outermost first
+};
+
+// reason, when given, receives why the text is no design model (on error; nothing on success).
+CDesignModel* ParsePlain(std::string_view json, int& error, std::string* reason = nullptr) {
   // nlohmann-json stops at a NUL byte as at the end of the text, which would pass over anything
   // behind it; JSON has no place for a raw NUL, so the text is broken.
-  if (json.find('\0') != std::string_view::npos) {
+  if (size_t nul = json.find('\0'); nul != std::string_view::npos) {
     error = -3;
+    if (reason) *reason = "a NUL byte at " + LineColumn(json, nul) + "; JSON text holds none";
     return nullptr;
   }
   // The keys of each object being parsed, innermost last, to find a key given twice.
   std::vector<KeySet<std::string>> open;
   bool twice = false;
+  std::unique_ptr<EventPath> path(reason ? new EventPath : nullptr);
   auto keys = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
     using Event = nlohmann::json::parse_event_t;
+    if (path) path->Event(event, parsed);
     if (event == Event::object_start) {
       open.emplace_back();
     } else if (event == Event::object_end) {
@@ -444,6 +622,9 @@ CDesignModel* ParsePlain(std::string_view json, int& error) {
       try {
         open.back().Add(parsed.get_ref<const std::string&>());
       } catch (const BadValue&) {
+        if (reason && !twice)
+          *reason = "the key \"" + Printable(parsed.get_ref<const std::string&>()) +
+                    "\" stands twice in one object, at " + PathText(path->ContainerPath());
         twice = true;
       }
     }
@@ -452,6 +633,13 @@ CDesignModel* ParsePlain(std::string_view json, int& error) {
   nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), keys, false);
   if (twice || doc.is_discarded() || !doc.is_object()) {
     error = -3;
+    if (reason && doc.is_discarded()) {
+      *reason = SyntaxReason(json);
+    } else if (reason && !twice) {
+      PlainJson::Value top = &doc;
+      *reason = std::string("the text is ") + KindPhrase(PlainJson::KindOf(top)) +
+                ", not an object: a design model is one JSON object";
+    }
     return nullptr;
   }
   auto format = doc.find("format");
@@ -465,10 +653,22 @@ CDesignModel* ParsePlain(std::string_view json, int& error) {
     if (versionKind == Kind::Number) version = PlainJson::Number(vv);
   }
   error = CheckHeader(ours, versionKind, version);
-  if (error != 0) return nullptr;
+  if (error != 0) {
+    if (reason) *reason = HeaderReason(doc);
+    return nullptr;
+  }
   std::unique_ptr<CDesignModel> model(Access::NewModel());
   PlainJson::Value root = &doc;
-  LoadObject<PlainJson>(root, *model);
+  try {
+    LoadObject<PlainJson>(root, *model);
+  } catch (BadValue& bad) {
+    if (reason) {
+      *reason = "at " + PathText(bad.path) + ": ";
+      *reason += bad.expected ? "expected " + std::string(bad.expected) + ", found " + Printable(bad.found)
+                              : "a value the reader cannot take";
+    }
+    throw;
+  }
   return model.release();
 }
 
@@ -566,6 +766,16 @@ CDesignModel* ParseModelText(std::string_view json, int& error, JsonParser parse
   return Guarded(error, [&] { return ParsePlain(json, error); });
 }
 
+std::string TextFailureReason(std::string_view json, int& error) {
+  std::string reason;
+  error = 0;
+  std::unique_ptr<CDesignModel> model(Guarded(error, [&] { return ParsePlain(json, error, &reason); }));
+  if (error == 0) return {};
+  if (reason.empty()) reason = error == -4 ? "it is no design model of a format this reader knows"
+                                           : "it is not valid JSON or holds a value of the wrong type";
+  return reason;
+}
+
 }  // namespace detail
 
 // ---------------------------------------------------------------------------------------------
@@ -587,6 +797,14 @@ bool EndsWithJson(const std::string& path) {
 
 // The open error of an errno: access refused -9, anything else -2.
 int OpenError(int err) { return (err == EACCES || err == EPERM) ? -9 : -2; }
+
+// The system's text of an errno.
+std::string ErrnoText(int err) {
+  char buf[256];
+  // The GNU strerror_r returns the text it chose.
+  const char* text = strerror_r(err, buf, sizeof buf);
+  return text ? text : buf;
+}
 
 // The text of a model file, with zeroed room behind its end for the fast parser's padding. Held
 // in its own anonymous mapping so that a large file lands in few (huge) pages.
@@ -617,16 +835,24 @@ class FileText {
   size_t length_ = 0;
 };
 
-// Reads a whole regular file; 0 or an open error.
-int ReadWholeFile(const std::string& path, FileText& text) {
-  if (path.empty() || path.find('\0') != std::string::npos) return -2;
+// Reads a whole regular file; 0 or an open error. reason, when given, receives why it failed.
+int ReadWholeFile(const std::string& path, FileText& text, std::string* reason = nullptr) {
+  if (path.empty() || path.find('\0') != std::string::npos) {
+    if (reason) *reason = path.empty() ? "no file was named" : "its name holds a NUL byte";
+    return -2;
+  }
   // Without blocking, so that a pipe in the model's place is refused below instead of waiting for
   // a writer; reads of a regular file are not affected.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return OpenError(errno);
+  if (fd < 0) {
+    const int err = errno;
+    if (reason) *reason = ErrnoText(err);
+    return OpenError(err);
+  }
   struct stat st {};
   int result = 0;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (reason) *reason = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
     result = -2;
   } else {
     size_t size = static_cast<size_t>(st.st_size);
@@ -636,7 +862,9 @@ int ReadWholeFile(const std::string& path, FileText& text) {
       ssize_t got = ::read(fd, buffer + done, size - done);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
-        result = OpenError(errno);
+        const int err = errno;
+        if (reason) *reason = ErrnoText(err);
+        result = OpenError(err);
         break;
       }
       if (got == 0) break;  // the file shrank while being read: take what is there
@@ -646,6 +874,16 @@ int ReadWholeFile(const std::string& path, FileText& text) {
   }
   ::close(fd);
   return result;
+}
+
+// The model of a file's text, by the parser the build prefers. text holds the fast parser's padding.
+CDesignModel* ParseFileText(const char* text, size_t length, int& error) {
+#ifdef VNT_HAVE_SIMDJSON
+  static_assert(FileText::kPadding >= simdjson::SIMDJSON_PADDING);
+  return detail::Guarded(error, [&] { return detail::ParseFast(text, length, error); });
+#else
+  return detail::ParseModelText(std::string_view(text, length), error, detail::JsonParser::Plain);
+#endif
 }
 
 }  // namespace
@@ -665,15 +903,31 @@ CDesignModel* CDesignModel::Open(const std::string& path, int& error) {
     FileText text;
     error = ReadWholeFile(file, text);
     if (error != 0) return nullptr;
-#ifdef VNT_HAVE_SIMDJSON
-    static_assert(FileText::kPadding >= simdjson::SIMDJSON_PADDING);
-    return detail::Guarded(error, [&] { return detail::ParseFast(text.data(), text.length(), error); });
-#else
-    return detail::ParseModelText(std::string_view(text.data(), text.length()), error,
-                                  detail::JsonParser::Plain);
-#endif
+    return ParseFileText(text.data(), text.length(), error);
   } catch (const std::bad_alloc&) {
     error = -3;
+    return nullptr;
+  }
+}
+
+CDesignModel* CDesignModel::Open(const std::string& path, int& error, std::string& reason) {
+  reason.clear();
+  const std::string file = ModelFilePath(path);
+  try {
+    FileText text;
+    error = ReadWholeFile(file, text, &reason);
+    if (error != 0) return nullptr;
+    CDesignModel* model = ParseFileText(text.data(), text.length(), error);
+    if (error != 0) {
+      int plainError = 0;
+      reason = detail::TextFailureReason(std::string_view(text.data(), text.length()), plainError);
+      // The parsers agree on every text but one nested deeper than the fast one takes.
+      if (plainError == 0) reason = "the reader cannot take its text (nested more than 1024 levels deep?)";
+    }
+    return model;
+  } catch (const std::bad_alloc&) {
+    error = -3;
+    reason = "there is not enough memory to read it";
     return nullptr;
   }
 }

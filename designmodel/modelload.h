@@ -6,6 +6,7 @@
 // build has it, and nlohmann-json always.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "KvDesignModel.h"
@@ -23,5 +24,10 @@ bool HasFastParser();
 // Reads a model from JSON text. error: 0, -3 (not JSON, wrong value type, not an object) or -4
 // (not a design model, newer format version). Null on error.
 CDesignModel* ParseModelText(std::string_view json, int& error, JsonParser parser = JsonParser::Fast);
+
+// Why a text is no design model, in words: where it stops being JSON and what was expected there,
+// the key path of a value of the wrong type, or what is wrong with its header. Empty when the text
+// is a design model. error receives the plain parser's error for the text.
+std::string TextFailureReason(std::string_view json, int& error);
 
 }  // namespace KvDesignModel::detail

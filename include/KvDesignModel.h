@@ -470,6 +470,13 @@ class CDesignModel {
   // (Windows-1252) form is narrowed back the same way, so the bytes reach the file system
   // unchanged; a path with characters that have no Windows-1252 form goes as UTF-8.
   static CDesignModel* Open(std::u16string path, int& error);
+  // Open with the reason of a failure in words (UTF-8, empty on success), for a person to read: why
+  // the file cannot be opened or read (the system's reason), or where its text stops being a design
+  // model and what was expected there (line and column of a JSON error, the key path of a value of
+  // the wrong type, the header that names another format). The file is named by the caller
+  // (ModelFilePath). The reason is worked out only after a failure, so a model that opens costs
+  // nothing more.
+  static CDesignModel* Open(const std::string& path, int& error, std::string& reason);
 
   // The file Open reads for a path (the path itself or its ".kvdm.json" sidecar).
   static std::string ModelFilePath(const std::string& path);

@@ -5,7 +5,10 @@
 // encoding) and a one-line summary, and exits with 0 when the road file was written, 1 when the import
 // failed and 2 for a usage error or a library that cannot be loaded. Failures, and the message boxes
 // of the library, go to standard error; the log and the summary of a written road file to standard
-// output.
+// output. Flags that name no import part are refused before the road file is touched. A failed
+// import is explained as far as the log of the run tells (the converter's error, the design model
+// that could not be read with the reader's reason) and by what keeps the road file's folder from
+// taking the file.
 #include <dlfcn.h>
 #include <iconv.h>
 #include <langinfo.h>
@@ -22,10 +25,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "KorvaImport/korvaimport.h"
+#include "KvDesignModel.h"
 #include "platform/codepage.h"
 #include "roadfile/sffile.h"
 
@@ -54,21 +60,25 @@ void PrintHelp(FILE* out) {
                "Options (a value may follow its option as the next argument or after '='):\n"
                "  --flags N                what to import, the sum of:\n"
                "                              1  the plan geometry of the reference alignment\n"
-               "                              2  its vertical geometry and the elevation differences\n"
+               "                              2  its vertical geometry and the elevation differences;\n"
+               "                                 these belong to the centre line, which 1 marks, so\n"
+               "                                 without 1 they are read but not kept (give 3)\n"
                "                              4  the design tables and the computed cross sections\n"
                "                              8  plan and vertical geometry of the other alignments\n"
                "                           65535 (0xFFFF, the default) imports everything into a road\n"
                "                           file that is first reset to its defaults; 15 (0xF) imports\n"
                "                           everything but keeps the road file's other settings. Every\n"
                "                           import replaces the road file's alignments by those of the\n"
-               "                           project. N is decimal, or hexadecimal after 0x.\n"
+               "                           project. N is decimal, or hexadecimal after 0x; a value\n"
+               "                           without 1, 2, 4 or 8 is refused, other bits are ignored.\n"
                "  --factory-settings INI   the factory-settings file (default: %s)\n"
                "  --convert                run the KORVA converter on PROJECT.gen first; without it the\n"
                "                           design model already beside the project is read\n"
                "  --status-text            when the design model cannot be opened, log the reason in words\n"
                "                           instead of its error number\n"
                "  --library PATH           the import library (default: libvntkorva.so in ../lib beside\n"
-               "                           this program, else beside it)\n"
+               "                           this program, else beside it, else on the system's library\n"
+               "                           path)\n"
                "  --print-log              print the import log (the default)\n"
                "  --quiet                  print the summary only, not the log\n"
                "  --version                the program's version and the road-file version it writes\n"
@@ -90,11 +100,18 @@ std::string ProgramFolder() {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-std::string DefaultLibrary() {
-  const std::string folder = ProgramFolder();
-  for (const std::string& candidate : {folder + "/../lib/libvntkorva.so", folder + "/libvntkorva.so"})
+constexpr const char* kLibraryName = "libvntkorva.so";
+
+// The library beside this program: in ../lib, else in the program's folder; the bare name (for the
+// system's library path) when neither holds it. tried receives the places looked at.
+std::string DefaultLibrary(std::vector<std::string>& tried) {
+  const std::string folder = ProgramFolder();  // a whole path, so its parent is the part before the last '/'
+  const auto slash = folder.find_last_of('/');
+  const std::string parent = slash == std::string::npos ? folder + "/.." : folder.substr(0, slash);
+  tried = {parent + "/lib/" + kLibraryName, folder + "/" + kLibraryName};
+  for (const std::string& candidate : tried)
     if (::access(candidate.c_str(), R_OK) == 0) return candidate;
-  return "libvntkorva.so";
+  return kLibraryName;
 }
 
 // Flags: decimal digits, or hexadecimal digits after 0x; at most 32 bits.
@@ -112,6 +129,9 @@ bool ParseFlags(const std::string& text, unsigned& flags) {
   flags = static_cast<unsigned>(value);
   return true;
 }
+
+// The bits of the import flags that name an import part.
+constexpr unsigned kKnownFlags = kKorvaFlagRefPlan | kKorvaFlagRefVertical | kKorvaFlagTables | kKorvaFlagOtherAligns;
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "korva-import: %s\n", problem.c_str());
@@ -170,6 +190,7 @@ bool PrintLog(const std::string& path) {
 
 struct Options {
   std::string gen, road, library;                    // the two files and the library
+  std::string flagsText = "65535";                   // the flags as given
   std::string settings = VNT_DEFAULT_FACTORY_SETTINGS;  // the factory-settings file
   unsigned flags = kKorvaFlagsAll;                   // import flags
   unsigned statusText = 0, convert = 0;              // arguments 6 and 7 of the entry
@@ -215,6 +236,7 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
         if (!ParseFlags(value, o.flags))
           return Usage("--flags needs a whole number from 0 to 4294967295 (decimal, or hexadecimal after 0x), "
                        "not '" + value + "'");
+        o.flagsText = value;
       } else if (a == "--factory-settings") {
         if (value.empty()) return Usage("--factory-settings needs a file");
         o.settings = value;
@@ -243,7 +265,122 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
     }
   }
   if (positional < 2) return Usage("needs PROJECT.gen and ROADFILE");
+  // The library would empty the road file's alignments and import nothing.
+  if ((o.flags & kKnownFlags) == 0)
+    return Usage("--flags " + o.flagsText + " names no part to import: give a sum of 1, 2, 4 and 8, or 65535 for "
+                 "everything (see --help); the road file is left as it is");
   return std::nullopt;
+}
+
+// Warns about flags that import less than they seem to.
+void WarnAboutFlags(const Options& o) {
+  if (o.flags == kKorvaFlagsAll) return;
+  if (const unsigned unknown = o.flags & ~kKnownFlags) {
+    std::fprintf(stderr, "korva-import: warning: --flags %s holds bits that name no import part (0x%X); they are ignored%s\n",
+                 o.flagsText.c_str(), unknown,
+                 (o.flags & kKorvaFlagsAll) == kKorvaFlagsAll ? ", and only 65535 exactly resets the road file first"
+                                                               : "");
+  }
+  if ((o.flags & kKorvaFlagRefVertical) && !(o.flags & kKorvaFlagRefPlan))
+    std::fprintf(stderr,
+                 "korva-import: warning: --flags %s has 2 without 1: the elevation differences are read but not "
+                 "kept, as they belong to the centre line, which only 1 marks (give 3 to keep them)\n",
+                 o.flagsText.c_str());
+}
+
+// The problem of the road file's folder that keeps the road file from being written; "" when none
+// is seen.
+std::string RoadFolderProblem(const std::string& road) {
+  const auto slash = road.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : road.substr(0, slash);
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) {
+    const int err = errno;
+    return "the road file's folder " + folder + " cannot be reached: " + std::strerror(err);
+  }
+  if (!S_ISDIR(st.st_mode)) return "the road file's folder " + folder + " is not a folder";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    const int err = errno;
+    return "the road file's folder " + folder + " is not writable (" + std::strerror(err) + ")";
+  }
+  return "";
+}
+
+// The lines of the import log, as the file holds them (Windows-1252, without CR).
+std::vector<std::string> LogLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Why a file cannot be read; "" when it can.
+std::string FileProblem(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    const int err = errno;
+    return std::strerror(err);
+  }
+  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+  if (::access(path.c_str(), R_OK) != 0) {
+    const int err = errno;
+    return std::strerror(err);
+  }
+  return "";
+}
+
+// Whether a log line is the one the import writes when the design model cannot be opened.
+bool IsModelOpenFailure(const std::string& line, bool statusText) {
+  if (line.rfind("Feil ved \xE5pning av KORVA database ", 0) == 0) return true;
+  if (!statusText) return false;
+  for (int code = -2; code >= -9; --code)
+    if (*sKorvaFileStatusText(code) && line == sKorvaFileStatusText(code)) return true;
+  return false;
+}
+
+// Says on standard error why the import stopped, as far as the log of this run tells: the
+// converter's failure, or the design model that could not be read, with the reader's reason.
+void ExplainImportFailure(const Options& o, const std::string& logPath) {
+  const std::vector<std::string> lines = LogLines(logPath);
+  const bool genIsFile = IsFile(o.gen);
+  for (const std::string& line : lines) {
+    if (line.rfind("Feil kode ", 0) == 0) {
+      std::fprintf(stderr, "korva-import: the converter did not convert %s: %s\n", o.gen.c_str(),
+                   ForTerminal(plat::AnsiToUtf8(line)).c_str());
+      if (const std::string problem = FileProblem(o.gen); !problem.empty())
+        std::fprintf(stderr, "korva-import: the project %s cannot be read: %s\n", o.gen.c_str(), problem.c_str());
+      return;
+    }
+    if (!IsModelOpenFailure(line, o.statusText != 0)) continue;
+    const std::string model = KvDesignModel::CDesignModel::ModelFilePath(o.gen);
+    int error = 0;
+    std::string reason;
+    std::unique_ptr<KvDesignModel::CDesignModel> opened(KvDesignModel::CDesignModel::Open(o.gen, error, reason));
+    if (error == 0) {
+      std::fprintf(stderr, "korva-import: the design model %s could not be opened while the import ran\n",
+                   model.c_str());
+      return;
+    }
+    std::fprintf(stderr, "korva-import: the design model %s cannot be read: %s\n", model.c_str(),
+                 ForTerminal(reason).c_str());
+    if (error == -2 && model != o.gen && !genIsFile)
+      std::fprintf(stderr, "korva-import: there is no project %s either: is its name misspelt?\n", o.gen.c_str());
+    else if (error == -2 && genIsFile && !o.convert)
+      std::fprintf(stderr, "korva-import: the converter makes the design model from the project: add --convert\n");
+    return;
+  }
+  // The converter writes only an empty line when it could not be started or ended with a status
+  // the contract does not name.
+  bool empty = true;
+  for (const std::string& line : lines) empty = empty && line.empty();
+  if (o.convert && empty && !lines.empty())
+    std::fprintf(stderr,
+                 "korva-import: the converter did not convert %s: it could not be started or ended with an "
+                 "unknown exit status\n",
+                 o.gen.c_str());
 }
 
 }  // namespace
@@ -252,11 +389,21 @@ int main(int argc, char** argv) {
   std::setlocale(LC_CTYPE, "");
   Options o;
   if (const std::optional<int> done = ParseArgs(argc, argv, o)) return *done;
-  if (o.library.empty()) o.library = DefaultLibrary();
+  std::vector<std::string> tried;  // where the library was looked for, when no --library names it
+  if (o.library.empty()) o.library = DefaultLibrary(tried);
 
   void* handle = ::dlopen(o.library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     std::fprintf(stderr, "korva-import: cannot load %s: %s\n", o.library.c_str(), ::dlerror());
+    // A name without '/' is looked for on the system's library path; say where else it was sought.
+    if (o.library.find('/') == std::string::npos) {
+      std::string places;
+      for (const std::string& t : tried) places += "in " + t + ", ";
+      std::fprintf(stderr,
+                   "korva-import: %s was looked for %s%s the system's library path (LD_LIBRARY_PATH, "
+                   "/etc/ld.so.conf); --library PATH names it\n",
+                   o.library.c_str(), places.c_str(), places.empty() ? "on" : "then on");
+    }
     return 2;
   }
   auto convertDatabase = reinterpret_cast<ConvertFn>(::dlsym(handle, "iVntKorvaConvertDatabase"));
@@ -265,6 +412,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  WarnAboutFlags(o);
   // The entry shows its message boxes on standard error: keep them after what was printed before.
   std::fflush(stdout);
   char* logOut = nullptr;
@@ -291,6 +439,7 @@ int main(int argc, char** argv) {
   // Which log tells of this run: a log beside the project that this run did not write is older.
   const std::string besideProject = KorvaLogPathFor(o.gen);
   if (logWritten) {
+    ExplainImportFailure(o, logPath);
     std::fprintf(stderr, "korva-import: the import log of this run is %s\n", logPath.c_str());
   } else if (!logPath.empty()) {
     std::fprintf(stderr, "korva-import: the import log %s could not be written\n", logPath.c_str());
@@ -302,5 +451,7 @@ int main(int argc, char** argv) {
                  besideProject.c_str());
   else if (logPath.empty())
     std::fprintf(stderr, "korva-import: no import log was written\n");
+  if (const std::string problem = RoadFolderProblem(o.road); !problem.empty())
+    std::fprintf(stderr, "korva-import: %s\n", problem.c_str());
   return 1;
 }

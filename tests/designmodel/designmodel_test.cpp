@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -441,6 +442,126 @@ TEST(DesignModelOpen, AccessDenied) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "running as root and cannot drop root: access is never refused";
   EXPECT_EQ(WEXITSTATUS(status), 9);
+}
+
+// Why a file is no design model, in words: where the text stops being JSON and what was expected,
+// the key path of a value of the wrong type, what the header says. Opening with the reason gives
+// the same error as opening without it, and the same reason as the text alone.
+TEST(DesignModelOpen, FailureReasons) {
+  TempDir dir("kvdm-test-");
+  const std::string model = ReadFile(kSampleJson);
+  const std::string cut = model.substr(0, 2000);
+  const size_t cutLines = static_cast<size_t>(std::count(cut.begin(), cut.end(), '\n'));
+  const std::string cutColumn = std::to_string(cut.size() - (cut.rfind('\n') + 1) + 1);
+  struct Case {
+    const char* what;
+    std::string text;
+    int error;
+    std::string reason;  // the whole reason, or its start when it ends in "..."
+  };
+  const std::vector<Case> cases = {
+      {"cut off", cut, -3,
+       "the text ends too early (cut off?) at line " + std::to_string(cutLines + 1) + ", column " + cutColumn +
+           ": syntax error while parsing ..."},
+      {"cut off in a key", "{\"format\": \"kvdesignmodel\",\n  \"in_da", -3,
+       "the text ends too early (cut off?) at line 2, column 9: syntax error while parsing object key - invalid "
+       "string: missing closing quote; last read: '\"in_da'; expected string literal"},
+      {"empty", " \n", -3, "the file is empty"},
+      {"no JSON", "KORVA\n", -3,
+       "not valid JSON at line 1, column 1: syntax error while parsing value - invalid literal; last read: 'K'"},
+      {"a missing comma", "{\"format\": \"kvdesignmodel\"\n \"in_data\": {}}", -3,
+       "not valid JSON at line 2, column 10: syntax error while parsing object - unexpected string literal; "
+       "expected '}'"},
+      {"text after the document", Doc("{}") + " x", -3, "not valid JSON at line 1, column 65: ..."},
+      {"a control byte in a text", "{\"format\": \"kv\x01\"}", -3, "not valid JSON at line 1, column 15: ..."},
+      {"invalid UTF-8 is shown escaped", std::string("{\"format\": \"\xC3\x28\"}"), -3,
+       "not valid JSON at line 1, column 14: syntax error while parsing value - invalid string: ill-formed UTF-8 "
+       "byte; last read: '\"\\xC3('"},
+      {"a NUL byte", std::string("{\n \"a\": 1\0}", 12), -3, "a NUL byte at line 2, column 8; JSON text holds none"},
+      {"a list", "[1]", -3, "the text is a list, not an object: a design model is one JSON object"},
+      {"a key twice at the top", R"({"format": "kvdesignmodel", "format": "kvdesignmodel"})", -3,
+       "the key \"format\" stands twice in one object, at the top level"},
+      {"a key twice deep inside", Doc(R"({"alignments": [{"id": 1}, {"id": 2, "name": "a", "id": 3}]})"), -3,
+       "the key \"id\" stands twice in one object, at in_data.alignments[1]"},
+      {"a key twice after a list", Doc(R"({"x": [[1, {}], 2], "surfaces": [{}, {"name": "a", "name": "b"}]})"), -3,
+       "the key \"name\" stands twice in one object, at in_data.surfaces[1]"},
+      {"text for a number", Doc(R"({"model_type": "Road"})"), -3, "at in_data.model_type: expected a number, found a text"},
+      {"fraction for an int", Doc(R"({"model_type": 1.5})"), -3,
+       "at in_data.model_type: expected a whole number from -2147483648 to 2147483647, found 1.5"},
+      {"negative serial number", Doc(R"({"elevation_reference_surface": {"decimal": 1.01, "serial_number": -1}})"), -3,
+       "at in_data.elevation_reference_surface.serial_number: expected a whole number from 0 to 4294967295, found -1"},
+      {"text for a surface number", Doc(R"({"elevation_reference_surface": "1.01"})"), -3,
+       "at in_data.elevation_reference_surface: expected a number or an object with \"decimal\", found a text"},
+      {"object for a list", Doc(R"({"surfaces": {}})"), -3, "at in_data.surfaces: expected a list, found an object"},
+      {"null in a list of objects", Doc(R"({"surfaces": [{}, null]})"), -3,
+       "at in_data.surfaces[1]: expected an object, found null"},
+      {"null in a list of numbers",
+       R"({"format": "kvdesignmodel", "result_data": {"sections": [{"terrain": {"materials": [1, null]}}]}})", -3,
+       "at result_data.sections[0].terrain.materials[1]: expected a value (a list holds no null), found null"},
+      {"wrong type deep inside",
+       R"({"format": "kvdesignmodel", "result_data": {"sections": [{}, {"model": {"road_bed": [{"distance": "x"}]}}]}})",
+       -3, "at result_data.sections[1].model.road_bed[0].distance: expected a number, found a text"},
+      {"no format", R"({"in_data": {}})", -4,
+       "it has no \"format\" key; a design model has \"format\": \"kvdesignmodel\""},
+      {"another format", R"({"format": "geojson"})", -4, "its \"format\" is \"geojson\", not \"kvdesignmodel\": it is no design model"},
+      {"format not a text", R"({"format": 1})", -4, "its \"format\" is a number, not the text \"kvdesignmodel\""},
+      {"text for the version", R"({"format": "kvdesignmodel", "format_version": "1"})", -3,
+       "its \"format_version\" is a text, expected a number"},
+      {"newer version", R"({"format": "kvdesignmodel", "format_version": 2.5})", -4,
+       "its \"format_version\" is 2.5, newer than 1, the newest this reader knows"},
+      {"a design model", Doc("{}"), 0, ""},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const auto matches = [&](const std::string& reason) {
+      if (c.reason.size() > 3 && c.reason.compare(c.reason.size() - 3, 3, "...") == 0)
+        return reason.rfind(c.reason.substr(0, c.reason.size() - 3), 0) == 0;
+      return reason == c.reason;
+    };
+    int textError = 1;
+    const std::string fromText = detail::TextFailureReason(c.text, textError);
+    EXPECT_EQ(textError, c.error);
+    EXPECT_TRUE(matches(fromText)) << fromText;
+
+    const fs::path file = dir.path() / ("m" + std::to_string(i) + ".json");
+    WriteFile(file, c.text);
+    int plain = 1, error = 1;
+    std::string reason = "stale";
+    Model without(CDesignModel::Open(file.string(), plain));
+    Model with(CDesignModel::Open(file.string(), error, reason));
+    EXPECT_EQ(error, plain);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(with == nullptr, error != 0);
+    EXPECT_EQ(reason, fromText);
+  }
+}
+
+// A file that cannot be opened or read: the system's reason.
+TEST(DesignModelOpen, FailureReasonsOfFiles) {
+  TempDir dir("kvdm-test-");
+  const fs::path p = dir.path();
+  ASSERT_EQ(mkfifo((p / "pipe.kvdm.json").c_str(), 0600), 0);
+  fs::create_directory(p / "folder.kvdm.json");
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {(p / "none.gen").string(), "No such file or directory"},
+      {(p / "none" / "m.gen").string(), "No such file or directory"},
+      {(p / "pipe.gen").string(), "it is not a regular file"},
+      {(p / "folder.gen").string(), "it is a folder"},
+      {"", "No such file or directory"},  // the sidecar ".kvdm.json"
+      {std::string("a\0b.gen", 7), "its name holds a NUL byte"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    int error = 0;
+    std::string reason;
+    EXPECT_EQ(CDesignModel::Open(c.path, error, reason), nullptr);
+    EXPECT_EQ(error, -2);
+    EXPECT_EQ(reason, c.reason);
+  }
 }
 
 TEST(DesignModelOpen, SidecarOfAPath) {

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/tempdir.h"
 
@@ -37,10 +41,11 @@ class KorvaImportCli : public ::testing::Test {
 
   // Runs the program through the shell with arguments already quoted, in a UTF-8 locale unless the
   // shell prefix sets another.
-  Outcome Run(const std::string& args, const std::string& prefix = "LC_ALL=C.UTF-8") {
+  Outcome Run(const std::string& args, const std::string& prefix = "LC_ALL=C.UTF-8",
+              const std::string& program = kProgram) {
     Outcome o{-1, {}, {}};
     const fs::path err = tmp_.path() / "stderr";
-    FILE* p = popen((prefix + " '" + kProgram + "' " + args + " 2>" + Q(err)).c_str(), "r");
+    FILE* p = popen((prefix + " '" + program + "' " + args + " 2>" + Q(err)).c_str(), "r");
     if (!p) return o;
     char buf[4096];
     for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) o.out.append(buf, n);
@@ -107,9 +112,9 @@ TEST_F(KorvaImportCli, OptionForms) {
     fs::path road;
   } cases[] = {
       {"--flags=0xF " + gen_ + " " + Q(dir_ / "a.sfi"), "(flags 15)", dir_ / "a.sfi"},
-      {"--flags 0 --quiet --factory-settings=" + Q(std::string(VNT_SOURCE_DIR) + "/samples/factory-settings.ini") +
+      {"--flags 1 --quiet --factory-settings=" + Q(std::string(VNT_SOURCE_DIR) + "/samples/factory-settings.ini") +
            " -- " + gen_ + " " + Q(dir_ / "-x" / "b.sfi"),
-       "(flags 0)", dir_ / "-x" / "b.sfi"},
+       "(flags 1)", dir_ / "-x" / "b.sfi"},
       {"--flags 010 " + gen_ + " -- " + Q(dir_ / "c.sfi"), "(flags 10)", dir_ / "c.sfi"},
   };
   for (const auto& c : cases) {
@@ -176,6 +181,185 @@ TEST_F(KorvaImportCli, EmptyFactorySettings) {
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_TRUE(Has(o.err, "empty.ini\" have no entries in 24 of their 24 sections")) << o.err;
   EXPECT_TRUE(Has(o.err, "MassCalcStandard")) << o.err;
+}
+
+// Flags that name no import part are refused before anything is read or written: the road file
+// keeps its bytes. Bits the import does not know beside known ones are ignored with a warning, and
+// so is flag 2 without flag 1, whose elevation differences would be lost.
+TEST_F(KorvaImportCli, FlagsThatImportNothingOrLess) {
+  const fs::path road = dir_ / "e6-hov.sfi";
+  ASSERT_EQ(Run(gen_ + " " + Q(road)).status, 0);
+  const std::string good = ReadFile(road.string());
+  const std::string log = ReadFile((dir_ / "e6-hov.log").string());
+  for (const char* flags : {"0", "0x10", "65536", "0xFFF0", "4294967280"}) {
+    SCOPED_TRACE(flags);
+    const Outcome o = Run(gen_ + " " + Q(road) + " --flags " + flags);
+    EXPECT_EQ(o.status, 2) << o.out << o.err;
+    EXPECT_TRUE(Has(o.err, std::string("--flags ") + flags + " names no part to import")) << o.err;
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(ReadFile(road.string()), good);
+    EXPECT_EQ(ReadFile((dir_ / "e6-hov.log").string()), log) << "the import did not run";
+  }
+
+  const struct {
+    const char* flags;
+    const char* warning;  // a part of standard error; "" for none
+  } cases[] = {
+      {"0x1F", "--flags 0x1F holds bits that name no import part (0x10); they are ignored\n"},
+      {"0x1FFFF", "(0x1FFF0); they are ignored, and only 65535 exactly resets the road file first"},
+      {"65535", ""},
+      {"15", ""},
+      {"2", "--flags 2 has 2 without 1: the elevation differences are read but not kept"},
+      {"10", "2 without 1"},
+      {"3", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    const Outcome o = Run(gen_ + " " + Q(road) + " --quiet --flags " + c.flags);
+    EXPECT_EQ(o.status, 0) << o.err;
+    if (*c.warning)
+      EXPECT_TRUE(Has(o.err, c.warning)) << o.err;
+    else
+      EXPECT_EQ(o.err, "");
+  }
+}
+
+// Flag 2 alone reads the reference alignment's vertical geometry onto a line that is no centre line:
+// the elevation differences are not kept, as --help says; with flag 1 they are.
+TEST_F(KorvaImportCli, ElevationDifferencesNeedFlag1) {
+  EXPECT_TRUE(Has(Run("--help").out, "without 1 they are read but not kept (give 3)"));
+  const struct {
+    const char* flags;
+    bool kept;  // the road file holds the elevation differences
+  } cases[] = {{"2", false}, {"3", true}, {"0xA", false}, {"0xB", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    const fs::path road = dir_ / (std::string("f") + c.flags + ".sfi");
+    const Outcome o = Run(gen_ + " " + Q(road) + " --flags " + c.flags);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(Has(o.out, "Leser tabell: Overstyring av vertikalkurvatur")) << o.out;
+    const std::string text = ReadFile(road.string());
+    EXPECT_TRUE(Has(text, "VERLINE")) << text;
+    EXPECT_EQ(Has(text, "DIFFALTITUDES"), c.kept) << text;
+  }
+}
+
+// A design model that cannot be read: which file and why, on standard error also with --quiet; the
+// log keeps its own line.
+TEST_F(KorvaImportCli, SaysWhyTheDesignModelCannotBeRead) {
+  const std::string model = ReadFile((dir_ / "e6-hov.kvdm.json").string());
+  ASSERT_GT(model.size(), 1000u);
+  const auto project = [&](const std::string& name, const std::string* json,
+                           const std::string& gen = "KORVA project\n") {
+    WriteFile((dir_ / (name + ".gen")).string(), gen);
+    if (json) WriteFile((dir_ / (name + ".kvdm.json")).string(), *json);
+    return Q(dir_ / (name + ".gen"));
+  };
+  std::string cut = model.substr(0, model.size() / 2);
+  const std::string cutWhere = [&] {
+    const size_t lastBreak = cut.rfind('\n');
+    return "line " + std::to_string(std::count(cut.begin(), cut.end(), '\n') + 1) + ", column " +
+           std::to_string(cut.size() - (lastBreak == std::string::npos ? 0 : lastBreak + 1) + 1);
+  }();
+  const std::string notJson = "KORVA 20 GEN\n";
+  std::string wrongType = model;
+  wrongType.replace(wrongType.find("\"alignments\": ["), 15, "\"alignments\": \"x\", \"ignored\": [");
+  const std::string otherFormat = R"({"format": "geojson", "features": []})";
+  const struct {
+    std::string args;
+    std::vector<std::string> err;  // parts of standard error
+    std::string logLine;           // the log's own line
+  } cases[] = {
+      {project("cut", &cut) + " " + Q(dir_ / "r.sfi"),
+       {"the design model " + (dir_ / "cut.kvdm.json").string() + " cannot be read: the text ends too early (cut off?) at " +
+            cutWhere + ": syntax error while parsing ",
+        "the import log of this run is"},
+       "Feil ved \xE5pning av KORVA database -3"},
+      {project("nojson", &notJson) + " " + Q(dir_ / "r.sfi") + " --status-text",
+       {"nojson.kvdm.json cannot be read: not valid JSON at line 1, column 1: syntax error while parsing value"},
+       "Illegal file (cannot read content properly)"},
+      {project("wrong", &wrongType) + " " + Q(dir_ / "r.sfi"),
+       {"wrong.kvdm.json cannot be read: at in_data.alignments: expected a list, found a text\n"},
+       "Feil ved \xE5pning av KORVA database -3"},
+      {project("other", &otherFormat) + " " + Q(dir_ / "r.sfi"),
+       {"other.kvdm.json cannot be read: its \"format\" is \"geojson\", not \"kvdesignmodel\""},
+       "Feil ved \xE5pning av KORVA database -4"},
+      {project("nomodel", nullptr) + " " + Q(dir_ / "r.sfi"),
+       {"nomodel.kvdm.json cannot be read: No such file or directory\n",
+        "the converter makes the design model from the project: add --convert"},
+       "Feil ved \xE5pning av KORVA database -2"},
+      {Q(dir_ / "e6-hvo.gen") + " " + Q(dir_ / "r.sfi"),
+       {"e6-hvo.kvdm.json cannot be read: No such file or directory\n",
+        "there is no project " + (dir_ / "e6-hvo.gen").string() + " either: is its name misspelt?"},
+       "Feil ved \xE5pning av KORVA database -2"},
+      {Q(dir_ / "e6-hvo.gen") + " " + Q(dir_ / "r.sfi") + " --convert",
+       {"the converter did not convert " + (dir_ / "e6-hvo.gen").string() +
+            ": Feil kode 0: GEN / VEG / TER / MAS / VPR / HOR / VRT ikke funnet",
+        "the project " + (dir_ / "e6-hvo.gen").string() + " cannot be read: No such file or directory"},
+       "Feil kode 0: GEN / VEG / TER / MAS / VPR / HOR / VRT ikke funnet"},
+      // The converter ends with a status it does not give: the log holds an empty line only.
+      {project("exit5", &model, "#exit 5\n") + " " + Q(dir_ / "r.sfi") + " --convert",
+       {"the converter did not convert " + (dir_ / "exit5.gen").string() +
+        ": it could not be started or ended with an unknown exit status"},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome o = Run(c.args + " --quiet");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    for (const std::string& part : c.err) EXPECT_TRUE(Has(o.err, part)) << part << "\n" << o.err;
+    EXPECT_TRUE(Has(o.err, "the road file was not written")) << o.err;
+    // The log of this run holds the import's own line.
+    const std::string args = c.args;
+    const std::string gen = args.substr(1, args.find('\'', 1) - 1);
+    EXPECT_EQ(ReadFile(fs::path(gen).replace_extension("log").string()), c.logLine + "\r\n");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "r.sfi"));
+}
+
+// A library that is not found: where it was looked for.
+TEST_F(KorvaImportCli, LibraryNotFound) {
+  const fs::path bin = tmp_.path() / "alone" / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(kProgram, bin / "korva-import");
+  const Outcome o = Run(gen_ + " " + Q(dir_ / "r.sfi"), "LC_ALL=C.UTF-8 LD_LIBRARY_PATH=", (bin / "korva-import").string());
+  EXPECT_EQ(o.status, 2);
+  EXPECT_TRUE(Has(o.err, "cannot load libvntkorva.so")) << o.err;
+  const std::string folder = fs::canonical(bin).string();
+  EXPECT_TRUE(Has(o.err, "libvntkorva.so was looked for in " + fs::path(folder).parent_path().string() +
+                             "/lib/libvntkorva.so, in " + folder + "/libvntkorva.so, then on the system's library path"))
+      << o.err;
+  EXPECT_FALSE(fs::exists(dir_ / "r.sfi"));
+}
+
+// A road file whose folder cannot take it: the folder and why.
+TEST_F(KorvaImportCli, RoadFileFolderCannotTakeIt) {
+  std::vector<std::pair<fs::path, std::string>> cases = {
+      {dir_ / "e6-hov.gen" / "r.sfi", "the road file's folder " + (dir_ / "e6-hov.gen").string() + " is not a folder"},
+      {dir_ / "none" / "r.sfi",
+       "the road file's folder " + (dir_ / "none").string() + " cannot be reached: No such file or directory"},
+  };
+  // A folder nobody may write in: a read-only one, or for the superuser (who writes anywhere else)
+  // the kernel's settings folder, which takes no new files.
+  const fs::path ro = dir_ / "ro";
+  fs::create_directory(ro);
+  fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
+  if (::access(ro.c_str(), W_OK) != 0)
+    cases.push_back({ro / "r.sfi", "the road file's folder " + ro.string() + " is not writable (Permission denied)"});
+  else if (::access("/proc/sys", W_OK) != 0)
+    cases.push_back({fs::path("/proc/sys/r.sfi"), "the road file's folder /proc/sys is not writable ("});
+  for (const auto& [road, why] : cases) {
+    SCOPED_TRACE(road);
+    const Outcome o = Run(gen_ + " " + Q(road) + " --quiet");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(Has(o.err, "the road file was not written")) << o.err;
+    EXPECT_TRUE(Has(o.err, why)) << o.err;
+    EXPECT_FALSE(fs::exists(road));
+  }
+  fs::permissions(ro, fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_empty(ro));
+  if (cases.size() < 3) GTEST_SKIP() << "no folder without write access was found";
 }
 
 }  // namespace
