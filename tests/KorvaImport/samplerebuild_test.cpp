@@ -1,7 +1,8 @@
 // The sample projects as a host meets them: imported into a road file with every flag, the road file
 // loaded, and every cross section rebuilt through the construction driver from the imported design
 // tables. Each rebuilt section must keep plain invariants, and its pavement must match what the imported
-// profile of the section showed: the same layers, reaching across the centre.
+// profile of the section showed: the same layers, reaching across the centre, the top one ending on the
+// shoulder edges' surface-edge line.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -95,6 +96,18 @@ double RunAt(const Stretch& r, double x) {
   return low;
 }
 
+// Whether the point lies on one of the runs' segments within tol.
+bool OnLine(const std::vector<Stretch>& runs, Pt p, double tol) {
+  for (const Stretch& r : runs)
+    for (size_t i = 0; i + 1 < r.size(); ++i) {
+      const Pt a = r[i], b = r[i + 1];
+      const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+      const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+      if (std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y) <= tol) return true;
+    }
+  return false;
+}
+
 // What a section's imported profile showed of its pavement.
 struct Imported {
   std::set<int> layers;  // pavement layer lines with points
@@ -168,7 +181,21 @@ TEST_P(SampleRebuild, EverySectionKeepsItsInvariantsAndItsPavement) {
 
     const std::vector<Stretch> top = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, kTopLine)));
     if (top.empty()) fault(c, theo, kTopLine, "missing");
-    if (Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, kEdgeLine))).size() > 0) ++edgeLines;
+    // The top layer ends on the surface-edge line on each side where that line has a run: the edges
+    // cut the layers, whether the layer meets a point of the run or crosses it between two.
+    const std::vector<Stretch> edges = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, kEdgeLine)));
+    if (!edges.empty()) ++edgeLines;
+    if (const std::vector<Stretch> first = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, kFirstLayer)));
+        !first.empty()) {
+      for (const bool left : {true, false}) {
+        bool edgeOnSide = false;
+        for (const Stretch& r : edges)
+          edgeOnSide |= std::all_of(r.begin(), r.end(), [&](Pt p) { return left ? p.x < 0 : p.x > 0; });
+        const Pt end = left ? first.front().front() : first.back().back();
+        if (edgeOnSide && !OnLine(edges, end, kAboveTop))
+          fault(c, theo, kFirstLayer, fmt::format("ends at ({:.4f}, {:.4f}), off the surface-edge line", end.x, end.y));
+      }
+    }
     std::set<int> rebuilt;
     for (SfSectionLine* l = pSfSectGetFirstLine(s); l; l = pSfSectLineGetNext(l)) {
       const int number = iSfLayerIdGetNumber(l->id);
@@ -205,7 +232,7 @@ TEST_P(SampleRebuild, EverySectionKeepsItsInvariantsAndItsPavement) {
   }
   EXPECT_EQ(static_cast<size_t>(sections), imported.size());
   EXPECT_GE(layerLines, sections) << "every section has pavement layers";
-  RecordProperty("edge_line_sections", static_cast<int>(edgeLines));
+  EXPECT_EQ(edgeLines, sections) << "every section has its shoulder edges on line 5";
   std::string shown;
   for (size_t i = 0; i < std::min(faults.size(), kShown); ++i) shown += "\n  " + faults[i];
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults over " << sections << " sections:" << shown;
