@@ -185,6 +185,7 @@ struct Line5Runs {
   std::vector<const SfPavementSurfEdge*> edge;  // per run, null when none
   std::vector<Pt> points;                        // sorted by offset
   std::vector<std::pair<SfSectionPoint*, int>> segStarts;  // segment start and its run
+  mutable SfXsSegRangeIndex segments{kCrossTol};           // the segments by offset, in segStarts order
 
   Line5Runs(const SfSectionLine* line5, const SfPavementPackage* package) {
     int run = -1;
@@ -195,16 +196,24 @@ struct Line5Runs {
         edge.push_back(RunEdge(package, p));
       }
       points.push_back({p->offset, p->height, run});
-      if (Defined(pSfSectPtGetNext(p))) segStarts.emplace_back(p, run);
+      if (SfSectionPoint* q = pSfSectPtGetNext(p); Defined(q)) {
+        segStarts.emplace_back(p, run);
+        segments.Add(p, q, p->offset, q->offset);
+      }
     }
     std::sort(points.begin(), points.end(), [](const Pt& a, const Pt& b) { return a.offset < b.offset; });
   }
-  // The run of a line-5 point within tol of p; -1 when none.
+  // The run of line 5 that p lies on within tol: at one of its points, else on one of its segments
+  // (where the layer crossings of the edge runs lie); -1 when none.
   int RunAt(const SfSectionPoint* p, double tol) const {
     auto it = std::lower_bound(points.begin(), points.end(), p->offset - tol,
                                [](const Pt& a, double v) { return a.offset < v; });
     for (; it != points.end() && it->offset <= p->offset + tol; ++it)
       if (std::fabs(static_cast<double>(it->height) - p->height) <= tol) return it->run;
+    for (const SfXsSegRangeIndex::Seg* s : segments.Meeting(p->offset - tol, p->offset + tol))
+      if (dGeoSegmentDistSq(s->p->offset, s->p->height, s->q->offset, s->q->height, p->offset, p->height) <=
+          tol * tol)
+        return segStarts[s->order].second;
     return -1;
   }
   int SideOf(int run) const { return run >= 0 && run < static_cast<int>(edge.size()) ? CodeSide(edge[run]) : -1; }

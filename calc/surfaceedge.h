@@ -75,5 +75,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
 
 // With line 5: every layer line gains the crossings of the edge runs of line 5, and is cut back to
 // them: beyond the outermost edge of each side, and between a right-facing and a left-facing edge that
-// meet it. Side codes are repaired and doubled points of equal code removed afterwards.
+// meet it. A layer point counts as on a run when it lies on one of the run's points or segments
+// (0.0005), so a crossing between two points of a run cuts like one at a point. Side codes are
+// repaired and doubled points of equal code removed afterwards.
 void vSfXsCutLayersAtEdges(SfDb* db, SfSection* section, const GrPolygonSet* regions, SfPavementPackage* working);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample KORVA projects under samples/: a ".gen" stand-in text and its design model.
 
-    python3 tools/make_sample_project.py [output folder, default samples/]
+    python3 tools/make_sample_project.py [--help] [folder]   (default folder: samples/)
 
 The output is deterministic (no random numbers, fixed rounding), so running it again gives the
 same files. Two projects:
@@ -16,10 +16,10 @@ Geometry conventions: azimuth from north, clockwise; a positive radius turns rig
 right of the direction of travel), a negative one left; 0 is straight. Offsets across the
 alignment are negative on the left. A slope is the height change per metre outward.
 """
+import argparse
 import json
 import math
 import os
-import sys
 import uuid
 
 ROUND = 4
@@ -389,14 +389,19 @@ def build_project(p):
                    "layer_elevations": entries, "objects": objects}
         sections.append({"chainage": r(ch), "terrain": terrain, "model": model})
 
-    def runs(chainages):
+    def rock_runs(chainages):
+        """Runs of neighbouring section chainages (20 m apart): (first, last), a single one too."""
         out = []
         for c in chainages:
             if out and abs(out[-1][1] - (c - 20.0)) < 1e-9:
                 out[-1][1] = c
             else:
                 out.append([c, c])
-        return [(a, b) for a, b in out if b > a]
+        return [(a, b) for a, b in out]
+
+    def runs(chainages):
+        """The runs of two sections or more."""
+        return [(a, b) for a, b in rock_runs(chainages) if b > a]
 
     surfaces = []
     for side in (-1, 1):
@@ -431,15 +436,23 @@ def build_project(p):
                 "horizontal_line_elements": horizontal_elements(sn, se, p["start"][2], stretches),
                 "vertical_line_angle_points": vertical}
 
+    # rock shelves along the rock cuts of two sections or more
     rock = runs(rock_cut)
+    # The pavement follows each section's own template: the rock template over every run of rock-cut
+    # sections (a single one too), the soil template elsewhere, changing halfway between two sections
+    # so that no section lies on a border. The sub-grades give the same ranges (type 1 rock, 2 soil),
+    # each ending at its chainage.
+    rock_pavement = [(max(0.0, a - 10.0), min(length, b + 10.0)) for a, b in rock_runs(rock_cut)]
     soil = []
     pos = 0.0
-    for a, b in rock:
+    for a, b in rock_pavement:
         if a > pos:
             soil.append((pos, a))
         pos = b
     if pos < length:
         soil.append((pos, length))
+    sub_grades = [{"chainage": b, "given_type": 1 if (a, b) in rock_pavement else 2}
+                  for a, b in sorted(soil + rock_pavement)]
 
     in_data = {
         "model_version_number": p["version"], "model_type": p["type"],
@@ -471,9 +484,9 @@ def build_project(p):
         "pvmt_sections_soil": [{"from_chainage": a, "to_chainage": b, "pavement_template_id": 1}
                                for a, b in soil],
         "pvmt_sections_rock": [{"from_chainage": a, "to_chainage": b, "pavement_template_id": p["rock_template"]}
-                               for a, b in rock],
+                               for a, b in rock_pavement],
         "pvmt_tmpls": p["templates"],
-        "sub_grades": p["sub_grades"],
+        "sub_grades": sub_grades,
         "detailed_pvmt_layers": p["detailed"],
         "top_soil_removals": p["top_soil"],
         "soft_spot_removals": p["soft_spots"],
@@ -486,7 +499,9 @@ def build_project(p):
 def template(tid, name, layers, edge_layer_width):
     surfaces = []
     for number in (-1.01, 1.01, -2.01, 2.01):
-        edge = 1 if abs(number) == 2.01 else 0
+        # the asphalt shoulder's outer end is a surface edge facing outward: code 1 on the left, 2 on
+        # the right
+        edge = (1 if number < 0 else 2) if abs(number) == 2.01 else 0
         surfaces.append({"surface_number": number, "edge_code": edge,
                          "layers": [{"layer_type": t, "thickness": th,
                                      "width": edge_layer_width if edge else 0.0,
@@ -590,8 +605,6 @@ def e6_hov():
         "ws_models": [{"from_chainage": 1380.0, "to_chainage": 1520.0, "ws_model": "Overvann Hovsbekken"}],
         "templates": [template(1, "Asfalt ÅDT 8000 – jord", [(1, 0.045), (2, 0.06), (11, 0.1), (12, 0.15), (21, 0.55)], 0.25),
                       template(2, "Asfalt ÅDT 8000 – fjellskjæring", [(1, 0.045), (2, 0.06), (11, 0.1), (23, 0.3)], 0.0)],
-        "sub_grades": [{"chainage": 600.0, "given_type": 1}, {"chainage": 1100.0, "given_type": 1},
-                       {"chainage": 1520.0, "given_type": 2}],
         "detailed": [
             {"layer_type": 21,
              "surfaces_left": [{"end_surface": False, "sections": [
@@ -654,7 +667,6 @@ def bane():
         "ws_models": [],
         "templates": [template(1, "Underbygning jernbane", [(30, 0.3), (23, 0.4)], 0.0),
                       template(2, "Underbygning jernbane – fjellskjæring", [(30, 0.3), (23, 0.2)], 0.0)],
-        "sub_grades": [{"chainage": 600.0, "given_type": 2}],
         "detailed": [],
         "top_soil": [{"from_chainage": 0.0, "to_chainage": 600.0, "cut_code": 1, "fill_code": 1,
                       "criteria": 1, "cut_slope": 0.6667, "fill_slope": 0.5, "min_fill_height": 0.0,
@@ -682,8 +694,15 @@ def write_project(folder, stem, p):
         f.write("\n")
 
 
-def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "samples")
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        prog="make_sample_project.py",
+        description="Writes the sample KORVA projects e6-hov and bane-nordlandsbanen (a \".gen\" stand-in "
+                    "and its design model each) into a folder. The output is deterministic.")
+    parser.add_argument("folder", nargs="?", default=os.path.join(os.path.dirname(__file__), "..", "samples"),
+                        help="output folder, each project in a subfolder of its name (default: the samples "
+                             "folder of the source tree); put -- before a name that starts with '-'")
+    out = parser.parse_args(argv).folder
     write_project(os.path.join(out, "e6-hov"), "e6-hov", e6_hov())
     write_project(os.path.join(out, "bane-nordlandsbanen"), "bane-nordlandsbanen", bane())
 

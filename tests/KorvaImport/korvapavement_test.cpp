@@ -118,9 +118,9 @@ TEST_F(Pavement, RoadSample) {
 
   // Soil sections first, then rock, in model order.
   EXPECT_EQ(Block("PAVEMENT").find(
-                "[+O_PAVEMENT]\r\n:PAVEMENTSECTIONSOIL 0.000 160.000 1\r\n:PAVEMENTSECTIONSOIL 280.000 700.000 1\r\n"
-                ":PAVEMENTSECTIONSOIL 840.000 1520.000 1\r\n:PAVEMENTSECTIONROCK 160.000 280.000 2\r\n"
-                ":PAVEMENTSECTIONROCK 700.000 840.000 2\r\n:PAVEMENTPACKAGE 1 \"Asfalt \xC5" "DT 8000 \x96 jord\"\r\n"
+                "[+O_PAVEMENT]\r\n:PAVEMENTSECTIONSOIL 0.000 150.000 1\r\n:PAVEMENTSECTIONSOIL 290.000 690.000 1\r\n"
+                ":PAVEMENTSECTIONSOIL 850.000 1520.000 1\r\n:PAVEMENTSECTIONROCK 150.000 290.000 2\r\n"
+                ":PAVEMENTSECTIONROCK 690.000 850.000 2\r\n:PAVEMENTPACKAGE 1 \"Asfalt \xC5" "DT 8000 \x96 jord\"\r\n"
                 "UNDERMEDIAN 0 0 0 0 0 0 1 0 0 0\r\nOUTEREDGETOTERRAIN 0 1\r\nOUTEREDGETOTERRAINSLOPE 0.667 0.667\r\n"
                 "USESURFACEEDGE 1 1\r\n"),
             0u)
@@ -131,8 +131,10 @@ TEST_F(Pavement, RoadSample) {
         ":PAVEMENTGRADUALLYCHANGINGLAYER 20100\r\nEXTRAWIDTH 0.250\r\nGRADIENT 0.500\r\nTRANSITIONGRADIENT 0.100\r\n",
         ":PAVEMENT_SURFACEEDGE -20100\r\nCODE 1\r\n"
         "WIDTH 0.250 0.250 0.000 0.250 0.250 0.000 0.250 0.000 0.000 0.000\r\n",
+        ":PAVEMENT_SURFACEEDGE 20100\r\nCODE 2\r\n",
         ":PAVEMENTPACKAGE 2 \"Asfalt \xC5" "DT 8000 \x96 fjellskj\xE6ring\"\r\nUNDERMEDIAN 0 0 0 0 0 0 0 0 1 0\r\n",
-        ":PAVEMENTAPPEARINGS\r\n 0.0000 1100.0000 1\r\n 1100.0000 1520.0000 0\r\n"})
+        ":PAVEMENTAPPEARINGS\r\n 0.0000 150.0000 0\r\n 150.0000 290.0000 1\r\n 290.0000 690.0000 0\r\n"
+        " 690.0000 850.0000 1\r\n 850.0000 1520.0000 0\r\n"})
     EXPECT_TRUE(Has(line)) << line;
 
   // Surface edges only for the edge surfaces; the package keeps its surfaces in number order.

@@ -224,6 +224,35 @@ TEST(CutLayersAtEdges, LayersEndOnTheOuterEdgeRuns) {
   ExpectRows(road.cs.Theo(51), {{-3.5f, 9.7f, -10100}, {0, 9.7f}, {3.5f, 9.7f, 10100}, {3.8f, 9.7f, 10101}});
 }
 
+// A layer that crosses an edge run between two of the run's points ends at the crossing, as one that
+// meets a point of the run does: on both sides the crossing is inserted and what lies beyond it goes.
+// (The run falls 1.0 per unit from (3.5, 10) through (3.6, 9.9) and (3.8, 9.7).)
+TEST(CutLayersAtEdges, LayerCrossingARunBetweenItsPoints) {
+  const struct {
+    float height;  // of the flat layer
+    float end;     // where the cut layer ends on the right (mirrored on the left)
+  } cases[] = {{9.9f, 3.6f}, {9.85f, 3.65f}, {9.75f, 3.75f}, {9.7f, 3.8f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    EdgeRoad road;
+    road.cs.AddTheo(50, {{-5, c.height, -10101}, {-3.5f, c.height, -10100}, {0, c.height},
+                         {3.5f, c.height, 10100}, {5, c.height, 10101}});
+    road.cs.AddTheo(51, {});
+    road.cs.AddTheo(5, {{-3.8f, 9.7f, -10102},
+                        {-3.6f, 9.9f, -10101},
+                        {-3.5f, 10, -10100},
+                        {-3.5f, G},
+                        {3.5f, 10, 10100},
+                        {3.6f, 9.9f, 10101},
+                        {3.8f, 9.7f, 10102}});
+    road.Edge(-10100, 1, 1.0);
+    road.Edge(10100, 2, 1.0);
+    road.Cut();
+    ExpectRows(road.cs.Theo(50), {{-c.end, c.height, -10101}, {-3.5f, c.height, -10100}, {0, c.height},
+                                  {3.5f, c.height, 10100}, {c.end, c.height, 10101}});
+  }
+}
+
 TEST(CutLayersAtEdges, GapBetweenARightAndALeftFacingEdge) {
   EdgeRoad road;
   road.cs.AddTheo(0, {{0, 10}, {3.5f, 10, 10100}, {3.5f, 10.15f, 10200}, {4, 10.15f, 10300}, {6, 10.1f, 10400}});
