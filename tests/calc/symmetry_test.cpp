@@ -282,7 +282,9 @@ TEST(Symmetry, SymmetricRoadsRebuildIntoMirroredSections) {
     ASSERT_TRUE(road.Rebuild());
     const std::vector<long> holding = road.Holding(v.lines);
     for (size_t i = 0; i < v.lines.size(); ++i) EXPECT_GT(holding[i], 0) << "line " << v.lines[i];
-    if (v.line0Major >= 0) EXPECT_TRUE(Line0Holds(road, v.line0Major)) << "code major " << v.line0Major;
+    if (v.line0Major >= 0) {
+      EXPECT_TRUE(Line0Holds(road, v.line0Major)) << "code major " << v.line0Major;
+    }
     for (const std::string& fault : MirrorFaults(road)) ADD_FAILURE() << fault;
   }
 }
