@@ -100,9 +100,9 @@ struct Lines {
 
 // Line 5's defined points from the one at p's offset outward that lie inside next and differ from it
 // (0.001); a line-5 point at next's offset with another height is copied and ends the copy. True when
-// a point was copied.
+// a point was copied. Of several line-5 points at p's offset the walk starts at the innermost.
 bool GapFromLine5(const Lines& l, const SfSectionPoint* p, const SfSectionPoint* next, int side) {
-  const SfSectionPoint* q = pSfSectLineFindOffset(l.line5, p->offset);
+  const SfSectionPoint* q = pSfSectLineFindOffsetInnermost(l.line5, p->offset, side);
   bool copied = false;
   for (; q; q = pSfSectPtStepOut(q, side)) {
     if (!Defined(q)) continue;
@@ -124,7 +124,7 @@ bool GapFromLine5(const Lines& l, const SfSectionPoint* p, const SfSectionPoint*
 // A gap point of the pavement bottom line met on the walk outward; p is the point before it.
 void BridgeGap(const Lines& l, const SfSectionPoint* p, const SfSectionPoint* g, int side, bool underMedian) {
   const SfSectionPoint* next = pSfSectPtStepOut(g, side);
-  if (l.line5 && p && next && pSfSectLineFindOffset(l.line5, p->offset) && GapFromLine5(l, p, next, side)) return;
+  if (l.line5 && p && next && GapFromLine5(l, p, next, side)) return;
   const SfSectionPoint* q0 = pSfSectLineFindOffsetFrom(l.line0, (p ? p : g)->offset, side);
   if (q0) {
     const GeoPoint2d at{g->offset, q0->height};
@@ -212,13 +212,14 @@ void FollowSurface(const Lines& l, int side) {
   }
 }
 
-// Step 3b. False when the stage must end at once (no end point on the side).
+// Step 3b. False when the stage must end at once (no end point on the side). Line 5 is copied from the
+// innermost of its points at e's offset, so that a vertical piece of it there is copied on either side.
 bool ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* regions, const SfExcavSlope* excav) {
   const SfDesign* design = pSfDbGetDesign(db);
   SfSectionPoint* e = EndOnSide(l.line1, side);
   bool fromLine5 = false;
   if (e && l.line5) {
-    if (const SfSectionPoint* q = pSfSectLineFindOffset(l.line5, e->offset)) {
+    if (const SfSectionPoint* q = pSfSectLineFindOffsetInnermost(l.line5, e->offset, side)) {
       fromLine5 = true;
       for (q = pSfSectPtStepOut(q, side); q; q = pSfSectPtStepOut(q, side)) {
         if (Defined(q)) e = AddCopy(l.line1, side, q);
@@ -250,8 +251,11 @@ void CentreFromLine5(const Lines& l) {
   SfSectionPoint* a = pSfSectLineGetFirstPtOnSide(l.line1, 1);
   SfSectionPoint* b = pSfSectLineGetFirstPtOnSide(l.line1, 2);
   if (!a || !b) return;
+  // The last line-5 point at or left of a and the first at or right of b: of several points at a's or
+  // b's offset the innermost, so that neither side copies a piece standing at its own end.
   const SfSectionPoint* from = pSfSectLineFindOffsetLeft(l.line5, a->offset);
-  const SfSectionPoint* to = pSfSectLineFindOffsetRight(l.line5, b->offset);
+  const SfSectionPoint* to = pSfSectLineGetFirstPt(l.line5);
+  while (to && to->offset < b->offset) to = pSfSectPtGetNext(to);
   if (!from) return;
   for (const SfSectionPoint* q = pSfSectPtGetNext(from); q && q != to; q = pSfSectPtGetNext(q)) {
     if (Defined(q)) pSfSectLineInsertPtCopy(l.line1, b, q);
@@ -408,7 +412,7 @@ void vSfXsBuildMode3Lines(SfSection* section, const SfLayerNameList* layerNames,
   vSfSectLineCopyKeepId(line1, bottom);
   for (int side = 1; side <= 2; ++side) {
     const SfSectionPoint* e = EndOnSide(line1, side);
-    const SfSectionPoint* q = e && sideLine ? pSfSectLineFindOffsetTol(sideLine, e->offset, kNear) : nullptr;
+    const SfSectionPoint* q = e && sideLine ? pSfSectLineFindOffsetInnermost(sideLine, e->offset, side) : nullptr;
     if (!q) continue;
     for (q = pSfSectPtStepOut(q, side); q; q = pSfSectPtStepOut(q, side)) {
       if (Defined(q)) AddCopy(line1, side, q);

@@ -87,6 +87,21 @@ bool CrossesLine0(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine*
   return boSfXsBuildXYSegCrossLine(&a, &b, line0, at, b.x > a.x ? 1 : 0, kNear) != 0;
 }
 
+// Of the defined points of the line at the offset (1e-5), the innermost of the side; null when none.
+SfSectionPoint* InnermostDefinedAt(const SfSectionLine* line, float offset, int side) {
+  SfSectionPoint* found = nullptr;
+  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
+    if (Near(p->offset, offset, kSame)) {
+      if (!Defined(p)) continue;
+      if (side == 2) return p;
+      found = p;
+    } else if (p->offset > offset) {
+      break;
+    }
+  }
+  return found;
+}
+
 bool HasPointAt(const SfSectionLine* line, const GeoPoint2d& at) {
   for (const SfSectionPoint* q = pSfSectLineGetFirstPt(line); q; q = pSfSectPtGetNext(q))
     if (Defined(q) && boSfSectPtEqualXY(q, &at, kNear)) return true;
@@ -532,6 +547,21 @@ void vSfXsTakeRoadCodes(SfSectionLine* line, const SfSectionLine* line0) {
   if (!line || !line0) return;
   for (const SfSectionPoint* r = pSfSectLineGetFirstPt(line0); r; r = pSfSectPtGetNext(r)) {
     if (!Defined(r) || Major(Code(r)) >= 4) continue;
+    const int side = iSfCodeGetSideOrBoth(Code(r));
+    if (side == 1 || side == 2) {
+      // The layer's points at r's offset (a vertical step, or the ends of two runs): the innermost
+      // takes r's code and each one outward of it the code one minor step further out, the same on
+      // either side.
+      if (SfSectionPoint* at = InnermostDefinedAt(line, r->offset, side)) {
+        SfCode code = Code(r);
+        for (SfSectionPoint* p = at; p && Near(p->offset, r->offset, kSame); p = pSfSectPtStepOut(p, side)) {
+          if (!Defined(p)) continue;
+          vSfSectPtSetCode(p, code);
+          code = iSfCodeAddMinor(code, side, 1);
+        }
+        continue;
+      }
+    }
     SfSectionPoint* at = pSfSectLineFindOffsetRight(line, r->offset);
     while (at && !Defined(at) && Near(at->offset, r->offset, kSame)) at = pSfSectPtGetNext(at);
     if (at && Near(at->offset, r->offset, kSame)) {

@@ -43,7 +43,9 @@ void vSfXsSplitAtCentre(SfSectionLine* line);
 void vSfXsTieInnerEnds(SfSectionLine* line, const SfSectionLine* line0, SfDb* db, SfSection* section,
                        const GrPolygonSet* regions, int* leftMoved, int* rightMoved);
 // Gives the line the codes of line 0's points of major part below 4: a point at the same offset takes
-// the code, else a point with the code is inserted where the line has a height.
+// the code (of several there, a step, the innermost of the code's side, and each one outward of it the
+// code one minor step further out, alike on both sides), else a point with the code is inserted where
+// the line has a height.
 void vSfXsTakeRoadCodes(SfSectionLine* line, const SfSectionLine* line0);
 
 // ---- by thickness ----

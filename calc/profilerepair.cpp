@@ -108,6 +108,18 @@ bool SlideToOffset(SfSectionPoint* p, const SfSectionPoint* a, const SfSectionPo
 
 bool OnSideStrictly(const SfSectionPoint* p, int side) { return side == 1 ? p->offset < 0.0f : p->offset > 0.0f; }
 
+// The first source point at or outward of the offset on the side; of several points at that offset
+// the outermost. Side 1 mirrors side 2 (pSfSectLineFindOffsetRight).
+SfSectionPoint* AtOrOutward(const SfSectionLine* source, float offset, int side) {
+  if (side != 1) return pSfSectLineFindOffsetRight(source, offset);
+  SfSectionPoint* found = pSfSectLineGetLastPt(source);
+  while (found && found->offset > offset) found = pSfSectPtGetPrev(found);
+  if (!found) return nullptr;
+  for (SfSectionPoint* p = pSfSectPtGetPrev(found); p && boGeoEqual(p->offset, offset); p = pSfSectPtGetPrev(p))
+    found = p;
+  return found;
+}
+
 }  // namespace
 
 // ---- Small operations ----
@@ -207,13 +219,14 @@ void vSfXsBuildAddOppositeEdgePt(SfSectionLine* line, const SfSectionLine* refer
 int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, const SfSectionPoint* fromPt,
                             SfSectionPoint* toPt, int side, SfCode startCode, int includeFrom) {
   if (!target || !source || !fromPt || !toPt) return 0;
-  SfSectionPoint* s = pSfSectLineFindOffsetRight(source, fromPt->offset);
+  // s is the last source point not copied: the one at fromPt's offset (stepped past without
+  // includeFrom), or the one inward of the first source point outward of fromPt, unless that first
+  // point lies where fromPt's outer neighbour already stands. Both sides alike.
+  SfSectionPoint* s = AtOrOutward(source, fromPt->offset, side);
   if (!s) return 0;
   if (!includeFrom && boGeoEqual(s->offset, fromPt->offset) && !(s = pSfSectPtStepOut(s, side))) return 0;
-  if (side == 2) {
-    const SfSectionPoint* o = pSfSectPtStepOut(fromPt, side);
-    if (o && s->offset != o->offset && !(s = pSfSectPtGetPrev(s))) return 0;
-  }
+  const SfSectionPoint* o = pSfSectPtStepOut(fromPt, side);
+  if (o && s->offset != o->offset && !(s = pSfSectPtStepIn(s, side))) return 0;
   SfSectionPoint* c = pSfSectPtStepOut(s, side);
   if (!c) return 0;
   SfSectionPoint* anchor = side == 1 ? pSfSectPtGetNext(toPt) : toPt;

@@ -42,7 +42,9 @@ void vSfXsBuildRepairSideCodes(SfSectionLine* line);
 void vSfXsBuildAddOppositeEdgePt(SfSectionLine* line, const SfSectionLine* reference);
 // Copies the source's points that lie outward of fromPt up to toPt into the target next to toPt,
 // coded from startCode upward (negated on side 1; code 0 for an undefined startCode), and gives toPt
-// the next code when the copy reaches it. 1 when it ran, 0 when it found nothing to start from.
+// the next code when the copy reaches it. A source point at fromPt's offset is left out (taken with
+// includeFrom), and so is a first source point at the offset of fromPt's outer neighbour; side 1 is
+// the mirror image of side 2. 1 when it ran, 0 when it found nothing to start from.
 int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, const SfSectionPoint* fromPt,
                             SfSectionPoint* toPt, int side, SfCode startCode, int includeFrom);
 

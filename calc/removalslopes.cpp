@@ -211,7 +211,9 @@ void vSfXsBuildRockUnderSlope(const void* /*ignored1*/, const GrPolygonSet* set,
     return;
   SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(set, kSfRegionRock));
   vSfSectPtSetXY(i, &soilX);
-  SfSectionPoint* r = pSfSectLineInsertPt(line, i);
+  // R goes in inward of I on either side (in front of I on side 2, behind it on side 1), so that the
+  // rock points spliced in between I' and R keep the line running outward.
+  SfSectionPoint* r = pSfSectLineInsertPt(line, side == 1 ? pSfSectPtGetNext(i) : i);
   if (!r) return;
   vSfSectPtSetXY(r, &rockX);
   const SfCode c2 = iSfSectPtGetCode(i2);

@@ -63,7 +63,7 @@ void vSfXsBuildSpliceAlongPolygon(const GrPolygon* polygon, const SfSectionLine*
 // result of the splice, or 0 with the line unchanged.
 int boSfXsBuildFollowRock(SfSectionLine* line, SfSectionPoint* point, int side, const GrPolygonSet* set);
 // Where the side's last segment I-O (I' before it of category 5, I of category 6) passes from rock into
-// soil: I moves to the soil crossing, a point R at the rock crossing goes in before it and the rock line
+// soil: I moves to the soil crossing, a point R at the rock crossing goes in inward of it and the rock line
 // from I' to R is spliced in. The first and third arguments are not read.
 void vSfXsBuildRockUnderSlope(const void* ignored1, const GrPolygonSet* set, const void* ignored2,
                               SfSectionLine* line, int side);

@@ -93,7 +93,8 @@ void AddPavementBottomSlope(const TopsoilLines& t, int side) {
   const double slope =
       Defined(pe) && pi ? dSfSectPtSlopeOutward(t.bottom, pi, side == kSfSideLeft ? 0 : 1) : kSfUndefinedD;
   if (!DefinedValue(slope)) return;
-  const SfSectionPoint* on5 = pSfSectLineFindOffset(t.line5, pe->offset);
+  // Of several line-5 points at pe's offset (a vertical piece) the innermost, as on either side.
+  const SfSectionPoint* on5 = pSfSectLineFindOffsetInnermost(t.line5, pe->offset, side);
   if (!on5) return;
   // In a cut, line 5 going on outward from there already closes the side.
   if (boSfSectLineSideHasCode7(t.line0, side) && Defined(pSfSectPtStepOut(on5, side))) return;

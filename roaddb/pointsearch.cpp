@@ -75,6 +75,19 @@ SfSectionPoint* pSfSectLineFindOffsetTol(const SfSectionLine* line, float offset
   return nullptr;
 }
 
+SfSectionPoint* pSfSectLineFindOffsetInnermost(const SfSectionLine* line, float offset, int side) {
+  if (side != 1 && side != 2) return nullptr;
+  SfSectionPoint* innermost = nullptr;
+  SfSectionPoint* defined = nullptr;
+  for (SfSectionPoint* p = pSfSectLineFindOffsetTol(line, offset, kOffsetTol);
+       p && std::fabs(static_cast<double>(p->offset - offset)) < kOffsetTol; p = Next(p)) {
+    if (side == 2 && !innermost) innermost = p;
+    if (side == 1) innermost = p;
+    if (Defined(p) && (side == 1 || !defined)) defined = p;
+  }
+  return defined ? defined : innermost;
+}
+
 SfSectionPoint* pSfSectLineFindOffsetRight(const SfSectionLine* line, float offset) {
   SfSectionPoint* found = pSfSectLineGetFirstPt(line);
   while (found && found->offset < offset) found = Next(found);

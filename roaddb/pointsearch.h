@@ -15,6 +15,11 @@ SfSectionPoint* pSfSectLineFindCode(const SfSectionLine* line, SfCode code);
 // Searches by offset.
 SfSectionPoint* pSfSectLineFindOffset(const SfSectionLine* line, float offset);  // within 0.001
 SfSectionPoint* pSfSectLineFindOffsetTol(const SfSectionLine* line, float offset, double tol);
+// A point within 0.001 of the offset; of several there (a vertical piece of the line, or a run's end and
+// the gap point after it) the innermost defined one of the side, so that a walk outward from it meets
+// the rest of the piece on either side: the first for side 2, the last for side 1; the innermost gap
+// point when none there is defined. Null when none, or for any other side.
+SfSectionPoint* pSfSectLineFindOffsetInnermost(const SfSectionLine* line, float offset, int side);
 // From the innermost point of the side outward, the first point whose code is at least code (side 2)
 // or at most code (side 1); null for any other side.
 SfSectionPoint* pSfSectLineFindCodeFrom(const SfSectionLine* line, SfCode code, int side);

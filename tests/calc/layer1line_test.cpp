@@ -176,16 +176,20 @@ TEST(CorridorLine, AcrossAGapAtTheCentre) {
   struct Case {
     bool underMedian;
     float inner;                    // the bottom line's innermost offsets are -inner and inner
-    bool with5;
+    std::vector<P> line5;           // right side, mirrored; empty: no line 5
     std::vector<GeoPoint2d> centre;  // the line between -1 and 1
   };
+  const std::vector<P> line5 = {{0, 9.4f}, {0.09f, 9.6f, 10200}, {3, 9.5f, 20100}};
+  // Line 5 standing vertically at the bottom's innermost offsets: neither side takes its piece there.
+  const std::vector<P> steps = {{0, 9.4f}, {0.09f, 9.5f, 10200}, {0.09f, 9.6f, 10201}, {3, 9.5f, 20100}};
   const Case cases[] = {
       // Not under the median: line 0 from the centre out to the bottom's first points.
-      {false, 1, false, {{-1, 9.6}, {-1, 10.1}, {0, 10.2}, {1, 10.1}, {1, 9.6}}},
+      {false, 1, {}, {{-1, 9.6}, {-1, 10.1}, {0, 10.2}, {1, 10.1}, {1, 9.6}}},
       // Under it the gap stays open but for the centre point.
-      {true, 1, false, {{-1, 9.6}, {0, 9.6}, {1, 9.6}}},
+      {true, 1, {}, {{-1, 9.6}, {0, 9.6}, {1, 9.6}}},
       // A narrow gap under the median takes line 5's points between the two sides.
-      {true, 0.09f, true, {{-0.09, 9.6}, {0, 9.4}, {0.09, 9.6}}},
+      {true, 0.09f, line5, {{-0.09, 9.6}, {0, 9.4}, {0.09, 9.6}}},
+      {true, 0.09f, steps, {{-0.09, 9.6}, {0, 9.4}, {0.09, 9.6}}},
   };
   for (const Case& c : cases) {
     Road road;
@@ -201,9 +205,7 @@ TEST(CorridorLine, AcrossAGapAtTheCentre) {
     road.cs.AddTheo(0, {{-3, 10, -20100}, {-1, 10.1f, -10100}, {0, 10.2f, 0}, {1, 10.1f, 10100}, {3, 10, 20100}});
     road.cs.AddTheo(73, {{-3, 9.5f, -20100}, {-c.inner, 9.6f, -10100}, {0, G}, {c.inner, 9.6f, 10100},
                          {3, 9.5f, 20100}});
-    if (c.with5)
-      road.cs.AddTheo(5, {{-3, 9.5f, -20100}, {-0.09f, 9.6f, -10200}, {0, 9.4f, 0}, {0.09f, 9.6f, 10200},
-                          {3, 9.5f, 20100}});
+    if (!c.line5.empty()) road.cs.AddTheo(5, vnt_test::BothSides(c.line5));
     road.Build();
     std::vector<GeoPoint2d> got;
     std::string dump;
@@ -217,6 +219,36 @@ TEST(CorridorLine, AcrossAGapAtTheCentre) {
       EXPECT_NEAR(got[i].y, c.centre[i].y, 1e-4) << i << dump;
     }
     ExpectAllFlags(road.Line1());
+  }
+}
+
+// Where line 5 stands vertically (a piece of 1 mm here) at the offset from which line 1 follows it, the
+// walk outward starts at the piece's innermost point, so that both sides take its outer point. The
+// section is mirror-symmetric: the line is too.
+TEST(CorridorLine, AVerticalPieceOfLine5IsFollowedAlikeOnBothSides) {
+  struct Case {
+    const char* what;
+    std::vector<P> bottom, line5, line1;  // right sides, mirrored
+  };
+  const Case cases[] = {
+      {"at the end of the pavement bottom",
+       {{0, 9.7f}, {3, 9.5f, 10100}},
+       {{0, G}, {3, 9.5f, 10100}, {3, 9.499f, 10101}, {4.5f, 8.7f, 30100}, {6, 8, 70100}},
+       {{0, 9.7f}, {3, 9.5f, 10100}, {3, 9.499f, 10101}, {4.5f, 8.7f, 30100}, {6, 8, 70100}}},
+      {"at a gap of the pavement bottom",
+       {{0, 9.7f}, {2, 9.65f, 10100}, {2, G}, {4, 9.4f, 10300}, {5, 9.3f, 10400}},
+       {{0, G}, {2, 9.6f, 10101}, {2, 9.599f, 10102}, {3, 9.0f, 10200}, {5, 9.3f, 10400}},
+       {{0, 9.7f}, {2, 9.65f, 10100}, {2, 9.6f, 10101}, {2, 9.599f, 10102}, {3, 9.0f, 10200}, {4, 9.4f, 10300},
+        {5, 9.3f, 10400}, {6, 8, 70100}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Road road;
+    road.cs.AddTheo(0, vnt_test::BothSides({{0, 10.2f}, {3, 10, 10100}, {6, 8, 70100}}));
+    road.cs.AddTheo(73, vnt_test::BothSides(c.bottom));
+    road.cs.AddTheo(5, vnt_test::BothSides(c.line5));
+    road.Build();
+    ExpectRows(road.Line1(), vnt_test::BothSides(c.line1));
   }
 }
 
@@ -284,6 +316,18 @@ TEST(Kind3CorridorLine, CopiesWithoutBottomExtendsByLine5OrLine9) {
     road.Build();
     ExpectRows(road.cs.Theo(1), c.expected);
   }
+}
+
+// A vertical piece of the side line at the pavement bottom's end is taken whole on both sides.
+TEST(Kind3CorridorLine, AVerticalPieceOfTheSideLineIsTakenOnBothSides) {
+  Kind3Road road;
+  pSfLayerNamesNew(road.names, nullptr)->id = lSfLayerIdMake(3, 5);
+  road.cs.AddTheo(0, vnt_test::BothSides({{0, 10.2f}, {3, 10, 10100}, {6, 8, 70100}}));
+  road.cs.AddTheo(73, vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}}));
+  road.cs.AddTheo(5, vnt_test::BothSides({{0, G}, {3, 9.5f, 10100}, {3, 9.499f, 10101}, {4.5f, 8.7f, 30100}}));
+  road.Build();
+  ExpectRows(road.cs.Theo(1), vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}, {3, 9.499f, 10101},
+                                                   {4.5f, 8.7f, 30100}, {6, 8, 70100}}));
 }
 
 TEST(Kind3CorridorLine, InnerPointsOfTheSurfaceCloseAPavementGapAtTheCentre) {

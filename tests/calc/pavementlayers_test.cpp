@@ -185,6 +185,56 @@ TEST(LayerByThickness, SubgradeStepAtTheRockBoundary) {
   vSfPavementPackageDelete(working);
 }
 
+// A layer running out at a ditch (major part 4) goes on along its own slope to line 0 and ends where
+// that slope first meets line 0 beyond the layer's end, inside the ditch, on either side; not across
+// the ditch on its far slope.
+TEST(LayerByThickness, TheOuterEndStopsAtTheNearerSideOfADitch) {
+  Paved road;
+  road.cs.AddTheo(0, vnt_test::BothSides({{0, 0, 0},
+                                          {3.5f, -0.12f + 0.05f, C(2, 1, 2)},
+                                          {5, -0.1f, C(3, 1, 2)},
+                                          {6, -1, C(4, 1, 2)},
+                                          {7, -1, C(4, 2, 2)},
+                                          {9, 0.5f, C(6, 1, 2)}}));
+  SfPavementPackage* p = road.Package(0, 1);
+  Surfaces(p, {C(2, 1, 1), C(3, 1, 1), C(2, 1, 2), C(3, 1, 2)}, {{0, 0.05}});
+  vSfXsBuildLayerByThickness(road.cs.db, road.cs.section, nullptr, 50, road.pavement, p, nullptr, nullptr);
+  // The slope -0.02 from (5, -0.15) meets the ditch's inner slope at 5.056818; the cut slope beyond
+  // the ditch it would meet at 8.13.
+  ExpectRows(road.cs.Theo(50), vnt_test::BothSides({{3.5f, -0.12f, C(2, 1, 2)},
+                                                    {5, -0.15f, C(3, 1, 2)},
+                                                    {5.056818f, -0.151136f, iSfCodeAddMinor(C(3, 1, 2), 2, 1)}}));
+}
+
+// The road codes of a layer in mode 1: where the layer has several points at the offset of a line-0
+// point (a vertical step, or the ends of two runs), the innermost takes the code and each one outward
+// of it the code one minor step further out, on either side; without a point there one is put in.
+TEST(PavementLayerLine, RoadCodesOfAStepAlikeOnBothSides) {
+  const std::vector<P> line0 = {{0, 0, 0}, {2, -0.04f, C(1, 1, 2)}, {3.5f, -0.07f, C(2, 1, 2)}, {5, -0.1f, C(3, 1, 2)}};
+  const SfCode outer = iSfCodeAddMinor(C(2, 1, 2), 2, 1);
+  struct Case {
+    const char* what;
+    std::vector<P> layer, coded;  // right sides, mirrored
+  };
+  const Case cases[] = {
+      {"a vertical step",
+       {{0, -0.5f}, {3.5f, -0.55f}, {3.5f, -0.75f}, {5, -0.8f}},
+       {{0, -0.5f}, {2, -0.5285714f, C(1, 1, 2)}, {3.5f, -0.55f, C(2, 1, 2)}, {3.5f, -0.75f, outer},
+        {5, -0.8f, C(3, 1, 2)}}},
+      {"the ends of two runs",
+       {{0, -0.5f}, {3.5f, -0.55f}, {3.5f, G}, {3.5f, -0.75f}, {5, -0.8f}},
+       {{0, -0.5f}, {2, -0.5285714f, C(1, 1, 2)}, {3.5f, -0.55f, C(2, 1, 2)}, {3.5f, G}, {3.5f, -0.75f, outer},
+        {5, -0.8f, C(3, 1, 2)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vnt_test::Line surface(vnt_test::BothSides(line0));
+    vnt_test::Line layer(vnt_test::BothSides(c.layer));
+    vSfXsTakeRoadCodes(layer.line, surface.line);
+    ExpectRows(layer.line, vnt_test::BothSides(c.coded));
+  }
+}
+
 TEST(PavementLayerLine, Mode1) {
   Paved road;
   road.design->superstructMode = 1;

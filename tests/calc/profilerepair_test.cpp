@@ -72,22 +72,41 @@ TEST(ProfileRepair, OppositeEdgePoint) {
 }
 
 // The source's points outward of fromPt go in front of toPt, coded upward from the start code; an
-// undefined start code copies them with code 0 and leaves toPt's code alone.
+// undefined start code copies them with code 0 and leaves toPt's code alone. A source point at fromPt's
+// offset is not copied, the one outward of it is; a first source point at the offset of fromPt's outer
+// neighbour is not copied either. The left side is the mirror image of the right.
 TEST(ProfileRepair, SpliceOutward) {
   const std::vector<P> source = {{0, 1}, {2, 1}, {4, 1}, {6, 1}, {8, 1}, {12, 1}};
   struct Case {
+    const char* what;
+    std::vector<P> target;  // right side; fromPt is the second point, toPt the last
     SfCode start;
-    std::vector<P> out;
+    int includeFrom;
+    std::vector<P> out;  // right side
   };
   const Case cases[] = {
-      {10200, {{0, 0}, {2, 0, 10100}, {4, 1, 10200}, {6, 1, 10201}, {8, 1, 10202}, {10, 0, 10203}}},
-      {kSfUndefined, {{0, 0}, {2, 0, 10100}, {4, 1}, {6, 1}, {8, 1}, {10, 0, 10500}}},
+      {"a source point at fromPt", {{0, 0}, {2, 0, 10100}, {10, 0, 10500}}, 10200, 0,
+       {{0, 0}, {2, 0, 10100}, {4, 1, 10200}, {6, 1, 10201}, {8, 1, 10202}, {10, 0, 10203}}},
+      {"undefined start code", {{0, 0}, {2, 0, 10100}, {10, 0, 10500}}, kSfUndefined, 0,
+       {{0, 0}, {2, 0, 10100}, {4, 1}, {6, 1}, {8, 1}, {10, 0, 10500}}},
+      {"fromPt between source points", {{0, 0}, {3, 0, 10100}, {10, 0, 10500}}, 10200, 0,
+       {{0, 0}, {3, 0, 10100}, {4, 1, 10200}, {6, 1, 10201}, {8, 1, 10202}, {10, 0, 10203}}},
+      {"including the point at fromPt", {{0, 0}, {2, 0, 10100}, {10, 0, 10500}}, 10200, 1,
+       {{0, 0}, {2, 0, 10100}, {2, 1, 10200}, {4, 1, 10201}, {6, 1, 10202}, {8, 1, 10203}, {10, 0, 10204}}},
+      {"toPt where the next source point stands", {{0, 0}, {2, 0, 10100}, {4, 0, 10500}}, 10200, 0,
+       {{0, 0}, {2, 0, 10100}, {4, 0, 10200}}},
   };
   for (const Case& c : cases) {
-    Line target({{0, 0}, {2, 0, 10100}, {10, 0, 10500}});
-    Line from(source);
-    EXPECT_EQ(iSfXsBuildSpliceOutward(target.line, from.line, target.At(1), target.At(2), 2, c.start, 0), 1);
-    ExpectRows(target.line, c.out);
+    for (int side : {2, 1}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", side " << side);
+      Line target(side == 2 ? c.target : vnt_test::Mirrored(c.target));
+      Line from(side == 2 ? source : vnt_test::Mirrored(source));
+      const int n = static_cast<int>(c.target.size());
+      SfSectionPoint* fromPt = target.At(side == 2 ? 1 : n - 2);
+      SfSectionPoint* toPt = target.At(side == 2 ? n - 1 : 0);
+      EXPECT_EQ(iSfXsBuildSpliceOutward(target.line, from.line, fromPt, toPt, side, c.start, c.includeFrom), 1);
+      ExpectRows(target.line, side == 2 ? c.out : vnt_test::Mirrored(c.out));
+    }
   }
   Line target({{0, 0}, {2, 0, 10100}, {10, 0, 10500}});
   Line empty({});

@@ -212,6 +212,28 @@ TEST(RockUnderSlope, SplitsTheSlopeWhereItLeavesTheRock) {
   ExpectRows(line.line, {{0, 0}, {5, 0, 50100}, {14, 2, Code(5, 99, 51, 2)}, {18, 4, 60100}, {20, 5, 60200}}, 1e-4f);
 }
 
+// With rock points between I' and R, those go in between them on either side: the line keeps running
+// outward, I' - rock points - R - I - O, mirrored on the left.
+TEST(RockUnderSlope, RockPointsGoInBetweenIPrimeAndROnBothSides) {
+  auto set = MakeRegionSet();
+  AddRegion(set.get(), 6, {{-50, -30}, {50, -30}, {50, 2}, {12, 2}, {8, 1}, {-8, 1}, {-12, 2}, {-50, 2}});
+  AddRegion(set.get(), 1, Box(-50, -30, 50, 4));
+  const std::vector<P> right = {{0, 0}, {5, 0, 50100}, {10, 0, 60100}, {20, 5, 60200}};
+  const std::vector<P> want = {{0, 0},
+                               {5, 0, 50100},
+                               {8, 1, Code(5, 99, 51, 2)},
+                               {12, 2, Code(5, 99, 52, 2)},
+                               {14, 2, Code(5, 99, 53, 2)},
+                               {18, 4, 60100},
+                               {20, 5, 60200}};
+  for (int side : {2, 1}) {
+    SCOPED_TRACE(side);
+    Line line(side == 2 ? right : vnt_test::Mirrored(right));
+    vSfXsBuildRockUnderSlope(nullptr, set.get(), nullptr, line.line, side);
+    ExpectRows(line.line, side == 2 ? want : vnt_test::Mirrored(want), 1e-4f);
+  }
+}
+
 TEST(RockAbove, RockHigherThanTheDepth) {
   auto set = MakeRegionSet();
   AddRegion(set.get(), 6, Box(-50, 3, 50, 10));

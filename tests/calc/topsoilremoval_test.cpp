@@ -229,6 +229,12 @@ TEST(TopsoilRemoval, TheSlopeNeedsAFreeEndOfThePavementBottom) {
       {"line 5 goes on outward without a cut", kDeepCut, {{0, 9.3f}, {6, 9.2f, 10200}, {7, 9, 50100}}, bottom, true},
       {"line 5 has no point there", kDeepCut, {{0, 9.3f}, {5.5f, 9.2f, 10200}}, bottom, false},
       {"a vertical end segment", kDeepCut, bottom, {{0, 9.3f}, {6, 9.3f, 10100}, {6, 9.2f, 10200}}, false},
+      // Line 5 standing vertically at the bottom's end goes on outward from its innermost point there,
+      // on either side.
+      {"line 5 goes on down from the bottom's end in a cut", cut7,
+       {{0, 9.3f}, {5, 9.3f, 10100}, {6, 9.2f, 10200}, {6, 9.1f, 10300}}, bottom, false},
+      {"line 5 goes on down from the bottom's end without a cut", kDeepCut,
+       {{0, 9.3f}, {5, 9.3f, 10100}, {6, 9.2f, 10200}, {6, 9.1f, 10300}}, bottom, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -66,6 +66,21 @@ TEST(PointSearch, ByOffset) {
   EXPECT_EQ(pSfSectLineFindOffsetFrom(left.line, -5.0f, 3), nullptr);
 }
 
+// Of several points at one offset (a vertical piece, a run's end and its gap point) the innermost
+// defined one of the side, the innermost gap point when none is defined; the same on both sides.
+TEST(PointSearch, InnermostAtAnOffset) {
+  Line l({{-3, 1}, {-2, 1}, {-2, 2}, {-2, G}, {0, 0}, {2, G}, {2, 2}, {2, 1}, {3, 1}, {4, G}, {4, G}});
+  struct Case {
+    float at;
+    int side;
+    int index;  // -1: null
+  } cases[] = {{-2.0f, 1, 2}, {2.0f, 2, 6},  {-2.0009f, 1, 2}, {2.0009f, 2, 6}, {-3.0f, 1, 0},
+               {3.0f, 2, 8},  {4.0f, 2, 9},  {4.0f, 1, 10},    {2.5f, 2, -1},   {2.0f, 0, -1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(pSfSectLineFindOffsetInnermost(l.line, c.at, c.side), c.index < 0 ? nullptr : l.At(c.index))
+        << c.at << " side " << c.side;
+}
+
 TEST(PointSearch, ByCode) {
   Line l({{0, 0, 0}, {1, 0, 10100}, {2, 0, 10300}, {3, 0, 20100}}, lSfLayerIdMake(1, 5));
   EXPECT_EQ(pSfSectLineFindCodeInside(l.line, 10200, 2), l.At(1));

@@ -1,5 +1,6 @@
 #include "support/genroad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -39,8 +40,8 @@ struct Surf {
   double slope;
 };
 
-void Group(SfSurfGenList* list, int number, const std::vector<Surf>& surfaces, double length) {
-  SfSurfGroup* g = pSfSurfGenInsertGroup(list, lSfLayerIdMake(1, number));
+void Group(SfSurfGenList* list, int kind, int number, const std::vector<Surf>& surfaces, double length) {
+  SfSurfGroup* g = pSfSurfGenInsertGroup(list, lSfLayerIdMake(kind, number));
   for (const Surf& s : surfaces) {
     SfSurface* surface = pSfSurfGroupAddSurface(g, s.code);
     pSfSurfaceAddPoint(surface, 0.0, s.width, s.slope);
@@ -50,8 +51,8 @@ void Group(SfSurfGenList* list, int number, const std::vector<Surf>& surfaces, d
 
 // A KORVA record of the layer over the whole road: one surface per side laid out by width and slope
 // (width and slope method 0), the elevation given.
-void Korva(SfKorvaGradings* korva, int layer, double width, double slope, double elevation, double length) {
-  SfKorvaGrading* g = pSfKorvaGradingAdd(korva, lSfLayerIdMake(1, layer));
+void Korva(SfKorvaGradings* korva, SfLayerId layer, double width, double slope, double elevation, double length) {
+  SfKorvaGrading* g = pSfKorvaGradingAdd(korva, layer);
   for (DLinkList* side : {&g->left, &g->right}) {
     SfKorvaGradingSurf* surf = pSfKorvaGradingSurfAppend(side);
     for (double c : {0.0, length}) {
@@ -77,19 +78,32 @@ void Composed(SfLayerNameList* names, SfLayerId id, int join, const std::vector<
     pSfMassTypeLayerListAdd(pSfLayerNameGetLayers(rec))->id = lSfLayerIdMake(iSfLayerIdGetKind(id), number);
 }
 
-// Terrain 3 m either side of the road height over a 1.3 km wave, rock 2.5 m to 4.5 m below it. The
-// terrain falls across the section and rolls unevenly, unless the road is symmetric: then both lines
-// are even in the offset.
+// Terrain 3 m either side of the road height over a 1.3 km wave, rock 2.5 m to 4.5 m below it (with the
+// default rock depth). The terrain falls across the section and rolls unevenly, unless the road is
+// symmetric: then every ground line is even in the offset. A topsoil layer puts the terrain on line 21
+// and the soil 0.3 lower; unsuitable soil lies on line 11 over the soil, which sinks 1.2 deeper within
+// 10.5 of the centre. The rock never rises above 0.05 under the soil.
 void Ground(SfSection* section, double chainage, const GenRoadOptions& o) {
-  const double base = 101.0 + o.heightShift + 3.0 * std::sin(chainage / 200.0);
-  SfSectionLine* terrain = pSfSectAddLineSorted(section, lSfLayerIdMake(2, 1));
+  const double base = 101.0 + o.heightShift + o.groundLift + 3.0 * std::sin(chainage / 200.0);
+  SfSectionLine* terrain = pSfSectAddLineSorted(section, lSfLayerIdMake(2, o.topsoil ? 21 : 1));
+  SfSectionLine* soil = o.topsoil ? pSfSectAddLineSorted(section, lSfLayerIdMake(2, 1)) : terrain;
+  SfSectionLine* unsuitable = o.unsuitable ? pSfSectAddLineSorted(section, lSfLayerIdMake(2, 11)) : nullptr;
+  if (unsuitable && !o.topsoil) soil = pSfSectAddLineSorted(section, lSfLayerIdMake(2, 1));
   SfSectionLine* rock = pSfSectAddLineSorted(section, lSfLayerIdMake(2, 6));
-  for (int k = -6; k <= 6; ++k) {
-    const float offset = 5.0f * static_cast<float>(k);
-    const double h = o.symmetric ? base + 0.6 * std::sin(0.7 * std::abs(k) + chainage / 37.0)
-                                 : base - 0.04 * offset + 0.6 * std::sin(0.7 * k + chainage / 37.0);
+  const int reach = static_cast<int>(std::lround(kHalfWidth / o.groundStep));
+  for (int k = -reach; k <= reach; ++k) {
+    const float offset = static_cast<float>(o.groundStep * k);
+    const double x = offset / 5.0;  // the wave's own measure, whatever the step
+    const double even = o.symmetric ? base + 0.6 * std::sin(0.7 * std::abs(x) + chainage / 37.0)
+                                    : base - 0.04 * offset + 0.6 * std::sin(0.7 * x + chainage / 37.0);
+    const double h = even + (k % 2 ? o.bump : 0.0);
+    const double top = o.topsoil ? h - 0.3 : h;
+    const double under = unsuitable && std::abs(offset) <= 10.5f ? top - 1.2 : top;
     pSfSectLineInsertPtValues(terrain, nullptr, offset, static_cast<float>(h), 0);
-    pSfSectLineInsertPtValues(rock, nullptr, offset, static_cast<float>(h - 3.5 + std::cos(0.5 * k)), 0);
+    if (soil != terrain) pSfSectLineInsertPtValues(soil, nullptr, offset, static_cast<float>(under), 0);
+    if (unsuitable) pSfSectLineInsertPtValues(unsuitable, nullptr, offset, static_cast<float>(top), 0);
+    const double r = std::min(even - o.rockDepth + std::cos(0.5 * x), under - 0.05);
+    pSfSectLineInsertPtValues(rock, nullptr, offset, static_cast<float>(r), 0);
   }
 }
 
@@ -98,6 +112,8 @@ void Ground(SfSection* section, double chainage, const GenRoadOptions& o) {
 GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(options) {
   const GenRoadOptions& o = options_;
   const double length = this->length();
+  vSfDbSetCalcTheo(db_, o.theoKind);
+  const int theo = iSfDbGetCalcTheo(db_);
   SfAlignLineSet* aligns = SfAlignCreateDefault();
   GrLine* centre = pSfAlignFindCentreLine(aligns);
   LiLineAddP2d(centre, nullptr, o.start);
@@ -105,9 +121,9 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
   vSfAlignLineSetStartChain(centre, 0.0);
   vSfDbSetAlignLines(db_, aligns);
 
-  // A vertical alignment rising and falling by 4 m every 2 km.
+  // A vertical alignment rising and falling by 4 m every 2 km, on to the road's end or beyond it.
   SfVerLine* ver = SfVerLineCreate();
-  for (double c = 0.0; c <= length + 1.0; c += 500.0)
+  for (double c = 0.0; c < length + 500.0; c += 500.0)
     pSfVerLineAddPoint(ver, c, 100.0 + o.heightShift + (static_cast<int>(c / 500.0) % 2 ? 4.0 : 0.0), 0.0, 0.0);
   iSfVerLineCalcCurves(ver);
   vSfDbSetCentreVerLine(db_, ver);
@@ -118,7 +134,8 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
   // The road surface: lanes and shoulders, then on each side a ditch (its bottom 4.01) and a cut face.
   // On the left the face (6.00) runs to the ground, its top the slope top the erosion protection lies
   // under; on the right it rises 3.0 to the slope top (6.00) and runs on to the ground (6.01), the
-  // part the soil-cut plaster lies under. A symmetric road has the left face on both sides.
+  // part the soil-cut plaster lies under. A symmetric road has the left face on both sides, or with
+  // slope tops the right one, its top 1.0 up.
   std::vector<Surf> surface = {{-60000, kSfUndefinedD, 0.5},
                                {-40100, 1.5, -0.6},
                                {-10200, 1.0, -0.04},
@@ -126,25 +143,47 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
                                {10100, 3.5, -0.025},
                                {10200, 1.0, -0.04},
                                {40100, 1.5, -0.6}};
-  if (o.symmetric) {
+  if (o.symmetric && o.slopeTops) {
+    surface.insert(surface.begin(), Surf{-60100, kSfUndefinedD, 0.5});
+    surface[1] = Surf{-60000, 2.0, 0.5};
+    surface.push_back({60000, 2.0, 0.5});
+    surface.push_back({60100, kSfUndefinedD, 0.5});
+  } else if (o.symmetric) {
     surface.push_back({60000, kSfUndefinedD, 0.5});
   } else {
     surface.push_back({60000, 6.0, 0.5});
     surface.push_back({60100, kSfUndefinedD, 0.5});
   }
-  Group(list, 0, surface, length);
-  Group(list, 3, {{-10100, 4.5, -0.03}, {10100, 4.5, -0.03}}, length);
-  Group(list, 4, {{-10100, 5.0, -0.035}, {10100, 5.0, -0.035}}, length);
-  Group(list, 40, {{-10100, 4.0, -0.03}, {10100, 4.0, -0.03}}, length);
-  Group(list, 100, {{-10100, 6.0, -0.02}, {10100, 6.0, -0.02}}, length);
+  // Fill slopes (7.01) falling 1:1.5 to the ground where the road lies above it.
+  if (o.fillSlopes) {
+    surface.insert(surface.begin(), Surf{-70100, kSfUndefinedD, -0.67});
+    surface.push_back({70100, kSfUndefinedD, -0.67});
+  }
+  // A rock cut: beyond a ditch in rock a steep rock face (5.00) runs out of the rock before the cut
+  // face goes on in the soil, from a bench where the rock bench table asks for one.
+  if (o.rockCut) {
+    const auto at = [&surface](SfCode code) {
+      return std::find_if(surface.begin(), surface.end(), [code](const Surf& s) { return s.code == code; });
+    };
+    surface.insert(at(-40100), Surf{-50000, kSfUndefinedD, 3.0});
+    surface.insert(at(40100) + 1, Surf{50000, kSfUndefinedD, 3.0});
+  }
+  Group(list, theo, 0, surface, length);
+  // Lines 3 and 4 are the removal's own where topsoil or unsuitable soil is removed.
+  if (!o.topsoil && !o.unsuitable) {
+    Group(list, theo, 3, {{-10100, 4.5, -0.03}, {10100, 4.5, -0.03}}, length);
+    Group(list, theo, 4, {{-10100, 5.0, -0.035}, {10100, 5.0, -0.035}}, length);
+  }
+  Group(list, theo, 40, {{-10100, 4.0, -0.03}, {10100, 4.0, -0.03}}, length);
+  Group(list, theo, 100, {{-10100, 6.0, -0.02}, {10100, 6.0, -0.02}}, length);
   // Ditch layers: a left ditch (45) and two on the right (46, 47); a symmetric road has the left one's
   // mirror image as 46 and no 47.
-  Group(list, 45, {{-10100, 1.5, 0.0}, {-10200, 1.0, -0.3}}, length);
+  Group(list, theo, 45, {{-10100, 1.5, 0.0}, {-10200, 1.0, -0.3}}, length);
   if (o.symmetric) {
-    Group(list, 46, {{10100, 1.5, 0.0}, {10200, 1.0, -0.3}}, length);
+    Group(list, theo, 46, {{10100, 1.5, 0.0}, {10200, 1.0, -0.3}}, length);
   } else {
-    Group(list, 46, {{10100, 2.0, 0.0}, {10200, 1.0, -0.3}}, length);
-    Group(list, 47, {{10100, 2.5, -0.5}}, length);
+    Group(list, theo, 46, {{10100, 2.0, 0.0}, {10200, 1.0, -0.3}}, length);
+    Group(list, theo, 47, {{10100, 2.5, -0.5}}, length);
   }
   // Pavement: one package over the whole road, a wearing course (50), a base (60) and a sub-base (70)
   // under the lanes and shoulders, the sub-base thinner under the shoulders.
@@ -176,6 +215,7 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
   // Surface edges at the shoulders' outer ends (line 5), their lowest layer tied to the terrain and to
   // the special-grading line.
   for (int code : {-10200, 10200}) {
+    if (!o.surfaceEdges) break;
     SfPavementSurfEdge* edge = pSfPavementPackageAddSurfEdge(package, code);
     edge->code = code < 0 ? 1 : 2;
     for (int i = 0; i < kSfPavementSlots; ++i) {
@@ -184,6 +224,7 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
     }
   }
   for (int side : {1, 2}) {
+    if (!o.surfaceEdges) break;
     vSfPavementPackageSetUseSurfEdge(package, side, 1);
     vSfPavementPackageSetEdgeToTerrain(package, side, 1);
     vSfPavementPackageSetEdgeTerrSlope(package, side, 0.5);
@@ -191,28 +232,73 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
   }
   // KORVA special gradings: line 2 0.9 below the road centre, 12.0 wide to each side, and the base
   // (layer 60) laid out 6.0 wide to each side.
-  SfKorvaGradings* korva = SfKorvaGradingsCreate();
-  vSfDesignSetKorvaGradings(design, korva);
-  Korva(korva, 2, 12.0, -0.03, 0.9, length);
-  Korva(korva, 60, 6.0, -0.03, kSfUndefinedD, length);
+  if (o.korvaGradings) {
+    SfKorvaGradings* korva = SfKorvaGradingsCreate();
+    vSfDesignSetKorvaGradings(design, korva);
+    Korva(korva, lSfLayerIdMake(theo, 2), 12.0, -0.03, 0.9, length);
+    Korva(korva, lSfLayerIdMake(theo, 60), 6.0, -0.03, kSfUndefinedD, length);
+  }
   // Soil-cut plasters 0.2 thick on the right (both sides when symmetric), an erosion protection package
   // on the left (both sides when symmetric).
-  SfSoilCutPlasters* plasters = SfSoilCutPlastersCreate();
-  SfSoilCutPlaster* plaster = pSfSoilCutPlasterInsert(plasters, 0.0);
-  plaster->to = length;
-  plaster->left = o.symmetric ? 0.2 : kSfUndefinedD;
-  plaster->right = 0.2;
-  vSfDesignSetSoilCutPlasters(design, plasters);
-  SfErosion* erosion = SfErosionInit();
-  pSfDesignSetErosion(design, erosion);
-  SfErosionPackage& protection = erosion->Packages().emplace_back();
-  protection.SetA(0.5);
-  protection.SetB(1.0);
-  protection.SetLowSoilCut1(2.0);
-  protection.SetLowSoilCut2(0.2);
-  protection.Heights().emplace_back(0.5, 10.0, 0.3, 0.5);
-  erosion->LeftRanges().emplace_back(0.0, length);
-  if (o.symmetric) erosion->RightRanges().emplace_back(0.0, length);
+  if (o.plasters) {
+    SfSoilCutPlasters* plasters = SfSoilCutPlastersCreate();
+    SfSoilCutPlaster* plaster = pSfSoilCutPlasterInsert(plasters, 0.0);
+    plaster->to = length;
+    plaster->left = o.symmetric ? 0.2 : kSfUndefinedD;
+    plaster->right = 0.2;
+    vSfDesignSetSoilCutPlasters(design, plasters);
+  }
+  if (o.erosion) {
+    SfErosion* erosion = SfErosionInit();
+    pSfDesignSetErosion(design, erosion);
+    SfErosionPackage& protection = erosion->Packages().emplace_back();
+    protection.SetA(0.5);
+    protection.SetB(1.0);
+    protection.SetLowSoilCut1(2.0);
+    protection.SetLowSoilCut2(0.2);
+    protection.Heights().emplace_back(0.5, 10.0, 0.3, 0.5);
+    erosion->LeftRanges().emplace_back(0.0, length);
+    if (o.symmetric) erosion->RightRanges().emplace_back(0.0, length);
+  }
+  // Rock benches 1.0 wide on both sides wherever the rock face is high enough to call for one.
+  if (o.rockCut) {
+    SfRockBenches* benches = SfRockBenchesCreate();
+    for (SLinkList* side : {pSfRockBenchesGetLeft(benches), pSfRockBenchesGetRight(benches)}) {
+      SfRockBench* bench = pSfRockBenchInsert(side, 0.0);
+      bench->to = length;
+      bench->minWidth = 1.0;
+      bench->addWidth = 0.0;
+      bench->minHeight = 0.5;
+      bench->slope = 3.0;
+    }
+    vSfDesignSetRockBenches(design, benches);
+  }
+  // Topsoil removed under the road and its slopes, in cut and in fill, its criteria on.
+  if (o.topsoil) {
+    SfTopsoilRemovals* removals = SfTopsoilRemovalsCreate();
+    const double range[2] = {0.0, length};
+    vSfTopsoilRemovalSet(pSfTopsoilRemovalInsert(removals, 0.0), range, o.topsoil, o.topsoil, -0.5, -0.5, 1,
+                         kSfUndefinedD, kSfUndefinedD);
+    vSfDesignSetTopsoilRemovals(design, removals);
+  }
+  if (o.unsuitable) {
+    SfUnsuitableSoils* soils = SfUnsuitableSoilsCreate();
+    const double range[2] = {0.0, length};
+    vSfUnsuitableSoilSet(pSfUnsuitableSoilInsert(soils, 0.0), range, o.unsuitable);
+    vSfDesignSetUnsuitableSoils(design, soils);
+  }
+  // Superstructure mode 1 lays the pavement layers from line 0 and closes them with stone slopes; the
+  // corridor line goes on from line 5 along the excavation slope.
+  vSfDesignSetSuperstructMode(design, o.superstructure);
+  if (o.superstructure == 1) {
+    SfExcavSlopes* slopes = SfExcavSlopesCreate();
+    SfExcavSlope* e = pSfExcavSlopeInsert(slopes, 0.0);
+    e->to = length;
+    e->stoneSideLeft = e->stoneSideRight = 1.0;
+    e->stoneIntermedLeft = e->stoneIntermedRight = 1.5;
+    e->excavLeft = e->excavRight = 1.5;
+    vSfDesignSetExcavSlopes(design, slopes);
+  }
   // Landscaping from 20.0 out on each side: a bank 2.0 wide rising 0.5, then 2.0 falling 0.5.
   SfLandscapings* landscapings = SfLandscapingsCreate();
   vSfDesignSetLandscapings(design, landscapings);
@@ -243,18 +329,19 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
 
   SfLayerNameList* names = SfLayerNamesCreate();
   vSfDbSetLayerNames(db_, names);
-  pSfLayerNamesSetName(names, lSfLayerIdMake(1, 30), "Tunnel");
-  pSfLayerNamesSetName(names, lSfLayerIdMake(1, 31), "Tunnel outline");
+  pSfLayerNamesSetName(names, lSfLayerIdMake(theo, 30), "Tunnel");
+  pSfLayerNamesSetName(names, lSfLayerIdMake(theo, 31), "Tunnel outline");
+  // The simpler corridor line of kind 3 goes on along line 5 when the names hold it.
+  if (theo == 3) pSfLayerNamesSetName(names, lSfLayerIdMake(theo, 5), "Surface edge");
   // Composed mass layers: the ditch lines 45 and 46 joined end to end (80), and the upper outline of
   // the pavement layers 50 and 70 (81).
-  const int theo = iSfDbGetCalcTheo(db_);
   Composed(names, lSfLayerIdMake(theo, kGenRoadComposedJoined), 2, {45, 46});
   Composed(names, lSfLayerIdMake(theo, kGenRoadComposedOutline), 1, {50, 70});
 
   // The tunnel over the middle fifth of the road.
   SfTunnelParamData* params = SfTunnelParamDataCreate();
   for (int number : {30, 31}) {
-    SfTunnelParamLayer* layer = pSfTunnelParamLayerAdd(params, lSfLayerIdMake(1, number));
+    SfTunnelParamLayer* layer = pSfTunnelParamLayerAdd(params, lSfLayerIdMake(theo, number));
     SfTunnelParamRange* range = pSfTunnelParamRangeAddAt(layer, 0.4 * length);
     range->to = 0.6 * length;
     vSfTunnelParamRangeSetType(range, 4);
@@ -267,7 +354,7 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
 
   SfSectionSet* set = SfSectsCreate();
   for (int i = 0; i < o.sections; ++i) {
-    const double chainage = kGenRoadSpacing * (i + 0.5);
+    const double chainage = o.spacing * (i + 0.5);
     SfSection* section = pSfSectsAddSection(set, nullptr, chainage);
     section->leftWidth = section->rightWidth = kHalfWidth;
     boSfSectPlaceOnLine(section, centre, nullptr);

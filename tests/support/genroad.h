@@ -26,7 +26,14 @@
 //   (heights aside), so the engine must build the same sections, and plan results move along;
 // - symmetric: every table and the ground mirror side to side (the right slope top, the right-only ditch
 //   layer 47, the one-sided plasters and erosion protection and the ground's cross fall are left out),
-//   so the road must rebuild into mirrored sections.
+//   so the road must rebuild into mirrored sections;
+// - variants of the ground and the tables, each reaching other stages or other ways through them: the
+//   ground raised or lowered against the road (deep cuts, high fills), the rock nearer the surface, a
+//   bumpy or finely drawn terrain, slope tops on both cut faces of a symmetric road, fill slopes, a rock
+//   cut face with rock benches, a topsoil layer and unsuitable soil with their removals (which then
+//   build lines 3 and 4, so the surface groups of those lines are left out), superstructure mode 1 with
+//   its stone and excavation slopes, the simpler corridor line of theoretical kind 3, and the KORVA
+//   gradings, surface edges, plasters and erosion protection each left out.
 #pragma once
 
 #include <string>
@@ -40,15 +47,32 @@ struct SfSection;
 
 namespace vnt_test {
 
+constexpr double kGenRoadSpacing = 10.0;  // between sections
+
 struct GenRoadOptions {
-  int sections = 200;            // cross sections, one every kGenRoadSpacing from chainage 5
+  int sections = 200;            // cross sections, one every spacing from half a spacing on
   bool symmetric = false;        // tables and ground mirrored side to side
   double turn = 0.0;             // direction of the centre line, radians counter-clockwise from plan x
   GeoPoint2d start{0.0, 0.0};    // plan point of chainage 0
   double heightShift = 0.0;      // added to every height of the road and its ground
+  double spacing = kGenRoadSpacing;  // between sections (the ground rolls over 1.3 km whatever it is)
+  // Variants; the defaults give the benchmark's road.
+  double groundLift = 0.0;       // added to the ground's heights only: above 0 deeper cuts, below higher fills
+  double rockDepth = 3.5;        // the rock's mean depth below the terrain
+  double groundStep = 5.0;       // between the points of the ground lines
+  double bump = 0.0;             // every other ground point raised by this much (a bumpy terrain)
+  bool korvaGradings = true;     // KORVA special gradings of line 2 and of the base layer
+  bool surfaceEdges = true;      // surface edges at the shoulders' outer ends (line 5)
+  bool plasters = true;          // soil-cut plasters
+  bool erosion = true;           // erosion protection
+  bool slopeTops = false;        // symmetric: each cut face with a slope top (6.00) 1.0 up
+  bool fillSlopes = false;       // fill slopes (7.01) beyond the cut faces, falling 1:1.5 to the ground
+  bool rockCut = false;          // a steep rock face (5.00) beyond each ditch, rock benches where it meets soil
+  int topsoil = 0;               // 1 to 3: a topsoil layer 0.3 thick, removed in cut and fill with that code
+  int unsuitable = 0;            // 1 to 3: unsuitable soil under the road, removed in that design mode
+  int superstructure = 0;        // SUPERSTRUCTUREMODE; 1 with stone and excavation slopes
+  int theoKind = 1;              // the theoretical kind the engine builds (3: the simpler corridor line)
 };
-
-constexpr double kGenRoadSpacing = 10.0;  // between sections
 constexpr int kGenRoadComposedJoined = 80;   // composed line: ditch lines joined
 constexpr int kGenRoadComposedOutline = 81;  // composed line: outline of pavement layers
 
@@ -62,7 +86,7 @@ class GenRoad {
 
   SfDb* db() const { return db_; }
   const GenRoadOptions& options() const { return options_; }
-  double length() const { return kGenRoadSpacing * options_.sections; }
+  double length() const { return options_.spacing * options_.sections; }
 
   // Every section rebuilt through the driver; false when the rebuild did not run.
   bool Rebuild() const;

@@ -1,0 +1,292 @@
+// Whole roads that are mirror-symmetric in every table and in their ground rebuild, through the driver,
+// into mirror-symmetric sections: every computed line equals its mirror image (offsets negated, codes
+// negated, the points in reverse order) within 1 mm. The lines whose points are coded left to right
+// (the tunnel outlines 30 and 31, the closed ditch 41) are compared by their points alone; the composed
+// line that joins two lines end to end (80) runs from one to the other and is left out. Gap points only
+// separate the runs of a line: each side places its own by its own convention.
+//
+// Each variant of the generated road reaches other stages, or other ways through them, and names the
+// lines it must build somewhere, so that a variant that quietly stops reaching its stage fails too.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "roaddb/layerid.h"
+#include "roaddb/partcode.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
+#include "support/genroad.h"
+
+namespace {
+
+using vnt_test::GenRoad;
+using vnt_test::GenRoadOptions;
+
+constexpr double kMirrorTol = 0.001;
+
+struct Pt {
+  double offset;
+  double height;
+  SfCode code;
+  bool gap;
+};
+
+std::vector<Pt> Points(const SfSectionLine* line) {
+  std::vector<Pt> out;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p))
+    out.push_back({p->offset, p->height, iSfSectPtGetCode(p), !boSfSectPtIsDefined(p)});
+  return out;
+}
+
+std::string Text(const Pt& p) {
+  return p.gap ? fmt::format("({:.4f} gap {})", p.offset, p.code)
+               : fmt::format("({:.4f} {:.4f} {})", p.offset, p.height, p.code);
+}
+
+std::string Text(const std::vector<Pt>& pts) {
+  std::string out;
+  for (const Pt& p : pts) out += " " + Text(p);
+  return out;
+}
+
+// The runs of defined points of a line; the gap points between them only separate them (where a side
+// places its gap point is a convention of the side, not geometry).
+std::vector<std::vector<Pt>> Runs(const std::vector<Pt>& pts) {
+  std::vector<std::vector<Pt>> runs(1);
+  for (const Pt& p : pts) {
+    if (!p.gap) runs.back().push_back(p);
+    else if (!runs.back().empty()) runs.emplace_back();
+  }
+  if (runs.back().empty()) runs.pop_back();
+  return runs;
+}
+
+// How line a differs from the mirror image of line b (b may be a itself): its runs, each with its
+// points, in reverse order, offsets and codes negated. Empty when it does not differ.
+std::string MirrorFault(const SfSectionLine* a, const SfSectionLine* b) {
+  const std::vector<Pt> pa = Points(a), pb = Points(b);
+  const std::vector<std::vector<Pt>> ra = Runs(pa), rb = Runs(pb);
+  const std::string both = a == b ? Text(pa) : Text(pa) + " | mirror of" + Text(pb);
+  if (ra.size() != rb.size()) return fmt::format("{} runs against {}:{}", ra.size(), rb.size(), both);
+  for (size_t i = 0; i < ra.size(); ++i) {
+    const std::vector<Pt>& x = ra[i];
+    const std::vector<Pt>& y = rb[rb.size() - 1 - i];
+    if (x.size() != y.size()) return fmt::format("run {} of {} points against {}:{}", i, x.size(), y.size(), both);
+    for (size_t j = 0; j < x.size(); ++j) {
+      const Pt& p = x[j];
+      const Pt& q = y[y.size() - 1 - j];
+      if (std::fabs(p.offset + q.offset) > kMirrorTol || std::fabs(p.height - q.height) > kMirrorTol ||
+          p.code != -q.code)
+        return fmt::format("{} against {}:{}", Text(p), Text(q), both);
+    }
+  }
+  return {};
+}
+
+// The same for a line coded left to right: every defined point has a mirror point on the line.
+std::string MirrorFaultByGeometry(const SfSectionLine* line) {
+  const std::vector<Pt> pts = Points(line);
+  for (const Pt& a : pts) {
+    if (a.gap) continue;
+    bool found = false;
+    for (const Pt& b : pts)
+      found = found || (!b.gap && std::fabs(a.offset + b.offset) <= kMirrorTol && std::fabs(a.height - b.height) <= kMirrorTol);
+    if (!found) return fmt::format("no mirror of {}:{}", Text(a), Text(pts));
+  }
+  return {};
+}
+
+// Every computed line of every section that is not the mirror image of itself (or, for the ditch
+// lines 45 and 46, which lie one on each side, of the other), one per row.
+std::vector<std::string> MirrorFaults(const GenRoad& road) {
+  const int theo = iSfDbGetCalcTheo(road.db());
+  const std::set<int> byGeometry = {30, 31, 41};
+  std::vector<std::string> faults;
+  for (SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(road.db())); s; s = pSfSectGetNext(s)) {
+    for (const SfSectionLine* l = pSfSectGetFirstLine(s); l; l = pSfSectLineGetNext(l)) {
+      const int number = iSfLayerIdGetNumber(l->id);
+      if (iSfLayerIdGetKind(l->id) != theo || number == vnt_test::kGenRoadComposedJoined) continue;
+      std::string fault;
+      if (byGeometry.count(number)) {
+        fault = MirrorFaultByGeometry(l);
+      } else if (number == 45 || number == 46) {
+        const SfSectionLine* other = pSfSectFindLine(s, lSfLayerIdMake(theo, number == 45 ? 46 : 45));
+        fault = other ? MirrorFault(l, other) : "no mirror line";
+      } else {
+        fault = MirrorFault(l, l);
+      }
+      if (!fault.empty()) faults.push_back(fmt::format("chainage {} line {}: {}", s->chainage, number, fault));
+    }
+  }
+  return faults;
+}
+
+// A variant of the symmetric road: twelve sections over the ground's whole wave, so that each variant
+// holds sections in cut and in fill, two of them in the tunnel.
+struct Variant {
+  const char* name;
+  GenRoadOptions options;
+  std::vector<int> lines;  // lines the variant must build in some section
+  int line0Major = -1;     // a major code part line 0 must hold in some section (-1: none asked)
+};
+
+GenRoadOptions Symmetric() {
+  GenRoadOptions o;
+  o.symmetric = true;
+  o.sections = 12;
+  o.spacing = 110.0;
+  return o;
+}
+
+// Whether line 0 of some section holds a point whose code has the major part.
+bool Line0Holds(const GenRoad& road, int major) {
+  const SfLayerId id = lSfLayerIdMake(iSfDbGetCalcTheo(road.db()), 0);
+  for (SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(road.db())); s; s = pSfSectGetNext(s))
+    for (const SfSectionPoint* p = pSfSectLineGetFirstPt(pSfSectFindLine(s, id)); p; p = pSfSectPtGetNext(p))
+      if (iSfCodeGetMajor(iSfSectPtGetCode(p)) == major) return true;
+  return false;
+}
+
+template <typename Change>
+GenRoadOptions With(Change change) {
+  GenRoadOptions o = Symmetric();
+  change(o);
+  return o;
+}
+
+std::vector<Variant> Variants() {
+  return {
+      {"road", Symmetric(), {0, 1, 2, 5, 6, 10, 14, 30, 41, 50, 60, 70}},
+      {"turned, moved and raised", With([](GenRoadOptions& o) {
+         o.turn = 0.7;
+         o.start = GeoPoint2d{512000.0, 6780000.0};
+         o.heightShift = 250.0;
+       }),
+       {0, 1, 14}},
+      {"slope tops", With([](GenRoadOptions& o) { o.slopeTops = true; }), {0, 1, 9}},
+      {"deep cuts", With([](GenRoadOptions& o) { o.groundLift = 2.5; }), {0, 1, 14}},
+      {"deep cuts under slope tops", With([](GenRoadOptions& o) {
+         o.groundLift = 2.5;
+         o.slopeTops = true;
+       }),
+       {0, 1, 9}},
+      {"high fills", With([](GenRoadOptions& o) { o.groundLift = -3.0; }), {0, 1, 5}},
+      {"fill slopes", With([](GenRoadOptions& o) {
+         o.fillSlopes = true;
+         o.groundLift = -1.0;
+       }),
+       {0, 1, 5}, 7},
+      {"rock near the surface", With([](GenRoadOptions& o) { o.rockDepth = 1.5; }), {0, 1, 14}},
+      {"rock near slope tops", With([](GenRoadOptions& o) {
+         o.rockDepth = 1.5;
+         o.slopeTops = true;
+       }),
+       {0, 1, 9}},
+      {"bumpy terrain", With([](GenRoadOptions& o) {
+         o.groundStep = 1.0;
+         o.bump = 0.1;
+       }),
+       {0, 1, 14}},
+      // The erosion protection follows the rock from the ditch bottom, which lies on a rock vertex.
+      {"rock under a finely drawn terrain", With([](GenRoadOptions& o) { o.groundStep = 0.5; }), {0, 1, 2, 14}},
+      {"rock cut with benches", With([](GenRoadOptions& o) {
+         o.rockCut = true;
+         o.rockDepth = 1.5;
+         o.groundLift = 1.5;
+       }),
+       {0, 1}, 5},
+      // The cut removal splits the rock face where it leaves the rock and follows the rock line there.
+      {"rock cut under topsoil and unsuitable soil", With([](GenRoadOptions& o) {
+         o.rockCut = true;
+         o.topsoil = 1;
+         o.unsuitable = 1;
+         o.slopeTops = true;
+         o.groundLift = 4.0;
+         o.rockDepth = 0.5;
+         o.groundStep = 1.0;
+         o.bump = 0.1;
+       }),
+       {0, 1, 6, 9}, 5},
+      {"topsoil removed along a slope", With([](GenRoadOptions& o) { o.topsoil = 1; }), {0, 1, 6}, 8},
+      {"topsoil removed in a step", With([](GenRoadOptions& o) { o.topsoil = 2; }), {0, 1, 6}, 8},
+      {"topsoil removed to the ground", With([](GenRoadOptions& o) {
+         o.topsoil = 3;
+         o.fillSlopes = true;
+       }),
+       {0, 1, 6}, 8},
+      {"unsuitable soil under topsoil", With([](GenRoadOptions& o) {
+         o.topsoil = 1;
+         o.unsuitable = 2;
+       }),
+       {0, 1, 6}, 8},
+      {"unsuitable soil alone", With([](GenRoadOptions& o) { o.unsuitable = 3; }), {0, 1}, 8},
+      {"unsuitable soil under fill slopes", With([](GenRoadOptions& o) {
+         o.unsuitable = 2;
+         o.fillSlopes = true;
+         o.groundLift = -1.0;
+       }),
+       {0, 1}, 8},
+      {"superstructure mode 1", With([](GenRoadOptions& o) { o.superstructure = 1; }), {0, 1, 5, 50, 60, 70}},
+      {"mode 1 on rock", With([](GenRoadOptions& o) {
+         o.superstructure = 1;
+         o.rockDepth = 1.5;
+       }),
+       {0, 1, 50, 60, 70}},
+      {"mode 1 without surface edges", With([](GenRoadOptions& o) {
+         o.superstructure = 1;
+         o.surfaceEdges = false;
+       }),
+       {0, 1, 5, 50, 60, 70}},
+      {"mode 1 on fill slopes", With([](GenRoadOptions& o) {
+         o.superstructure = 1;
+         o.surfaceEdges = false;
+         o.fillSlopes = true;
+         o.groundLift = -1.0;
+       }),
+       {0, 1, 5, 70}, 7},
+      {"without surface edges", With([](GenRoadOptions& o) { o.surfaceEdges = false; }), {0, 1, 50, 60, 70}},
+      {"without KORVA gradings", With([](GenRoadOptions& o) { o.korvaGradings = false; }), {0, 1, 5, 50}},
+      {"erosion protection alone", With([](GenRoadOptions& o) { o.plasters = false; }), {0, 1, 14}},
+      {"plasters alone", With([](GenRoadOptions& o) {
+         o.erosion = false;
+         o.slopeTops = true;
+       }),
+       {0, 1, 9}},
+      {"theoretical kind 3", With([](GenRoadOptions& o) { o.theoKind = 3; }), {0, 1, 5}},
+      {"kind 3 without surface edges", With([](GenRoadOptions& o) {
+         o.theoKind = 3;
+         o.surfaceEdges = false;
+       }),
+       {0, 1}},
+      {"kind 3 on fill slopes", With([](GenRoadOptions& o) {
+         o.theoKind = 3;
+         o.fillSlopes = true;
+         o.groundLift = -1.0;
+       }),
+       {0, 1, 5}, 7},
+  };
+}
+
+TEST(Symmetry, SymmetricRoadsRebuildIntoMirroredSections) {
+  for (const Variant& v : Variants()) {
+    SCOPED_TRACE(v.name);
+    GenRoad road(v.options);
+    ASSERT_TRUE(road.Rebuild());
+    const std::vector<long> holding = road.Holding(v.lines);
+    for (size_t i = 0; i < v.lines.size(); ++i) EXPECT_GT(holding[i], 0) << "line " << v.lines[i];
+    if (v.line0Major >= 0) {
+      EXPECT_TRUE(Line0Holds(road, v.line0Major)) << "code major " << v.line0Major;
+    }
+    for (const std::string& fault : MirrorFaults(road)) ADD_FAILURE() << fault;
+  }
+}
+
+}  // namespace
