@@ -79,17 +79,28 @@ void Composed(SfLayerNameList* names, SfLayerId id, int join, const std::vector<
 
 // Terrain 3 m either side of the road height over a 1.3 km wave, rock 2.5 m to 4.5 m below it. The
 // terrain falls across the section and rolls unevenly, unless the road is symmetric: then both lines
-// are even in the offset.
+// are even in the offset. Both have a point every 5.0 across; a bumped terrain has one every 1.0, every
+// other one raised by the bump.
 void Ground(SfSection* section, double chainage, const GenRoadOptions& o) {
   const double base = 101.0 + o.heightShift + 3.0 * std::sin(chainage / 200.0);
+  auto height = [&](double offset) {
+    const double k = offset / 5.0;
+    return o.symmetric ? base + 0.6 * std::sin(0.7 * std::abs(k) + chainage / 37.0)
+                       : base - 0.04 * offset + 0.6 * std::sin(0.7 * k + chainage / 37.0);
+  };
   SfSectionLine* terrain = pSfSectAddLineSorted(section, lSfLayerIdMake(2, 1));
   SfSectionLine* rock = pSfSectAddLineSorted(section, lSfLayerIdMake(2, 6));
   for (int k = -6; k <= 6; ++k) {
     const float offset = 5.0f * static_cast<float>(k);
-    const double h = o.symmetric ? base + 0.6 * std::sin(0.7 * std::abs(k) + chainage / 37.0)
-                                 : base - 0.04 * offset + 0.6 * std::sin(0.7 * k + chainage / 37.0);
-    pSfSectLineInsertPtValues(terrain, nullptr, offset, static_cast<float>(h), 0);
+    const double h = height(offset);
+    if (o.terrainBump == 0.0) pSfSectLineInsertPtValues(terrain, nullptr, offset, static_cast<float>(h), 0);
     pSfSectLineInsertPtValues(rock, nullptr, offset, static_cast<float>(h - 3.5 + std::cos(0.5 * k)), 0);
+  }
+  if (o.terrainBump == 0.0) return;
+  const int reach = static_cast<int>(kHalfWidth);
+  for (int m = -reach; m <= reach; ++m) {
+    const double h = height(m) + (m % 2 != 0 ? o.terrainBump : 0.0);
+    pSfSectLineInsertPtValues(terrain, nullptr, static_cast<float>(m), static_cast<float>(h), 0);
   }
 }
 
@@ -235,6 +246,18 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
       p->distance = distance;
       p->elevation = elevation;
     }
+  }
+  // Superstructure mode 1: excavation slopes over the whole road, the stone slopes steep, the
+  // excavation slope from line 5's ends 1:2 down.
+  vSfDesignSetSuperstructMode(design, o.superstructureMode);
+  if (o.superstructureMode == 1) {
+    SfExcavSlopes* slopes = SfExcavSlopesCreate();
+    SfExcavSlope* e = pSfExcavSlopeInsert(slopes, 0.0);
+    e->to = length;
+    e->stoneSideLeft = e->stoneSideRight = 10.0;
+    e->stoneIntermedLeft = e->stoneIntermedRight = 10.0;
+    e->excavLeft = e->excavRight = -0.5;
+    vSfDesignSetExcavSlopes(design, slopes);
   }
   // Every BUILDSETTINGS bit on but the trim of the special-grading line to the rock region, so that
   // line 2 and the second pavement stage stand in every section, not only where line 2 lies in rock.

@@ -20,13 +20,17 @@
 // and the layer names hold two composed mass layers (80: the ditch lines 45 and 46 joined; 81: the
 // outline of the pavement layers 50 and 70). The topsoil removal line (6) follows from BUILDSETTINGS.
 //
-// Options change where the road lies and its asymmetries:
+// Options change where the road lies, its asymmetries and how it is built:
 // - placement: the centre line turned by an angle about its start, the start moved to a plan point, every
 //   height raised or lowered; the section lines in the section plane are the same in every placement
 //   (heights aside), so the engine must build the same sections, and plan results move along;
 // - symmetric: every table and the ground mirror side to side (the right slope top, the right-only ditch
 //   layer 47, the one-sided plasters and erosion protection and the ground's cross fall are left out),
-//   so the road must rebuild into mirrored sections.
+//   so the road must rebuild into mirrored sections;
+// - superstructure mode 1: the pavement layers are laid under line 0 by depth and the layer 1 line and
+//   the excavation slope line (7) follow the slopes of a STONEEXCAVATIONSLOPES entry over the road;
+// - a bumped terrain: points every 1.0 across instead of every 5.0, every other one raised, so that
+//   slopes end on a ground of many short pieces.
 #pragma once
 
 #include <string>
@@ -46,6 +50,8 @@ struct GenRoadOptions {
   double turn = 0.0;             // direction of the centre line, radians counter-clockwise from plan x
   GeoPoint2d start{0.0, 0.0};    // plan point of chainage 0
   double heightShift = 0.0;      // added to every height of the road and its ground
+  int superstructureMode = 0;    // SUPERSTRUCTUREMODE; 1 adds excavation slopes (STONEEXCAVATIONSLOPES)
+  double terrainBump = 0.0;      // terrain points every 1.0 across, every other one raised by this
 };
 
 constexpr double kGenRoadSpacing = 10.0;  // between sections
