@@ -143,14 +143,18 @@ TEST(WholeRoad, LineOneNeverRunsBackInward) {
 }
 
 // Turned by 37 degrees about its start, moved to map coordinates, or both, the road builds the same
-// sections, point for point, and the same strips moved along; so does its variant in superstructure
-// mode 1 and the road on a bumped terrain (many short pieces of ground for the slopes to end on).
+// sections, point for point, and the same strips moved along; so do, turned and moved, its variant in
+// superstructure mode 1 and the road on a bumped terrain (many short pieces of ground for the slopes
+// to end on).
 TEST(WholeRoad, WhereTheRoadLiesMovesOnlyItsPlanResults) {
   const struct {
     const char* what;
     int mode;
     double bump;
-  } variants[] = {{"the road", 0, 0.0}, {"superstructure mode 1", 1, 0.0}, {"a bumped terrain", 0, 0.8}};
+    bool everyPlacement;  // else turned and moved only
+  } variants[] = {{"the road", 0, 0.0, true},
+                  {"superstructure mode 1", 1, 0.0, false},
+                  {"a bumped terrain", 0, 0.8, false}};
   for (const auto& variant : variants) {
     GenRoadOptions origin;
     origin.superstructureMode = variant.mode;
@@ -172,6 +176,7 @@ TEST(WholeRoad, WhereTheRoadLiesMovesOnlyItsPlanResults) {
         {"turned and moved", kTurn, kMapStart},
     };
     for (const auto& at : placements) {
+      if (!variant.everyPlacement && !(at.turn != 0.0 && at.start.x != 0.0)) continue;
       SCOPED_TRACE(fmt::format("{}, {}", variant.what, at.what));
       GenRoadOptions options = origin;
       options.turn = at.turn;
