@@ -71,7 +71,7 @@ struct Corridors {
 // Where line 0, from its road edge point outward, first reaches height h: the offset line 0 gives at
 // that height (dSfSectLineOffsetAtHeight), leaving out a crossing on the road inside the edge point e
 // (the edge point's own inner segment lies on the road). -99999.0 when none.
-double OffsetAtHeightOutside(const SfSectionLine* line0, float h, const SfSectionPoint* e, int side) {
+double OffsetAtHeightOutside(const SfSectionLine* line0, double h, const SfSectionPoint* e, int side) {
   for (const SfSectionPoint* p = pSfSectLineFindCodeFrom(line0, RoadEdgeCode(side), side); p;
        p = pSfSectPtStepOut(p, side)) {
     const double off = dSfSectPtOffsetAtHeight(line0, h, p, side);
@@ -98,7 +98,7 @@ int StartPoint(const GrPolygonSet* regions, int method, double value, const SfSe
         const double a = centre ? dSfSectGetAlignmentHeight(section, centre, pSfDbGetCentreVerLine(db)) : kSfUndefinedD;
         h = Defined(a) ? a + value : kSfUndefinedD;
       }
-      if (Defined(h)) off = OffsetAtHeightOutside(line0, static_cast<float>(h), e, side);
+      if (Defined(h)) off = OffsetAtHeightOutside(line0, h, e, side);
       break;
     }
     case 3: {

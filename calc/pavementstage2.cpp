@@ -33,6 +33,18 @@ SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
   return pSfSectFindLine(section, lSfLayerIdMake(iSfDbGetCalcTheo(db), number));
 }
 
+// Puts a copy of p into the side of line 1 at its offset: inside the first point that lies farther
+// out, outward of every point at or inside p's offset, at the side's end when no point lies farther
+// out. Line 1 already runs out to the ground when this stage runs, so a copy added at its end would
+// make it run back inward.
+SfSectionPoint* InsertCopyByOffset(SfSectionLine* line1, int side, const SfSectionPoint* p) {
+  for (SfSectionPoint* q = pSfSectLineGetFirstPtOnSide(line1, side); q; q = pSfSectPtStepOut(q, side)) {
+    const bool fartherOut = side == 1 ? q->offset < p->offset : q->offset > p->offset;
+    if (fartherOut) return pSfSectLineInsertPtCopy(line1, side == 1 ? pSfSectPtGetNext(q) : q, p);
+  }
+  return pSfSectLineAddPtCopyAtSide(line1, side, p);
+}
+
 }  // namespace
 
 void vSfXsBuildPavementStage2(SfDb* db, SfSection* section, const GrPolygonSet* regions, bool withSideProfiles) {
@@ -74,6 +86,6 @@ void vSfXsBuildPavementStage2(SfDb* db, SfSection* section, const GrPolygonSet* 
     }
     if (!withSideProfiles) continue;
     if (SfSectionLine* line1 = Theo(db, section, 1))
-      if (SfSectionPoint* copy = pSfSectLineAddPtCopyAtSide(line1, side, p)) vSfSectPtSetFlags(copy, kBlastPointFlags);
+      if (SfSectionPoint* copy = InsertCopyByOffset(line1, side, p)) vSfSectPtSetFlags(copy, kBlastPointFlags);
   }
 }

@@ -4,7 +4,8 @@
 // On each side whose pavement package sets USESURFACEEDGE and OUTEREDGETODEEPROCKBLAST, line 5 gains
 // one point (code 7.02 of the side) drawn from its end of that side along the package's terrain slope
 // of the edge and moved onto the outline of the area below line 2; with side profiles asked for, line 1
-// gains a copy of it with the point flag value 1. Only superstructure mode 0 with BUILDSETTINGS bit 4
+// gains a copy of it with the point flag value 1, put in at its offset so that line 1 (which already
+// runs out to the ground) never runs back inward. Only superstructure mode 0 with BUILDSETTINGS bit 4
 // takes part. A side whose point does not reach that outline keeps line 5 as it was; nothing is
 // reported and the temporary package and polygon are freed on every way out.
 #pragma once

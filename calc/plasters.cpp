@@ -181,8 +181,8 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
   const double hB = centreHeight - package->GetB();
   double top = e->GetValue1(), bottom = e->GetValue2();
   if (static_cast<double>(c->height) - i->height < package->GetLowSoilCut1()) top = bottom = package->GetLowSoilCut2();
-  double xT = dSfSectPtOffsetAtHeight(line0, static_cast<float>(hT), c, side);
-  double xB = dSfSectPtOffsetAtHeight(line0, static_cast<float>(hB), c, side);
+  double xT = dSfSectPtOffsetAtHeight(line0, hT, c, side);
+  double xB = dSfSectPtOffsetAtHeight(line0, hB, c, side);
   if (xT <= kSfDefinedAbove) xT = c->offset;
   if (xB <= kSfDefinedAbove) xB = i->offset;
 

@@ -9,6 +9,7 @@
 #include "calc/regions.h"
 #include "calc/sectpolygons.h"
 #include "design/surfwidth.h"
+#include "foundation/intersect.h"
 #include "roaddb/pointsearch.h"
 #include "roaddb/sectionedit.h"
 #include "roaddb/sectionpoint.h"
@@ -93,6 +94,25 @@ const SfSectionPoint* SegmentFrom(const SfSectionPoint* point, int useNext) {
 }
 
 bool SideAsked(int side, int wanted) { return side == 0 || side == wanted; }
+
+// The straight stretch of a polygon element, from its vertex to the next one (the part's first for
+// the element that closes it); false when there is none.
+bool Stretch(const GrPolygon* polygon, const GrElm* e, GeoPoint2d* a, GeoPoint2d* b) {
+  const GeoPoint2d* p = pLiElmGetP2d(polygon, e);
+  const GeoPoint2d* q = pLiElmGetEndP2d(polygon, e);
+  if (!p || !q) return false;
+  *a = *p;
+  *b = *q;
+  return true;
+}
+
+// The stretch runs along a side or the bottom of the extent: both its ends lie within kEdgeTol of
+// the extent's minimum x, its maximum x or its minimum y.
+bool AlongExtent(const GeoBox2d& box, const GeoPoint2d& a, const GeoPoint2d& b) {
+  auto near = [](double v, double edge) { return std::fabs(v - edge) < kEdgeTol; };
+  return (near(a.x, box.minX) && near(b.x, box.minX)) || (near(a.x, box.maxX) && near(b.x, box.maxX)) ||
+         (near(a.y, box.minY) && near(b.y, box.minY));
+}
 
 }  // namespace
 
@@ -232,6 +252,33 @@ int boSfXsBuildPtMoveToPolygon(const GrPolygon* polygon, SfSectionPoint* point, 
   return 1;
 }
 
+int boSfXsBuildPtMoveToOutline(const GrPolygon* polygon, SfSectionPoint* point, int side) {
+  const SfSectionPoint* q = Defined(point) ? pSfSectPtStepIn(point, side) : nullptr;
+  if (!polygon || !Defined(q)) return 0;
+  const GeoPoint2d from = SfSectPtXY(q), to = SfSectPtXY(point);
+  GeoBox2d box{};
+  vYgPolygonGetExtent(polygon, &box);
+  Best best(0);
+  for (const GrElm* e = YgElmGetFirst(polygon); e; e = YgElmGetNext(e)) {
+    GeoPoint2d a, b;
+    if (!Stretch(polygon, e, &a, &b) || AlongExtent(box, a, b)) continue;
+    const bool onStretch = boGeoEqual(a.x, b.x) && boGeoEqual(a.y, b.y)
+                               ? dGeoDistance(&a, &from) <= kEdgeTol
+                               : dGeoSegmentDistSq(a.x, a.y, b.x, b.y, from.x, from.y) <= kEdgeTol * kEdgeTol;
+    if (onStretch) {
+      best.Take(from, 0.0);
+      break;
+    }
+    GeoPoint2d x;
+    if (!FirstCross(polygon, e, from, to, &x)) continue;
+    const double d = dGeoDistance(&from, &x);
+    if (best.Better(d)) best.Take(x, d);
+  }
+  if (!best.found) return 0;
+  vSfSectPtSetXY(point, &best.at);
+  return 1;
+}
+
 int boSfXsBuildPtMoveToRegion99(const GrPolygonSet* set, SfSectionPoint* point, int side, int keepEdges) {
   const GrPolygon* p99 = pSfXsBuildFindRegionPolygon(set, kSfRegionUnion99);
   if (!p99) return 0;
@@ -327,9 +374,9 @@ SfSectionPoint* SfXsBuildExtendToCorridor(const SfDb* db, const GrPolygonSet* se
   SfCalcHostLinePtr corridor(SfPlanCorridorPolygon(db, refLine, 1, 1, 0.0, 0.0));
   SfSectionPoint* p = pSfSectLineExtendSide(line, side, 200.0, slope, kSfUndefined);
   if (!p) return nullptr;
-  if (!boSfXsBuildPtMoveToPolygon(corridor.get(), p, side, nullptr, 0, 1)) {
+  if (!boSfXsBuildPtMoveToOutline(corridor.get(), p, side)) {
     const GrPolygon* p99 = pSfXsBuildFindRegionPolygon(set, kSfRegionUnion99);
-    if (p99 && !boSfXsBuildPtMoveToPolygon(p99, p, side, nullptr, 0, 1)) {
+    if (p99 && !boSfXsBuildPtMoveToOutline(p99, p, side)) {
       vSfSectLineDeletePt(line, p);
       return nullptr;
     }

@@ -85,6 +85,17 @@ int boSfXsBuildPolygonCrossStretch(const GrPolygon* polygon, const GeoPoint2d* a
 // Moves the point to that crossing; 1 when it moved.
 int boSfXsBuildPtMoveToPolygon(const GrPolygon* polygon, SfSectionPoint* point, int side,
                                const SfSectionPoint* refPoint, int farthest, int keepEdges);
+// Moves the point onto the polygon's outline along its inner segment, for a slope drawn outward from
+// its inner neighbour Q that must end on the ground or on a profile: the crossing nearest Q, with
+// two rules that make the answer independent of rounding. Q lying on the outline (within 0.001) is
+// its own crossing, so a slope that starts on the ground ends where it starts however the crossing
+// at its start rounds. And the edges a below polygon has along its extent's sides and bottom (both
+// ends within 0.001 of the extent's minimum x, maximum x or minimum y) are never crossed: they close
+// the area and stand on nothing, so a slope that leaves the area through them meets nothing. The
+// outline is read as straight stretches from vertex to vertex (the polygons of section lines have
+// their curves split into chords). 1 when the point moved; 0, unchanged, for a missing polygon,
+// point or inner neighbour, or when nothing is met.
+int boSfXsBuildPtMoveToOutline(const GrPolygon* polygon, SfSectionPoint* point, int side);
 // The same against union 99 of a region set, nearest, without reference point; 0 without union 99.
 int boSfXsBuildPtMoveToRegion99(const GrPolygonSet* set, SfSectionPoint* point, int side, int keepEdges);
 // Crossing of the boundary with the segment from the point's next (useNext) or previous neighbour to
@@ -108,8 +119,9 @@ int boSfXsBuildParallelCross(const GrPolygon* polygon, const SfSectionPoint* poi
 // centre point put in for the walk is taken out again. 1 when a side was clipped.
 int boSfXsBuildClipAtPolygon(SfSectionLine* line, const GrPolygon* polygon, int side);
 // Adds a point 200.0 outward of the line's end on the side along slope (code -99999) and moves it back
-// onto the corridor polygon of refLine, else onto union 99 of the set; when union 99 exists and gives
-// nothing either the point goes (null). A point that stays takes the code of refLine's point at or
-// inside its offset moved one minor step outward. The third argument is not read.
+// (boSfXsBuildPtMoveToOutline) onto the corridor polygon of refLine, else onto union 99 of the set;
+// when union 99 exists and gives nothing either the point goes (null). A point that stays takes the
+// code of refLine's point at or inside its offset moved one minor step outward. The third argument is
+// not read.
 SfSectionPoint* SfXsBuildExtendToCorridor(const SfDb* db, const GrPolygonSet* set, const void* unused,
                                           const SfSectionLine* refLine, SfSectionLine* line, double slope, int side);

@@ -105,7 +105,14 @@ GrPolygon* CloseStrip(SfXs3dModel* target, Strip& s, const char* fieldValue, con
       if (poly && boYgPolygonCopy(poly.get(), s.right.get())) {
         vYgPolygonReverse(poly.get());
         iLiLineRemoveShortElements(poly.get(), 0);
-        const double area = dYgPolygonRegionArea(poly.get(), kGrFillEvenOdd);
+        // A cross line that runs back over itself (a line folding back inward, a composed line of two
+        // lines joined end to end) leaves a spike of no width in the ring: exactly straight it is
+        // harmless, but once the road is turned or moved its points lie off one line by rounding and
+        // the ring crosses itself. Taken out, the ring is the same region in every placement.
+        vGoLineRemoveSpikes(poly.get(), kSpikeArea);
+        // The area in magnitude, from the ring itself: a measure of the region would fail on a ring that
+        // still crosses itself, and a strip would come and go with the rounding.
+        const double area = std::fabs(dYgPolygonArea(poly.get(), nullptr));
         if (area > kMinStripArea) {
           added = YgPolygonsAddPolygonID(target->polygons, poly.get(), 0);
           SetLayerField(target->polygons, added, fieldName, fieldValue);

@@ -42,7 +42,8 @@ void vSfXsBuild3dLines(SfXs3dModel* target, const SfDb* db, const void* guard, c
                        SfLayerId layerId, const char* fieldName, bool buildAreas);
 
 // One 3D line per section that holds the layer's line (a gap becomes an invisible move), and with
-// buildAreas the strip polygons between consecutive sections (areas of 0.001 or less are dropped; the
+// buildAreas the strip polygons between consecutive sections (a strip's ring loses its spikes, where a
+// cross line runs back over itself, and is dropped when its area is 0.001 or less in magnitude; the
 // strips closed together are joined into one polygon). Nothing without a target, guard or sections.
 void vSfXsBuildSection3dLines(SfXs3dModel* target, const SfDb* db, const void* guard,
                               const SfSectionSet* sections, SfLayerId layerId, bool buildAreas,

@@ -292,20 +292,20 @@ double dSfSectLineGetCenterHeight(const SfSectionLine* line, int mode) {
   return DefinedValue(h) ? h : dSfSectLineHeightAt(line, 0.0f);
 }
 
-double dSfSectPtOffsetAtHeight(const SfSectionLine* /*line*/, float h, const SfSectionPoint* point, int side) {
+double dSfSectPtOffsetAtHeight(const SfSectionLine* /*line*/, double h, const SfSectionPoint* point, int side) {
   if (!point) return kSfUndefinedD;
   SfSectionPoint* in = pSfSectPtStepIn(point, side);
-  if (std::fabs(static_cast<double>(point->height - h)) < 0.001) return point->offset;
+  if (std::fabs(static_cast<double>(point->height) - h) < 0.001) return point->offset;
   if (!in) return kSfUndefinedD;
   double lo = std::fmin(in->height, point->height), hi = std::fmax(in->height, point->height);
   if (!(h > lo && h < hi)) return kSfUndefinedD;
   if (!DefinedValue(in->offset) || !DefinedValue(point->offset)) return kSfUndefinedD;
-  double d = std::fabs((static_cast<double>(point->offset) - in->offset) * (static_cast<double>(h) - in->height) /
+  double d = std::fabs((static_cast<double>(point->offset) - in->offset) * (h - in->height) /
                        (static_cast<double>(in->height) - point->height));
   return side == 2 ? in->offset + d : in->offset - d;
 }
 
-double dSfSectLineOffsetAtHeight(const SfSectionLine* line, float h, SfCode code, int side) {
+double dSfSectLineOffsetAtHeight(const SfSectionLine* line, double h, SfCode code, int side) {
   for (SfSectionPoint* p = pSfSectLineFindCodeFrom(line, code, side); p; p = pSfSectPtStepOut(p, side)) {
     double off = dSfSectPtOffsetAtHeight(line, h, p, side);
     if (DefinedValue(off)) return off;

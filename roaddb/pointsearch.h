@@ -63,9 +63,11 @@ double dSfSectLineHeightAtBridged(const SfSectionLine* line, float offset);
 // 0 or less, else the first positive; mode 1 the first of code 0, else the last negative; mode 2 the
 // first positive, else the last of code 0.
 double dSfSectLineGetCenterHeight(const SfSectionLine* line, int mode);
-// Where the segment from point to its inner neighbour reaches height h; line is not read.
-double dSfSectPtOffsetAtHeight(const SfSectionLine* line, float h, const SfSectionPoint* point, int side);
-double dSfSectLineOffsetAtHeight(const SfSectionLine* line, float h, SfCode code, int side);
+// Where the segment from point to its inner neighbour reaches height h; line is not read. The height
+// is a double: a height worked out from a point and a thickness keeps its value instead of being
+// rounded to single precision (by up to 6e-5 at heights of 1000 and more).
+double dSfSectPtOffsetAtHeight(const SfSectionLine* line, double h, const SfSectionPoint* point, int side);
+double dSfSectLineOffsetAtHeight(const SfSectionLine* line, double h, SfCode code, int side);
 
 // Slopes (rise per unit of horizontal distance) and widths. A null point means the line's last point;
 // no neighbour (or no point) gives 0.0, a gap point -99999.0. dir 0 looks at the previous point.

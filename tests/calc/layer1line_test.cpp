@@ -18,6 +18,7 @@
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sfdb.h"
 #include "support/calcsection.h"
+#include "support/regionpolys.h"
 #include "support/sectlines.h"
 
 namespace {
@@ -168,6 +169,42 @@ TEST(CorridorLine, ExcavationSlopeInSuperstructureMode1) {
     road.cs.AddTheo(73, {{-3, 9.5f, -10100}, {0, 9.7f, 0}, {3, 9.5f, 10100}});
     road.cs.AddTheo(5, {{3, 9.5f, 10100}, {5, 8.5f, 30200}});
     road.Build();
+    ExpectRightXY(road.Line1(), 3, c.right);
+  }
+}
+
+// Line 5 ends on the ground (union 99, its terrain through (5, 8.5)) and the excavation slope falls
+// from there into the ground. An end lying on the ground within rounding is where the slope meets
+// it, so line 1 goes on along line 0 however the end rounds; from an end deep in the ground the slope
+// meets nothing (the sides and bottom of the ground's box are no ground) and the stage ends there.
+TEST(CorridorLine, ExcavationSlopeFromAnEndOnTheGround) {
+  struct Case {
+    float endHeight;                // of line 5's outer point at offset 5
+    std::vector<GeoPoint2d> right;  // line 1 from offset 3 outward
+  };
+  const Case cases[] = {
+      {8.4996f, {{3, 9.5}, {5, 8.4996}, {5, 8.4996}, {6, 10}, {20, 10}}},
+      {8.5f, {{3, 9.5}, {5, 8.5}, {5, 8.5}, {6, 10}, {20, 10}}},
+      {8.5004f, {{3, 9.5}, {5, 8.5004}, {5, 8.5004}, {6, 10}, {20, 10}}},
+      {7.0f, {{3, 9.5}, {5, 7}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.endHeight);
+    Road road;
+    SfDesign* d = pSfDbGetDesign(road.cs.db);
+    vSfDesignSetSuperstructMode(d, 1);
+    SfExcavSlopes* slopes = SfExcavSlopesCreate();
+    SfExcavSlope* e = pSfExcavSlopeInsert(slopes, 0.0);
+    e->to = 200.0;
+    e->excavRight = -0.5;
+    vSfDesignSetExcavSlopes(d, slopes);
+    road.cs.AddTheo(0, {{-6, 5, -40100}, {-3, 10, -10100}, {0, 10.2f, 0}, {3, 10, 10100}, {6, 10, 30100},
+                        {20, 10, 40100}});
+    road.cs.AddTheo(73, {{-3, 9.5f, -10100}, {0, 9.7f, 0}, {3, 9.5f, 10100}});
+    road.cs.AddTheo(5, {{3, 9.5f, 10100}, {5, c.endHeight, 30200}});
+    const vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(regions.get(), 99, {{-30, -500}, {-30, 9}, {5, 8.5}, {30, 8}, {30, -500}});
+    vSfXsBuildSideSlopes(road.cs.section, nullptr, road.Kind(), road.cs.db, 0, 0, regions.get());
     ExpectRightXY(road.Line1(), 3, c.right);
   }
 }

@@ -81,6 +81,44 @@ TEST(PavementStage2, LineFiveReachesTheBlastAlongTheTerrainSlope) {
   ExpectRows(road.cs.Theo(5), kLine5Right);
 }
 
+// Line 1 already runs out to the ground when the stage runs: the copy goes in at its offset, so that
+// line 1 never runs back inward, on either side.
+TEST(PavementStage2, LineOneTakesTheCopyAtItsOffset) {
+  const SfCode c72 = C(7, 2, 2);
+  struct Case {
+    const char* what;
+    std::vector<P> line1;     // the right side; the left side mirrors it
+    std::vector<P> expected;  // the right side afterwards
+  };
+  const std::vector<Case> cases = {
+      {"between the points around its offset",
+       {{0, 8}, {3, 7.5f, C(1, 1, 2)}, {6, 9, C(6, 0, 2)}, {20, 10, C(6, 1, 2)}},
+       {{0, 8}, {3, 7.5f, C(1, 1, 2)}, {4, 6, c72}, {6, 9, C(6, 0, 2)}, {20, 10, C(6, 1, 2)}}},
+      {"outward of a point at its offset",
+       {{0, 8}, {4, 7, C(4, 1, 2)}, {20, 10, C(6, 0, 2)}},
+       {{0, 8}, {4, 7, C(4, 1, 2)}, {4, 6, c72}, {20, 10, C(6, 0, 2)}}},
+      {"inside every point of the side", {{0, 8}, {5, 9, C(6, 0, 2)}}, {{0, 8}, {4, 6, c72}, {5, 9, C(6, 0, 2)}}},
+      {"at the end of a side that ends inside it", {{0, 8}, {3, 7.5f, C(1, 1, 2)}},
+       {{0, 8}, {3, 7.5f, C(1, 1, 2)}, {4, 6, c72}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BlastRoad road;
+    vSfPavementPackageSetUseSurfEdge(road.package, 1, 1);
+    vSfPavementPackageSetEdgeToBlast(road.package, 1, 1);
+    vSfPavementPackageSetEdgeTerrSlope(road.package, 1, 1.0);
+    road.cs.AddTheo(5, {{-2, 8, C(1, 2, 1)}, {-1.5f, 8.5f, C(1, 1, 1)}, {1.5f, 8.5f, C(1, 1, 2)}, {2, 8, C(1, 2, 2)}});
+    SfSectionLine* line1 = road.cs.AddTheo(1, vnt_test::BothSides(c.line1));
+    road.Run(true);
+    ExpectRows(line1, vnt_test::BothSides(c.expected));
+    float before = -1e9f;
+    for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line1); p; p = pSfSectPtGetNext(p)) {
+      EXPECT_GE(p->offset, before);
+      before = p->offset;
+    }
+  }
+}
+
 TEST(PavementStage2, LeftSideMirrorsTheRight) {
   BlastRoad road;
   vSfPavementPackageSetUseSurfEdge(road.package, 1, 1);

@@ -171,6 +171,78 @@ TEST(PolygonCross, ClipAtPolygon) {
   EXPECT_EQ(right.Offsets(), (std::vector<float>{-30, -5, 5}));
 }
 
+// A ground body as a region polygon stands: its top the terrain, its sides and bottom the box around
+// it (x -30..30, down to -500). The terrain is flat at its highest, 10, from -30 to -10.
+const std::vector<GeoPoint2d> kGround = {{-30, -500}, {-30, 10}, {-10, 10}, {0, 9}, {10, 8}, {30, 8}, {30, -500}};
+
+// A slope from Q outward along the slope to the point 200.0 out, as the extension draws it: the
+// point is moved back onto the outline.
+TEST(PolygonCross, MoveToOutlineTakesAStartOnItAndNoBoxEdge) {
+  auto ground = MakePolygon(kGround);
+  struct Case {
+    const char* what;
+    GeoPoint2d q;   // the inner neighbour, where the slope starts
+    double slope;   // rise per unit outward
+    int side;
+    bool moved;
+    GeoPoint2d at;  // where the point ends
+  } cases[] = {
+      // 0.0004 under the terrain the slope falls into the ground and would leave it only through the
+      // box's side at 30; the start lies on the outline, so it is the crossing.
+      {"start under the outline", {5, 8.4996}, -0.5, 2, true, {5, 8.4996}},
+      {"start over the outline", {5, 8.5004}, -0.5, 2, true, {5, 8.5004}},
+      // 1.5 under the terrain the falling slope meets nothing but the box's side and bottom.
+      {"leaves through the side", {5, 7}, -0.5, 2, false, {}},
+      {"leaves through the bottom", {5, -499}, -0.5, 2, false, {}},
+      // A rising slope meets the terrain; so does one that reaches the flat top at its highest, 10.
+      {"rises to the terrain", {5, 7}, 0.5, 2, true, {7.5, 8.25}},
+      {"rises to the highest terrain", {-5, 8}, 0.25, 1, true, {-13, 10}},
+      // A start on the box's side is no crossing of its own: the slope goes on to the terrain.
+      {"start on the side", {30, 0}, 0.5, 1, true, {14, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float farOffset = static_cast<float>(c.side == 2 ? c.q.x + 200.0 : c.q.x - 200.0);
+    const P q{static_cast<float>(c.q.x), static_cast<float>(c.q.y)};
+    const P far{farOffset, static_cast<float>(c.q.y + 200.0 * c.slope)};
+    Line l(c.side == 2 ? std::vector<P>{q, far} : std::vector<P>{far, q});
+    SfSectionPoint* p = c.side == 2 ? l.At(1) : l.At(0);
+    ASSERT_EQ(boSfXsBuildPtMoveToOutline(ground.get(), p, c.side), c.moved ? 1 : 0);
+    if (c.moved) {
+      EXPECT_NEAR(p->offset, c.at.x, 1e-4);
+      EXPECT_NEAR(p->height, c.at.y, 1e-4);
+    } else {
+      EXPECT_EQ(p->offset, far.offset);  // untouched
+    }
+  }
+  Line alone({{5, 8}});
+  EXPECT_EQ(boSfXsBuildPtMoveToOutline(ground.get(), alone.At(0), 2), 0);  // no inner neighbour
+  EXPECT_EQ(boSfXsBuildPtMoveToOutline(nullptr, alone.At(0), 2), 0);
+}
+
+// The extension from a line ending on the ground: the end is its own crossing whatever its rounding,
+// and a slope that runs off into the ground ends nowhere.
+TEST(PolygonCross, ExtendToCorridorFromAnEndOnTheGround) {
+  auto set = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(set.get(), 99, kGround);
+  // The reference line lies above the end, so its corridor (the area below it down to its lowest
+  // point, 10) is missed and union 99 decides.
+  Line ref({{0, 11}, {4, 11, 10100}, {4.5f, 10, 10200}});
+  for (float dy : {-0.0004f, 0.0f, 0.0004f}) {
+    SCOPED_TRACE(dy);
+    Line line({{0, 11}, {5, 8.5f + dy, 10200}});
+    SfSectionPoint* p = SfXsBuildExtendToCorridor(nullptr, set.get(), nullptr, ref.line, line.line, -0.5, 2);
+    ASSERT_TRUE(p);
+    EXPECT_FLOAT_EQ(p->offset, 5.0f);
+    EXPECT_FLOAT_EQ(p->height, 8.5f + dy);
+    EXPECT_EQ(iSfSectPtGetCode(p), 10201);
+  }
+  // From 1.5 under the terrain the slope falls on through the ground: the point goes.
+  Line deep({{0, 11}, {5, 7, 10200}});
+  EXPECT_EQ(SfXsBuildExtendToCorridor(nullptr, set.get(), nullptr, ref.line, deep.line, -0.5, 2), nullptr);
+  EXPECT_EQ(deep.Offsets(), (std::vector<float>{0, 5}));
+}
+
 TEST(PolygonCross, ExtendToCorridor) {
   // Neither a corridor crossing nor polygon 99: the point stays 200.0 out on the slope.
   Line line({{0, 10}, {5, 10, 10100}});

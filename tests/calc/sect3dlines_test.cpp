@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <string>
 #include <vector>
 
 #include "roaddb/sectionline.h"
@@ -108,6 +110,58 @@ TEST(Section3dLines, StripPolygonsBetweenSections) {
     if (c.polygons == 0) continue;
     const GrPolygon* p = YgPolygonsGetFirst(r.polygons);
     EXPECT_NEAR(dYgPolygonRegionArea(p, kGrFillEvenOdd), c.area, 1e-6);
+  }
+}
+
+// A line that runs back over itself at one end (a line folding back inward, two lines joined end to
+// end) gives a strip whose ring runs out and back along the cross line. Wherever the road lies, turned
+// or moved to map coordinates, where the cross line's points lie on one line only to rounding, the
+// strip is the same region: one polygon of the band between the first and the last points, moved
+// along with the road.
+TEST(Section3dLines, StripOfALineRunningBackIsTheSameInEveryPlacement) {
+  const double turn = 37.0 * std::numbers::pi / 180.0;
+  const struct {
+    const char* what;
+    GeoPoint2d start;  // plan point of chainage 0
+    double turn;       // direction of the centre line
+  } placements[] = {
+      {"at the origin", {0, 0}, 0.0},
+      {"turned", {0, 0}, turn},
+      {"moved", {6601234, 498765}, 0.0},
+      {"turned and moved", {6601234, 498765}, turn},
+  };
+  const struct {
+    const char* what;
+    std::vector<P> rows;
+    double width;  // between the first and the last point
+  } lines[] = {
+      {"back at the right end", {{-2.5f, 0}, {-1.5f, 1}, {0, 1}, {3, 0}, {2, 1}, {0, 1}}, 2.5},
+      {"back at the left end", {{-12, 0}, {-20, 1}, {-19.5f, 1.2f}, {-10, 1}, {0, 2}, {10, 1}}, 22.0},
+  };
+  for (const auto& line : lines) {
+    for (const auto& at : placements) {
+      SCOPED_TRACE(std::string(line.what) + ", " + at.what);
+      Road r;
+      vLiLineDeleteElms(r.centre);
+      LiLineAddP2d(r.centre, nullptr, at.start);
+      LiLineAddP2d(r.centre, nullptr,
+                   GeoPoint2d{at.start.x + 1000.0 * std::cos(at.turn), at.start.y + 1000.0 * std::sin(at.turn)});
+      for (double chainage : {200.0, 210.0, 220.0}) r.AddSection(chainage, line.rows);
+      int guard = 0;
+      vSfXsBuildSection3dLines(&r.model, r.db, &guard, r.Set(), kLayer, true, "LAYER", 0.001);
+      ASSERT_EQ(iYgPolygonsGetCount(r.polygons), 1);
+      const GrPolygon* p = YgPolygonsGetFirst(r.polygons);
+      GeoPoint2d centroid;
+      const double area = 20.0 * line.width;
+      EXPECT_NEAR(std::fabs(dYgPolygonArea(p, &centroid)), area, 1e-6 * area);
+      // A valid region, not a ring crossing itself.
+      EXPECT_NEAR(dYgPolygonRegionArea(p, kGrFillEvenOdd), area, 1e-6 * area);
+      // The band's middle: chainage 210, halfway between the first and the last offset.
+      const double mid = (line.rows.front().offset + line.rows.back().offset) / 2.0;
+      const double dir = at.turn - std::numbers::pi / 2.0;  // the direction of growing offsets
+      EXPECT_NEAR(centroid.x, at.start.x + 210.0 * std::cos(at.turn) + mid * std::cos(dir), 1e-6);
+      EXPECT_NEAR(centroid.y, at.start.y + 210.0 * std::sin(at.turn) + mid * std::sin(dir), 1e-6);
+    }
   }
 }
 

@@ -91,6 +91,26 @@ TEST(PointSearch, ByCode) {
   EXPECT_EQ(pSfSectLineFindCode(l.line, 20200), nullptr);
 }
 
+// The height is read in double precision: the same slope a thousand metres higher gives the same
+// offset for a height a thousand metres higher, where single precision would round the height (to
+// 1109.0 here, steps of 1.2e-4) and move the offset by 6e-5.
+TEST(PointSearch, OffsetAtHeightKeepsTheHeightExact) {
+  const SfCode code = 10100;
+  for (float base : {0.0f, 1000.0f}) {
+    SCOPED_TRACE(base);
+    Line right({{0, base + 110, 0}, {4, base + 108, code}});
+    Line left({{-4, base + 108, -code}, {0, base + 110, 0}});
+    const double h = base + 109.00003;
+    EXPECT_NEAR(dSfSectPtOffsetAtHeight(nullptr, h, right.At(1), 2), 1.99994, 1e-9);
+    EXPECT_NEAR(dSfSectLineOffsetAtHeight(right.line, h, code, 2), 1.99994, 1e-9);
+    EXPECT_NEAR(dSfSectPtOffsetAtHeight(nullptr, h, left.At(0), 1), -1.99994, 1e-9);
+    EXPECT_NEAR(dSfSectLineOffsetAtHeight(left.line, h, -code, 1), -1.99994, 1e-9);
+    // Within 0.001 of the point's height the point's own offset, measured exactly too.
+    EXPECT_EQ(dSfSectPtOffsetAtHeight(nullptr, base + 108.00099, right.At(1), 2), 4.0);
+    EXPECT_NEAR(dSfSectPtOffsetAtHeight(nullptr, base + 108.00101, right.At(1), 2), 3.99798, 1e-9);
+  }
+}
+
 TEST(PointSearch, OffsetAtHeightAndSlopes) {
   Line r({{0, 10}, {4, 8}});
   EXPECT_DOUBLE_EQ(dSfSectPtOffsetAtHeight(nullptr, 9.0f, r.At(1), 2), 2.0);

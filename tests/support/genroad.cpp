@@ -294,9 +294,9 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
     SfExcavSlopes* slopes = SfExcavSlopesCreate();
     SfExcavSlope* e = pSfExcavSlopeInsert(slopes, 0.0);
     e->to = length;
-    e->stoneSideLeft = e->stoneSideRight = 1.0;
-    e->stoneIntermedLeft = e->stoneIntermedRight = 1.5;
-    e->excavLeft = e->excavRight = 1.5;
+    e->stoneSideLeft = e->stoneSideRight = o.stoneSlope;
+    e->stoneIntermedLeft = e->stoneIntermedRight = o.stoneIntermedSlope;
+    e->excavLeft = e->excavRight = o.excavSlope;
     vSfDesignSetExcavSlopes(design, slopes);
   }
   // Landscaping from 20.0 out on each side: a bank 2.0 wide rising 0.5, then 2.0 falling 0.5.

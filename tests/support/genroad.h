@@ -20,7 +20,7 @@
 // and the layer names hold two composed mass layers (80: the ditch lines 45 and 46 joined; 81: the
 // outline of the pavement layers 50 and 70). The topsoil removal line (6) follows from BUILDSETTINGS.
 //
-// Options change where the road lies and its asymmetries:
+// Options change where the road lies, its asymmetries and how it is built:
 // - placement: the centre line turned by an angle about its start, the start moved to a plan point, every
 //   height raised or lowered; the section lines in the section plane are the same in every placement
 //   (heights aside), so the engine must build the same sections, and plan results move along;
@@ -70,7 +70,10 @@ struct GenRoadOptions {
   bool rockCut = false;          // a steep rock face (5.00) beyond each ditch, rock benches where it meets soil
   int topsoil = 0;               // 1 to 3: a topsoil layer 0.3 thick, removed in cut and fill with that code
   int unsuitable = 0;            // 1 to 3: unsuitable soil under the road, removed in that design mode
-  int superstructure = 0;        // SUPERSTRUCTUREMODE; 1 with stone and excavation slopes
+  int superstructure = 0;        // SUPERSTRUCTUREMODE; 1 with stone and excavation slopes:
+  double stoneSlope = 1.0;       //   the stone slopes at the sides, both sides
+  double stoneIntermedSlope = 1.5;  //   the intermediate stone slopes, both sides
+  double excavSlope = 1.5;       //   the excavation slopes from line 5's ends, both sides
   int theoKind = 1;              // the theoretical kind the engine builds (3: the simpler corridor line)
 };
 constexpr int kGenRoadComposedJoined = 80;   // composed line: ditch lines joined

@@ -1,0 +1,237 @@
+// Whole roads rebuilt through the driver: the engine benchmark's road (support/genroad.h, 200 sections
+// in cut and in fill, with a tunnel, composed lines and the second pavement stage) and its variants in
+// superstructure mode 1 and on a bumped terrain, built where the road lies at the origin, turned,
+// moved to map coordinates, and with every height raised or lowered. The sections lie in their own plane, so wherever the road
+// lies they must come out the same, and what is built in plan from them (the strips of a layer's 3D
+// surface) must move along with the road.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "calc/sect3dlines.h"
+#include "roaddb/partcode.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
+#include "support/genroad.h"
+#include "vx2gr.h"
+#include "vx2gr_measure.h"
+
+namespace {
+
+using vnt_test::GenRoad;
+using vnt_test::GenRoadOptions;
+
+constexpr double kTurn = 37.0 * std::numbers::pi / 180.0;
+constexpr GeoPoint2d kMapStart{6601234.0, 498765.0};
+
+// Superstructure mode 1 with steep stone slopes and the excavation slope from line 5's ends 1:2 down,
+// so that the slope often ends on the ground's outline.
+void ModeOne(GenRoadOptions* o) {
+  o->superstructure = 1;
+  o->stoneSlope = o->stoneIntermedSlope = 10.0;
+  o->excavSlope = -0.5;
+}
+
+// A road rebuilt; the test stops when the rebuild does not run.
+struct Built {
+  explicit Built(const GenRoadOptions& options) : road(options) { ok = road.Rebuild(); }
+  GenRoad road;
+  bool ok = false;
+};
+
+int Theo(const GenRoad& r) { return iSfDbGetCalcTheo(r.db()); }
+
+SfSection* First(const GenRoad& r) { return pSfSectsGetFirst(pSfDbGetCrossSections(r.db())); }
+
+// The numbers of a section's computed lines, in line order.
+std::string Numbers(const GenRoad& r, const SfSection* s) {
+  std::string out;
+  for (const SfSectionLine* l = pSfSectGetFirstLine(s); l; l = pSfSectLineGetNext(l))
+    if (iSfLayerIdGetKind(l->id) == Theo(r)) out += fmt::format(" {}", iSfLayerIdGetNumber(l->id));
+  return out;
+}
+
+// The first difference between the computed lines of two roads of the same sections, or "" when
+// there is none: the same lines in every section, the same number of points, codes and flag bits,
+// offsets within offsetTol and heights within heightTol once b's are lowered by shift.
+std::string FirstDifference(const GenRoad& a, const GenRoad& b, double offsetTol, double heightTol, double shift) {
+  const SfSection* sa = First(a);
+  const SfSection* sb = First(b);
+  for (; sa && sb; sa = pSfSectGetNext(sa), sb = pSfSectGetNext(sb)) {
+    const std::string where = fmt::format("chainage {}", sa->chainage);
+    if (Numbers(a, sa) != Numbers(b, sb))
+      return fmt::format("{}: lines{} against{}", where, Numbers(a, sa), Numbers(b, sb));
+    for (const SfSectionLine* la = pSfSectGetFirstLine(sa); la; la = pSfSectLineGetNext(la)) {
+      if (iSfLayerIdGetKind(la->id) != Theo(a)) continue;
+      const SfSectionLine* lb = pSfSectFindLine(sb, la->id);
+      const std::string line = fmt::format("{}, line {}", where, iSfLayerIdGetNumber(la->id));
+      if (iSfSectLineCountPts(la) != iSfSectLineCountPts(lb))
+        return fmt::format("{}: {} points against {}", line, iSfSectLineCountPts(la), iSfSectLineCountPts(lb));
+      const SfSectionPoint* p = pSfSectLineGetFirstPt(la);
+      const SfSectionPoint* q = pSfSectLineGetFirstPt(lb);
+      for (int i = 0; p && q; ++i, p = pSfSectPtGetNext(p), q = pSfSectPtGetNext(q)) {
+        const bool pDefined = boSfSectPtIsDefined(p), qDefined = boSfSectPtIsDefined(q);
+        const double dz = pDefined && qDefined ? std::fabs(static_cast<double>(q->height) - shift - p->height) : 0.0;
+        if (iSfSectPtGetCode(p) != iSfSectPtGetCode(q) || iSfSectPtGetFlags(p) != iSfSectPtGetFlags(q) ||
+            pDefined != qDefined || std::fabs(static_cast<double>(p->offset) - q->offset) > offsetTol ||
+            dz > heightTol)
+          return fmt::format("{}, point {}: ({}, {}, {}) against ({}, {}, {})", line, i, p->offset, p->height,
+                             iSfSectPtGetCode(p), q->offset, q->height, iSfSectPtGetCode(q));
+      }
+    }
+  }
+  return sa || sb ? "another number of sections" : "";
+}
+
+// One polygon of a layer's 3D surface: the area of its rings, the area of its region (-1 when its
+// rings cross themselves) and the centre of its area.
+struct Strip {
+  double area;
+  double regionArea;
+  GeoPoint2d centroid;
+};
+
+// The strip polygons of the layer, in the order they were made, with every pass of the 3D lines.
+std::vector<Strip> Strips(const GenRoad& r, int number) {
+  GrLineSet* lines = LiLinesCreate(kGrElmDataMin, 0);
+  GrPolygonSet* polygons = YgPolygonsCreate(kGrElmDataMin, 0);
+  SfXs3dModel model{lines, polygons};
+  const int guard = 0;
+  vSfXsBuild3dLines(&model, r.db(), &guard, pSfDbGetCrossSections(r.db()), lSfLayerIdMake(Theo(r), number),
+                    "LAYER", true);
+  std::vector<Strip> out;
+  for (const GrPolygon* p = YgPolygonsGetFirst(polygons); p; p = YgPolygonsGetNext(polygons, p)) {
+    Strip s{};
+    s.area = std::fabs(dYgPolygonArea(p, &s.centroid));
+    s.regionArea = dYgPolygonRegionArea(p, kGrFillEvenOdd);
+    out.push_back(s);
+  }
+  vLiLinesDelete(lines);
+  vYgPolygonsDelete(polygons);
+  return out;
+}
+
+// Layers whose strips are compared: the line under the road and along the slopes (1), the topsoil
+// removal (6, many short strips) and the ditch lines joined end to end (80, a cross line running back
+// over itself).
+const int kStripLayers[] = {1, 6, vnt_test::kGenRoadComposedJoined};
+
+// Line 1 runs under the road and out along the slopes to the ground; the second pavement stage puts
+// the point where the surface edge reaches the deep rock blast (7.02) into it. Walking across, it
+// never runs back inward.
+TEST(WholeRoad, LineOneNeverRunsBackInward) {
+  Built b(GenRoadOptions{});
+  ASSERT_TRUE(b.ok);
+  const SfLayerId id1 = lSfLayerIdMake(Theo(b.road), 1);
+  int sections = 0, withBlastPoint = 0;
+  for (const SfSection* s = First(b.road); s; s = pSfSectGetNext(s)) {
+    const SfSectionLine* line1 = pSfSectFindLine(s, id1);
+    if (!line1) continue;
+    ++sections;
+    bool blast = false;
+    const SfSectionPoint* before = nullptr;
+    for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line1); p; before = p, p = pSfSectPtGetNext(p)) {
+      if (std::abs(iSfSectPtGetCode(p)) == iSfCodeMake(7, 2, 0)) blast = true;
+      if (before) {
+        EXPECT_GE(p->offset, before->offset) << "chainage " << s->chainage;
+      }
+    }
+    if (blast) ++withBlastPoint;
+  }
+  EXPECT_EQ(sections, b.road.options().sections);
+  // The stage reaches most sections (not the tunnel's).
+  EXPECT_GT(withBlastPoint, sections / 2);
+}
+
+// Turned by 37 degrees about its start, moved to map coordinates, or both, the road builds the same
+// sections, point for point, and the same strips moved along; so do, turned and moved, its variant in
+// superstructure mode 1 and the road on a bumped terrain (many short pieces of ground for the slopes
+// to end on).
+TEST(WholeRoad, WhereTheRoadLiesMovesOnlyItsPlanResults) {
+  const struct {
+    const char* what;
+    int mode;
+    double bump;
+    bool everyPlacement;  // else turned and moved only
+  } variants[] = {{"the road", 0, 0.0, true},
+                  {"superstructure mode 1", 1, 0.0, false},
+                  {"a bumped terrain", 0, 0.8, false}};
+  for (const auto& variant : variants) {
+    GenRoadOptions origin;
+    if (variant.mode == 1) ModeOne(&origin);
+    if (variant.bump > 0.0) {
+      origin.groundStep = 1.0;
+      origin.bump = variant.bump;
+    }
+    Built base(origin);
+    ASSERT_TRUE(base.ok);
+    std::vector<std::vector<Strip>> baseStrips;
+    for (int number : kStripLayers) {
+      baseStrips.push_back(Strips(base.road, number));
+      EXPECT_FALSE(baseStrips.back().empty()) << "layer " << number;
+    }
+    const struct {
+      const char* what;
+      double turn;
+      GeoPoint2d start;
+    } placements[] = {
+        {"turned", kTurn, {0, 0}},
+        {"moved", 0.0, kMapStart},
+        {"turned and moved", kTurn, kMapStart},
+    };
+    for (const auto& at : placements) {
+      if (!variant.everyPlacement && !(at.turn != 0.0 && at.start.x != 0.0)) continue;
+      SCOPED_TRACE(fmt::format("{}, {}", variant.what, at.what));
+      GenRoadOptions options = origin;
+      options.turn = at.turn;
+      options.start = at.start;
+      Built moved(options);
+      ASSERT_TRUE(moved.ok);
+      EXPECT_EQ(FirstDifference(base.road, moved.road, 0.0, 0.0, 0.0), "");
+      for (size_t k = 0; k < std::size(kStripLayers); ++k) {
+        SCOPED_TRACE(fmt::format("layer {}", kStripLayers[k]));
+        const std::vector<Strip> strips = Strips(moved.road, kStripLayers[k]);
+        ASSERT_EQ(strips.size(), baseStrips[k].size());
+        for (size_t i = 0; i < strips.size(); ++i) {
+          const Strip& was = baseStrips[k][i];
+          const Strip& is = strips[i];
+          EXPECT_NEAR(is.area, was.area, 1e-4 * was.area) << "strip " << i;
+          EXPECT_NEAR(is.regionArea, is.area, 1e-4 * is.area) << "strip " << i << " crosses itself";
+          const GeoPoint2d expected{at.start.x + was.centroid.x * std::cos(at.turn) - was.centroid.y * std::sin(at.turn),
+                                    at.start.y + was.centroid.x * std::sin(at.turn) + was.centroid.y * std::cos(at.turn)};
+          EXPECT_NEAR(is.centroid.x, expected.x, 0.01) << "strip " << i;
+          EXPECT_NEAR(is.centroid.y, expected.y, 0.01) << "strip " << i;
+        }
+      }
+    }
+  }
+}
+
+// Every height raised by 1000 or lowered to about -50 changes nothing but the heights: the same lines
+// and points, the offsets and heights as single precision keeps them at those heights (a crossing of
+// two nearly parallel lines moves its offset by some thousandths).
+TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
+  for (int mode : {0, 1}) {
+    GenRoadOptions origin;
+    if (mode == 1) ModeOne(&origin);
+    Built base(origin);
+    ASSERT_TRUE(base.ok);
+    for (double shift : {1000.0, -150.0}) {
+      SCOPED_TRACE(fmt::format("mode {}, heights {:+}", mode, shift));
+      GenRoadOptions options = origin;
+      options.heightShift = shift;
+      Built shifted(options);
+      ASSERT_TRUE(shifted.ok);
+      EXPECT_EQ(FirstDifference(base.road, shifted.road, 0.005, 0.001, shift), "");
+    }
+  }
+}
+
+}  // namespace
