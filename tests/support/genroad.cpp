@@ -105,10 +105,15 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
   vSfAlignLineSetStartChain(centre, 0.0);
   vSfDbSetAlignLines(db_, aligns);
 
-  // A vertical alignment rising and falling by 4 m every 2 km.
+  // A vertical alignment rising and falling by 4 m every 2 km, with a point at the road's end as well,
+  // so that a road shorter than 500 m has heights too.
   SfVerLine* ver = SfVerLineCreate();
-  for (double c = 0.0; c <= length + 1.0; c += 500.0)
+  const auto verPoint = [&](double c) {
     pSfVerLineAddPoint(ver, c, 100.0 + o.heightShift + (static_cast<int>(c / 500.0) % 2 ? 4.0 : 0.0), 0.0, 0.0);
+  };
+  double last = 0.0;
+  for (double c = 0.0; c <= length + 1.0; c += 500.0) verPoint(last = c);
+  if (last < length) verPoint(length);
   iSfVerLineCalcCurves(ver);
   vSfDbSetCentreVerLine(db_, ver);
 
