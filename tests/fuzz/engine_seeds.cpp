@@ -9,6 +9,11 @@
 //   the target's registry) and ditch parameters that build trenches;
 // - genroad-coded.sfi: the generated road in calculation mode 1, its design data made from coded road
 //   parameters;
+// - genroad-tables.sfi, genroad-tables-mode1.sfi: the generated road with the tables it lacks taken
+//   from two hand-written road files of the tests (tests/fuzz/corpus/sffile/handwritten-v13-053.sfi:
+//   excavation slopes, deep rock blasts, side boundaries, fill ditches, surface border lines, topsoil
+//   removal, unsuitable soils, special gradings, rock benches, minimum ditch depths; ...-v13-047.sfi:
+//   tunnel data, tunnel blocks and their inserts), the second in superstructure mode 1;
 // - e6-hov-*.sfi, bane-nordlandsbanen.sfi: the sample projects imported with every flag (as the export
 //   runs them, without the converter), cut to a window of their cross sections so that a seed stays
 //   small.
@@ -18,10 +23,13 @@
 // files it writes; fuzzer-found inputs in the corpus are kept as they are.
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "KorvaImport/vntkorva.h"
+#include "design/design.h"
 #include "design/ditchparam.h"
 #include "design/nrmparams.h"
 #include "roaddb/chaindata.h"
@@ -117,10 +125,78 @@ void AddCodedParameters(SfDb* db) {
   vSfDbSetCalcMode(db, 1);
 }
 
+// A road file's text split into its head (up to the first section declaration), its section
+// declarations and its section bodies, each declaration and body with its lines.
+struct RoadText {
+  std::vector<std::string> head;
+  std::vector<std::vector<std::string>> declarations;
+  std::vector<std::vector<std::string>> bodies;
+};
+
+// "O_NAME" of a declaration "[O_NAME]" or of a body "[+O_NAME]".
+std::string SectionOf(const std::string& line) {
+  const size_t from = line.rfind('[') == 0 && line.size() > 1 && line[1] == '+' ? 2 : 1;
+  return line.substr(from, line.find(']') - from);
+}
+
+RoadText Split(const std::string& text) {
+  RoadText out;
+  std::istringstream in(text);
+  std::string line;
+  std::vector<std::string>* current = &out.head;
+  bool first = true;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "[END]") break;
+    if (!first && line.rfind("[+", 0) == 0) current = &out.bodies.emplace_back();
+    else if (!first && line.rfind('[', 0) == 0 && out.bodies.empty()) current = &out.declarations.emplace_back();
+    current->push_back(line);
+    first = false;
+  }
+  return out;
+}
+
+// base with every section of extra that base lacks, declared and written after its own.
+std::string Merged(const std::string& base, const std::string& extra) {
+  RoadText a = Split(base);
+  const RoadText b = Split(extra);
+  std::set<std::string> have;
+  for (const auto& d : a.declarations) have.insert(SectionOf(d.front()));
+  for (const auto& d : b.declarations)
+    if (!have.count(SectionOf(d.front()))) a.declarations.push_back(d);
+  for (const auto& body : b.bodies)
+    if (!have.count(SectionOf(body.front()))) a.bodies.push_back(body);
+  std::string out;
+  for (const std::string& l : a.head) out += l + "\r\n";
+  for (const auto* group : {&a.declarations, &a.bodies})
+    for (const auto& lines : *group)
+      for (const std::string& l : lines) out += l + "\r\n";
+  return out + "[END]\r\n";
+}
+
 bool WriteGenRoad(const fs::path& path, const GenRoadOptions& options, void (*extra)(SfDb*) = nullptr) {
   GenRoad road(options);
   if (extra) extra(road.db());
   return Write(road.db(), path);
+}
+
+// The generated road with the tables of the hand-written road files added, read back and written.
+bool WriteGenRoadTables(const fs::path& path, int superstructMode) {
+  const GenRoad road({.sections = 12});
+  const vnt_test::TempDir dir("engine-seed-");
+  const std::string roadPath = (dir.path() / "road.sfi").string();
+  if (boSfFileWriteDb(road.db(), roadPath.c_str()) != 1) return false;
+  const fs::path handwritten = fs::path(VNT_SOURCE_DIR) / "tests/fuzz/corpus/sffile";
+  std::string text = vnt_test::ReadFile(roadPath);
+  for (const char* name : {"handwritten-v13-053.sfi", "handwritten-v13-047.sfi"})
+    text = Merged(text, vnt_test::ReadFile((handwritten / name).string()));
+  if (!vnt_test::WriteFile(roadPath, text)) return false;
+  SfDb* db = SfDbCreate();
+  bool ok = boSfFileLoad(db, roadPath.c_str()) == 1;
+  vSfDesignSetSuperstructMode(pSfDbGetDesign(db), superstructMode);
+  ok = ok && Write(db, path);
+  vSfDbDelete(db);
+  return ok;
 }
 
 // The sample project imported with every flag into a fresh road file, then cut to the cross sections
@@ -166,6 +242,8 @@ int main(int argc, char** argv) {
        ok;
   ok = WriteGenRoad(out / "genroad-pipes.sfi", {.sections = 12}, AddPipes) && ok;
   ok = WriteGenRoad(out / "genroad-coded.sfi", {.sections = 10}, AddCodedParameters) && ok;
+  ok = WriteGenRoadTables(out / "genroad-tables.sfi", 0) && ok;
+  ok = WriteGenRoadTables(out / "genroad-tables-mode1.sfi", 1) && ok;
   // e6-hov: the elevation differences, the right curve and the side boundary along the cycle path;
   // then the closed drainage under the right ditch and the edge reinforcement at the road's end.
   ok = WriteSample(out / "e6-hov-400-600.sfi", "e6-hov", 400.0, 600.0) && ok;

@@ -119,7 +119,7 @@ TEST(EngineCorpusTest, EverySeedRebuildsWithATopSurfaceInEachSection) {
   const fs::path corpus = fs::path(VNT_SOURCE_DIR) / "tests/fuzz/corpus/engine";
   // The seeds of the seed writer (tests/fuzz/engine_seeds.cpp).
   const char* seeds[] = {"genroad.sfi",          "genroad-mirrored-placed.sfi", "genroad-pipes.sfi",
-                         "genroad-coded.sfi",    "e6-hov-400-600.sfi",          "e6-hov-1320-1520.sfi",
+                         "genroad-coded.sfi",    "genroad-tables.sfi", "genroad-tables-mode1.sfi", "e6-hov-400-600.sfi",          "e6-hov-1320-1520.sfi",
                          "bane-nordlandsbanen.sfi"};
   for (const char* name : seeds) {
     SCOPED_TRACE(name);
