@@ -52,7 +52,14 @@ for t in "${targets[@]}"; do
   [ "$topic" = engine ] && options=(-max_len=65536)
   mkdir -p "$scratch/$topic"
   echo "fuzz: $t for ${seconds}s"
-  "$here/$dir/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    "${options[@]}" -artifact_prefix="$artifacts/$topic-" "$scratch/$topic" "$here/tests/fuzz/corpus/$topic" 2>&1 | tail -n 12 \
-    || { echo "fuzz: $t found a fault"; exit 1; }
+  # The run's figures (the last coverage line and the final statistics), or the report of a fault.
+  if "$here/$dir/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "${options[@]}" -artifact_prefix="$artifacts/$topic-" "$scratch/$topic" "$here/tests/fuzz/corpus/$topic" \
+    >"$scratch/$topic.log" 2>&1; then
+    grep -E '^#[0-9]+[[:space:]]+DONE|^stat::' "$scratch/$topic.log" || tail -n 12 "$scratch/$topic.log"
+  else
+    tail -n 60 "$scratch/$topic.log"
+    echo "fuzz: $t found a fault"
+    exit 1
+  fi
 done

@@ -9,7 +9,11 @@
 // A rebuild takes time in proportion to its sections, so a road of more than kMaxSections cross sections
 // loses the sections after the first kMaxSections before the rebuild (by position, so that sections at
 // one chainage cannot slip past the limit). Together with the fuzzer's input length limit (tools/fuzz.sh)
-// this keeps every input well inside the per-input timeout.
+// this keeps inputs well inside the per-input timeout, but for one kind: section points whose arc is
+// drawn through many chords (a radius small beside its segment gives about a hundred chords of the
+// host's one-millimetre deviation) make region polygons that many times larger; a 64 KB input whose
+// one section holds 1,500 such segments takes about a second in a release build and over ten seconds
+// under the sanitizers.
 #include <cstddef>
 #include <cstdint>
 
