@@ -135,7 +135,7 @@ struct RoadText {
 
 // "O_NAME" of a declaration "[O_NAME]" or of a body "[+O_NAME]".
 std::string SectionOf(const std::string& line) {
-  const size_t from = line.rfind('[') == 0 && line.size() > 1 && line[1] == '+' ? 2 : 1;
+  const size_t from = line.rfind("[+", 0) == 0 ? 2 : 1;
   return line.substr(from, line.find(']') - from);
 }
 
@@ -188,8 +188,14 @@ bool WriteGenRoadTables(const fs::path& path, int superstructMode) {
   if (boSfFileWriteDb(road.db(), roadPath.c_str()) != 1) return false;
   const fs::path handwritten = fs::path(VNT_SOURCE_DIR) / "tests/fuzz/corpus/sffile";
   std::string text = vnt_test::ReadFile(roadPath);
-  for (const char* name : {"handwritten-v13-053.sfi", "handwritten-v13-047.sfi"})
-    text = Merged(text, vnt_test::ReadFile((handwritten / name).string()));
+  for (const char* name : {"handwritten-v13-053.sfi", "handwritten-v13-047.sfi"}) {
+    const std::string extra = vnt_test::ReadFile((handwritten / name).string());
+    if (extra.empty()) {
+      std::printf("FAILED to read %s\n", name);
+      return false;
+    }
+    text = Merged(text, extra);
+  }
   if (!vnt_test::WriteFile(roadPath, text)) return false;
   SfDb* db = SfDbCreate();
   bool ok = boSfFileLoad(db, roadPath.c_str()) == 1;

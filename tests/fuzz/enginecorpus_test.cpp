@@ -111,16 +111,17 @@ TEST(EngineCorpusTest, GeneratedRoadRebuildsTheSameAfterTheRoadFile) {
     for (size_t i = 0; i < c.stageLines.size(); ++i) EXPECT_GT(holding[i], 0) << "line " << c.stageLines[i];
     const std::vector<Line> expected = ComputedLines(inMemory.db());
     const std::vector<std::string> differences = Differences(ComputedLines(loaded), expected, kTol);
-    EXPECT_TRUE(differences.empty()) << differences.size() << " lines differ, the first:\n" << differences.front();
+    if (!differences.empty())
+      ADD_FAILURE() << differences.size() << " lines differ, the first:\n" << differences.front();
   }
 }
 
 TEST(EngineCorpusTest, EverySeedRebuildsWithATopSurfaceInEachSection) {
   const fs::path corpus = fs::path(VNT_SOURCE_DIR) / "tests/fuzz/corpus/engine";
   // The seeds of the seed writer (tests/fuzz/engine_seeds.cpp).
-  const char* seeds[] = {"genroad.sfi",          "genroad-mirrored-placed.sfi", "genroad-pipes.sfi",
-                         "genroad-coded.sfi",    "genroad-tables.sfi", "genroad-tables-mode1.sfi", "e6-hov-400-600.sfi",          "e6-hov-1320-1520.sfi",
-                         "bane-nordlandsbanen.sfi"};
+  const char* seeds[] = {"genroad.sfi",        "genroad-mirrored-placed.sfi", "genroad-pipes.sfi",
+                         "genroad-coded.sfi",  "genroad-tables.sfi",          "genroad-tables-mode1.sfi",
+                         "e6-hov-400-600.sfi", "e6-hov-1320-1520.sfi",        "bane-nordlandsbanen.sfi"};
   for (const char* name : seeds) {
     SCOPED_TRACE(name);
     const fs::path path = corpus / name;
