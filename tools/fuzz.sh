@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer (in build-sanitize/ after the sanitizer tests made
 # it, else in build-fuzz/) and runs each for a short bounded time from its corpus
-# (tests/fuzz/corpus/<target>/): tools/fuzz.sh [seconds per target, default 15].
-# New inputs go to a scratch folder, never into the corpus. Without clang it says so and does nothing.
+# (tests/fuzz/corpus/<target>/): tools/fuzz.sh [seconds per target, default 15] [target...], the targets
+# named by their topic (engine, sffile, ...), all by default.
+# New inputs go to a scratch folder, never into the corpus; an input that fails is kept in
+# <build folder>/fuzz-artifacts/ to be replayed (<build folder>/tests/fuzz/<target>_replay FILE). The
+# targets run in a scratch working folder, so that files a reader writes beside itself (the
+# road-parameter conversion log) land there.
+# Without clang it says so and does nothing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-15}
+shift || true
 if ! command -v clang++ >/dev/null; then
   bash "$here/tools/deps.sh" --fuzz || true
 fi
@@ -23,7 +29,11 @@ else
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" >/dev/null
 fi
 targets=()
-for src in "$here"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
+if [ $# -gt 0 ]; then
+  for topic in "$@"; do targets+=("${topic}_fuzz"); done
+else
+  for src in "$here"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
+fi
 cmake --build "$here/$dir" -j "$(nproc)" --target "${targets[@]}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -31,11 +41,25 @@ trap 'rm -rf "$scratch"' EXIT
 [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+artifacts=$here/$dir/fuzz-artifacts
+mkdir -p "$scratch/work" "$artifacts"
+cd "$scratch/work"
 for t in "${targets[@]}"; do
   topic=${t%_fuzz}
+  # The engine target rebuilds a road per input: inputs no longer than its largest seed keep each run
+  # short (it also rebuilds only the first sections of a road, see engine_fuzz.cpp).
+  options=()
+  [ "$topic" = engine ] && options=(-max_len=65536)
   mkdir -p "$scratch/$topic"
   echo "fuzz: $t for ${seconds}s"
-  "$here/$dir/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$scratch/" "$scratch/$topic" "$here/tests/fuzz/corpus/$topic" 2>&1 | tail -n 12 \
-    || { echo "fuzz: $t found a fault"; exit 1; }
+  # The run's figures (the last coverage line and the final statistics), or the report of a fault.
+  if "$here/$dir/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "${options[@]}" -artifact_prefix="$artifacts/$topic-" "$scratch/$topic" "$here/tests/fuzz/corpus/$topic" \
+    >"$scratch/$topic.log" 2>&1; then
+    grep -E '^#[0-9]+[[:space:]]+DONE|^stat::' "$scratch/$topic.log" || tail -n 12 "$scratch/$topic.log"
+  else
+    tail -n 60 "$scratch/$topic.log"
+    echo "fuzz: $t found a fault"
+    exit 1
+  fi
 done
