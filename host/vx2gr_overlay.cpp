@@ -10,12 +10,9 @@
 // followed by its holes, clockwise.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <map>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -38,36 +35,33 @@ bool endsPart(int type) { return type == kGrElmInvisible || type == kGrElmEnd; }
 
 bool samePlan(const GeoPoint3d& p, const GeoPoint3d& q) { return p.x == q.x && p.y == q.y; }
 
-// Heights of input points by their exact plan point; the first one given for a point is kept.
+// Heights of input points by their exact plan point; the first one given for a point is kept. The
+// points are sorted once (Build) and looked up by halving.
 class HeightLookup {
  public:
   void Add(const std::vector<GrRing>& rings) {
     for (const GrRing& r : rings) {
-      for (const GeoPoint3d& p : r) map_.emplace(Key(p.x, p.y), p.z);
+      for (const GeoPoint3d& p : r) pts_.push_back({p.x + 0.0, p.y + 0.0, p.z});  // -0 and 0 are one point
     }
   }
+  void Build() {
+    std::stable_sort(pts_.begin(), pts_.end(), Less);
+    pts_.erase(std::unique(pts_.begin(), pts_.end(), [](const GeoPoint3d& l, const GeoPoint3d& r) {
+                 return l.x == r.x && l.y == r.y;
+               }),
+               pts_.end());
+  }
   bool Find(double x, double y, double* z) const {
-    auto it = map_.find(Key(x, y));
-    if (it == map_.end()) return false;
-    *z = it->second;
+    const GeoPoint3d key{x + 0.0, y + 0.0, 0.0};
+    auto it = std::lower_bound(pts_.begin(), pts_.end(), key, Less);
+    if (it == pts_.end() || it->x != key.x || it->y != key.y) return false;
+    *z = it->z;
     return true;
   }
 
  private:
-  struct KeyHash {
-    size_t operator()(const std::pair<uint64_t, uint64_t>& k) const {
-      return std::hash<uint64_t>()(k.first) ^ (std::hash<uint64_t>()(k.second) * 0x9e3779b97f4a7c15ULL);
-    }
-  };
-  static std::pair<uint64_t, uint64_t> Key(double x, double y) {
-    x += 0.0;  // -0 and 0 are one point
-    y += 0.0;
-    uint64_t a, b;
-    std::memcpy(&a, &x, sizeof a);
-    std::memcpy(&b, &y, sizeof b);
-    return {a, b};
-  }
-  std::unordered_map<std::pair<uint64_t, uint64_t>, double, KeyHash> map_;  // plan point -> height
+  static bool Less(const GeoPoint3d& l, const GeoPoint3d& r) { return l.x < r.x || (l.x == r.x && l.y < r.y); }
+  std::vector<GeoPoint3d> pts_;  // plan point and height, by x then y
 };
 
 // Heights along the edges of input rings: a point takes the height run linearly along the nearest
@@ -130,24 +124,32 @@ class EdgeHeights {
 
 // Brings points of different rings that lie within tol of each other together, so that edges shared
 // up to rounding run through the same points and the overlay leaves no sliver between them: a point
-// near a point of an earlier ring moves onto it; a point near an edge of another ring (away from the
-// edge's ends) is added to that edge, with the height run along it. Every test uses the rings as
-// given; the changes are made afterwards.
+// near points of earlier rings moves onto the nearest of them; a point near an edge of another ring
+// (away from the edge's ends) is added to that edge, with the height run along it. Every test uses the
+// rings as given; the changes are made afterwards. The points are met in the order of x, each against
+// the edges whose x-range reaches it (a line across a ring meets few of its edges).
 void snapRings(const std::vector<GrRing*>& rings, double tol) {
-  using Box = bg::model::box<BgPoint>;
-  using Value = std::pair<Box, std::pair<size_t, size_t>>;  // edge box, (ring, start point)
-  std::vector<Value> values;
+  if (rings.size() < 2) return;
+  struct Edge {
+    double minX, maxX, minY, maxY;  // extent
+    size_t ring, index;             // from point index of the ring to the next
+  };
+  struct Vertex {
+    double x;
+    size_t ring, index;
+  };
+  std::vector<Edge> edges;
+  std::vector<Vertex> vertices;
   for (size_t r = 0; r < rings.size(); ++r) {
     const GrRing& ring = *rings[r];
     for (size_t i = 0; i < ring.size(); ++i) {
       const GeoPoint3d &a = ring[i], &b = ring[(i + 1) % ring.size()];
-      values.emplace_back(Box(BgPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
-                              BgPoint(std::max(a.x, b.x), std::max(a.y, b.y))),
-                          std::make_pair(r, i));
+      edges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), r, i});
+      vertices.push_back({a.x, r, i});
     }
   }
-  if (values.empty()) return;
-  bgi::rtree<Value, bgi::rstar<16>> tree(values.begin(), values.end());
+  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.minX < r.minX; });
+  std::sort(vertices.begin(), vertices.end(), [](const Vertex& l, const Vertex& r) { return l.x < r.x; });
   struct Move {
     size_t ring, index;
     GeoPoint3d to;
@@ -159,37 +161,44 @@ void snapRings(const std::vector<GrRing*>& rings, double tol) {
   };
   std::vector<Move> moves;
   std::vector<Insert> inserts;
-  std::vector<Value> hits;
-  for (size_t r = 0; r < rings.size(); ++r) {
-    const GrRing& ring = *rings[r];
-    for (size_t i = 0; i < ring.size(); ++i) {
-      const GeoPoint3d& v = ring[i];
-      hits.clear();
-      tree.query(bgi::intersects(Box(BgPoint(v.x - tol, v.y - tol), BgPoint(v.x + tol, v.y + tol))),
-                 std::back_inserter(hits));
-      bool moved = false;
-      for (const Value& h : hits) {
-        const auto [s, j] = h.second;
-        if (s == r) continue;
-        const GrRing& other = *rings[s];
-        const GeoPoint3d &a = other[j], &b = other[(j + 1) % other.size()];
-        double da = std::hypot(v.x - a.x, v.y - a.y), db = std::hypot(v.x - b.x, v.y - b.y);
-        if (da <= tol || db <= tol) {
-          // Near a point of the other ring: the later ring's point moves onto it.
-          const GeoPoint3d& w = da <= db ? a : b;
-          if (s < r && !moved && !samePlan(v, w)) {
-            moves.push_back({r, i, {w.x, w.y, v.z}});
-            moved = true;
-          }
-          continue;
-        }
-        double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
-        double t = ((v.x - a.x) * ex + (v.y - a.y) * ey) / l2;
-        if (!(t > 0.0 && t < 1.0)) continue;
-        double d = std::fabs((v.x - a.x) * ey - (v.y - a.y) * ex) / std::sqrt(l2);
-        if (d > 0.0 && d <= tol) inserts.push_back({s, j, t, {v.x, v.y, a.z + t * (b.z - a.z)}});
+  std::vector<const Edge*> active;  // edges whose x-range, widened by tol, may reach the points to come
+  size_t next = 0;
+  for (const Vertex& vx : vertices) {
+    while (next < edges.size() && edges[next].minX - tol <= vx.x) active.push_back(&edges[next++]);
+    const GeoPoint3d& v = (*rings[vx.ring])[vx.index];
+    const GeoPoint3d* onto = nullptr;  // the nearest point of an earlier ring within tol
+    double ontoDist = 0.0;
+    for (size_t k = 0; k < active.size();) {
+      const Edge& e = *active[k];
+      if (e.maxX + tol < vx.x) {  // behind every point to come
+        active[k] = active.back();
+        active.pop_back();
+        continue;
       }
+      ++k;
+      if (e.ring == vx.ring || v.y < e.minY - tol || v.y > e.maxY + tol) continue;
+      const GrRing& other = *rings[e.ring];
+      const GeoPoint3d &a = other[e.index], &b = other[(e.index + 1) % other.size()];
+      double da = std::hypot(v.x - a.x, v.y - a.y), db = std::hypot(v.x - b.x, v.y - b.y);
+      if (da <= tol || db <= tol) {
+        // Near a point of the other ring: the later ring's point moves onto the nearest such point.
+        const GeoPoint3d& w = da <= db ? a : b;
+        const double dw = std::min(da, db);
+        const bool nearer = !onto || dw < ontoDist ||
+                            (dw == ontoDist && (w.x < onto->x || (w.x == onto->x && w.y < onto->y)));
+        if (e.ring < vx.ring && nearer) {
+          onto = &w;
+          ontoDist = dw;
+        }
+        continue;
+      }
+      double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
+      double t = ((v.x - a.x) * ex + (v.y - a.y) * ey) / l2;
+      if (!(t > 0.0 && t < 1.0)) continue;
+      double d = std::fabs((v.x - a.x) * ey - (v.y - a.y) * ex) / std::sqrt(l2);
+      if (d > 0.0 && d <= tol) inserts.push_back({e.ring, e.index, t, {v.x, v.y, a.z + t * (b.z - a.z)}});
     }
+    if (onto && !samePlan(v, *onto)) moves.push_back({vx.ring, vx.index, {onto->x, onto->y, v.z}});
   }
   for (const Move& m : moves) (*rings[m.ring])[m.index] = m.to;
   if (inserts.empty()) return;
@@ -200,7 +209,7 @@ void snapRings(const std::vector<GrRing*>& rings, double tol) {
     const size_t r = inserts[k].ring;
     GrRing& ring = *rings[r];
     GrRing out;
-    out.reserve(ring.size());
+    out.reserve(ring.size() + 4);
     for (size_t i = 0; i < ring.size(); ++i) {
       out.push_back(ring[i]);
       for (; k < inserts.size() && inserts[k].ring == r && inserts[k].edge == i; ++k) {
@@ -322,6 +331,7 @@ GrPolygon* clipPolygons(const GrPolygon* a, const GrPolygon* b, int op, int fill
   HeightLookup points;
   points.Add(in.rings[0]);
   points.Add(in.rings[1]);
+  points.Build();
   GrPolygon* out = YgPolygonCreate(0, 0, boLiLineIs3d(a) || boLiLineIs3d(b));
   appendRegion(out, res, in.origin, HeightSource{&points, nullptr, 0.0}, 0.0);
   if (!out->first) {
@@ -356,6 +366,7 @@ bool boYgPolygonConnectPreserve3d(GrPolygon* dst, const GrPolygon* src) {
   HeightLookup points;
   points.Add(in.rings[0]);
   points.Add(in.rings[1]);
+  points.Build();
   EdgeHeights edges;
   edges.Add(in.rings[0]);
   edges.Add(in.rings[1]);
@@ -408,6 +419,7 @@ bool boLiLineElmsCopyWithClip(GrLine* dst, const GrPolygon* polygon, const GeoBo
   if (!grRegionOverlay(region, boxRegion, kGrClipIntersection, width, &res) || res.empty()) return false;
   HeightLookup points;
   points.Add(rings);
+  points.Build();
   int before = iLiElmGetCount(dst);
   appendRegion(dst, res, o, HeightSource{&points, nullptr, 0.0}, tol > 0.0 ? tol : 0.0);
   if (iLiElmGetCount(dst) == before) return false;
@@ -417,25 +429,64 @@ bool boLiLineElmsCopyWithClip(GrLine* dst, const GrPolygon* polygon, const GeoBo
 
 bool boYgPolygonCheckPointInside(const GrPolygon* polygon, const GeoPoint2d& p) {
   if (!polygon || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-  std::vector<GrRing> rings;
-  if (!grPolygonRings(polygon, &rings)) return false;
-  double eps = 1e-9 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)});
+  const double eps = 1e-9 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)});
+  // The rings as the overlay reads them; straight-edged polygons (the usual case) straight from their
+  // elements into buffers kept by the thread, others through the ring reading.
+  thread_local std::vector<GeoPoint2d> pts;  // the rings' points, one ring after the other
+  thread_local std::vector<size_t> ends;     // where each ring ends in pts
+  pts.clear();
+  ends.clear();
+  bool curved = false;
+  size_t start = 0;
+  auto closePart = [&] {
+    while (pts.size() > start + 1 && pts.back().x == pts[start].x && pts.back().y == pts[start].y) pts.pop_back();
+    if (pts.size() - start < 3) {
+      pts.resize(start);
+    } else {
+      ends.push_back(pts.size());
+      start = pts.size();
+    }
+  };
+  for (const GrElm* e = polygon->first; e && !curved; e = e->next) {
+    if (!std::isfinite(e->xy.x) || !std::isfinite(e->xy.y)) return false;
+    const int type = LiElmGetType(e);
+    curved = type == kGrElmArc2p || type == kGrElmArc3p || type == kGrElmArc3pMid || type == kGrElmClothoid;
+    if (pts.size() == start || pts.back().x != e->xy.x || pts.back().y != e->xy.y) pts.push_back(e->xy);
+    if (endsPart(type)) closePart();
+  }
+  if (pts.size() > start) closePart();
+  if (curved) {
+    std::vector<GrRing> rings;
+    if (!grPolygonRings(polygon, &rings)) return false;
+    pts.clear();
+    ends.clear();
+    for (const GrRing& r : rings) {
+      for (const GeoPoint3d& q : r) pts.push_back({q.x, q.y});
+      ends.push_back(pts.size());
+    }
+  }
   bool inside = false;
-  for (const GrRing& r : rings) {
-    for (size_t i = 0; i < r.size(); ++i) {
-      const GeoPoint3d& a = r[i];
-      const GeoPoint3d& b = r[(i + 1) % r.size()];
+  start = 0;
+  for (size_t end : ends) {
+    const size_t n = end - start;
+    for (size_t i = 0; i < n; ++i) {
+      const GeoPoint2d& a = pts[start + i];
+      const GeoPoint2d& b = pts[start + (i + 1) % n];
       // On the border?
-      double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
-      double t = l2 > 0.0 ? ((p.x - a.x) * ex + (p.y - a.y) * ey) / l2 : 0.0;
-      t = std::clamp(t, 0.0, 1.0);
-      if (std::hypot(a.x + t * ex - p.x, a.y + t * ey - p.y) <= eps) return true;
+      if (p.x >= std::min(a.x, b.x) - eps && p.x <= std::max(a.x, b.x) + eps && p.y >= std::min(a.y, b.y) - eps &&
+          p.y <= std::max(a.y, b.y) + eps) {
+        double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
+        double t = l2 > 0.0 ? ((p.x - a.x) * ex + (p.y - a.y) * ey) / l2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        if (std::hypot(a.x + t * ex - p.x, a.y + t * ey - p.y) <= eps) return true;
+      }
       // Crossing of the ray from p towards growing x.
       if ((a.y > p.y) != (b.y > p.y)) {
-        double x = a.x + (p.y - a.y) * ex / ey;
+        double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
         if (p.x < x) inside = !inside;
       }
     }
+    start = end;
   }
   return inside;
 }

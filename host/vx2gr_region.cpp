@@ -48,6 +48,8 @@ void addStretchPoints(const GrLine* line, const GrElm* e, GrRing* ring) {
   GeoPoint3d v;
   vLiElmGetP(line, e, &v);
   ring->push_back(v);
+  const int type = LiElmGetType(e);
+  if (type != kGrElmArc2p && type != kGrElmArc3p && type != kGrElmArc3pMid && type != kGrElmClothoid) return;
   GrStretch st;
   if (!grStretchOf(line, e, &st) || st.kind == GrStretchKind::kStraight) return;
   int n = 1;

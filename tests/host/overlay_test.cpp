@@ -708,6 +708,14 @@ TEST(GraphicsOverlay, PointInPolygonCountsTheBorderAndHoles) {
     EXPECT_EQ(boYgPolygonCheckPointInside(holed, c.p), c.inside) << c.p.x << " " << c.p.y;
   }
   EXPECT_FALSE(boYgPolygonCheckPointInside(nullptr, {1, 1}));
+  // A rectangle topped by a half circle of radius 1 about (0, 0): read along its chords.
+  GrPolygon* dome = Poly({{{-1, -1}, {1, -1}, {1, 0}, {-1, 0}}});
+  ASSERT_TRUE(boLiElmSet2pArc(dome, LiElmGetNext(LiElmGetNext(LiElmGetFirst(dome))), -1.0, 0));
+  const Case domeCases[] = {{{0, 0.99}, true}, {{0.7, 0.7}, true}, {{0.72, 0.72}, false}, {{0, 0.998}, true}, {{0, -1}, true}};
+  for (const Case& c : domeCases) {
+    EXPECT_EQ(boYgPolygonCheckPointInside(dome, c.p), c.inside) << c.p.x << " " << c.p.y;
+  }
+  vYgPolygonDelete(dome);
   vYgPolygonDelete(holed);
 }
 
