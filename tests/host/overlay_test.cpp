@@ -644,7 +644,8 @@ TEST(GraphicsOverlay, JoinKeepsEveryInputVertexOnTheOutline) {
   };
   const std::pair<double, double> offsets[] = {{0, 0}, {6600000, 1200000}};
   for (const Case& c : cases) {
-    for (const auto& [dx, dy] : offsets) {
+    for (const auto& offset : offsets) {
+      const double dx = offset.first, dy = offset.second;
       SCOPED_TRACE(testing::Message() << c.name << ", moved by " << dx << ", " << dy);
       auto make = [&](const std::vector<GeoPoint3d>& pts) {
         GrPolygon* p = YgPolygonCreate(0, 0, 1);
