@@ -528,17 +528,18 @@ void vPtCloudsSetGuid(GrCloudSet* set, const char* guid);
 // Every operation reads even-odd unless it says otherwise. Arcs and clothoids are read as chords that
 // stand off the curve by at most kGrOverlayChordTol. Rings are read as results are written (below):
 // repeated points and spikes (a ring that runs out along a line and back) are taken out first, and a
-// ring whose points all lie in one line adds nothing. A ring that crosses itself makes the polygon no
-// valid region; one that only touches itself (at a vertex, or along a cut without width) bounds the
-// region on both sides of the touch.
+// ring whose points all lie in one line adds nothing. A ring that crosses itself (at a vertex too, or
+// by winding twice round a point) makes the polygon no valid region; one that only touches itself, at
+// a vertex or along a cut without width, encloses what lies inside it on either side of the touch.
 //
 // Results are straight-edged, one part per ring, each part ended by an invisible element (the last by
 // the line's end), no closing vertex repeated: every outer ring counter-clockwise (positive area by
-// dYgPolygonPartArea), each followed by its holes, clockwise. What overlays leave where edges are
-// shared (repeated points, spikes, parts and holes without width, under 1e-9 wide) is taken out. The
-// overlay computes relative to an origin near its inputs and without rounding to a grid, so results
-// keep 1e-6 with vertices a million units away; intersection and difference make up the first region,
-// and the union both less their intersection, to the rounding of the coordinates.
+// dYgPolygonPartArea), each followed by its holes, clockwise. Every input vertex that lies on a
+// result's outline is a vertex of it, also where the outline runs straight through it. What overlays
+// leave where edges are shared (repeated points, spikes, parts and holes without width, under 1e-9
+// wide) is taken out. The overlay computes relative to an origin near its inputs and without rounding
+// to a grid, so results keep 1e-6 with vertices a million units away; intersection and difference make
+// up the first region, and the union both less their intersection, to the rounding of the coordinates.
 //
 // Measuring a region does not rest on the directions of its rings either: dYgPolygonRegionArea gives
 // its outer parts minus its holes whichever way the rings run (dYgPolygonArea sums signed ring areas,
