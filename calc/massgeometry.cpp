@@ -247,10 +247,12 @@ GrPolygon* AreaPolygon(const SfDb* db, const SfSection* section, const SfMassTyp
   return result.release();
 }
 
-// Cuts away from the line what lies in the polygon; false when nothing is left.
+// Cuts away from the line what lies in the polygon and what runs along its boundary (within the clip's
+// tolerance); false when nothing is left. A stretch of the measured line that lies on a from or to
+// layer is thus measured only where the nudge of that layer's polygon has moved the polygon off it.
 bool CutAway(LinePtr* line, const GrPolygon* polygon) {
   if (!polygon) return true;
-  line->reset(pLiLinePolygonClip(line->get(), polygon, kGrLineClipOutside));
+  line->reset(pLiLinePolygonClipWithoutBoundary(line->get(), polygon, kGrLineClipOutside));
   return *line != nullptr;
 }
 

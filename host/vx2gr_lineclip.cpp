@@ -5,7 +5,8 @@
 // part, its curves as chords of kGrOverlayChordTol. Each segment is cut where it crosses a ring and
 // where it starts or stops running along one within the tolerance; every piece between two cuts then
 // lies inside, outside or on the boundary as a whole, and is judged by its middle. Pieces on the
-// boundary are kept by both modes, the others by the mode that asks for their side. Kept pieces that
+// boundary are kept by both modes (or, where the caller asks for the sides alone, by neither), the
+// others by the mode that asks for their side. Kept pieces that
 // follow each other form one part of the result, in the line's order and direction; a cut between two
 // kept pieces is no vertex of the result, while every vertex of the line (and of its chords) that is
 // kept comes back at its own coordinates.
@@ -19,11 +20,12 @@
 #include <utility>
 #include <vector>
 
-#include "host/vx2gr_region.h"  // Boost.Geometry as every host source sees it
-
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
 #include "host/vx2gr_internal.h"
+#include "host/vx2gr_region.h"
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
@@ -122,9 +124,10 @@ class Parts {
   bool pendingIsVertex_ = false;  // that end is a vertex of the line
 };
 
-// Cuts the segment a-b (heights za, zb) against the boundary and hands its kept pieces to out.
+// Cuts the segment a-b (heights za, zb) against the boundary and hands its kept pieces to out; pieces
+// on the boundary go to out when keepBoundary is set.
 void clipSegment(const GeoPoint3d& a, const GeoPoint3d& b, const Boundary& boundary, int mode, double tol,
-                 Parts* out) {
+                 bool keepBoundary, Parts* out) {
   double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
   double eps = kRelEps * std::max({1.0, std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
   if (!(len > eps)) return;  // no length: the part goes on through it
@@ -176,9 +179,11 @@ void clipSegment(const GeoPoint3d& a, const GeoPoint3d& b, const Boundary& bound
   };
   for (size_t k = 1; k < marks.size(); ++k) {
     double from = marks[k - 1], to = marks[k], mid = (from + to) / 2;
-    bool keep = std::any_of(along.begin(), along.end(),
-                            [mid](const std::pair<double, double>& r) { return r.first <= mid && mid <= r.second; });
-    if (!keep) {
+    bool keep;
+    if (std::any_of(along.begin(), along.end(),
+                    [mid](const std::pair<double, double>& r) { return r.first <= mid && mid <= r.second; })) {
+      keep = keepBoundary;
+    } else {
       GeoPoint3d m = at(mid);
       keep = boundary.inside({m.x, m.y}) == (mode == kGrLineClipInside);
     }
@@ -190,7 +195,7 @@ void clipSegment(const GeoPoint3d& a, const GeoPoint3d& b, const Boundary& bound
   }
 }
 
-GrLine* clipLine(const GrLine* line, const GrPolygon* polygon, int mode, double tol) {
+GrLine* clipLine(const GrLine* line, const GrPolygon* polygon, int mode, double tol, bool keepBoundary) {
   if (!line || !polygon || (mode != kGrLineClipInside && mode != kGrLineClipOutside)) return nullptr;
   if (!(tol >= 0.0) || !std::isfinite(tol)) tol = 0.0;
   std::vector<GrRing> read;
@@ -199,21 +204,22 @@ GrLine* clipLine(const GrLine* line, const GrPolygon* polygon, int mode, double 
   grBoxEmpty(&box);
   grRingsToBox(read, &box);
   const GeoPoint2d origin = grOverlayOrigin(box);
-  GrBgRegion region;
-  if (!grRegionOfRings(read, kGrFillEvenOdd, origin, &region)) return nullptr;
   double scale = std::max({1.0, std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY), std::fabs(box.maxY)});
-  grRegionClean(&region, grRegionCleanWidth(scale));
+  const double width = grRegionCleanWidth(scale);
+  grRingsClean(&read, width);
+  GrRegion region;
+  if (!grRegionOfRings(read, kGrFillEvenOdd, origin, width, &region)) return nullptr;
   // The region's rings back in the polygon's coordinates (the origin moves them there exactly).
   std::vector<std::vector<GeoPoint2d>> rings;
-  auto add = [&](const GrBgRing& r) {
+  auto add = [&](const GrPlanRing& r) {
     std::vector<GeoPoint2d> pts;
-    for (const GrBgPoint& q : r) pts.push_back({q.x() + origin.x, q.y() + origin.y});
-    if (pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) pts.pop_back();
-    if (pts.size() >= 3) rings.push_back(std::move(pts));
+    pts.reserve(r.size());
+    for (const GeoPoint2d& q : r) pts.push_back({q.x + origin.x, q.y + origin.y});
+    rings.push_back(std::move(pts));
   };
-  for (const GrBgPolygon& poly : region) {
-    add(poly.outer());
-    for (const GrBgRing& hole : poly.inners()) add(hole);
+  for (const GrRegionPart& part : region) {
+    add(part.outer);
+    for (const GrPlanRing& hole : part.holes) add(hole);
   }
   Boundary boundary(rings);
   // The vertex array holds the line's parts with curves as chords and every ring closed again.
@@ -222,7 +228,7 @@ GrLine* clipLine(const GrLine* line, const GrPolygon* polygon, int mode, double 
   const GeoPoint3d* pts = pGrGetVertexArray3d(pLiLineCreateVertexArray3d(line, kGrOverlayChordTol), &partCount, &sizes);
   Parts parts;
   for (int i = 0, k = 0; i < partCount; k += sizes[i], ++i) {
-    for (int j = 1; j < sizes[i]; ++j) clipSegment(pts[k + j - 1], pts[k + j], boundary, mode, tol, &parts);
+    for (int j = 1; j < sizes[i]; ++j) clipSegment(pts[k + j - 1], pts[k + j], boundary, mode, tol, keepBoundary, &parts);
     parts.close();
   }
   if (parts.parts().empty()) return nullptr;
@@ -241,9 +247,13 @@ GrLine* clipLine(const GrLine* line, const GrPolygon* polygon, int mode, double 
 }  // namespace
 
 GrLine* pLiLinePolygonClip(const GrLine* line, const GrPolygon* polygon, int mode) {
-  return clipLine(line, polygon, mode, kPlainTolerance);
+  return clipLine(line, polygon, mode, kPlainTolerance, true);
 }
 
 GrLine* pLiLinePolygonClipAdvanced(const GrLine* line, const GrPolygon* polygon, int mode, double tolerance) {
-  return clipLine(line, polygon, mode, tolerance);
+  return clipLine(line, polygon, mode, tolerance, true);
+}
+
+GrLine* pLiLinePolygonClipWithoutBoundary(const GrLine* line, const GrPolygon* polygon, int mode) {
+  return clipLine(line, polygon, mode, kPlainTolerance, false);
 }

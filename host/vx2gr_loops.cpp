@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/vx2gr_region.h"  // Boost.Geometry as every host source sees it
-
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
 #include "host/vx2gr_internal.h"

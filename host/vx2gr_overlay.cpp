@@ -1,190 +1,67 @@
-// Polygon overlay (intersection, difference, union, clip to a box, joining with heights) through
-// Boost.Geometry, region areas, point in polygon, the outline of a triangle net and the split of a
-// polygon into one polygon per part.
+// Polygon overlay (intersection, difference, union, clip to a box, joining with heights), region
+// areas, point in polygon, the outline of a triangle net and the split of a polygon into one polygon
+// per part.
 //
-// Polygons are read into plan regions as host/vx2gr_region.h describes (rings, fill rule, local
-// origin). An overlay result is cleaned of what shared edges leave behind (repeated points, spikes,
-// parts without width) and written one part per ring: each outer ring counter-clockwise, followed by
-// its holes, clockwise.
+// Polygons are read into plan regions as host/vx2gr_region.h describes (rings cleaned, fill rule, local
+// origin) and overlaid there (GEOS). Before that, points of the two inputs that lie within the
+// cleaning width of each other are brought together, so that edges shared up to rounding run through
+// the same points. An overlay result is cleaned of what shared edges leave behind (repeated points,
+// spikes, parts without width) and written one part per ring: each outer ring counter-clockwise,
+// followed by its holes, clockwise.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <exception>
 #include <iterator>
 #include <map>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "host/vx2gr_region.h"  // first: it sets up Boost.Geometry
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/geometry/strategies/strategies.hpp>  // the distances of the nearest-edge queries
 
-#include "host/stretch.h"
 #include "host/vx2gr_internal.h"
+#include "host/vx2gr_region.h"
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
 namespace {
 
-bool endsPart(int type) { return type == kGrElmInvisible || type == kGrElmEnd; }
+using BgPoint = bg::model::point<double, 2, bg::cs::cartesian>;
 
-// Appends the start vertex of the stretch at e and, for a curve, the inner points of its chords with
-// heights run linearly along the stretch.
-void addStretchPoints(const GrLine* line, const GrElm* e, GrRing* ring) {
-  GeoPoint3d v;
-  vLiElmGetP(line, e, &v);
-  ring->push_back(v);
-  GrStretch st;
-  if (!grStretchOf(line, e, &st) || st.kind == GrStretchKind::kStraight) return;
-  int n = 1;
-  if (st.kind == GrStretchKind::kArc) {
-    n = iGrArcSplitCount(kGrOverlayChordTol, st.radius, st.sweep);
-  } else if (st.kind == GrStretchKind::kClothoid) {
-    double k = st.clothoid.MaxCurvature();
-    n = iGrClotoideSplitCount(kGrOverlayChordTol, k > 0.0 ? 1.0 / k : 0.0, 0.0, st.length);
-  }
-  for (int i = 1; i < n; ++i) {
-    GeoPoint2d p;
-    grStretchPointAt(st, st.length * i / n, &p, nullptr);
-    ring->push_back({p.x, p.y, st.z0 + (st.z1 - st.z0) * i / n});
-  }
-}
+bool endsPart(int type) { return type == kGrElmInvisible || type == kGrElmEnd; }
 
 bool samePlan(const GeoPoint3d& p, const GeoPoint3d& q) { return p.x == q.x && p.y == q.y; }
 
-// Keeps a ring of at least three points without repeated neighbours (the closing point dropped).
-void closeRing(GrRing* ring, std::vector<GrRing>* rings) {
-  GrRing r;
-  for (const GeoPoint3d& p : *ring) {
-    if (r.empty() || !samePlan(p, r.back())) r.push_back(p);
-  }
-  while (r.size() > 1 && samePlan(r.back(), r.front())) r.pop_back();
-  if (r.size() >= 3) rings->push_back(std::move(r));
-  ring->clear();
-}
-
-// Twice the signed area of a ring about its first point (positive counter-clockwise).
-double ringArea2(const GrRing& r, const GeoPoint2d& origin) {
-  double a = 0.0;
-  const double x0 = r.front().x - origin.x, y0 = r.front().y - origin.y;
-  for (size_t i = 1; i + 1 < r.size(); ++i) {
-    double ax = r[i].x - origin.x - x0, ay = r[i].y - origin.y - y0;
-    double bx = r[i + 1].x - origin.x - x0, by = r[i + 1].y - origin.y - y0;
-    a += ax * by - ay * bx;
-  }
-  return a;
-}
-
-// Whether every point of the ring lies on the line through its first two points.
-bool collinear(const GrRing& r) {
-  const GeoPoint3d& o = r.front();
-  double ex = r[1].x - o.x, ey = r[1].y - o.y;
-  for (const GeoPoint3d& p : r) {
-    double px = p.x - o.x, py = p.y - o.y;
-    double scale = (ex * ex + ey * ey) + (px * px + py * py);
-    if (std::fabs(ex * py - ey * px) > 1e-12 * scale) return false;
-  }
-  return true;
-}
-
-// The one-ring polygon of r relative to origin, counter-clockwise, and the way r runs (+1
-// counter-clockwise, -1 clockwise, 0 without area). False when r crosses itself.
-bool ringPolygon(const GrRing& r, const GeoPoint2d& origin, GrBgPolygon* poly, int* sense) {
-  poly->clear();
-  for (const GeoPoint3d& p : r) poly->outer().push_back(GrBgPoint(p.x - origin.x, p.y - origin.y));
-  poly->outer().push_back(poly->outer().front());
-  double a2 = ringArea2(r, origin);
-  *sense = a2 > 0.0 ? 1 : (a2 < 0.0 ? -1 : 0);
-  bg::correct(*poly);
-  if (*sense == 0 || !(std::fabs(bg::area(*poly)) > 0.0)) {
-    // No area: a ring in one line adds nothing; any other has lobes that cancel, so it crosses itself.
-    *sense = 0;
-    return collinear(r);
-  }
-  bg::validity_failure_type failure = bg::no_failure;
-  return bg::is_valid(*poly, failure) || failure != bg::failure_self_intersections;
-}
-
-// Non-zero rule: the plane is kept as regions of equal winding number (the number of rings around a
-// point counted by the way they run, 0 left out); each ring moves the part of every region it covers
-// one number up or down and adds its uncovered part at its own number. The region is the union of all
-// numbers. Costs one overlay per ring and winding number present (rings of one polygon rarely reach
-// more than two or three numbers); rings that all run one way are simply united.
-void nonZeroRegion(const std::vector<std::pair<GrBgPolygon, int>>& rings, GrBgRegion* out) {
-  bool oneWay = std::all_of(rings.begin(), rings.end(), [&](const auto& r) { return r.second == rings[0].second; });
-  if (oneWay) {
-    for (const auto& [poly, sense] : rings) {
-      GrBgRegion next;
-      bg::union_(*out, poly, next);
-      *out = std::move(next);
-    }
-    return;
-  }
-  auto addTo = [](std::map<int, GrBgRegion>* levels, int w, GrBgRegion&& part) {
-    if (w == 0 || part.empty()) return;
-    auto [it, fresh] = levels->try_emplace(w, std::move(part));
-    if (fresh) return;
-    GrBgRegion merged;
-    bg::union_(it->second, part, merged);
-    it->second = std::move(merged);
-  };
-  std::map<int, GrBgRegion> levels;
-  for (const auto& [poly, sense] : rings) {
-    std::map<int, GrBgRegion> next;
-    GrBgRegion rest;
-    rest.push_back(poly);
-    for (auto& [w, region] : levels) {
-      GrBgRegion in, out2, left;
-      bg::intersection(region, poly, in);
-      bg::difference(region, poly, out2);
-      bg::difference(rest, region, left);
-      rest = std::move(left);
-      addTo(&next, w + sense, std::move(in));
-      addTo(&next, w, std::move(out2));
-    }
-    addTo(&next, sense, std::move(rest));
-    levels = std::move(next);
-  }
-  for (auto& [w, region] : levels) {
-    GrBgRegion merged;
-    bg::union_(*out, region, merged);
-    *out = std::move(merged);
-  }
-}
-
-// Heights of input points by their exact plan point; the first one given for a point is kept.
+// Heights of input points by their exact plan point; the first one given for a point is kept. The
+// points are sorted once (Build) and looked up by halving.
 class HeightLookup {
  public:
   void Add(const std::vector<GrRing>& rings) {
     for (const GrRing& r : rings) {
-      for (const GeoPoint3d& p : r) map_.emplace(Key(p.x, p.y), p.z);
+      for (const GeoPoint3d& p : r) pts_.push_back({p.x + 0.0, p.y + 0.0, p.z});  // -0 and 0 are one point
     }
   }
+  void Build() {
+    std::stable_sort(pts_.begin(), pts_.end(), Less);
+    pts_.erase(std::unique(pts_.begin(), pts_.end(), [](const GeoPoint3d& l, const GeoPoint3d& r) {
+                 return l.x == r.x && l.y == r.y;
+               }),
+               pts_.end());
+  }
   bool Find(double x, double y, double* z) const {
-    auto it = map_.find(Key(x, y));
-    if (it == map_.end()) return false;
-    *z = it->second;
+    const GeoPoint3d key{x + 0.0, y + 0.0, 0.0};
+    auto it = std::lower_bound(pts_.begin(), pts_.end(), key, Less);
+    if (it == pts_.end() || it->x != key.x || it->y != key.y) return false;
+    *z = it->z;
     return true;
   }
 
  private:
-  struct KeyHash {
-    size_t operator()(const std::pair<uint64_t, uint64_t>& k) const {
-      return std::hash<uint64_t>()(k.first) ^ (std::hash<uint64_t>()(k.second) * 0x9e3779b97f4a7c15ULL);
-    }
-  };
-  static std::pair<uint64_t, uint64_t> Key(double x, double y) {
-    x += 0.0;  // -0 and 0 are one point
-    y += 0.0;
-    uint64_t a, b;
-    std::memcpy(&a, &x, sizeof a);
-    std::memcpy(&b, &y, sizeof b);
-    return {a, b};
-  }
-  std::unordered_map<std::pair<uint64_t, uint64_t>, double, KeyHash> map_;  // plan point -> height
+  static bool Less(const GeoPoint3d& l, const GeoPoint3d& r) { return l.x < r.x || (l.x == r.x && l.y < r.y); }
+  std::vector<GeoPoint3d> pts_;  // plan point and height, by x then y
 };
 
 // Heights along the edges of input rings: a point takes the height run linearly along the nearest
@@ -201,17 +78,17 @@ class EdgeHeights {
     values.reserve(edges_.size());
     for (size_t i = 0; i < edges_.size(); ++i) {
       const Edge& e = edges_[i];
-      Box box(GrBgPoint(std::min(e.a.x, e.b.x), std::min(e.a.y, e.b.y)),
-              GrBgPoint(std::max(e.a.x, e.b.x), std::max(e.a.y, e.b.y)));
+      Box box(BgPoint(std::min(e.a.x, e.b.x), std::min(e.a.y, e.b.y)),
+              BgPoint(std::max(e.a.x, e.b.x), std::max(e.a.y, e.b.y)));
       values.emplace_back(box, i);
     }
     tree_ = Tree(values.begin(), values.end());  // bulk loading
   }
   double At(double x, double y, double near) const {
     std::vector<Value> hits;
-    Box probe(GrBgPoint(x - near, y - near), GrBgPoint(x + near, y + near));
+    Box probe(BgPoint(x - near, y - near), BgPoint(x + near, y + near));
     tree_.query(bgi::intersects(probe), std::back_inserter(hits));
-    if (hits.empty()) tree_.query(bgi::nearest(GrBgPoint(x, y), 8), std::back_inserter(hits));
+    if (hits.empty()) tree_.query(bgi::nearest(BgPoint(x, y), 8), std::back_inserter(hits));
     size_t best = edges_.size();
     double bestDist = 0.0, bestT = 0.0;
     for (const Value& v : hits) {
@@ -233,7 +110,7 @@ class EdgeHeights {
   struct Edge {
     GeoPoint3d a, b;  // ends in ring order
   };
-  using Box = bg::model::box<GrBgPoint>;
+  using Box = bg::model::box<BgPoint>;
   using Value = std::pair<Box, size_t>;
   using Tree = bgi::rtree<Value, bgi::rstar<16>>;
   static double Distance(const Edge& e, double x, double y, double* t) {
@@ -247,24 +124,32 @@ class EdgeHeights {
 
 // Brings points of different rings that lie within tol of each other together, so that edges shared
 // up to rounding run through the same points and the overlay leaves no sliver between them: a point
-// near a point of an earlier ring moves onto it; a point near an edge of another ring (away from the
-// edge's ends) is added to that edge, with the height run along it. Every test uses the rings as
-// given; the changes are made afterwards.
+// near points of earlier rings moves onto the nearest of them; a point near an edge of another ring
+// (away from the edge's ends) is added to that edge, with the height run along it. Every test uses the
+// rings as given; the changes are made afterwards. The points are met in the order of x, each against
+// the edges whose x-range reaches it (a line across a ring meets few of its edges).
 void snapRings(const std::vector<GrRing*>& rings, double tol) {
-  using Box = bg::model::box<GrBgPoint>;
-  using Value = std::pair<Box, std::pair<size_t, size_t>>;  // edge box, (ring, start point)
-  std::vector<Value> values;
+  if (rings.size() < 2) return;
+  struct Edge {
+    double minX, maxX, minY, maxY;  // extent
+    size_t ring, index;             // from point index of the ring to the next
+  };
+  struct Vertex {
+    double x;
+    size_t ring, index;
+  };
+  std::vector<Edge> edges;
+  std::vector<Vertex> vertices;
   for (size_t r = 0; r < rings.size(); ++r) {
     const GrRing& ring = *rings[r];
     for (size_t i = 0; i < ring.size(); ++i) {
       const GeoPoint3d &a = ring[i], &b = ring[(i + 1) % ring.size()];
-      values.emplace_back(Box(GrBgPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
-                              GrBgPoint(std::max(a.x, b.x), std::max(a.y, b.y))),
-                          std::make_pair(r, i));
+      edges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), r, i});
+      vertices.push_back({a.x, r, i});
     }
   }
-  if (values.empty()) return;
-  bgi::rtree<Value, bgi::rstar<16>> tree(values.begin(), values.end());
+  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.minX < r.minX; });
+  std::sort(vertices.begin(), vertices.end(), [](const Vertex& l, const Vertex& r) { return l.x < r.x; });
   struct Move {
     size_t ring, index;
     GeoPoint3d to;
@@ -276,37 +161,44 @@ void snapRings(const std::vector<GrRing*>& rings, double tol) {
   };
   std::vector<Move> moves;
   std::vector<Insert> inserts;
-  std::vector<Value> hits;
-  for (size_t r = 0; r < rings.size(); ++r) {
-    const GrRing& ring = *rings[r];
-    for (size_t i = 0; i < ring.size(); ++i) {
-      const GeoPoint3d& v = ring[i];
-      hits.clear();
-      tree.query(bgi::intersects(Box(GrBgPoint(v.x - tol, v.y - tol), GrBgPoint(v.x + tol, v.y + tol))),
-                 std::back_inserter(hits));
-      bool moved = false;
-      for (const Value& h : hits) {
-        const auto [s, j] = h.second;
-        if (s == r) continue;
-        const GrRing& other = *rings[s];
-        const GeoPoint3d &a = other[j], &b = other[(j + 1) % other.size()];
-        double da = std::hypot(v.x - a.x, v.y - a.y), db = std::hypot(v.x - b.x, v.y - b.y);
-        if (da <= tol || db <= tol) {
-          // Near a point of the other ring: the later ring's point moves onto it.
-          const GeoPoint3d& w = da <= db ? a : b;
-          if (s < r && !moved && !samePlan(v, w)) {
-            moves.push_back({r, i, {w.x, w.y, v.z}});
-            moved = true;
-          }
-          continue;
-        }
-        double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
-        double t = ((v.x - a.x) * ex + (v.y - a.y) * ey) / l2;
-        if (!(t > 0.0 && t < 1.0)) continue;
-        double d = std::fabs((v.x - a.x) * ey - (v.y - a.y) * ex) / std::sqrt(l2);
-        if (d > 0.0 && d <= tol) inserts.push_back({s, j, t, {v.x, v.y, a.z + t * (b.z - a.z)}});
+  std::vector<const Edge*> active;  // edges whose x-range, widened by tol, may reach the points to come
+  size_t next = 0;
+  for (const Vertex& vx : vertices) {
+    while (next < edges.size() && edges[next].minX - tol <= vx.x) active.push_back(&edges[next++]);
+    const GeoPoint3d& v = (*rings[vx.ring])[vx.index];
+    const GeoPoint3d* onto = nullptr;  // the nearest point of an earlier ring within tol
+    double ontoDist = 0.0;
+    for (size_t k = 0; k < active.size();) {
+      const Edge& e = *active[k];
+      if (e.maxX + tol < vx.x) {  // behind every point to come
+        active[k] = active.back();
+        active.pop_back();
+        continue;
       }
+      ++k;
+      if (e.ring == vx.ring || v.y < e.minY - tol || v.y > e.maxY + tol) continue;
+      const GrRing& other = *rings[e.ring];
+      const GeoPoint3d &a = other[e.index], &b = other[(e.index + 1) % other.size()];
+      double da = std::hypot(v.x - a.x, v.y - a.y), db = std::hypot(v.x - b.x, v.y - b.y);
+      if (da <= tol || db <= tol) {
+        // Near a point of the other ring: the later ring's point moves onto the nearest such point.
+        const GeoPoint3d& w = da <= db ? a : b;
+        const double dw = std::min(da, db);
+        const bool nearer = !onto || dw < ontoDist ||
+                            (dw == ontoDist && (w.x < onto->x || (w.x == onto->x && w.y < onto->y)));
+        if (e.ring < vx.ring && nearer) {
+          onto = &w;
+          ontoDist = dw;
+        }
+        continue;
+      }
+      double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
+      double t = ((v.x - a.x) * ex + (v.y - a.y) * ey) / l2;
+      if (!(t > 0.0 && t < 1.0)) continue;
+      double d = std::fabs((v.x - a.x) * ey - (v.y - a.y) * ex) / std::sqrt(l2);
+      if (d > 0.0 && d <= tol) inserts.push_back({e.ring, e.index, t, {v.x, v.y, a.z + t * (b.z - a.z)}});
     }
+    if (onto && !samePlan(v, *onto)) moves.push_back({vx.ring, vx.index, {onto->x, onto->y, v.z}});
   }
   for (const Move& m : moves) (*rings[m.ring])[m.index] = m.to;
   if (inserts.empty()) return;
@@ -317,7 +209,7 @@ void snapRings(const std::vector<GrRing*>& rings, double tol) {
     const size_t r = inserts[k].ring;
     GrRing& ring = *rings[r];
     GrRing out;
-    out.reserve(ring.size());
+    out.reserve(ring.size() + 4);
     for (size_t i = 0; i < ring.size(); ++i) {
       out.push_back(ring[i]);
       for (; k < inserts.size() && inserts[k].ring == r && inserts[k].edge == i; ++k) {
@@ -331,11 +223,12 @@ void snapRings(const std::vector<GrRing*>& rings, double tol) {
 
 // The reading of the inputs of one overlay: their rings, the common origin and their regions.
 struct OverlayInputs {
-  std::vector<GrRing> rings[2];  // rings of each input
+  std::vector<GrRing> rings[2];  // rings of each input, brought together and cleaned
   GeoPoint2d origin{0.0, 0.0};   // local origin of the regions
-  GrBgRegion region[2];          // region of each input
+  GrRegion region[2];            // region of each input
   double extent = 0.0;           // largest distance of an input point from the origin, per axis
   double scale = 1.0;            // size of the coordinates: at least 1, the origin's and the extent
+  double width = 0.0;            // narrowest width the cleaning keeps
 
   // Reads a and b (b may be null); false when either is no valid region.
   bool Read(const GrLine* a, const GrLine* b, int fillRule) {
@@ -350,29 +243,31 @@ struct OverlayInputs {
                          std::fabs(box.minY - origin.y), std::fabs(box.maxY - origin.y)});
       scale = std::max({1.0, std::fabs(origin.x), std::fabs(origin.y)}) + extent;
     }
+    width = grRegionCleanWidth(scale);
     std::vector<GrRing*> all;
     for (auto& set : rings) {
       for (GrRing& r : set) all.push_back(&r);
     }
-    snapRings(all, grRegionCleanWidth(scale));
-    return grRegionOfRings(rings[0], fillRule, origin, &region[0]) &&
-           grRegionOfRings(rings[1], fillRule, origin, &region[1]);
+    snapRings(all, width);
+    for (auto& set : rings) grRingsClean(&set, width);
+    return grRegionOfRings(rings[0], fillRule, origin, width, &region[0]) &&
+           grRegionOfRings(rings[1], fillRule, origin, width, &region[1]);
   }
 };
 
 // Outer parts from left to right: by the smallest x of the outer ring, then by its smallest y.
-void sortLeftToRight(GrBgRegion* region) {
+void sortLeftToRight(GrRegion* region) {
   std::vector<std::pair<std::pair<double, double>, size_t>> keys;
   for (size_t i = 0; i < region->size(); ++i) {
     double mx = HUGE_VAL, my = HUGE_VAL;
-    for (const GrBgPoint& p : (*region)[i].outer()) {
-      mx = std::min(mx, p.x());
-      my = std::min(my, p.y());
+    for (const GeoPoint2d& p : (*region)[i].outer) {
+      mx = std::min(mx, p.x);
+      my = std::min(my, p.y);
     }
     keys.push_back({{mx, my}, i});
   }
   std::stable_sort(keys.begin(), keys.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
-  GrBgRegion sorted;
+  GrRegion sorted;
   sorted.reserve(region->size());
   for (const auto& k : keys) sorted.push_back(std::move((*region)[k.second]));
   *region = std::move(sorted);
@@ -391,15 +286,14 @@ struct HeightSource {
   }
 };
 
-// Appends a closed ring, moved back from the origin, as a new part of dst, leaving out points within
-// tol of the point kept before them (and a last point within tol of the first).
-void appendRing(GrLine* dst, const GrBgRing& ring, const GeoPoint2d& origin, const HeightSource& heights,
+// Appends a ring, moved back from the origin, as a new part of dst, leaving out points within tol of
+// the point kept before them (and a last point within tol of the first).
+void appendRing(GrLine* dst, const GrPlanRing& ring, const GeoPoint2d& origin, const HeightSource& heights,
                 double tol) {
   std::vector<GeoPoint2d> pts;
-  size_t n = ring.size();
-  if (n > 1 && bg::equals(ring.front(), ring.back())) --n;
-  for (size_t i = 0; i < n; ++i) {
-    GeoPoint2d p{ring[i].x() + origin.x, ring[i].y() + origin.y};
+  pts.reserve(ring.size());
+  for (const GeoPoint2d& q : ring) {
+    GeoPoint2d p{q.x + origin.x, q.y + origin.y};
     if (!pts.empty() && std::hypot(p.x - pts.back().x, p.y - pts.back().y) <= tol) continue;
     pts.push_back(p);
   }
@@ -419,41 +313,25 @@ void appendRing(GrLine* dst, const GrBgRing& ring, const GeoPoint2d& origin, con
   }
 }
 
-void appendRegion(GrLine* dst, const GrBgRegion& region, const GeoPoint2d& origin, const HeightSource& heights,
+void appendRegion(GrLine* dst, const GrRegion& region, const GeoPoint2d& origin, const HeightSource& heights,
                   double tol) {
-  for (const GrBgPolygon& poly : region) {
-    appendRing(dst, poly.outer(), origin, heights, tol);
-    for (const GrBgRing& hole : poly.inners()) appendRing(dst, hole, origin, heights, tol);
+  for (const GrRegionPart& part : region) {
+    appendRing(dst, part.outer, origin, heights, tol);
+    for (const GrPlanRing& hole : part.holes) appendRing(dst, hole, origin, heights, tol);
   }
-}
-
-// The overlay a op b of the read inputs, cleaned; false when the overlay fails.
-bool overlay(const OverlayInputs& in, int op, GrBgRegion* res) {
-  res->clear();
-  try {
-    if (op == kGrClipIntersection) {
-      bg::intersection(in.region[0], in.region[1], *res);
-    } else if (op == kGrClipDifference) {
-      bg::difference(in.region[0], in.region[1], *res);
-    } else {
-      bg::union_(in.region[0], in.region[1], *res);
-    }
-  } catch (const std::exception&) {
-    return false;
-  }
-  grRegionClean(res, grRegionCleanWidth(in.scale));
-  return true;
 }
 
 GrPolygon* clipPolygons(const GrPolygon* a, const GrPolygon* b, int op, int fillRule, bool sort) {
   if (!a || !b || op < kGrClipIntersection || op > kGrClipUnion) return nullptr;
   OverlayInputs in;
-  GrBgRegion res;
-  if (!in.Read(a, b, fillRule) || !overlay(in, op, &res) || res.empty()) return nullptr;
+  GrRegion res;
+  if (!in.Read(a, b, fillRule) || !grRegionOverlay(in.region[0], in.region[1], op, in.width, &res) || res.empty())
+    return nullptr;
   if (sort) sortLeftToRight(&res);
   HeightLookup points;
   points.Add(in.rings[0]);
   points.Add(in.rings[1]);
+  points.Build();
   GrPolygon* out = YgPolygonCreate(0, 0, boLiLineIs3d(a) || boLiLineIs3d(b));
   appendRegion(out, res, in.origin, HeightSource{&points, nullptr, 0.0}, 0.0);
   if (!out->first) {
@@ -464,136 +342,7 @@ GrPolygon* clipPolygons(const GrPolygon* a, const GrPolygon* b, int op, int fill
   return out;
 }
 
-// Removes repeated points and spikes from an open ring (the closing point left off), in one pass: a
-// point goes when the ring arrives at it and leaves it along the same line, back the way it came.
-void removeSpikes(std::vector<GrBgPoint>* pts, double width) {
-  auto spike = [width](const GrBgPoint& a, const GrBgPoint& p, const GrBgPoint& b) {
-    double ux = a.x() - p.x(), uy = a.y() - p.y(), vx = b.x() - p.x(), vy = b.y() - p.y();
-    if ((ux == 0.0 && uy == 0.0) || (vx == 0.0 && vy == 0.0)) return true;
-    if (ux * vx + uy * vy <= 0.0) return false;
-    return std::fabs(ux * vy - uy * vx) <= width * std::max(std::hypot(ux, uy), std::hypot(vx, vy));
-  };
-  std::vector<GrBgPoint> out;
-  for (const GrBgPoint& p : *pts) {
-    while (out.size() >= 2 && spike(out[out.size() - 2], out.back(), p)) out.pop_back();
-    if (!out.empty() && bg::equals(out.back(), p)) continue;
-    out.push_back(p);
-  }
-  // The seam: the last points against the first ones.
-  size_t f = 0;
-  bool changed = true;
-  while (changed && out.size() - f >= 3) {
-    changed = false;
-    if (spike(out[out.size() - 2], out.back(), out[f]) || bg::equals(out.back(), out[f])) {
-      out.pop_back();
-      changed = true;
-    } else if (spike(out.back(), out[f], out[f + 1])) {
-      ++f;
-      changed = true;
-    }
-  }
-  pts->assign(out.begin() + static_cast<std::ptrdiff_t>(f), out.end());
-}
-
-// Cleans a closed ring; false when nothing of width remains.
-bool cleanRing(GrBgRing* ring, double width) {
-  std::vector<GrBgPoint> pts(ring->begin(), ring->end());
-  if (!pts.empty()) pts.pop_back();  // closing point
-  removeSpikes(&pts, width);
-  if (pts.size() < 3) return false;
-  pts.push_back(pts.front());
-  ring->assign(pts.begin(), pts.end());
-  double area = std::fabs(bg::area(*ring));
-  double perimeter = bg::perimeter(*ring);
-  return area > 0.0 && 2.0 * area > width * perimeter;
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------------
-// Regions (host/vx2gr_region.h)
-
-bool grPolygonRings(const GrLine* polygon, std::vector<GrRing>* rings) {
-  rings->clear();
-  if (!polygon) return true;
-  GrRing ring;
-  for (const GrElm* e = polygon->first; e; e = e->next) {
-    if (!std::isfinite(e->xy.x) || !std::isfinite(e->xy.y)) return false;
-    addStretchPoints(polygon, e, &ring);
-    if (endsPart(LiElmGetType(e))) closeRing(&ring, rings);
-  }
-  if (!ring.empty()) closeRing(&ring, rings);
-  for (const GrRing& r : *rings) {
-    for (const GeoPoint3d& p : r) {
-      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    }
-  }
-  return true;
-}
-
-GeoPoint2d grOverlayOrigin(const GeoBox2d& box) {
-  // x - o is exact for every x of [lo, hi] when o / 2 <= x <= 2 o (o of either sign), and then
-  // (x - o) + o gives x again.
-  auto pick = [](double lo, double hi) {
-    if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi)) return 0.0;
-    for (double o : {std::round(0.5 * lo + 0.5 * hi), lo > 0.0 ? std::floor(lo) : std::ceil(hi)}) {
-      if (o > 0.0 && lo >= 0.5 * o && hi <= 2.0 * o) return o;
-      if (o < 0.0 && hi <= 0.5 * o && lo >= 2.0 * o) return o;
-    }
-    return 0.0;
-  };
-  return {pick(box.minX, box.maxX), pick(box.minY, box.maxY)};
-}
-
-void grRingsToBox(const std::vector<GrRing>& rings, GeoBox2d* box) {
-  for (const GrRing& r : rings) {
-    for (const GeoPoint3d& p : r) grBoxAdd(box, p.x, p.y);
-  }
-}
-
-bool grRegionOfRings(const std::vector<GrRing>& rings, int fillRule, const GeoPoint2d& origin, GrBgRegion* out) {
-  out->clear();
-  try {
-    std::vector<std::pair<GrBgPolygon, int>> polys;
-    for (const GrRing& r : rings) {
-      GrBgPolygon poly;
-      int sense = 0;
-      if (!ringPolygon(r, origin, &poly, &sense)) return false;
-      if (sense != 0) polys.emplace_back(std::move(poly), sense);
-    }
-    if (fillRule == kGrFillNonZero) {
-      nonZeroRegion(polys, out);
-      return true;
-    }
-    // Even-odd: the symmetric difference of the rings' areas.
-    for (auto& [poly, sense] : polys) {
-      if (out->empty()) {
-        out->push_back(std::move(poly));
-        continue;
-      }
-      GrBgRegion next;
-      bg::sym_difference(*out, poly, next);
-      *out = std::move(next);
-    }
-  } catch (const std::exception&) {
-    return false;
-  }
-  return true;
-}
-
-double grRegionCleanWidth(double scale) { return 1e-9 + 4e-15 * scale; }
-
-void grRegionClean(GrBgRegion* region, double width) {
-  GrBgRegion kept;
-  for (GrBgPolygon& poly : *region) {
-    if (!cleanRing(&poly.outer(), width)) continue;
-    auto& holes = poly.inners();
-    holes.erase(std::remove_if(holes.begin(), holes.end(), [&](GrBgRing& h) { return !cleanRing(&h, width); }),
-                holes.end());
-    kept.push_back(std::move(poly));
-  }
-  *region = std::move(kept);
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Overlay operations
@@ -610,11 +359,14 @@ GrPolygon* pYgPolygonPolygonClipAndSortPartsForIslands(const GrPolygon* a, const
 bool boYgPolygonConnectPreserve3d(GrPolygon* dst, const GrPolygon* src) {
   if (!dst || !src || dst == src) return false;
   OverlayInputs in;
-  GrBgRegion res;
-  if (!in.Read(dst, src, kGrFillEvenOdd) || !overlay(in, kGrClipUnion, &res) || res.empty()) return false;
+  GrRegion res;
+  if (!in.Read(dst, src, kGrFillEvenOdd) || !grRegionOverlay(in.region[0], in.region[1], kGrClipUnion, in.width, &res) ||
+      res.empty())
+    return false;
   HeightLookup points;
   points.Add(in.rings[0]);
   points.Add(in.rings[1]);
+  points.Build();
   EdgeHeights edges;
   edges.Add(in.rings[0]);
   edges.Add(in.rings[1]);
@@ -639,7 +391,7 @@ double dYgPolygonRegionArea(const GrPolygon* polygon, int fillRule) {
   if (!polygon) return -1.0;
   OverlayInputs in;
   if (!in.Read(polygon, nullptr, fillRule)) return -1.0;
-  return bg::area(in.region[0]);
+  return grRegionArea(in.region[0]);
 }
 
 int iYgPolygonRemoveShorterElementsThan(GrPolygon* polygon, int reserved, double minLength) {
@@ -654,22 +406,20 @@ bool boLiLineElmsCopyWithClip(GrLine* dst, const GrPolygon* polygon, const GeoBo
   GeoBox2d all = *box;
   grRingsToBox(rings, &all);
   const GeoPoint2d o = grOverlayOrigin(all);
-  GrBgRegion region, res;
-  if (!grRegionOfRings(rings, kGrFillEvenOdd, o, &region) || region.empty()) return false;
-  GrBgPolygon boxPoly;
-  boxPoly.outer() = {GrBgPoint(box->minX - o.x, box->minY - o.y), GrBgPoint(box->maxX - o.x, box->minY - o.y),
-                     GrBgPoint(box->maxX - o.x, box->maxY - o.y), GrBgPoint(box->minX - o.x, box->maxY - o.y),
-                     GrBgPoint(box->minX - o.x, box->minY - o.y)};
-  try {
-    bg::intersection(region, boxPoly, res);
-  } catch (const std::exception&) {
-    return false;
-  }
   double scale = std::max({1.0, std::fabs(all.minX), std::fabs(all.maxX), std::fabs(all.minY), std::fabs(all.maxY)});
-  grRegionClean(&res, grRegionCleanWidth(scale));
-  if (res.empty()) return false;
+  const double width = grRegionCleanWidth(scale);
+  grRingsClean(&rings, width);
+  GrRegion region, res;
+  if (!grRegionOfRings(rings, kGrFillEvenOdd, o, width, &region) || region.empty()) return false;
+  GrRegion boxRegion{{{{box->minX - o.x, box->minY - o.y},
+                       {box->maxX - o.x, box->minY - o.y},
+                       {box->maxX - o.x, box->maxY - o.y},
+                       {box->minX - o.x, box->maxY - o.y}},
+                      {}}};
+  if (!grRegionOverlay(region, boxRegion, kGrClipIntersection, width, &res) || res.empty()) return false;
   HeightLookup points;
   points.Add(rings);
+  points.Build();
   int before = iLiElmGetCount(dst);
   appendRegion(dst, res, o, HeightSource{&points, nullptr, 0.0}, tol > 0.0 ? tol : 0.0);
   if (iLiElmGetCount(dst) == before) return false;
@@ -679,25 +429,64 @@ bool boLiLineElmsCopyWithClip(GrLine* dst, const GrPolygon* polygon, const GeoBo
 
 bool boYgPolygonCheckPointInside(const GrPolygon* polygon, const GeoPoint2d& p) {
   if (!polygon || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-  std::vector<GrRing> rings;
-  if (!grPolygonRings(polygon, &rings)) return false;
-  double eps = 1e-9 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)});
+  const double eps = 1e-9 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)});
+  // The rings as the overlay reads them; straight-edged polygons (the usual case) straight from their
+  // elements into buffers kept by the thread, others through the ring reading.
+  thread_local std::vector<GeoPoint2d> pts;  // the rings' points, one ring after the other
+  thread_local std::vector<size_t> ends;     // where each ring ends in pts
+  pts.clear();
+  ends.clear();
+  bool curved = false;
+  size_t start = 0;
+  auto closePart = [&] {
+    while (pts.size() > start + 1 && pts.back().x == pts[start].x && pts.back().y == pts[start].y) pts.pop_back();
+    if (pts.size() - start < 3) {
+      pts.resize(start);
+    } else {
+      ends.push_back(pts.size());
+      start = pts.size();
+    }
+  };
+  for (const GrElm* e = polygon->first; e && !curved; e = e->next) {
+    if (!std::isfinite(e->xy.x) || !std::isfinite(e->xy.y)) return false;
+    const int type = LiElmGetType(e);
+    curved = type == kGrElmArc2p || type == kGrElmArc3p || type == kGrElmArc3pMid || type == kGrElmClothoid;
+    if (pts.size() == start || pts.back().x != e->xy.x || pts.back().y != e->xy.y) pts.push_back(e->xy);
+    if (endsPart(type)) closePart();
+  }
+  if (pts.size() > start) closePart();
+  if (curved) {
+    std::vector<GrRing> rings;
+    if (!grPolygonRings(polygon, &rings)) return false;
+    pts.clear();
+    ends.clear();
+    for (const GrRing& r : rings) {
+      for (const GeoPoint3d& q : r) pts.push_back({q.x, q.y});
+      ends.push_back(pts.size());
+    }
+  }
   bool inside = false;
-  for (const GrRing& r : rings) {
-    for (size_t i = 0; i < r.size(); ++i) {
-      const GeoPoint3d& a = r[i];
-      const GeoPoint3d& b = r[(i + 1) % r.size()];
+  start = 0;
+  for (size_t end : ends) {
+    const size_t n = end - start;
+    for (size_t i = 0; i < n; ++i) {
+      const GeoPoint2d& a = pts[start + i];
+      const GeoPoint2d& b = pts[start + (i + 1) % n];
       // On the border?
-      double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
-      double t = l2 > 0.0 ? ((p.x - a.x) * ex + (p.y - a.y) * ey) / l2 : 0.0;
-      t = std::clamp(t, 0.0, 1.0);
-      if (std::hypot(a.x + t * ex - p.x, a.y + t * ey - p.y) <= eps) return true;
+      if (p.x >= std::min(a.x, b.x) - eps && p.x <= std::max(a.x, b.x) + eps && p.y >= std::min(a.y, b.y) - eps &&
+          p.y <= std::max(a.y, b.y) + eps) {
+        double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
+        double t = l2 > 0.0 ? ((p.x - a.x) * ex + (p.y - a.y) * ey) / l2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        if (std::hypot(a.x + t * ex - p.x, a.y + t * ey - p.y) <= eps) return true;
+      }
       // Crossing of the ray from p towards growing x.
       if ((a.y > p.y) != (b.y > p.y)) {
-        double x = a.x + (p.y - a.y) * ex / ey;
+        double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
         if (p.x < x) inside = !inside;
       }
     }
+    start = end;
   }
   return inside;
 }

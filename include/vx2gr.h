@@ -526,15 +526,20 @@ void vPtCloudsSetGuid(GrCloudSet* set, const char* guid);
 //   same way count once, and a ring that runs the other way inside another is a hole. Only the
 //   relative direction counts: a polygon and its reverse are one region.
 // Every operation reads even-odd unless it says otherwise. Arcs and clothoids are read as chords that
-// stand off the curve by at most kGrOverlayChordTol. A ring that crosses itself makes the polygon no
-// valid region; a ring without area adds nothing.
+// stand off the curve by at most kGrOverlayChordTol. Rings are read as results are written (below):
+// repeated points and spikes (a ring that runs out along a line and back) are taken out first, and a
+// ring whose points all lie in one line adds nothing. A ring that crosses itself (at a vertex too, or
+// by winding twice round a point) makes the polygon no valid region; one that only touches itself, at
+// a vertex or along a cut without width, encloses what lies inside it on either side of the touch.
 //
 // Results are straight-edged, one part per ring, each part ended by an invisible element (the last by
 // the line's end), no closing vertex repeated: every outer ring counter-clockwise (positive area by
-// dYgPolygonPartArea), each followed by its holes, clockwise. What overlays leave where edges are
-// shared (repeated points, spikes, parts and holes without width, under 1e-9 wide) is taken out. The
-// overlay computes relative to an origin near its inputs and without rounding to a grid, so results
-// keep 1e-6 with vertices a million units away.
+// dYgPolygonPartArea), each followed by its holes, clockwise. Every input vertex that lies on a
+// result's outline is a vertex of it, also where the outline runs straight through it. What overlays
+// leave where edges are shared (repeated points, spikes, parts and holes without width, under 1e-9
+// wide) is taken out. The overlay computes relative to an origin near its inputs and without rounding
+// to a grid, so results keep 1e-6 with vertices a million units away; intersection and difference make
+// up the first region, and the union both less their intersection, to the rounding of the coordinates.
 //
 // Measuring a region does not rest on the directions of its rings either: dYgPolygonRegionArea gives
 // its outer parts minus its holes whichever way the rings run (dYgPolygonArea sums signed ring areas,
@@ -559,9 +564,10 @@ GrPolygon* pYgPolygonPolygonClip(const GrPolygon* a, const GrPolygon* b, int op)
 // in the overlay's own order; with kGrClipNonZero both inputs are read by the non-zero rule.
 GrPolygon* pYgPolygonPolygonClipAndSortPartsForIslands(const GrPolygon* a, const GrPolygon* b, int op, int flags);
 // Joins src into dst: dst's elements become the parts of the union of both regions (src unchanged).
-// Vertices keep their heights: a vertex at a vertex or chord point of either input takes its height
-// (dst's first), a vertex made on an edge (where edges cross) the height run linearly along that edge
-// (dst's edge where edges of both pass through it). dst becomes 3D when src is and keeps its id, label,
+// Every vertex of either input that lies on the union's outline stays a vertex of it, also where the
+// outline runs straight through it in plan. Vertices keep their heights: a vertex at a vertex or chord
+// point of either input takes its height (dst's first), a vertex made on an edge (where edges cross)
+// the height run linearly along that edge (dst's edge where edges of both pass through it). dst becomes 3D when src is and keeps its id, label,
 // fields and set; the new elements have zero-filled data blocks. False, dst unchanged, for null
 // arguments, dst == src, either no valid region or an empty union.
 bool boYgPolygonConnectPreserve3d(GrPolygon* dst, const GrPolygon* src);
@@ -584,6 +590,9 @@ inline constexpr int kGrLineClipOutside = 2;
 GrLine* pLiLinePolygonClip(const GrLine* line, const GrPolygon* polygon, int mode);  // tolerance 1e-6
 // As pLiLinePolygonClip with the tolerance given (negative or not finite: 0).
 GrLine* pLiLinePolygonClipAdvanced(const GrLine* line, const GrPolygon* polygon, int mode, double tolerance);
+// As pLiLinePolygonClip, but a stretch on a ring (within the tolerance 1e-6) is kept by neither mode:
+// kGrLineClipInside keeps what lies inside the region beyond it, kGrLineClipOutside what lies outside.
+GrLine* pLiLinePolygonClipWithoutBoundary(const GrLine* line, const GrPolygon* polygon, int mode);
 // Appends the part of the polygon's region that lies in the box to dst, one part per ring, and gives
 // dst the polygon mark; a vertex within tol of the vertex kept before it is left out. False (dst
 // unchanged) when nothing of the region lies in the box or the polygon is no valid region.

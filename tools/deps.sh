@@ -7,7 +7,7 @@
 # installer (apt, dpkg, an automatic update) holds the package lock, apt-get waits for it up to
 # VNT_APT_LOCK_WAIT seconds (300 unless set) and says what it waits for.
 set -euo pipefail
-pkgs=(g++ cmake ninja-build ccache libfmt-dev libboost-dev nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev python3)
+pkgs=(g++ cmake ninja-build ccache libfmt-dev libboost-dev libgeos-dev nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev python3)
 [ "${1:-}" = "--fuzz" ] && pkgs+=(clang)
 need=()
 for pkg in "${pkgs[@]}"; do

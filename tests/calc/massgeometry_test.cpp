@@ -94,6 +94,38 @@ TEST_F(MassGeometry, CombinedMassTypesAndTypesNamingEachOther) {
   }
 }
 
+// Lines that begin with a vertical stretch down at the box's left edge (a wall, a ditch end) give
+// below polygons that run up that edge and back down it (a spike): the area between the layers is
+// still there. The to layer lies at 5 over -10..10; the from layer at 3, or in a V from 5 down to 3 and
+// back, meeting the to layer at its ends.
+TEST_F(MassGeometry, AreaBetweenLayersThatBeginWithAVerticalDrop) {
+  struct Case {
+    const char* name;
+    std::vector<vnt_test::P> to, from;
+    double area;
+  };
+  const std::vector<vnt_test::P> flat{{-10, 3}, {0, 3}, {10, 3}}, vee{{-10, 5}, {0, 3}, {10, 5}};
+  const Case cases[] = {
+      {"plain", {{-10, 5}, {0, 5}, {10, 5}}, flat, 40.0},
+      {"to drops from 7", {{-10, 7}, {-10, 5}, {0, 5}, {10, 5}}, flat, 40.0},
+      {"from drops from 4", {{-10, 5}, {0, 5}, {10, 5}}, {{-10, 4}, {-10, 3}, {0, 3}, {10, 3}}, 40.0},
+      {"both drop", {{-10, 5.5f}, {-10, 5}, {0, 5}, {10, 5}}, {{-10, 3.01f}, {-10, 3}, {0, 3}, {10, 3}}, 40.0},
+      {"plain over a vee", {{-10, 5}, {0, 5}, {10, 5}}, vee, 20.0},
+      {"to drops onto a vee", {{-10, 7}, {-10, 5}, {0, 5}, {10, 5}}, vee, 20.0},
+      {"to drops a little onto a vee", {{-10, 5.001f}, {-10, 5}, {0, 5}, {10, 5}}, vee, 20.0},
+  };
+  int id = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cs.AddTheo(40, c.to);
+    cs.AddTheo(41, c.from);
+    SfMassType* m = Type(id++, 0);
+    AddMember(&m->toLayers, 40);
+    AddMember(&m->fromLayers, 41);
+    EXPECT_NEAR(Area(m), c.area, 1e-6);
+  }
+}
+
 // A width mass measures the line of its area layers; parts shorter than 0.001 (0.15 for CALCTYPE 3)
 // in all leave no line.
 TEST_F(MassGeometry, ShortMeasuredLinesGiveNone) {

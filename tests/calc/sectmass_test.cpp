@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "calc/planmass.h"
 #include "roaddb/masstype.h"
 #include "roaddb/masstypelayer.h"
@@ -109,6 +111,43 @@ TEST_F(SectMass, ChainageRangesDecideOverCrossSectionsOnly) {
     vSfSectClearMasses(cs.section);
     vSfMassTypeListClear(cross);
     vSfMassTypeListClear(longList);
+  }
+}
+
+// Widths of cut and fill between a formation (line 30, height 5 over -15..15) and a terrain (line 31)
+// that lies on the formation over -8..8, or a little above or below it there, and rises to 7 at +-15:
+// the cut width measures the formation where it lies below the terrain (TOLAYERS the terrain), the fill
+// width the terrain where it lies below the formation. A stretch of the terrain on the formation, to the
+// clip's tolerance (1e-6), is neither cut nor fill.
+TEST_F(SectMass, WidthsLeaveOutAStretchOnTheOtherLayer) {
+  struct Case {
+    const char* name;
+    float height;  // of the terrain over -8..8
+    double cut, fill;  // -1: no entry
+  };
+  const Case cases[] = {
+      {"on the formation", 5.0f, 14.0, -1.0},
+      {"a rounding above", std::nextafter(5.0f, 6.0f), 14.0, -1.0},
+      {"a rounding below", std::nextafter(5.0f, 4.0f), 14.0, -1.0},
+      // The terrain crosses the formation 7 * 0.25 / 2.25 beyond +-8.
+      {"a quarter above", 5.25f, 30.0, -1.0},
+      {"a quarter below", 4.75f, 2.0 * (7.0 - 7.0 * 0.25 / 2.25), 16.0 + 2.0 * 7.0 * 0.25 / 2.25},
+  };
+  cs.AddTheo(30, {{-15, 5}, {0, 5}, {15, 5}});
+  auto width = [&](int id, int measured, int below) {
+    SfMassType* m = pSfMassTypeListAdd(cross, id);
+    m->calcType = 1;
+    pSfMassTypeLayerListAdd(&m->areaLayers)->id = cs.TheoId(measured);
+    pSfMassTypeLayerListAdd(&m->toLayers)->id = cs.TheoId(below);
+    const SfSectionMass* e = Compute(cross, m);
+    return e ? e->value1 : -1.0;
+  };
+  int id = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cs.AddTheo(31, {{-15, 7}, {-8, c.height}, {8, c.height}, {15, 7}});
+    EXPECT_NEAR(width(id++, 30, 31), c.cut, 1e-3) << "cut";
+    EXPECT_NEAR(width(id++, 31, 30), c.fill, 1e-3) << "fill";
   }
 }
 

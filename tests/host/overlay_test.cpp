@@ -1,9 +1,11 @@
-// Graphics database: polygon overlay (fill rules, islands, large coordinates, joins keeping heights),
-// region areas, clip to a box, point in polygon, net outlines and the split of a polygon into its parts.
+// Graphics database: polygon overlay (fill rules, islands, large coordinates, joins keeping heights,
+// spiky inputs, vertices on edges, the area identities on random pairs), region areas, clip to a box,
+// point in polygon, net outlines and the split of a polygon into its parts.
 #include <cmath>
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -406,6 +408,273 @@ TEST(GraphicsOverlay, JoinKeepsHeightsAndInterpolatesMadeVertices) {
   for (GrPolygon* p : {dst, next, cross, base, bow}) vYgPolygonDelete(p);
 }
 
+// One ring of plan points moved by (dx, dy).
+GrPolygon* RingOf(const std::vector<GeoPoint2d>& pts, double dx = 0, double dy = 0) {
+  GrPolygon* p = YgPolygonCreate(0, 0, 0);
+  for (const GeoPoint2d& q : pts) YgPolygonAddP2d(p, nullptr, {q.x + dx, q.y + dy});
+  return p;
+}
+
+// The area of an overlay's result, 0 when there is none; the result is deleted.
+double AreaOf(GrPolygon* r) {
+  double a = r ? dYgPolygonRegionArea(r, kGrFillEvenOdd) : 0.0;
+  vYgPolygonDelete(r);
+  return a;
+}
+
+// Rings that run out along a line and back (spikes), and vertices of one polygon on the edges of the
+// other: the overlay answers as for the rings without the spikes, here and far from the origin.
+TEST(GraphicsOverlay, SpikesAndVerticesOnEdgesGiveTheExactAreas) {
+  struct Case {
+    const char* name;
+    std::vector<GeoPoint2d> a, b;
+    int op;
+    double area;
+  };
+  auto spikeCase = [](const char* name, double h) {
+    return Case{name,
+                {{0, 0}, {0, 10 + h}, {0, 10}, {10, 10}, {10, 0}},
+                {{0, 0}, {0, 10}, {5, 8}, {10, 10}, {10, 0}},
+                kGrClipDifference,
+                10.0};
+  };
+  const Case cases[] = {
+      spikeCase("spike of 1e-7 in the first", 1e-7),
+      spikeCase("spike of 0.05 in the first", 0.05),
+      spikeCase("spike of 1 in the first", 1.0),
+      {"spike in the second",
+       {{0, 0}, {0, 10}, {5, 12}, {10, 10}, {10, 0}},
+       {{0, 0}, {0, 10.05}, {0, 10}, {10, 10}, {10, 0}},
+       kGrClipIntersection,
+       100.0},
+      {"spike out of a vertex and back",
+       {{0, 0}, {10, 0}, {10, 10}, {13, 13}, {10, 10}, {0, 10}},
+       {{5, -5}, {15, -5}, {15, 5}, {5, 5}},
+       kGrClipUnion,
+       175.0},
+      // The last vertex of the second lies on the first's edge from (6.537..., 100.80...) to (12, 103.53...).
+      {"vertex on an edge",
+       {{-4.0749998, 100.7224960}, {6.5370307, 100.8010101}, {12, 103.5324936}},
+       {{-4.0749998, 100.7224960}, {4.4027705, 100.8863831}, {10.4204367, 102.7427123}},
+       kGrClipDifference,
+       6.9031757},
+  };
+  const std::pair<double, double> offsets[] = {{0, 0}, {-100, -100}, {6600000, 1200000}};
+  for (const Case& c : cases) {
+    for (const auto& [dx, dy] : offsets) {
+      SCOPED_TRACE(testing::Message() << c.name << ", moved by " << dx << ", " << dy);
+      GrPolygon* a = RingOf(c.a, dx, dy);
+      GrPolygon* b = RingOf(c.b, dx, dy);
+      GrPolygon* r = pYgPolygonPolygonClip(a, b, c.op);
+      ASSERT_NE(r, nullptr);
+      EXPECT_FALSE(HasSpikeOrRepeat(r));
+      EXPECT_NEAR(AreaOf(r), c.area, 1e-6);
+      vYgPolygonDelete(a);
+      vYgPolygonDelete(b);
+    }
+  }
+}
+
+// A ring star-shaped about c: n (at least 4) points at random distances, one in each of n equal
+// sectors round c, so that no two neighbours lie half a turn or more apart as seen from c.
+std::vector<GeoPoint2d> StarRing(std::mt19937& rng, const GeoPoint2d& c, int n, double rMin, double rMax) {
+  std::uniform_real_distribution<double> jitter(0.1, 0.9), radius(rMin, rMax);
+  std::vector<GeoPoint2d> pts;
+  for (int i = 0; i < n; ++i) {
+    const double t = kGeoTwoPi * (i + jitter(rng)) / n - M_PI;
+    const double r = radius(rng);
+    pts.push_back({c.x + r * std::cos(t), c.y + r * std::sin(t)});
+  }
+  return pts;
+}
+
+// Points ordered by their direction from c: a ring star-shaped about c when no two neighbours lie half
+// a turn or more apart.
+void SortAbout(const GeoPoint2d& c, std::vector<GeoPoint2d>* pts) {
+  std::stable_sort(pts->begin(), pts->end(), [&](const GeoPoint2d& l, const GeoPoint2d& r) {
+    return std::atan2(l.y - c.y, l.x - c.x) < std::atan2(r.y - c.y, r.x - c.x);
+  });
+}
+
+// A spike out of vertex i of a ring star-shaped about c and back, pointing away from c: it meets the
+// ring nowhere else.
+void AddSpike(const GeoPoint2d& c, size_t i, double length, std::vector<GeoPoint2d>* pts) {
+  const GeoPoint2d v = (*pts)[i];
+  const double d = std::hypot(v.x - c.x, v.y - c.y);
+  const GeoPoint2d tip{v.x + length * (v.x - c.x) / d, v.y + length * (v.y - c.y) / d};
+  pts->insert(pts->begin() + static_cast<std::ptrdiff_t>(i) + 1, {tip, v});
+}
+
+// Pairs of star-shaped rings about one centre that share vertices, have vertices on each other's
+// edges, run along each other's edges and carry spikes, at the origin, near 100 and at map
+// coordinates: intersection and difference make up the first polygon, and the union the two less
+// their intersection, to 1e-9 of the areas.
+TEST(GraphicsOverlay, RandomPairsKeepTheAreaIdentities) {
+  std::mt19937 rng(20240611);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_int_distribution<int> count(4, 12);
+  const GeoPoint2d placements[] = {{0.0, 0.0}, {103.7, 98.1}, {6600123.4, 1234567.8}};
+  int pairs = 0;
+  for (const GeoPoint2d& c : placements) {
+    for (int k = 0; k < 150; ++k) {
+      SCOPED_TRACE(testing::Message() << "pair " << k << " about " << c.x << ", " << c.y);
+      std::vector<GeoPoint2d> a = StarRing(rng, c, count(rng), 2.0, 10.0);
+      // b: its own points, a's vertices, points on a's edges (rounded as computed) and whole edges of a.
+      std::vector<GeoPoint2d> b = StarRing(rng, {c.x, c.y}, count(rng), 2.0, 10.0);
+      const size_t n = a.size();
+      for (size_t i = 0; i < n; ++i) {
+        const GeoPoint2d& p = a[i];
+        const GeoPoint2d& q = a[(i + 1) % n];
+        const double pick = unit(rng);
+        const double t = unit(rng);
+        const GeoPoint2d on{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+        if (pick < 0.25) {
+          b.push_back(p);  // shared vertex
+        } else if (pick < 0.45) {
+          b.push_back(on);  // vertex on an edge
+        } else if (pick < 0.6) {
+          // a stretch of a's edge: the edge's ends, or one end and a point on it
+          b.push_back(p);
+          b.push_back(unit(rng) < 0.5 ? q : on);
+        }
+      }
+      SortAbout(c, &b);
+      b.erase(std::unique(b.begin(), b.end(), [](const GeoPoint2d& l, const GeoPoint2d& r) { return l.x == r.x && l.y == r.y; }),
+              b.end());
+      if (unit(rng) < 0.3) AddSpike(c, static_cast<size_t>(rng() % a.size()), 0.5 * unit(rng), &a);
+      if (unit(rng) < 0.3) AddSpike(c, static_cast<size_t>(rng() % b.size()), 1e-6 + unit(rng), &b);
+
+      GrPolygon* pa = RingOf(a);
+      GrPolygon* pb = RingOf(b);
+      const double areaA = dYgPolygonRegionArea(pa, kGrFillEvenOdd);
+      const double areaB = dYgPolygonRegionArea(pb, kGrFillEvenOdd);
+      ASSERT_GT(areaA, 0.0);
+      ASSERT_GT(areaB, 0.0);
+      const double tol = 1e-9 * std::max(areaA, areaB);
+      const double both = AreaOf(pYgPolygonPolygonClip(pa, pb, kGrClipIntersection));
+      const double aLessB = AreaOf(pYgPolygonPolygonClip(pa, pb, kGrClipDifference));
+      const double bLessA = AreaOf(pYgPolygonPolygonClip(pb, pa, kGrClipDifference));
+      const double either = AreaOf(pYgPolygonPolygonClip(pa, pb, kGrClipUnion));
+      EXPECT_NEAR(both + aLessB, areaA, tol);
+      EXPECT_NEAR(both + bLessA, areaB, tol);
+      EXPECT_NEAR(either, areaA + areaB - both, tol);
+      vYgPolygonDelete(pa);
+      vYgPolygonDelete(pb);
+      ++pairs;
+    }
+  }
+  EXPECT_EQ(pairs, 450);
+}
+
+// A ring may touch itself (at a vertex or along a stretch) and still bound a region; a ring that
+// crosses itself bounds none.
+TEST(GraphicsOverlay, RingsThatTouchThemselvesAreRegionsAndCrossingRingsAreNot) {
+  struct Case {
+    const char* name;
+    std::vector<GeoPoint2d> ring;
+    double area;  // -1: no valid region
+  };
+  const Case cases[] = {
+      // Two triangles on the bottom edge, meeting at (5, 0).
+      {"touching at a vertex", {{0, 0}, {0, 3}, {5, 0}, {10, 3}, {10, 0}}, 15.0},
+      // Two triangles that meet at (2, 2), each passing by on its own side.
+      {"touching itself at a vertex", {{0, 0}, {4, 0}, {2, 2}, {4, 4}, {0, 4}, {2, 2}, {0, 0.5}}, 8.5},
+      // A square with a square hole reached by a cut without width along y = 5.
+      {"hole through a cut",
+       {{0, 0}, {10, 0}, {10, 5}, {7, 5}, {7, 3}, {3, 3}, {3, 7}, {7, 7}, {7, 5}, {10, 5}, {10, 10}, {0, 10}},
+       84.0},
+      {"crossing in the middle of two edges", {{0, 0}, {4, 4}, {4, 0}, {0, 4}}, -1.0},
+      // The two passes through (3, 3) cross there: one lobe runs each way.
+      {"crossing at a vertex", {{0, 0}, {6, 0}, {3, 3}, {0, 5}, {6, 5}, {3, 3}}, -1.0},
+      // The inner loop of a cut runs the way of the outer one: the ring winds twice round it.
+      {"winding twice round a cut",
+       {{0, 0}, {10, 0}, {10, 5}, {7, 5}, {7, 7}, {3, 7}, {3, 3}, {7, 3}, {7, 5}, {10, 5}, {10, 10}, {0, 10}},
+       -1.0},
+      {"winding twice", {{0, 0}, {4, 0}, {4, 4}, {1, 4}, {1, 1}, {3, 1}, {3, 3}, {0, 3}}, -1.0},
+  };
+  GrPolygon* big = Square(-20, -20, 20, 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GrPolygon* p = RingOf(c.ring);
+    for (int rule : {kGrFillEvenOdd, kGrFillNonZero}) {
+      EXPECT_NEAR(dYgPolygonRegionArea(p, rule), c.area, 1e-9) << "fill rule " << rule;
+    }
+    GrPolygon* r = pYgPolygonPolygonClip(p, big, kGrClipIntersection);
+    EXPECT_EQ(r != nullptr, c.area > 0);
+    if (r) {
+      EXPECT_NEAR(dYgPolygonArea(r, nullptr), c.area, 1e-9);
+    }
+    vYgPolygonDelete(r);
+    vYgPolygonDelete(p);
+  }
+  vYgPolygonDelete(big);
+}
+
+// Joining strips of a 3D surface: every input vertex on the joined outline stays, with its height,
+// also where the outline runs straight through it in plan.
+TEST(GraphicsOverlay, JoinKeepsEveryInputVertexOnTheOutline) {
+  struct Case {
+    const char* name;
+    std::vector<GeoPoint3d> first, second;
+    std::vector<GeoPoint3d> kept;  // vertices of the joined outline with their heights
+    double area;
+  };
+  const Case cases[] = {
+      {"strips side by side",
+       {{0, 0, 1}, {0, 5, 4}, {10, 5, 3}, {10, 0, 2}},
+       {{10, 0, 2}, {10, 5, 3}, {20, 5, 6}, {20, 0, 5}},
+       {{0, 0, 1}, {0, 5, 4}, {10, 5, 3}, {20, 5, 6}, {20, 0, 5}, {10, 0, 2}},
+       100.0},
+      // Crowns on the cross lines: those of the outer ends stay, the one on the shared line is inside.
+      {"crowns on the cross lines",
+       {{0, 0, 1}, {0, 2.5, 9}, {0, 5, 4}, {10, 5, 3}, {10, 2.5, 8}, {10, 0, 2}},
+       {{10, 0, 2}, {10, 2.5, 8}, {10, 5, 3}, {20, 5, 6}, {20, 2.5, 7}, {20, 0, 5}},
+       {{0, 0, 1}, {0, 2.5, 9}, {0, 5, 4}, {10, 5, 3}, {20, 5, 6}, {20, 2.5, 7}, {20, 0, 5}, {10, 0, 2}},
+       100.0},
+      {"a vertex in the middle of an edge",
+       {{0, 0, 1}, {0, 5, 4}, {5, 5, 9}, {10, 5, 3}, {10, 0, 2}},
+       {{10, 0, 2}, {10, 5, 3}, {20, 5, 6}, {20, 0, 5}},
+       {{0, 0, 1}, {0, 5, 4}, {5, 5, 9}, {10, 5, 3}, {20, 5, 6}, {20, 0, 5}, {10, 0, 2}},
+       100.0},
+      {"strips in a line along x",
+       {{0, 0, 1}, {5, 0, 2}, {5, 1, 3}, {0, 1, 4}},
+       {{5, 0, 2}, {10, 0, 5}, {10, 1, 6}, {5, 1, 3}},
+       {{0, 0, 1}, {5, 0, 2}, {10, 0, 5}, {10, 1, 6}, {5, 1, 3}, {0, 1, 4}},
+       10.0},
+  };
+  const std::pair<double, double> offsets[] = {{0, 0}, {6600000, 1200000}};
+  for (const Case& c : cases) {
+    for (const auto& offset : offsets) {
+      const double dx = offset.first, dy = offset.second;
+      SCOPED_TRACE(testing::Message() << c.name << ", moved by " << dx << ", " << dy);
+      auto make = [&](const std::vector<GeoPoint3d>& pts) {
+        GrPolygon* p = YgPolygonCreate(0, 0, 1);
+        for (const GeoPoint3d& q : pts) LiLineAddP(p, nullptr, {q.x + dx, q.y + dy, q.z});
+        vLiLineSetAsPolygon(p, 1);
+        return p;
+      };
+      GrPolygon* first = make(c.first);
+      GrPolygon* second = make(c.second);
+      ASSERT_TRUE(boYgPolygonConnectPreserve3d(first, second));
+      EXPECT_EQ(Parts(first), 1);
+      EXPECT_NEAR(dYgPolygonArea(first, nullptr), c.area, 1e-6);
+      std::vector<GeoPoint3d> got;
+      for (const GrElm* e = LiElmGetFirst(first); e; e = LiElmGetNext(e)) {
+        GeoPoint3d p;
+        vLiElmGetP(first, e, &p);
+        got.push_back({p.x - dx, p.y - dy, p.z});
+      }
+      for (const GeoPoint3d& k : c.kept) {
+        auto at = std::find_if(got.begin(), got.end(), [&](const GeoPoint3d& p) { return p.x == k.x && p.y == k.y; });
+        ASSERT_NE(at, got.end()) << "no vertex at " << k.x << ", " << k.y;
+        EXPECT_DOUBLE_EQ(at->z, k.z) << "at " << k.x << ", " << k.y;
+      }
+      vYgPolygonDelete(first);
+      vYgPolygonDelete(second);
+    }
+  }
+}
+
 TEST(GraphicsOverlay, ClipToBoxGivesOnePartPerRing) {
   // A U open at the top: a box across both legs cuts two rings out of it.
   GrPolygon* u = Poly({{{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}});
@@ -440,6 +709,14 @@ TEST(GraphicsOverlay, PointInPolygonCountsTheBorderAndHoles) {
     EXPECT_EQ(boYgPolygonCheckPointInside(holed, c.p), c.inside) << c.p.x << " " << c.p.y;
   }
   EXPECT_FALSE(boYgPolygonCheckPointInside(nullptr, {1, 1}));
+  // A rectangle topped by a half circle of radius 1 about (0, 0): read along its chords.
+  GrPolygon* dome = Poly({{{-1, -1}, {1, -1}, {1, 0}, {-1, 0}}});
+  ASSERT_TRUE(boLiElmSet2pArc(dome, LiElmGetNext(LiElmGetNext(LiElmGetFirst(dome))), -1.0, 0));
+  const Case domeCases[] = {{{0, 0.99}, true}, {{0.7, 0.7}, true}, {{0.72, 0.72}, false}, {{0, 0.998}, true}, {{0, -1}, true}};
+  for (const Case& c : domeCases) {
+    EXPECT_EQ(boYgPolygonCheckPointInside(dome, c.p), c.inside) << c.p.x << " " << c.p.y;
+  }
+  vYgPolygonDelete(dome);
   vYgPolygonDelete(holed);
 }
 
