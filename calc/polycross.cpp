@@ -34,12 +34,23 @@ bool FirstCross(const GrPolygon* polygon, const GrElm* e, const GeoPoint2d& a, c
 
 bool Within(const GeoPoint2d& p, const GeoPoint2d& q, double tol) { return dGeoDistance(&p, &q) <= tol; }
 
-// The point lies within kVertexTol of the stretch a-b (of its line, when wholeLine is set).
-bool NearStretch(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& v, bool wholeLine) {
-  if (!wholeLine) return dGeoSegmentDistSq(a.x, a.y, b.x, b.y, v.x, v.y) <= kVertexTol * kVertexTol;
-  const double len = dGeoDistance(&a, &b);
-  if (!(len > 0.0)) return Within(a, v, kVertexTol);
+// The point lies within kVertexTol of the stretch a-b.
+bool NearStretch(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& v) {
+  return dGeoSegmentDistSq(a.x, a.y, b.x, b.y, v.x, v.y) <= kVertexTol * kVertexTol;
+}
+
+// The point lies within kVertexTol of the line through a and b (a and b apart).
+bool NearLine(const GeoPoint2d& a, const GeoPoint2d& b, double len, const GeoPoint2d& v) {
   return std::fabs((b.x - a.x) * (v.y - a.y) - (b.y - a.y) * (v.x - a.x)) <= kVertexTol * len;
+}
+
+// Two straight stretches lie along each other: both ends of the shorter lie within kVertexTol of the
+// longer's line, whose direction their rounding hardly moves. A shorter one of no more than kEdgeTol
+// has no direction to tell.
+bool AlongEachOther(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& p, const GeoPoint2d& q) {
+  const double ab = dGeoDistance(&a, &b), pq = dGeoDistance(&p, &q);
+  if (std::min(ab, pq) <= kEdgeTol) return false;
+  return ab >= pq ? NearLine(a, b, ab, p) && NearLine(a, b, ab, q) : NearLine(p, q, pq, a) && NearLine(p, q, pq, b);
 }
 
 // The crossings of the polygon's elements (all of them, or the given ones) with the stretch a-b, the
@@ -49,9 +60,9 @@ bool NearStretch(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& v, 
 // - A vertex (an element's start or end) within 0.0005 of the stretch is a crossing at the vertex
 //   itself, whichever of its two elements the host would have reported it on.
 // - The host's first crossing on an element (flag 0) counts elsewhere: within 0.0005 of such a vertex
-//   the vertex stands for it, and on a straight element lying along the stretch (both its ends within
-//   0.0005 of the stretch's line) it is left out, for it falls anywhere on the overlap; the ends of the
-//   overlap that are vertices count instead.
+//   the vertex stands for it, and on a straight element lying along the stretch (the ends of the
+//   shorter of the two within 0.0005 of the longer's line) it is left out, for it falls anywhere on
+//   the overlap; the ends of the overlap that are vertices count instead.
 template <typename Elements>
 std::vector<GeoPoint2d> Crossings(const GrPolygon* polygon, const Elements& forEach, const GeoPoint2d& a,
                                   const GeoPoint2d& b) {
@@ -61,11 +72,10 @@ std::vector<GeoPoint2d> Crossings(const GrPolygon* polygon, const Elements& forE
     const GeoPoint2d* q = pLiElmGetEndP2d(polygon, e);
     bool along = false;
     if (p && q) {
-      if (NearStretch(a, b, *p, false)) out.push_back(*p);
-      if (NearStretch(a, b, *q, false)) out.push_back(*q);
+      if (NearStretch(a, b, *p)) out.push_back(*p);
+      if (NearStretch(a, b, *q)) out.push_back(*q);
       const int type = YgElmGetType(e);
-      along = (type == kGrElmStraight || type == kGrElmInvisible) && NearStretch(a, b, *p, true) &&
-              NearStretch(a, b, *q, true);
+      along = (type == kGrElmStraight || type == kGrElmInvisible) && AlongEachOther(a, b, *p, *q);
     }
     GeoPoint2d x;
     if (!along && FirstCross(polygon, e, a, b, &x)) host.push_back(x);

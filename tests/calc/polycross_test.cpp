@@ -221,6 +221,32 @@ TEST(PolygonCross, AVertexOnTheStretchIsMetWhicheverWayTheRingRuns) {
   }
 }
 
+// A stretch 3.0 long that runs along a face 15.7 long, 0.0002 above it at one end and 0.0002 below at
+// the other, lies on the face: the host would place the crossing of the two nearly parallel lines
+// anywhere on the overlap (here halfway, at (12, 6)), so there is none between the face's vertices.
+// Drawn on to the face's top vertex (14, 7), the stretch meets it there. Ring reversed and mirrored
+// alike.
+TEST(PolygonCross, AnEdgeAlongTheStretchIsMetOnlyAtItsVertices) {
+  const std::vector<GeoPoint2d> face = {{0, -5}, {0, 0}, {14, 7}, {14, -5}};
+  for (int variant = 0; variant < 4; ++variant) {
+    const bool mirror = variant >= 2, reversed = variant % 2 == 1;
+    SCOPED_TRACE(testing::Message() << (mirror ? "mirrored" : "") << (reversed ? " reversed" : ""));
+    const double sx = mirror ? -1.0 : 1.0;
+    std::vector<GeoPoint2d> corners;
+    for (const GeoPoint2d& v : face) corners.push_back({sx * v.x, v.y});
+    if (reversed) std::reverse(corners.begin(), corners.end());
+    auto polygon = MakePolygon(corners);
+    const GeoPoint2d a{sx * 10.5, 5.2502}, b{sx * 13.5, 6.7498};
+    GeoPoint2d out{1e9, 1e9};
+    EXPECT_EQ(boSfXsBuildPolygonCrossLine(polygon.get(), &a, &b, &out, 0, 1), 0);
+    EXPECT_EQ(boSfXsBuildPolygonCrossLine(polygon.get(), &b, &a, &out, 0, 1), 0);
+    const GeoPoint2d on{sx * 14.2, 7.0998};
+    ASSERT_EQ(boSfXsBuildPolygonCrossLine(polygon.get(), &a, &on, &out, 0, 1), 1);
+    EXPECT_EQ(out.x, sx * 14.0);
+    EXPECT_EQ(out.y, 7.0);
+  }
+}
+
 // The corridor below a line that ends in a vertical step on either side (as line 0 does where it
 // rises through the topsoil at the end of a cut face): a landscaping row drawn along the cut face is
 // caught where the face ends, on both sides, whether the stretch rounds a little above or below the
