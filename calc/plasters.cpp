@@ -29,6 +29,7 @@ constexpr double kRockRaise = 0.0001;    // raise of a point tested against the 
 constexpr double kNoSlope = 99998.0;     // the slope of a segment that has none
 constexpr double kVerticalRun = 1e-5;    // a face whose run is below this is vertical
 constexpr double kSameSegmentTol = 1e-5;  // a segment whose ends are this near has no length
+constexpr double kCoincidentTol = 0.0005;  // section points this near in offset and height coincide
 constexpr SfCode kSlopeTopCode = 60000;  // 6.00, the slope top
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
@@ -246,8 +247,15 @@ void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint*
   // Line 0's segment b-a drawn on far outward beyond a.
   GeoPoint2d far = pa;
   vGeoPoint2dMovePolar(&far, kJoinRay, dGeoBearing(&pb, &pa));
+  // Where that slope crosses the covering's face drawn from `from` to the outer point. A crossing at
+  // the outer point itself (coincident within 0.0005) is a touch: the face lies on one side of the
+  // slope and is not cut, however the rounding of its points places the touch.
   GeoPoint2d x;
-  if (allowCross && iGeoSegmentsIntersect(&pb, &far, &pInner, &pOuter, &x) == 1) {
+  auto crossesFace = [&](const GeoPoint2d& from) {
+    return allowCross && iGeoSegmentsIntersect(&pb, &far, &from, &pOuter, &x) == 1 &&
+           !(std::fabs(x.x - pOuter.x) < kCoincidentTol && std::fabs(x.y - pOuter.y) < kCoincidentTol);
+  };
+  if (crossesFace(pInner)) {
     vSfSectPtSetXY(inner, &x);
     InsertCopyInward(line, inner, side, a);
     return;
@@ -255,7 +263,7 @@ void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint*
   // The covering drawn on far inward beyond its inner end.
   GeoPoint2d farIn = pInner;
   vGeoPoint2dMovePolar(&farIn, kJoinRay, dGeoBearing(&pOuter, &pInner));
-  if (allowCross && iGeoSegmentsIntersect(&pb, &far, &farIn, &pOuter, &x) == 1) {
+  if (crossesFace(farIn)) {
     if (SfSectionPoint* added = InsertInward(line, inner, side, x, StepCode(inner, side, -1)))
       InsertCopyInward(line, added, side, a);
     return;

@@ -42,7 +42,8 @@ int boSfXsBuildOffsetSegment(SfSectionPoint* a, SfSectionPoint* b, double distan
 // Joins the inner end (inner, its outer neighbour outer) of a covering line's side to line 0, whose
 // point a with its inner neighbour b is where the covering starts. New points go inward of inner: a
 // copy of a, after, with allowCross, the inner end moved to (or a point put at) the crossing of the
-// covering with line 0's segment b-a continued outward.
+// covering with line 0's segment b-a continued outward. A crossing at the outer point (within 0.0005 in
+// offset and height) only touches the covering and joins nothing there.
 void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint* outer, SfSectionPoint* inner,
                             const SfSectionPoint* a, const SfSectionPoint* b, bool allowCross);
 // Whether an erosion-protection package applies at the section's chainage on the side.

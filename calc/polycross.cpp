@@ -18,6 +18,7 @@ namespace {
 
 constexpr double kEdgeTol = 0.001;    // edge skip and the minimum distance of a stretch crossing
 constexpr double kRefTol = 0.0005;    // a crossing this near the reference point is the point itself
+constexpr double kVertexTol = 0.0005;  // a polygon vertex this near a stretch lies on it
 constexpr double kIndexPad = 1e-6;    // x ranges of the index are widened by this
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
@@ -29,6 +30,62 @@ bool FirstCross(const GrPolygon* polygon, const GrElm* e, const GeoPoint2d& a, c
   if (iYgElmIntersectLine(polygon, e, a, b, &x1, &x2, &f1, &f2) < 1 || f1 != 0) return false;
   *x = x1;
   return true;
+}
+
+bool Within(const GeoPoint2d& p, const GeoPoint2d& q, double tol) { return dGeoDistance(&p, &q) <= tol; }
+
+// The point lies within kVertexTol of the stretch a-b.
+bool NearStretch(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& v) {
+  return dGeoSegmentDistSq(a.x, a.y, b.x, b.y, v.x, v.y) <= kVertexTol * kVertexTol;
+}
+
+// The point lies within kVertexTol of the line through a and b (a and b apart).
+bool NearLine(const GeoPoint2d& a, const GeoPoint2d& b, double len, const GeoPoint2d& v) {
+  return std::fabs((b.x - a.x) * (v.y - a.y) - (b.y - a.y) * (v.x - a.x)) <= kVertexTol * len;
+}
+
+// Two straight stretches lie along each other: both ends of the shorter lie within kVertexTol of the
+// longer's line, whose direction their rounding hardly moves. A shorter one of no more than kEdgeTol
+// has no direction to tell.
+bool AlongEachOther(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& p, const GeoPoint2d& q) {
+  const double ab = dGeoDistance(&a, &b), pq = dGeoDistance(&p, &q);
+  if (std::min(ab, pq) <= kEdgeTol) return false;
+  return ab >= pq ? NearLine(a, b, ab, p) && NearLine(a, b, ab, q) : NearLine(p, q, pq, a) && NearLine(p, q, pq, b);
+}
+
+// The crossings of the polygon's elements (all of them, or the given ones) with the stretch a-b, the
+// same whichever way the ring runs: where the stretch passes through a vertex or runs along an edge,
+// the host's answer turns on the rounding of an element's parameter at its ends and on the direction
+// of the element.
+// - A vertex (an element's start or end) within 0.0005 of the stretch is a crossing at the vertex
+//   itself, whichever of its two elements the host would have reported it on.
+// - The host's first crossing on an element (flag 0) counts elsewhere: within 0.0005 of such a vertex
+//   the vertex stands for it, and on a straight element lying along the stretch (the ends of the
+//   shorter of the two within 0.0005 of the longer's line) it is left out, for it falls anywhere on
+//   the overlap; the ends of the overlap that are vertices count instead.
+template <typename Elements>
+std::vector<GeoPoint2d> Crossings(const GrPolygon* polygon, const Elements& forEach, const GeoPoint2d& a,
+                                  const GeoPoint2d& b) {
+  std::vector<GeoPoint2d> out, host;
+  forEach([&](const GrElm* e) {
+    const GeoPoint2d* p = pLiElmGetP2d(polygon, e);
+    const GeoPoint2d* q = pLiElmGetEndP2d(polygon, e);
+    bool along = false;
+    if (p && q) {
+      if (NearStretch(a, b, *p)) out.push_back(*p);
+      if (NearStretch(a, b, *q)) out.push_back(*q);
+      const int type = YgElmGetType(e);
+      along = (type == kGrElmStraight || type == kGrElmInvisible) && AlongEachOther(a, b, *p, *q);
+    }
+    GeoPoint2d x;
+    if (!along && FirstCross(polygon, e, a, b, &x)) host.push_back(x);
+  });
+  const size_t vertices = out.size();
+  for (const GeoPoint2d& x : host) {
+    const auto first = out.begin(), last = out.begin() + static_cast<std::ptrdiff_t>(vertices);
+    if (std::none_of(first, last, [&](const GeoPoint2d& v) { return Within(x, v, kVertexTol); })) out.push_back(x);
+  }
+  return out;
 }
 
 // A crossing near the polygon's extent lines, which the edge skip leaves out.
@@ -67,19 +124,19 @@ bool CrossStretch(const GrPolygon* polygon, const std::vector<const GrElm*>* elm
   GeoBox2d box{};
   if (rules.skipEdges) vYgPolygonGetExtent(polygon, &box);
   Best best(rules.farthest);
-  auto consider = [&](const GrElm* e) {
-    GeoPoint2d x;
-    if (!FirstCross(polygon, e, a, b, &x)) return;
-    if (rules.skipEdges && OnExtentEdge(box, x)) return;
+  auto elements = [&](const auto& each) {
+    if (elms) {
+      for (const GrElm* e : *elms) each(e);
+    } else {
+      for (const GrElm* e = YgElmGetFirst(polygon); e; e = YgElmGetNext(e)) each(e);
+    }
+  };
+  for (const GeoPoint2d& x : Crossings(polygon, elements, a, b)) {
+    if (rules.skipEdges && OnExtentEdge(box, x)) continue;
     if (rules.ref && std::fabs(x.x - rules.ref->offset) < kRefTol && std::fabs(x.y - rules.ref->height) < kRefTol)
-      return;
+      continue;
     double d = dGeoDistance(&rules.from, &x);
     if (best.Better(d) && d > rules.minDist) best.Take(x, d);
-  };
-  if (elms) {
-    for (const GrElm* e : *elms) consider(e);
-  } else {
-    for (const GrElm* e = YgElmGetFirst(polygon); e; e = YgElmGetNext(e)) consider(e);
   }
   if (!best.found) return false;
   if (out) *out = best.at;
@@ -259,20 +316,27 @@ int boSfXsBuildPtMoveToOutline(const GrPolygon* polygon, SfSectionPoint* point, 
   GeoBox2d box{};
   vYgPolygonGetExtent(polygon, &box);
   Best best(0);
-  for (const GrElm* e = YgElmGetFirst(polygon); e; e = YgElmGetNext(e)) {
+  // The elements that stand on something; Q on one of them is its own crossing.
+  std::vector<const GrElm*> standing;
+  bool startOn = false;
+  for (const GrElm* e = YgElmGetFirst(polygon); e && !startOn; e = YgElmGetNext(e)) {
     GeoPoint2d a, b;
     if (!Stretch(polygon, e, &a, &b) || AlongExtent(box, a, b)) continue;
-    const bool onStretch = boGeoEqual(a.x, b.x) && boGeoEqual(a.y, b.y)
-                               ? dGeoDistance(&a, &from) <= kEdgeTol
-                               : dGeoSegmentDistSq(a.x, a.y, b.x, b.y, from.x, from.y) <= kEdgeTol * kEdgeTol;
-    if (onStretch) {
-      best.Take(from, 0.0);
-      break;
+    startOn = boGeoEqual(a.x, b.x) && boGeoEqual(a.y, b.y)
+                  ? dGeoDistance(&a, &from) <= kEdgeTol
+                  : dGeoSegmentDistSq(a.x, a.y, b.x, b.y, from.x, from.y) <= kEdgeTol * kEdgeTol;
+    standing.push_back(e);
+  }
+  if (startOn) {
+    best.Take(from, 0.0);
+  } else {
+    auto elements = [&](const auto& each) {
+      for (const GrElm* e : standing) each(e);
+    };
+    for (const GeoPoint2d& x : Crossings(polygon, elements, from, to)) {
+      const double d = dGeoDistance(&from, &x);
+      if (best.Better(d)) best.Take(x, d);
     }
-    GeoPoint2d x;
-    if (!FirstCross(polygon, e, from, to, &x)) continue;
-    const double d = dGeoDistance(&from, &x);
-    if (best.Better(d)) best.Take(x, d);
   }
   if (!best.found) return 0;
   vSfSectPtSetXY(point, &best.at);
@@ -299,7 +363,9 @@ int boSfXsBuildPolygonCrossSegIndexed(const SfXsPolygonIndex& index, const SfSec
   const SfSectionPoint* n = SegmentFrom(point, useNext);
   if (!index.polygon() || !n) return 0;
   const GeoPoint2d at = SfSectPtXY(point), from = SfSectPtXY(n);
-  std::vector<const GrElm*> elms = index.Meeting(std::min(at.x, from.x), std::max(at.x, from.x));
+  // Widened by the reach of a vertex that lies on the stretch.
+  std::vector<const GrElm*> elms =
+      index.Meeting(std::min(at.x, from.x) - kVertexTol, std::max(at.x, from.x) + kVertexTol);
   Rules rules{at, farthest, false, -1.0, nullptr};
   return CrossStretch(index.polygon(), &elms, from, at, rules, out) ? 1 : 0;
 }

@@ -4,11 +4,17 @@
 // of another.
 //
 // A polygon's boundary is crossed element by element (iYgElmIntersectLine); only crossings the host
-// reports on the element itself (flag 0) count. The best crossing is the nearest (farthest 0) or the
-// farthest by plan distance from the stretch's start; the running best starts at 1000000.0 (nearest)
-// or -1000000.0 (farthest) and a candidate replaces it only when strictly better, so of equal
-// candidates the one on the earliest element wins. Unless keepEdges is set, a crossing within less than
-// 0.001 of the polygon extent's minimum or maximum x or y is ignored (edge skip).
+// reports on the element itself (flag 0) count. Where a stretch passes through a vertex or runs along
+// an edge, the answer must not turn on which way the ring runs or on the rounding of single-precision
+// points: a vertex within 0.0005 of the stretch is a crossing at the vertex itself, a host crossing
+// within 0.0005 of such a vertex is taken there, and an edge lying along the stretch (the ends of the
+// shorter of the two, longer than 0.001, within 0.0005 of the longer's line) is met only at its
+// vertices on the stretch, not where the host happens to place the crossing of two nearly parallel
+// lines. The best crossing is the nearest (farthest 0) or the farthest by plan distance from the
+// stretch's start; the running best starts at 1000000.0 (nearest) or -1000000.0 (farthest) and a
+// candidate replaces it only when strictly better, so of equal candidates the one found first wins.
+// Unless keepEdges is set, a crossing within less than 0.001 of the polygon extent's minimum or
+// maximum x or y is ignored (edge skip).
 //
 // Missing polygons, points or neighbours count as no crossing and leave every output untouched; a gap
 // point (height not above -99998) is no end of a stretch. Temporary polygons are deleted on every way

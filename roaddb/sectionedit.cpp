@@ -351,6 +351,36 @@ void vSfSectPtTakeCode(SfSectionPoint* point, const SfSectionLine* refLine, SfCo
   vSfSectPtSetFlags(point, flags & 3);
 }
 
+namespace {
+
+// refLine's point at the offset (within tol) for a point of the side. Of several there (a vertical
+// piece of refLine) the innermost one of the side: the first in line order on side 2, the last on
+// side 1, so that a line and its mirror image take the same codes at a vertical piece.
+const SfSectionPoint* RefPointOnSide(const SfSectionLine* refLine, float offset, double tol, int side) {
+  const SfSectionPoint* found = refLine ? pSfSectLineFindOffsetTol(refLine, offset, tol) : nullptr;
+  if (side == 1) {
+    const double t = std::fabs(tol);
+    for (const SfSectionPoint* n = found ? Next(found) : nullptr;
+         n && std::fabs(static_cast<double>(n->offset - offset)) < t; n = Next(n))
+      found = n;
+  }
+  return found;
+}
+
+// vSfSectPtTakeCode with the reference point chosen for the side.
+void TakeCodeOnSide(SfSectionPoint* point, const SfSectionLine* refLine, SfCode code, int flags, double tol,
+                    int side) {
+  if (const SfSectionPoint* r = RefPointOnSide(refLine, point->offset, tol, side)) {
+    SetCode(point, Code(r));
+    vSfSectPtSetFlags(point, iSfSectPtGetFlags(r));
+    return;
+  }
+  SetCode(point, code);
+  vSfSectPtSetFlags(point, flags & 3);
+}
+
+}  // namespace
+
 void vSfSectLineAssignCodes(SfSectionLine* line, const SfSectionLine* refLine, double tol) {
   if (!First(line)) return;
   int s = 2;
@@ -359,10 +389,10 @@ void vSfSectLineAssignCodes(SfSectionLine* line, const SfSectionLine* refLine, d
     c = Last(line);
     s = 1;
   }
-  vSfSectPtTakeCode(c, refLine, iSfCodeMakeSide(0, 0, 1, s), 0, tol);
+  TakeCodeOnSide(c, refLine, iSfCodeMakeSide(0, 0, 1, s), 0, tol, s);
   for (int side = s; side >= 1; --side) {
     for (SfSectionPoint *i = c, *p = pSfSectPtStepOut(c, side); p; i = p, p = pSfSectPtStepOut(p, side))
-      vSfSectPtTakeCode(p, refLine, iSfCodeAddMinor(Code(i), side, 1), iSfSectPtGetFlags(i), tol);
+      TakeCodeOnSide(p, refLine, iSfCodeAddMinor(Code(i), side, 1), iSfSectPtGetFlags(i), tol, side);
   }
   vSfSectLineOrderCodes(line);
 }

@@ -65,7 +65,10 @@ void vSfSectLineRemoveCodes(SfSectionLine* line, const char* ranges, int toGaps)
 // Codes of a line.
 // The code and flag bits of refLine's point at the point's offset (within tol), else code and flags.
 void vSfSectPtTakeCode(SfSectionPoint* point, const SfSectionLine* refLine, SfCode code, int flags, double tol);
-// Numbers the codes outward from the centre: 0.0001 at the centre, one minor step per point outward.
+// Numbers the codes outward from the centre: 0.0001 at the centre, one minor step per point outward,
+// except that a point takes the code and flag bits of refLine's point at its offset (within tol) and
+// the walk goes on from there; of several refLine points at the offset (a vertical piece) the innermost
+// one of the point's side, so that mirrored lines are coded alike.
 void vSfSectLineAssignCodes(SfSectionLine* line, const SfSectionLine* refLine, double tol);
 void vSfSectLineNumberCodes(SfSectionLine* line);       // 1.01, 1.02, ... in list order
 void vSfSectLineNumberCodesByRun(SfSectionLine* line);  // r.0100, r.0101, ... for run r

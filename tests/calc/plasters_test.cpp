@@ -374,6 +374,35 @@ TEST(PlasterParts, CodesEndsAndParallelSegments) {
   EXPECT_EQ(boSfXsBuildOffsetSegment(gap.At(0), gap.At(1), 1.0, 2), 0);
 }
 
+// The inner end of a covering joined to line 0, whose segment from b (2, 11) through a (5, 9) is
+// continued outward. It passes through the face's outer point T' (8, 7) when T' is not raised: that
+// touch, and every rounding of it within 0.0005, cuts nothing and the face is joined to a as it stands.
+// Raised 0.01, T' lies over the continued segment, which then crosses the face 0.009 inside T': the
+// inner end moves to the crossing. Both sides alike.
+TEST(PlasterParts, AJoinTouchingTheFacesOuterPointCutsNothing) {
+  struct Case {
+    float raise;     // of T'
+    bool cut;        // the inner end moved to the crossing
+  } cases[] = {{0.0f, false}, {1e-5f, false}, {-1e-5f, false}, {1e-4f, false},
+               {4e-4f, false}, {-0.01f, false}, {0.01f, true}};
+  for (const Case& c : cases) {
+    for (int side : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "raise " << c.raise << ", side " << side);
+      const std::vector<P> face = {{7.5f, 5, 60099}, {8, 7 + c.raise, 60000}};
+      const std::vector<P> surface = {{2, 11, 10100}, {5, 9, 40100}};
+      vnt_test::Line covering(side == 2 ? face : Mirrored(face), lSfLayerIdMake(1, kSfErosionLine));
+      vnt_test::Line line0(side == 2 ? surface : Mirrored(surface), lSfLayerIdMake(1, 0));
+      SfSectionPoint* outer = side == 2 ? covering.At(1) : covering.At(0);
+      SfSectionPoint* inner = side == 2 ? covering.At(0) : covering.At(1);
+      const SfSectionPoint* a = side == 2 ? line0.At(1) : line0.At(0);
+      const SfSectionPoint* b = side == 2 ? line0.At(0) : line0.At(1);
+      vSfXsBuildJoinInnerEnd(covering.line, side, outer, inner, a, b, true);
+      std::vector<P> rows = {{5, 9, 40100}, c.cut ? P{7.99787f, 7.00142f, 60099} : face[0], face[1]};
+      ExpectRows(covering.line, side == 2 ? rows : Mirrored(rows), 2e-5f);
+    }
+  }
+}
+
 TEST(PlasterParts, FoldsAndDoubledPointsGo) {
   struct Case {
     const char* what;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "calc/sectpolygons.h"
 
 #include "roaddb/sectionpoint.h"
 #include "support/regionpolys.h"
@@ -169,6 +172,116 @@ TEST(PolygonCross, ClipAtPolygon) {
   Line right({{-30, 5}, {-5, 5}, {5, 5}});
   EXPECT_EQ(boSfXsBuildClipAtPolygon(right.line, body.get(), 2), 0);
   EXPECT_EQ(right.Offsets(), (std::vector<float>{-30, -5, 5}));
+}
+
+// A stretch that passes through a vertex, or runs along an edge and leaves it at a vertex, meets the
+// polygon at that vertex, within 0.0005 of it, whichever way the ring runs and on either side. The
+// polygon is the area below a face rising 1:2 from (0, 0) to (10, 5), closed down to -5; the stretch
+// runs from (4, 2) to (12, 6) raised by dy, along the face at dy 0. Each case is also run on the ring
+// reversed, on its mirror image and on the mirror reversed.
+TEST(PolygonCross, AVertexOnTheStretchIsMetWhicheverWayTheRingRuns) {
+  const std::vector<GeoPoint2d> face = {{0, -5}, {0, 0}, {10, 5}, {10, -5}};
+  struct Case {
+    const char* what;
+    double dy;
+    bool found;  // at (10, 5)
+  } cases[] = {
+      {"along the face", 0.0, true},
+      // Rounding of single-precision points puts a stretch along the face a few millionths off it.
+      {"a rounding above the face", 5e-6, true},
+      {"a rounding below the face", -5e-6, true},
+      // Still coincident with the vertex: over it, or inside and leaving through the side next to it.
+      {"0.0004 above the face", 4e-4, true},
+      {"0.0004 below the face", -4e-4, true},
+      {"clear above the vertex", 0.01, false},
+  };
+  for (const Case& c : cases) {
+    for (int variant = 0; variant < 4; ++variant) {
+      const bool mirror = variant >= 2, reversed = variant % 2 == 1;
+      SCOPED_TRACE(testing::Message() << c.what << (mirror ? ", mirrored" : "") << (reversed ? ", reversed" : ""));
+      const double sx = mirror ? -1.0 : 1.0;
+      std::vector<GeoPoint2d> corners;
+      for (const GeoPoint2d& v : face) corners.push_back({sx * v.x, v.y});
+      if (reversed) std::reverse(corners.begin(), corners.end());
+      auto polygon = MakePolygon(corners);
+      const GeoPoint2d a{sx * 4.0, 2.0 + c.dy}, b{sx * 12.0, 6.0 + c.dy};
+      GeoPoint2d out{1e9, 1e9};
+      ASSERT_EQ(boSfXsBuildPolygonCrossLine(polygon.get(), &a, &b, &out, 0, 1), c.found ? 1 : 0);
+      if (c.found) {
+        EXPECT_EQ(out.x, sx * 10.0);
+        EXPECT_EQ(out.y, 5.0);
+      }
+      // The stretch from its far end: the vertex is met too.
+      ASSERT_EQ(boSfXsBuildPolygonCrossStretch(polygon.get(), &b, &a, 0, 1, &out), c.found ? 1 : 0);
+      if (c.found) {
+        EXPECT_EQ(out.x, sx * 10.0);
+        EXPECT_EQ(out.y, 5.0);
+      }
+    }
+  }
+}
+
+// A stretch 3.0 long that runs along a face 15.7 long, 0.0002 above it at one end and 0.0002 below at
+// the other, lies on the face: the host would place the crossing of the two nearly parallel lines
+// anywhere on the overlap (here halfway, at (12, 6)), so there is none between the face's vertices.
+// Drawn on to the face's top vertex (14, 7), the stretch meets it there. Ring reversed and mirrored
+// alike.
+TEST(PolygonCross, AnEdgeAlongTheStretchIsMetOnlyAtItsVertices) {
+  const std::vector<GeoPoint2d> face = {{0, -5}, {0, 0}, {14, 7}, {14, -5}};
+  for (int variant = 0; variant < 4; ++variant) {
+    const bool mirror = variant >= 2, reversed = variant % 2 == 1;
+    SCOPED_TRACE(testing::Message() << (mirror ? "mirrored" : "") << (reversed ? " reversed" : ""));
+    const double sx = mirror ? -1.0 : 1.0;
+    std::vector<GeoPoint2d> corners;
+    for (const GeoPoint2d& v : face) corners.push_back({sx * v.x, v.y});
+    if (reversed) std::reverse(corners.begin(), corners.end());
+    auto polygon = MakePolygon(corners);
+    const GeoPoint2d a{sx * 10.5, 5.2502}, b{sx * 13.5, 6.7498};
+    GeoPoint2d out{1e9, 1e9};
+    EXPECT_EQ(boSfXsBuildPolygonCrossLine(polygon.get(), &a, &b, &out, 0, 1), 0);
+    EXPECT_EQ(boSfXsBuildPolygonCrossLine(polygon.get(), &b, &a, &out, 0, 1), 0);
+    const GeoPoint2d on{sx * 14.2, 7.0998};
+    ASSERT_EQ(boSfXsBuildPolygonCrossLine(polygon.get(), &a, &on, &out, 0, 1), 1);
+    EXPECT_EQ(out.x, sx * 14.0);
+    EXPECT_EQ(out.y, 7.0);
+  }
+}
+
+// The corridor below a line that ends in a vertical step on either side (as line 0 does where it
+// rises through the topsoil at the end of a cut face): a landscaping row drawn along the cut face is
+// caught where the face ends, on both sides, whether the stretch rounds a little above or below the
+// face. The polygon builder keeps the left step as a spike of the outline and drops the right one.
+TEST(PolygonCross, ARowAlongTheFaceEndsAtTheFacesEndOnBothSides) {
+  Line ground({{-10, 5.3f}, {-10, 5}, {0, 0}, {10, 5}, {10, 5.3f}});
+  vnt_test::PolyPtr corridor(SfPlanCorridorPolygon(nullptr, ground.line, 1, 1, 20.0, 0.0));
+  ASSERT_TRUE(corridor);
+  for (float dy : {0.0f, 5e-6f, -5e-6f, 1e-4f}) {
+    SCOPED_TRACE(dy);
+    Line right({{4, 2 + dy}, {12, 6 + dy}});
+    Line left({{-12, 6 + dy}, {-4, 2 + dy}});
+    // The row's start, its inner neighbour, lies on the face: a crossing there is the start itself.
+    ASSERT_EQ(boSfXsBuildPtMoveToPolygon(corridor.get(), right.At(1), 2, right.At(0), 0, 1), 1);
+    ASSERT_EQ(boSfXsBuildPtMoveToPolygon(corridor.get(), left.At(0), 1, left.At(1), 0, 1), 1);
+    EXPECT_EQ(right.At(1)->offset, 10.0f);
+    EXPECT_EQ(right.At(1)->height, 5.0f);
+    EXPECT_EQ(left.At(0)->offset, -10.0f);
+    EXPECT_EQ(left.At(0)->height, 5.0f);
+  }
+}
+
+// A segment that passes a vertex 0.0003 aside meets it: the indexed search finds the elements of that
+// vertex although they lie wholly beside the segment's offset, as the plain search does.
+TEST(PolygonCross, TheIndexedSearchMeetsAVertexBesideTheSegment) {
+  auto peak = MakePolygon({{-5, 0}, {0, 5}, {-5, 5}});
+  Line l({{0.0003f, 8}, {0.0003f, 3}});
+  const SfXsPolygonIndex index(peak.get());
+  GeoPoint2d plain{}, indexed{};
+  ASSERT_EQ(boSfXsBuildPolygonCrossSeg(peak.get(), l.At(1), 0, &plain, 0), 1);
+  ASSERT_EQ(boSfXsBuildPolygonCrossSegIndexed(index, l.At(1), 0, &indexed, 0), 1);
+  EXPECT_EQ(plain.x, 0.0);
+  EXPECT_EQ(plain.y, 5.0);
+  EXPECT_EQ(indexed.x, plain.x);
+  EXPECT_EQ(indexed.y, plain.y);
 }
 
 // A ground body as a region polygon stands: its top the terrain, its sides and bottom the box around

@@ -215,6 +215,31 @@ std::vector<Variant> Variants() {
          o.bump = 0.1;
        }),
        {0, 1, 6, 9}, 5},
+      // Under deep cuts the landscaping row runs along the cut face, up to where line 0 rises through
+      // the topsoil in a vertical step at the face's end: the row ends at the foot of the step on both
+      // sides, and takes the code of the step's inner point there.
+      {"topsoil removed in a step under deep cuts", With([](GenRoadOptions& o) {
+         o.topsoil = 2;
+         o.groundLift = 4.0;
+         o.rockDepth = 0.5;
+         o.groundStep = 1.0;
+       }),
+       {0, 1, 6, 10}, 8},
+      {"topsoil removed to the ground under deeper cuts", With([](GenRoadOptions& o) {
+         o.topsoil = 3;
+         o.groundLift = 4.5;
+         o.rockDepth = 0.5;
+         o.groundStep = 1.0;
+       }),
+       {0, 1, 6, 10}, 8},
+      {"unsuitable soil under topsoil under the deepest cuts", With([](GenRoadOptions& o) {
+         o.topsoil = 1;
+         o.unsuitable = 3;
+         o.groundLift = 5.0;
+         o.rockDepth = 0.5;
+         o.groundStep = 1.0;
+       }),
+       {0, 1, 6, 10}, 8},
       {"topsoil removed along a slope", With([](GenRoadOptions& o) { o.topsoil = 1; }), {0, 1, 6}, 8},
       {"topsoil removed in a step", With([](GenRoadOptions& o) { o.topsoil = 2; }), {0, 1, 6}, 8},
       {"topsoil removed to the ground", With([](GenRoadOptions& o) {

@@ -216,15 +216,36 @@ TEST(WholeRoad, WhereTheRoadLiesMovesOnlyItsPlanResults) {
 
 // Every height raised by 1000 or lowered to about -50 changes nothing but the heights: the same lines
 // and points, the offsets and heights as single precision keeps them at those heights (a crossing of
-// two nearly parallel lines moves its offset by some thousandths).
+// two nearly parallel lines moves its offset by some thousandths). So too for the mirror-symmetric
+// road raised by 200 or 500, where line 0's ditch slope, continued, passes through the top of the
+// erosion protection's face at chainage 1355: that touch cuts nothing at any height; and for a road in
+// deep cuts with its topsoil removed in a step, whose landscaping rows run along the cut faces (and
+// along line 1 under them) to the foot of line 0's step: they end there at any height.
 TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
-  for (int mode : {0, 1}) {
+  const struct {
+    const char* what;
+    int mode;
+    bool symmetric;
+    bool deepCuts;
+    std::vector<double> shifts;
+  } roads[] = {{"the road", 0, false, false, {1000.0, -150.0}},
+               {"superstructure mode 1", 1, false, false, {1000.0, -150.0}},
+               {"the symmetric road", 0, true, false, {200.0, 500.0, -150.0}},
+               {"deep cuts under topsoil removed in a step", 0, true, true, {500.0, 1000.0}}};
+  for (const auto& r : roads) {
     GenRoadOptions origin;
-    if (mode == 1) ModeOne(&origin);
+    if (r.mode == 1) ModeOne(&origin);
+    origin.symmetric = r.symmetric;
+    if (r.deepCuts) {
+      origin.groundLift = 4.5;
+      origin.topsoil = 2;
+      origin.rockDepth = 0.5;
+      origin.groundStep = 1.0;
+    }
     Built base(origin);
     ASSERT_TRUE(base.ok);
-    for (double shift : {1000.0, -150.0}) {
-      SCOPED_TRACE(fmt::format("mode {}, heights {:+}", mode, shift));
+    for (double shift : r.shifts) {
+      SCOPED_TRACE(fmt::format("{}, heights {:+}", r.what, shift));
       GenRoadOptions options = origin;
       options.heightShift = shift;
       Built shifted(options);

@@ -303,6 +303,34 @@ TEST(SectionEdit, AssignCodes) {
   EXPECT_EQ(left.Codes(), (std::vector<SfCode>{-2, -1}));
 }
 
+// At a vertical piece of the reference line (two points at one offset) a point takes the code and
+// flag bits of the piece's inner point on its own side, and the walk goes on from there: a line and
+// its mirror image are coded alike, whether the piece rises or falls outward.
+TEST(SectionEdit, AssignCodesAtAVerticalPieceOfTheReference) {
+  struct Case {
+    const char* what;
+    float inner, outer;  // heights of the piece's inner and outer points at offset 3
+  } cases[] = {{"a step up", 0, 1}, {"a step down", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The inner point of each side's piece 6.00 with flag 1, the outer one 8.01 with flag 2.
+    Line ref({{-5, 2, -80200, 0},
+              {-3, c.outer, -80100, 2},
+              {-3, c.inner, -60000, 1},
+              {0, 0, 0},
+              {3, c.inner, 60000, 1},
+              {3, c.outer, 80100, 2},
+              {5, 2, 80200, 0}},
+             kSided);
+    Line l({{-4, 1}, {-3, 0}, {0, 0}, {3, 0}, {4, 1}}, kSided);
+    vSfSectLineAssignCodes(l.line, ref.line, 1e-5);
+    EXPECT_EQ(l.Codes(), (std::vector<SfCode>{-60001, -60000, 0, 60000, 60001}));
+    const std::vector<P> pts = l.Points();
+    EXPECT_EQ(pts[1].flags, 1);
+    EXPECT_EQ(pts[3].flags, 1);
+  }
+}
+
 TEST(SectionEdit, OrderCodes) {
   struct Case {
     const char* what;
