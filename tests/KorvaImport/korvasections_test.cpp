@@ -19,16 +19,15 @@
 #include "design/design.h"
 #include "design/roadparams.h"
 #include "designmodel/modelload.h"
-#include "foundation/keystore.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/alignstation.h"
-#include "roaddb/factorysettings.h"
 #include "roaddb/layernames.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
 #include "roadfile/sffile.h"
+#include "support/korvaproject.h"
 #include "support/sfdbptr.h"
 #include "support/tempdir.h"
 #include "vx2gr.h"
@@ -80,12 +79,7 @@ std::string DefaultName(int kind, int number) { return sSfLayerIdDefaultName(lSf
 
 class Sections : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static KeyStore* const store = KeysCreate();
-    vKeysSelect(store);
-    vKeysClear();
-    ASSERT_EQ(boSfSettingsLoad(VNT_SOURCE_DIR "/samples/factory-settings.ini"), 1);
-  }
+  void SetUp() override { ASSERT_TRUE(vnt_test::LoadSampleSettings()); }
   SfSectionSet* Cross() const { return pSfDbGetCrossSections(db); }
   DbPtr db;
 };

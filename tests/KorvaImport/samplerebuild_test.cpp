@@ -17,8 +17,6 @@
 
 #include "KorvaImport/korvaimport.h"
 #include "calc/driver.h"
-#include "foundation/keystore.h"
-#include "roaddb/factorysettings.h"
 #include "roaddb/layerid.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
@@ -116,12 +114,7 @@ struct Imported {
 
 class SampleRebuild : public ::testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override {
-    static KeyStore* const store = KeysCreate();
-    vKeysSelect(store);
-    vKeysClear();
-    ASSERT_EQ(boSfSettingsLoad(VNT_SOURCE_DIR "/samples/factory-settings.ini"), 1);
-  }
+  void SetUp() override { ASSERT_TRUE(vnt_test::LoadSampleSettings()); }
 
   // Imports the sample into a road file and loads that file into db; the theoretical kind.
   int Load() {

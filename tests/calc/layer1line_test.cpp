@@ -35,6 +35,17 @@ struct Road {
   int Kind() const { return iSfDbGetCalcTheo(cs.db); }
   void Build() { vSfXsBuildSideSlopes(cs.section, nullptr, Kind(), cs.db, 0, 0, nullptr); }
   SfSectionLine* Line1() const { return cs.Theo(1); }
+  // Superstructure mode 1, with one excavation slope row over chainage 0 to 200 whose right-side
+  // slope is excavRight.
+  void ModeOne(double excavRight) {
+    SfDesign* d = pSfDbGetDesign(cs.db);
+    vSfDesignSetSuperstructMode(d, 1);
+    SfExcavSlopes* slopes = SfExcavSlopesCreate();
+    SfExcavSlope* e = pSfExcavSlopeInsert(slopes, 0.0);
+    e->to = 200.0;
+    e->excavRight = excavRight;
+    vSfDesignSetExcavSlopes(d, slopes);
+  }
 };
 
 void ExpectAllFlags(const SfSectionLine* line) {
@@ -157,13 +168,7 @@ TEST(CorridorLine, ExcavationSlopeInSuperstructureMode1) {
   };
   for (const Case& c : cases) {
     Road road;
-    SfDesign* d = pSfDbGetDesign(road.cs.db);
-    vSfDesignSetSuperstructMode(d, 1);
-    SfExcavSlopes* slopes = SfExcavSlopesCreate();
-    SfExcavSlope* e = pSfExcavSlopeInsert(slopes, 0.0);
-    e->to = 200.0;
-    e->excavRight = 1.0;
-    vSfDesignSetExcavSlopes(d, slopes);
+    road.ModeOne(1.0);
     road.cs.AddTheo(0, {{-6, 5, -40100}, {-3, 10, -10100}, {0, 10.2f, 0}, {3, 10, 10100}, {6, 10, 30100},
                         {20, 10, c.outerCode}});
     road.cs.AddTheo(73, {{-3, 9.5f, -10100}, {0, 9.7f, 0}, {3, 9.5f, 10100}});
@@ -191,13 +196,7 @@ TEST(CorridorLine, ExcavationSlopeFromAnEndOnTheGround) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.endHeight);
     Road road;
-    SfDesign* d = pSfDbGetDesign(road.cs.db);
-    vSfDesignSetSuperstructMode(d, 1);
-    SfExcavSlopes* slopes = SfExcavSlopesCreate();
-    SfExcavSlope* e = pSfExcavSlopeInsert(slopes, 0.0);
-    e->to = 200.0;
-    e->excavRight = -0.5;
-    vSfDesignSetExcavSlopes(d, slopes);
+    road.ModeOne(-0.5);
     road.cs.AddTheo(0, {{-6, 5, -40100}, {-3, 10, -10100}, {0, 10.2f, 0}, {3, 10, 10100}, {6, 10, 30100},
                         {20, 10, 40100}});
     road.cs.AddTheo(73, {{-3, 9.5f, -10100}, {0, 9.7f, 0}, {3, 9.5f, 10100}});

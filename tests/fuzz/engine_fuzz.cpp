@@ -19,7 +19,6 @@
 
 #include "calc/driver.h"
 #include "foundation/keystore.h"
-#include "foundation/textstd.h"
 #include "platform/msgbox.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/chaintype.h"
@@ -27,6 +26,7 @@
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
 #include "roadfile/sffile.h"
+#include "roadbytes.h"
 
 #ifndef VNT_FACTORY_SETTINGS
 #define VNT_FACTORY_SETTINGS "factory-settings.ini"
@@ -74,15 +74,8 @@ void KeepFirstSections(SfSectionSet* sections) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = (Setup(), true);
   (void)ready;
-  AfDoc* doc = AfDocOpenMem(reinterpret_cast<const char*>(data), static_cast<long>(size));
-  if (!doc) return 0;
-  if (!EqualsNoCase(sAfDocGetType(doc), "sfi") || iSfFileDataVersion(doc) > kSfFileDataVersion) {
-    vAfDocClose(doc);
-    return 0;
-  }
-  SfDb* db = SfDbCreate();
-  vSfFileReadDb(doc, db, nullptr);
-  vAfDocClose(doc);
+  SfDb* db = ReadRoadFileBytes(data, size);
+  if (!db) return 0;
   KeepFirstSections(pSfDbGetCrossSections(db));
   iSfCalcSectionsRebuild(db, nullptr, pSfDbGetAlignLines(db), &Registry());
   boSfFileWriteDb(db, nullptr);  // a null path writes to memory

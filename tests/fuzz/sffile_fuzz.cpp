@@ -4,22 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "design/design.h"
-#include "foundation/textstd.h"
 #include "platform/msgbox.h"
 #include "roaddb/sfdb.h"
+#include "roadbytes.h"
 #include "roadfile/sffile.h"
-
-namespace {
-
-void DeleteDb(SfDb* db) {
-  SfDesign* design = pSfDbGetDesign(db);
-  db->design = nullptr;
-  vSfDesignDelete(&design);
-  vSfDbDelete(db);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = [] {
@@ -27,16 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)quiet;
-  AfDoc* doc = AfDocOpenMem(reinterpret_cast<const char*>(data), static_cast<long>(size));
-  if (!doc) return 0;
-  if (!EqualsNoCase(sAfDocGetType(doc), "sfi") || iSfFileDataVersion(doc) > kSfFileDataVersion) {
-    vAfDocClose(doc);
-    return 0;
-  }
-  SfDb* db = SfDbCreate();
-  vSfFileReadDb(doc, db, nullptr);
-  vAfDocClose(doc);
+  SfDb* db = ReadRoadFileBytes(data, size);
+  if (!db) return 0;
   boSfFileWriteDb(db, nullptr);  // a null path writes to memory
-  DeleteDb(db);
+  vSfDbDelete(db);
   return 0;
 }

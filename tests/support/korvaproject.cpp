@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "KorvaImport/korvaimport.h"
+#include "foundation/keystore.h"
+#include "roaddb/factorysettings.h"
 #include "KorvaImport/vntkorva.h"
 #include "roaddb/sfdb.h"
 
@@ -47,5 +49,12 @@ int KorvaTableTest::Import(const std::string& keys) {
 }
 
 SfDesign* KorvaTableTest::Design() const { return pSfDbGetDesign(db); }
+
+bool LoadSampleSettings() {
+  static KeyStore* const store = KeysCreate();
+  vKeysSelect(store);
+  vKeysClear();
+  return boSfSettingsLoad(VNT_SOURCE_DIR "/samples/factory-settings.ini") == 1;
+}
 
 }  // namespace vnt_test

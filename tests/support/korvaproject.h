@@ -43,6 +43,10 @@ class KorvaProject {
   std::string road_;  // the road file of the last export
 };
 
+// Selects a key store of the test program's own, empties it and loads the samples' factory settings
+// into it, as a host does before an import; whether they loaded.
+bool LoadSampleSettings();
+
 // A test of the design-table readers on small models: the driver's reader list is emptied, so only the
 // reader under test runs, and each import fills a database of the test's own.
 class KorvaTableTest : public testing::Test {

@@ -2,35 +2,27 @@
 // its exit status.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/shellrun.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
+using vnt_test::Has;
+using vnt_test::Outcome;
+using vnt_test::Q;
 using vnt_test::ReadFile;
 using vnt_test::WriteFile;
 
 namespace {
 
 const std::string kProgram = std::string(VNT_BINARY_DIR) + "/bin/korva-import";
-
-struct Outcome {
-  int status;       // exit status
-  std::string out;  // standard output
-  std::string err;  // standard error
-};
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string Q(const fs::path& p) { return "'" + p.string() + "'"; }
 
 class KorvaImportCli : public ::testing::Test {
  protected:
@@ -43,16 +35,7 @@ class KorvaImportCli : public ::testing::Test {
   // shell prefix sets another.
   Outcome Run(const std::string& args, const std::string& prefix = "LC_ALL=C.UTF-8",
               const std::string& program = kProgram) {
-    Outcome o{-1, {}, {}};
-    const fs::path err = tmp_.path() / "stderr";
-    FILE* p = popen((prefix + " '" + program + "' " + args + " 2>" + Q(err)).c_str(), "r");
-    if (!p) return o;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) o.out.append(buf, n);
-    const int st = pclose(p);
-    o.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    o.err = ReadFile(err.string());
-    return o;
+    return vnt_test::RunShell(prefix + " " + Q(program) + " " + args, tmp_.path() / "stderr");
   }
 
   vnt_test::TempDir tmp_{"korva-cli-"};

@@ -2,16 +2,17 @@
 // usage text and refuses what it does not know without writing anything.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "support/shellrun.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
+using vnt_test::Has;
+using vnt_test::Outcome;
+using vnt_test::Q;
 using vnt_test::ReadFile;
 
 namespace {
@@ -21,30 +22,12 @@ const std::string kScript = kSource + "/tools/make_sample_project.py";
 // Debian's interpreter (tools/deps.sh installs it) starts at once; a wrapper found first on PATH may not.
 const std::string kPython = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
 
-struct Outcome {
-  int status;       // exit status
-  std::string out;  // standard output
-  std::string err;  // standard error
-};
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string Q(const fs::path& p) { return "'" + p.string() + "'"; }
-
 class SampleGenerator : public ::testing::Test {
  protected:
   // Runs the generator with the arguments (already quoted) in the folder work_.
   Outcome Run(const std::string& args) {
-    Outcome o{-1, {}, {}};
-    const fs::path err = tmp_.path() / "stderr";
-    FILE* p = popen(("cd " + Q(work_) + " && " + kPython + " " + Q(kScript) + " " + args + " 2>" + Q(err)).c_str(), "r");
-    if (!p) return o;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) o.out.append(buf, n);
-    const int st = pclose(p);
-    o.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    o.err = ReadFile(err.string());
-    return o;
+    return vnt_test::RunShell("cd " + Q(work_) + " && " + kPython + " " + Q(kScript) + " " + args,
+                              tmp_.path() / "stderr");
   }
 
   // The files under the folder, as paths relative to it.
