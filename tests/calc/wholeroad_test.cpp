@@ -1,9 +1,9 @@
 // Whole roads rebuilt through the driver: the engine benchmark's road (support/genroad.h, 200 sections
 // in cut and in fill, with a tunnel, composed lines and the second pavement stage) and its variants in
 // superstructure mode 1 and on a bumped terrain, built where the road lies at the origin, turned,
-// moved to map coordinates, and with every height raised or lowered. The sections lie in their own plane, so wherever the road
-// lies they must come out the same, and what is built in plan from them (the strips of a layer's 3D
-// surface) must move along with the road.
+// moved to map coordinates, and with every height raised or lowered. The sections lie in their own
+// plane, so wherever the road lies they must come out the same, and what is built in plan from them
+// (the strips of a layer's 3D surface) must move along with the road.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
