@@ -47,13 +47,15 @@ cd "$scratch/work"
 for t in "${targets[@]}"; do
   topic=${t%_fuzz}
   # The engine target rebuilds a road per input: inputs no longer than its largest seed keep each run
-  # short (it also rebuilds only the first sections of a road, see engine_fuzz.cpp).
-  options=()
-  [ "$topic" = engine ] && options=(-max_len=65536)
+  # short (it also rebuilds only the first sections of a road, see engine_fuzz.cpp). Its slowest inputs
+  # within that length (arcs drawn through many chords) take up to about a minute under the
+  # sanitizers, which is slow but no fault, so only an input beyond two minutes counts as one.
+  options=(-timeout=10)
+  [ "$topic" = engine ] && options=(-max_len=65536 -timeout=120)
   mkdir -p "$scratch/$topic"
   echo "fuzz: $t for ${seconds}s"
   # The run's figures (the last coverage line and the final statistics), or the report of a fault.
-  if "$here/$dir/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if "$here/$dir/tests/fuzz/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
     "${options[@]}" -artifact_prefix="$artifacts/$topic-" "$scratch/$topic" "$here/tests/fuzz/corpus/$topic" \
     >"$scratch/$topic.log" 2>&1; then
     grep -E '^#[0-9]+[[:space:]]+DONE|^stat::' "$scratch/$topic.log" || tail -n 12 "$scratch/$topic.log"
