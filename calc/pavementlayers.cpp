@@ -89,17 +89,8 @@ bool CrossesLine0(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine*
 
 // Of the defined points of the line at the offset (1e-5), the innermost of the side; null when none.
 SfSectionPoint* InnermostDefinedAt(const SfSectionLine* line, float offset, int side) {
-  SfSectionPoint* found = nullptr;
-  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
-    if (Near(p->offset, offset, kSame)) {
-      if (!Defined(p)) continue;
-      if (side == 2) return p;
-      found = p;
-    } else if (p->offset > offset) {
-      break;
-    }
-  }
-  return found;
+  SfSectionPoint* p = pSfSectLineFindOffsetInnermostTol(line, offset, kSame, side);
+  return Defined(p) ? p : nullptr;
 }
 
 bool HasPointAt(const SfSectionLine* line, const GeoPoint2d& at) {

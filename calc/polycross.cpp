@@ -32,6 +32,17 @@ bool FirstCross(const GrPolygon* polygon, const GrElm* e, const GeoPoint2d& a, c
   return true;
 }
 
+// The straight stretch of a polygon element, from its vertex to the next one (the part's first for
+// the element that closes it); false when there is none.
+bool Stretch(const GrPolygon* polygon, const GrElm* e, GeoPoint2d* a, GeoPoint2d* b) {
+  const GeoPoint2d* p = pLiElmGetP2d(polygon, e);
+  const GeoPoint2d* q = pLiElmGetEndP2d(polygon, e);
+  if (!p || !q) return false;
+  *a = *p;
+  *b = *q;
+  return true;
+}
+
 bool Within(const GeoPoint2d& p, const GeoPoint2d& q, double tol) { return dGeoDistance(&p, &q) <= tol; }
 
 // The point lies within kVertexTol of the stretch a-b.
@@ -68,14 +79,13 @@ std::vector<GeoPoint2d> Crossings(const GrPolygon* polygon, const Elements& forE
                                   const GeoPoint2d& b) {
   std::vector<GeoPoint2d> out, host;
   forEach([&](const GrElm* e) {
-    const GeoPoint2d* p = pLiElmGetP2d(polygon, e);
-    const GeoPoint2d* q = pLiElmGetEndP2d(polygon, e);
+    GeoPoint2d p, q;
     bool along = false;
-    if (p && q) {
-      if (NearStretch(a, b, *p)) out.push_back(*p);
-      if (NearStretch(a, b, *q)) out.push_back(*q);
+    if (Stretch(polygon, e, &p, &q)) {
+      if (NearStretch(a, b, p)) out.push_back(p);
+      if (NearStretch(a, b, q)) out.push_back(q);
       const int type = YgElmGetType(e);
-      along = (type == kGrElmStraight || type == kGrElmInvisible) && AlongEachOther(a, b, *p, *q);
+      along = (type == kGrElmStraight || type == kGrElmInvisible) && AlongEachOther(a, b, p, q);
     }
     GeoPoint2d x;
     if (!along && FirstCross(polygon, e, a, b, &x)) host.push_back(x);
@@ -151,17 +161,6 @@ const SfSectionPoint* SegmentFrom(const SfSectionPoint* point, int useNext) {
 }
 
 bool SideAsked(int side, int wanted) { return side == 0 || side == wanted; }
-
-// The straight stretch of a polygon element, from its vertex to the next one (the part's first for
-// the element that closes it); false when there is none.
-bool Stretch(const GrPolygon* polygon, const GrElm* e, GeoPoint2d* a, GeoPoint2d* b) {
-  const GeoPoint2d* p = pLiElmGetP2d(polygon, e);
-  const GeoPoint2d* q = pLiElmGetEndP2d(polygon, e);
-  if (!p || !q) return false;
-  *a = *p;
-  *b = *q;
-  return true;
-}
 
 // The stretch runs along a side or the bottom of the extent: both its ends lie within kEdgeTol of
 // the extent's minimum x, its maximum x or its minimum y.

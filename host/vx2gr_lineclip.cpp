@@ -6,10 +6,9 @@
 // where it starts or stops running along one within the tolerance; every piece between two cuts then
 // lies inside, outside or on the boundary as a whole, and is judged by its middle. Pieces on the
 // boundary are kept by both modes (or, where the caller asks for the sides alone, by neither), the
-// others by the mode that asks for their side. Kept pieces that
-// follow each other form one part of the result, in the line's order and direction; a cut between two
-// kept pieces is no vertex of the result, while every vertex of the line (and of its chords) that is
-// kept comes back at its own coordinates.
+// others by the mode that asks for their side. Kept pieces that follow each other form one part of the
+// result, in the line's order and direction; a cut between two kept pieces is no vertex of the result,
+// while every vertex of the line (and of its chords) that is kept comes back at its own coordinates.
 //
 // The ring edges sit in an R-tree, so the cuts of a segment and the judgement of a piece look only at
 // the edges near them: n log n in the vertices of line and polygon for lines that cross the boundary a

@@ -31,10 +31,6 @@ namespace {
 
 using BgPoint = bg::model::point<double, 2, bg::cs::cartesian>;
 
-bool endsPart(int type) { return type == kGrElmInvisible || type == kGrElmEnd; }
-
-bool samePlan(const GeoPoint3d& p, const GeoPoint3d& q) { return p.x == q.x && p.y == q.y; }
-
 // Heights of input points by their exact plan point; the first one given for a point is kept. The
 // points are sorted once (Build) and looked up by halving.
 class HeightLookup {
@@ -198,7 +194,7 @@ void snapRings(const std::vector<GrRing*>& rings, double tol) {
       double d = std::fabs((v.x - a.x) * ey - (v.y - a.y) * ex) / std::sqrt(l2);
       if (d > 0.0 && d <= tol) inserts.push_back({e.ring, e.index, t, {v.x, v.y, a.z + t * (b.z - a.z)}});
     }
-    if (onto && !samePlan(v, *onto)) moves.push_back({vx.ring, vx.index, {onto->x, onto->y, v.z}});
+    if (onto && !grSamePlan(v, *onto)) moves.push_back({vx.ring, vx.index, {onto->x, onto->y, v.z}});
   }
   for (const Move& m : moves) (*rings[m.ring])[m.index] = m.to;
   if (inserts.empty()) return;
@@ -213,10 +209,10 @@ void snapRings(const std::vector<GrRing*>& rings, double tol) {
     for (size_t i = 0; i < ring.size(); ++i) {
       out.push_back(ring[i]);
       for (; k < inserts.size() && inserts[k].ring == r && inserts[k].edge == i; ++k) {
-        if (!samePlan(inserts[k].p, out.back())) out.push_back(inserts[k].p);
+        if (!grSamePlan(inserts[k].p, out.back())) out.push_back(inserts[k].p);
       }
     }
-    while (out.size() > 1 && samePlan(out.back(), out.front())) out.pop_back();
+    while (out.size() > 1 && grSamePlan(out.back(), out.front())) out.pop_back();
     ring = std::move(out);
   }
 }
@@ -450,9 +446,9 @@ bool boYgPolygonCheckPointInside(const GrPolygon* polygon, const GeoPoint2d& p) 
   for (const GrElm* e = polygon->first; e && !curved; e = e->next) {
     if (!std::isfinite(e->xy.x) || !std::isfinite(e->xy.y)) return false;
     const int type = LiElmGetType(e);
-    curved = type == kGrElmArc2p || type == kGrElmArc3p || type == kGrElmArc3pMid || type == kGrElmClothoid;
+    curved = grElmIsCurve(type);
     if (pts.size() == start || pts.back().x != e->xy.x || pts.back().y != e->xy.y) pts.push_back(e->xy);
-    if (endsPart(type)) closePart();
+    if (grElmEndsPart(type)) closePart();
   }
   if (pts.size() > start) closePart();
   if (curved) {
@@ -584,7 +580,7 @@ void vYgPolygonSequenceGeometrySplitPartsToPolygons(const GrPolygon* polygon, Gr
   const char* label = sLiLineGetLabel(polygon);
   for (const GrElm* f = polygon->first; f;) {
     const GrElm* last = f;
-    while (last->next && !endsPart(LiElmGetType(last))) last = last->next;
+    while (last->next && !grElmEndsPart(LiElmGetType(last))) last = last->next;
     GrPolygon* part = boLiLineIs3d(polygon) ? YgPolygonsCreate3dLine(set, 0, label)
                                             : YgPolygonsCreate2dLine(set, 0, label);
     if (!part) return;

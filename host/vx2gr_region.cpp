@@ -40,8 +40,6 @@ using GeomPtr = std::unique_ptr<GEOSGeometry, GeomDelete>;
 // ---------------------------------------------------------------------------------------------------
 // Reading rings
 
-bool endsPart(int type) { return type == kGrElmInvisible || type == kGrElmEnd; }
-
 // Appends the start vertex of the stretch at e and, for a curve, the inner points of its chords with
 // heights run linearly along the stretch.
 void addStretchPoints(const GrLine* line, const GrElm* e, GrRing* ring) {
@@ -49,7 +47,7 @@ void addStretchPoints(const GrLine* line, const GrElm* e, GrRing* ring) {
   vLiElmGetP(line, e, &v);
   ring->push_back(v);
   const int type = LiElmGetType(e);
-  if (type != kGrElmArc2p && type != kGrElmArc3p && type != kGrElmArc3pMid && type != kGrElmClothoid) return;
+  if (!grElmIsCurve(type)) return;
   GrStretch st;
   if (!grStretchOf(line, e, &st) || st.kind == GrStretchKind::kStraight) return;
   int n = 1;
@@ -66,18 +64,13 @@ void addStretchPoints(const GrLine* line, const GrElm* e, GrRing* ring) {
   }
 }
 
-template <class P>
-bool samePlan(const P& p, const P& q) {
-  return p.x == q.x && p.y == q.y;
-}
-
 // Keeps a ring of at least three points without repeated neighbours (the closing point dropped).
 void closeRing(GrRing* ring, std::vector<GrRing>* rings) {
   GrRing r;
   for (const GeoPoint3d& p : *ring) {
-    if (r.empty() || !samePlan(p, r.back())) r.push_back(p);
+    if (r.empty() || !grSamePlan(p, r.back())) r.push_back(p);
   }
-  while (r.size() > 1 && samePlan(r.back(), r.front())) r.pop_back();
+  while (r.size() > 1 && grSamePlan(r.back(), r.front())) r.pop_back();
   if (r.size() >= 3) rings->push_back(std::move(r));
   ring->clear();
 }
@@ -99,7 +92,7 @@ void removeSpikes(std::vector<P>* pts, double width) {
   out.reserve(pts->size());
   for (const P& p : *pts) {
     while (out.size() >= 2 && spike(out[out.size() - 2], out.back(), p)) out.pop_back();
-    if (!out.empty() && samePlan(out.back(), p)) continue;
+    if (!out.empty() && grSamePlan(out.back(), p)) continue;
     out.push_back(p);
   }
   // The seam: the last points against the first ones.
@@ -107,7 +100,7 @@ void removeSpikes(std::vector<P>* pts, double width) {
   bool changed = true;
   while (changed && out.size() - f >= 3) {
     changed = false;
-    if (spike(out[out.size() - 2], out.back(), out[f]) || samePlan(out.back(), out[f])) {
+    if (spike(out[out.size() - 2], out.back(), out[f]) || grSamePlan(out.back(), out[f])) {
       out.pop_back();
       changed = true;
     } else if (spike(out.back(), out[f], out[f + 1])) {
@@ -323,7 +316,7 @@ GrPlanRing ringOf(const GEOSGeometry* g) {
   if (!GEOSCoordSeq_copyToBuffer_r(geos(), seq, xy.data(), 0, 0)) return r;
   r.reserve(size);
   for (unsigned i = 0; i < size; ++i) r.push_back({xy[2 * i], xy[2 * i + 1]});
-  while (r.size() > 1 && samePlan(r.back(), r.front())) r.pop_back();
+  while (r.size() > 1 && grSamePlan(r.back(), r.front())) r.pop_back();
   return r;
 }
 
@@ -470,7 +463,7 @@ bool grPolygonRings(const GrLine* polygon, std::vector<GrRing>* rings) {
   for (const GrElm* e = polygon->first; e; e = e->next) {
     if (!std::isfinite(e->xy.x) || !std::isfinite(e->xy.y)) return false;
     addStretchPoints(polygon, e, &ring);
-    if (endsPart(LiElmGetType(e))) closeRing(&ring, rings);
+    if (grElmEndsPart(LiElmGetType(e))) closeRing(&ring, rings);
   }
   if (!ring.empty()) closeRing(&ring, rings);
   for (const GrRing& r : *rings) {

@@ -39,6 +39,19 @@ struct GrRegionPart {
 };
 using GrRegion = std::vector<GrRegionPart>;
 
+// Two points (2D or 3D) at the same plan point, exactly.
+template <class P>
+bool grSamePlan(const P& p, const P& q) {
+  return p.x == q.x && p.y == q.y;
+}
+
+// An element of this type ends a polygon part (the invisible element, or the line's end).
+inline bool grElmEndsPart(int type) { return type == kGrElmInvisible || type == kGrElmEnd; }
+// An element of this type is a curve, read as chords of kGrOverlayChordTol.
+inline bool grElmIsCurve(int type) {
+  return type == kGrElmArc2p || type == kGrElmArc3p || type == kGrElmArc3pMid || type == kGrElmClothoid;
+}
+
 // The rings of every part of the polygon; false when a point is not finite.
 bool grPolygonRings(const GrLine* polygon, std::vector<GrRing>* rings);
 

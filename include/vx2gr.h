@@ -567,9 +567,10 @@ GrPolygon* pYgPolygonPolygonClipAndSortPartsForIslands(const GrPolygon* a, const
 // Every vertex of either input that lies on the union's outline stays a vertex of it, also where the
 // outline runs straight through it in plan. Vertices keep their heights: a vertex at a vertex or chord
 // point of either input takes its height (dst's first), a vertex made on an edge (where edges cross)
-// the height run linearly along that edge (dst's edge where edges of both pass through it). dst becomes 3D when src is and keeps its id, label,
-// fields and set; the new elements have zero-filled data blocks. False, dst unchanged, for null
-// arguments, dst == src, either no valid region or an empty union.
+// the height run linearly along that edge (dst's edge where edges of both pass through it). dst
+// becomes 3D when src is and keeps its id, label, fields and set; the new elements have zero-filled
+// data blocks. False, dst unchanged, for null arguments, dst == src, either no valid region or an
+// empty union.
 bool boYgPolygonConnectPreserve3d(GrPolygon* dst, const GrPolygon* src);
 // The area of the polygon's region by the fill rule: its outer parts minus its holes, whichever way
 // the rings run. 0 for an empty polygon, -1 for a null polygon or one that is no valid region.

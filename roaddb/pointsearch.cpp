@@ -76,11 +76,16 @@ SfSectionPoint* pSfSectLineFindOffsetTol(const SfSectionLine* line, float offset
 }
 
 SfSectionPoint* pSfSectLineFindOffsetInnermost(const SfSectionLine* line, float offset, int side) {
+  return pSfSectLineFindOffsetInnermostTol(line, offset, kOffsetTol, side);
+}
+
+SfSectionPoint* pSfSectLineFindOffsetInnermostTol(const SfSectionLine* line, float offset, double tol, int side) {
   if (side != 1 && side != 2) return nullptr;
+  const double t = std::fabs(tol);
   SfSectionPoint* innermost = nullptr;
   SfSectionPoint* defined = nullptr;
-  for (SfSectionPoint* p = pSfSectLineFindOffsetTol(line, offset, kOffsetTol);
-       p && std::fabs(static_cast<double>(p->offset - offset)) < kOffsetTol; p = Next(p)) {
+  for (SfSectionPoint* p = pSfSectLineFindOffsetTol(line, offset, t);
+       p && std::fabs(static_cast<double>(p->offset - offset)) < t; p = Next(p)) {
     if (side == 2 && !innermost) innermost = p;
     if (side == 1) innermost = p;
     if (Defined(p) && (side == 1 || !defined)) defined = p;

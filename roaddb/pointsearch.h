@@ -20,6 +20,8 @@ SfSectionPoint* pSfSectLineFindOffsetTol(const SfSectionLine* line, float offset
 // the rest of the piece on either side: the first for side 2, the last for side 1; the innermost gap
 // point when none there is defined. Null when none, or for any other side.
 SfSectionPoint* pSfSectLineFindOffsetInnermost(const SfSectionLine* line, float offset, int side);
+// The same within tol of the offset.
+SfSectionPoint* pSfSectLineFindOffsetInnermostTol(const SfSectionLine* line, float offset, double tol, int side);
 // From the innermost point of the side outward, the first point whose code is at least code (side 2)
 // or at most code (side 1); null for any other side.
 SfSectionPoint* pSfSectLineFindCodeFrom(const SfSectionLine* line, SfCode code, int side);
