@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -27,6 +26,7 @@
 #endif
 
 #include "platform/codepage.h"
+#include "platform/winerror.h"
 
 namespace KvDesignModel {
 
@@ -798,14 +798,6 @@ bool EndsWithJson(const std::string& path) {
 // The open error of an errno: access refused -9, anything else -2.
 int OpenError(int err) { return (err == EACCES || err == EPERM) ? -9 : -2; }
 
-// The system's text of an errno.
-std::string ErrnoText(int err) {
-  char buf[256];
-  // The GNU strerror_r returns the text it chose.
-  const char* text = strerror_r(err, buf, sizeof buf);
-  return text ? text : buf;
-}
-
 // The text of a model file, with zeroed room behind its end for the fast parser's padding. Held
 // in its own anonymous mapping so that a large file lands in few (huge) pages.
 class FileText {
@@ -846,7 +838,7 @@ int ReadWholeFile(const std::string& path, FileText& text, std::string* reason =
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     const int err = errno;
-    if (reason) *reason = ErrnoText(err);
+    if (reason) *reason = plat::ErrnoText(err);
     return OpenError(err);
   }
   struct stat st {};
@@ -863,7 +855,7 @@ int ReadWholeFile(const std::string& path, FileText& text, std::string* reason =
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
         const int err = errno;
-        if (reason) *reason = ErrnoText(err);
+        if (reason) *reason = plat::ErrnoText(err);
         result = OpenError(err);
         break;
       }

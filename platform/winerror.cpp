@@ -48,6 +48,10 @@ std::string WinErrorText(int code) {
   const int err = ErrnoFromWinError(code);
   if (code == 0) return "The operation completed successfully.";
   if (err == 0) return "Unknown error " + std::to_string(code);
+  return ErrnoText(err);
+}
+
+std::string ErrnoText(int err) {
   char buf[256];
   // The GNU strerror_r returns the text it chose.
   const char* text = strerror_r(err, buf, sizeof buf);

@@ -24,5 +24,7 @@ int SetLastErrorFromErrno(int err);
 
 // The system's text for a Windows code (mapped back to errno where one exists).
 std::string WinErrorText(int code);
+// The system's text for an errno (thread-safe, unlike strerror).
+std::string ErrnoText(int err);
 
 }  // namespace plat

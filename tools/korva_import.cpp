@@ -22,7 +22,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -33,6 +32,7 @@
 #include "KorvaImport/korvaimport.h"
 #include "KvDesignModel.h"
 #include "platform/codepage.h"
+#include "platform/winerror.h"
 #include "roadfile/sffile.h"
 
 #ifndef VNT_DEFAULT_FACTORY_SETTINGS
@@ -296,12 +296,12 @@ std::string RoadFolderProblem(const std::string& road) {
   struct stat st;
   if (::stat(folder.c_str(), &st) != 0) {
     const int err = errno;
-    return "the road file's folder " + folder + " cannot be reached: " + std::strerror(err);
+    return "the road file's folder " + folder + " cannot be reached: " + plat::ErrnoText(err);
   }
   if (!S_ISDIR(st.st_mode)) return "the road file's folder " + folder + " is not a folder";
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     const int err = errno;
-    return "the road file's folder " + folder + " is not writable (" + std::strerror(err) + ")";
+    return "the road file's folder " + folder + " is not writable (" + plat::ErrnoText(err) + ")";
   }
   return "";
 }
@@ -322,12 +322,12 @@ std::string FileProblem(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
     const int err = errno;
-    return std::strerror(err);
+    return plat::ErrnoText(err);
   }
   if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
   if (::access(path.c_str(), R_OK) != 0) {
     const int err = errno;
-    return std::strerror(err);
+    return plat::ErrnoText(err);
   }
   return "";
 }
