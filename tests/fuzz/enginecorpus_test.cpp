@@ -2,12 +2,15 @@
 // back must rebuild into the same sections as the road in memory (else a table the file drops or
 // bends would go unnoticed, and the fuzzer would start from a road that reaches less of the engine),
 // and every seed the seed writer made still loads and rebuilds, each of its sections with a top
-// surface (a seed that stopped reaching the engine would pass the corpus replay silently).
+// surface (a seed that stopped reaching the engine would pass the corpus replay silently), and the
+// seeds in the corpus are what the seed writer writes now (a seed left behind by a change to the
+// generated road, the import or the road file would start the fuzzer from a road no caller makes).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "roadfile/sffile.h"
 #include "support/genroad.h"
 #include "support/sfdbptr.h"
+#include "support/shellrun.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
@@ -116,13 +120,15 @@ TEST(EngineCorpusTest, GeneratedRoadRebuildsTheSameAfterTheRoadFile) {
   }
 }
 
+const fs::path kCorpus = fs::path(VNT_SOURCE_DIR) / "tests/fuzz/corpus/engine";
+// The seeds of the seed writer (tests/fuzz/engine_seeds.cpp).
+const std::set<std::string> kSeeds = {"genroad.sfi",        "genroad-mirrored-placed.sfi", "genroad-pipes.sfi",
+                                      "genroad-coded.sfi",  "genroad-tables.sfi",          "genroad-tables-mode1.sfi",
+                                      "e6-hov-400-600.sfi", "e6-hov-1320-1520.sfi",        "bane-nordlandsbanen.sfi"};
+
 TEST(EngineCorpusTest, EverySeedRebuildsWithATopSurfaceInEachSection) {
-  const fs::path corpus = fs::path(VNT_SOURCE_DIR) / "tests/fuzz/corpus/engine";
-  // The seeds of the seed writer (tests/fuzz/engine_seeds.cpp).
-  const char* seeds[] = {"genroad.sfi",        "genroad-mirrored-placed.sfi", "genroad-pipes.sfi",
-                         "genroad-coded.sfi",  "genroad-tables.sfi",          "genroad-tables-mode1.sfi",
-                         "e6-hov-400-600.sfi", "e6-hov-1320-1520.sfi",        "bane-nordlandsbanen.sfi"};
-  for (const char* name : seeds) {
+  const fs::path& corpus = kCorpus;
+  for (const std::string& name : kSeeds) {
     SCOPED_TRACE(name);
     const fs::path path = corpus / name;
     ASSERT_TRUE(fs::exists(path));
@@ -136,6 +142,25 @@ TEST(EngineCorpusTest, EverySeedRebuildsWithATopSurfaceInEachSection) {
       const SfSectionLine* line = pSfSectFindLine(s, top);
       EXPECT_TRUE(line && iSfSectLineCountPts(line) > 1) << "section at " << s->chainage;
     }
+  }
+}
+
+// The seed writer run again writes the committed seeds byte for byte, and no other file.
+TEST(EngineCorpusTest, CommittedSeedsAreWhatTheSeedWriterWrites) {
+  const vnt_test::TempDir dir("engine-seeds-");
+  const fs::path out = dir.path() / "seeds";
+  const vnt_test::Outcome o = vnt_test::RunShell(
+      vnt_test::Q(fs::path(VNT_BINARY_DIR) / "tests/fuzz/engine_seeds") + " " + vnt_test::Q(out), dir.path() / "stderr");
+  ASSERT_EQ(o.status, 0) << o.out << o.err;
+  std::set<std::string> written;
+  for (const auto& e : fs::directory_iterator(out)) written.insert(e.path().filename().string());
+  EXPECT_EQ(written, kSeeds);
+  for (const std::string& name : written) {
+    const std::string made = vnt_test::ReadFile((out / name).string());
+    EXPECT_FALSE(made.empty()) << name;
+    EXPECT_TRUE(made == vnt_test::ReadFile((kCorpus / name).string()))
+        << "tests/fuzz/corpus/engine/" << name
+        << " differs from what engine_seeds writes: run build/tests/fuzz/engine_seeds on that folder and commit it";
   }
 }
 
