@@ -185,7 +185,7 @@ TEST(CorridorLine, ExcavationSlopeInSuperstructureMode1) {
 // Line 5 ends on the ground (union 99, its terrain through (5, 8.5)) and the excavation slope falls
 // from there into the ground. An end lying on the ground within rounding is where the slope meets
 // it, so line 1 goes on along line 0 however the end rounds; from an end deep in the ground the slope
-// meets nothing (the sides and bottom of the ground's box are no ground) and the stage ends there.
+// meets nothing (the sides and bottom of the ground's box are no ground) and the side ends there.
 TEST(CorridorLine, ExcavationSlopeFromAnEndOnTheGround) {
   struct Case {
     float endHeight;                // of line 5's outer point at offset 5

@@ -116,7 +116,7 @@ TEST(PolygonCross, SlopeDistanceThroughAVertexWhicheverWayTheRingRuns) {
         auto polygon = MakePolygon(ring);
         Line from({{static_cast<float>(side == 1 ? -start.x : start.x), static_cast<float>(start.y)}});
         double d = -1.0;
-        ASSERT_EQ(boSfXsBuildPolygonSlopeDist(polygon.get(), from.At(0), -0.5, &d, side), 1);
+        EXPECT_EQ(boSfXsBuildPolygonSlopeDist(polygon.get(), from.At(0), -0.5, &d, side), 1);
         EXPECT_NEAR(d, want, 1e-9);
       }
     }
