@@ -212,9 +212,13 @@ void FollowSurface(const Lines& l, int side) {
   }
 }
 
-// Step 3b. False when the stage must end at once (no end point on the side). Line 5 is copied from the
-// innermost of its points at e's offset, so that a vertical piece of it there is copied on either side.
-bool ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* regions, const SfExcavSlope* excav) {
+// Step 3b. Line 5 is copied from the innermost of its points at e's offset, so that a vertical piece of
+// it there is copied on either side. Without an end point (line 1 has none on the side, or the
+// excavation slope met neither line 0's corridor nor the ground and its point went) the side ends
+// where it is: line 1 keeps what the side has so far (the pavement bottom and line 5 out to its end)
+// and line 0 is not followed. The other side is built all the same, and the line is finished as on
+// any section.
+void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* regions, const SfExcavSlope* excav) {
   const SfDesign* design = pSfDbGetDesign(db);
   SfSectionPoint* e = EndOnSide(l.line1, side);
   bool fromLine5 = false;
@@ -227,7 +231,7 @@ bool ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* re
     }
   }
   const int mode = iSfDesignGetSuperstructMode(design);
-  if (!boSfDesignTestBuildSetting(design, 0x40000) && mode != 1 && fromLine5) return true;
+  if (!boSfDesignTestBuildSetting(design, 0x40000) && mode != 1 && fromLine5) return;
   if (mode == 1 && excav && e && l.line5 && pSfSectLineFindOffset(l.line5, e->offset)) {
     const double slope = dSfExcavSlopeGetExcav(excav, side);
     if (slope > -99998.0 && slope != 0.0) {
@@ -236,14 +240,12 @@ bool ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* re
         const double h = dSfSectLineHeightAt(l.line0, e->offset);
         if (h > -99998.0 && std::fabs(h - e->height) < kNear) {
           vSfSectLineDeletePt(l.line1, e);
-          return true;
+          return;
         }
       }
     }
   }
-  if (!e) return false;
-  if (std::abs(iSfSectPtGetCode(e)) != iSfCodeMake(7, 1, 0)) FollowSurface(l, side);
-  return true;
+  if (e && std::abs(iSfSectPtGetCode(e)) != iSfCodeMake(7, 1, 0)) FollowSurface(l, side);
 }
 
 // Step 4: line 5's points across a gap at the centre of the pavement bottom line.
@@ -315,7 +317,10 @@ void vSfXsBuildCentreFromSurface(SfSectionLine* line1, const SfSectionLine* line
   const SfSectionPoint* limit = pSfSectLineGetFirstPtOnSide(bottom, side);
   while (limit && !boSfSectPtIsDefined(limit)) limit = pSfSectPtStepOut(limit, side);
   if (!limit) return;
-  for (const SfSectionPoint* q = pSfSectLineFindOffsetTol(line0, offset, kNear); q; q = pSfSectPtStepOut(q, side)) {
+  // Of several line-0 points at the offset (a vertical piece) the walk starts at the side's innermost,
+  // so that it meets the whole piece on either side.
+  for (const SfSectionPoint* q = pSfSectLineFindOffsetInnermostTol(line0, offset, kNear, side); q;
+       q = pSfSectPtStepOut(q, side)) {
     const bool atLimit = SameOffset(q->offset, limit->offset, kSame);
     if (!atLimit && !Outward(limit->offset, q->offset, side)) break;
     if (!Defined(q) || pSfSectLineFindNearPt(line1, q, kNear)) continue;
@@ -377,7 +382,7 @@ void vSfXsBuildSideSlopes(SfSection* section, const SfLayerNameList* layerNames,
   TemporaryCentre centre(l.bottom);
   for (int side = 1; side <= 2; ++side) {
     WalkBottom(l, side, underMedian);
-    if (!ExtendSide(l, side, db, regions, excav)) return;
+    ExtendSide(l, side, db, regions, excav);
   }
   const bool gapAtCentre = HasGapAtCentre(l.bottom);
   if (l.line5 && gapAtCentre) CentreFromLine5(l);

@@ -10,7 +10,9 @@
 // - Each stage first removes the old line and builds a fresh one; without design data or a line 0 of at
 //   least two points none is built. The lines read are never changed, but for the temporary centre
 //   point put into the pavement bottom line for the walk, which is taken out again on every way out.
-// - Every side is walked once outward over each line it reads.
+// - Every side is walked once outward over each line it reads, and no side depends on the other: a
+//   side whose excavation slope meets nothing ends at its last point, and the other side and the
+//   finish run as on any section.
 // - The finished corridor line has a centre point, repaired side codes, codes rising outward and both
 //   flag bits of every point set.
 #pragma once
@@ -41,9 +43,10 @@ float fSfXsBuildGapWidth(const SfSectionPoint* gap, int side, const SfSectionPoi
 // The last point added, or null.
 SfSectionPoint* pSfXsBuildCopyAcrossGap(SfSectionLine* line1, const SfSectionPoint* gap, int side,
                                         const SfSectionPoint* line0Point);
-// From line 0's point at the offset (0.001), adds each line-0 point outward of it that lies inside the
-// first defined pavement-bottom point of the side, unless line 1 already passes through it (0.001); a
-// point at that pavement point's offset takes its code one minor step inward.
+// From line 0's point at the offset (0.001; of several there the side's innermost), adds each line-0
+// point outward of it that lies inside the first defined pavement-bottom point of the side, unless line
+// 1 already passes through it (0.001); a point at that pavement point's offset takes its code one minor
+// step inward.
 void vSfXsBuildCentreFromSurface(SfSectionLine* line1, const SfSectionLine* line0, const SfSectionLine* bottom,
                                  float offset, int side);
 // Fills line 1 between its inner point and the centre with line 0's points from its point at offset 0

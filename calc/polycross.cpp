@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "calc/owners.h"
 #include "calc/regions.h"
@@ -23,13 +24,16 @@ constexpr double kIndexPad = 1e-6;    // x ranges of the index are widened by th
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 
-// The crossing the host reports first for the element when it lies on the element (flag 0).
-bool FirstCross(const GrPolygon* polygon, const GrElm* e, const GeoPoint2d& a, const GeoPoint2d& b, GeoPoint2d* x) {
-  GeoPoint2d x1, x2;
-  int f1 = 1, f2 = 1;
-  if (iYgElmIntersectLine(polygon, e, a, b, &x1, &x2, &f1, &f2) < 1 || f1 != 0) return false;
-  *x = x1;
-  return true;
+// The crossings the host reports for the element that lie on the element (flag 0): its first one, and
+// with second set its second one too (a curve may cross a stretch twice).
+template <typename Take>
+void HostCrossings(const GrPolygon* polygon, const GrElm* e, const GeoPoint2d& a, const GeoPoint2d& b, bool second,
+                   const Take& take) {
+  GeoPoint2d x[2];
+  int f[2] = {1, 1};
+  const int n = iYgElmIntersectLine(polygon, e, a, b, &x[0], &x[1], &f[0], &f[1]);
+  for (int k = 0; k < n && k < (second ? 2 : 1); ++k)
+    if (f[k] == 0) take(x[k]);
 }
 
 // The straight stretch of a polygon element, from its vertex to the next one (the part's first for
@@ -70,13 +74,14 @@ bool AlongEachOther(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& 
 // of the element.
 // - A vertex (an element's start or end) within 0.0005 of the stretch is a crossing at the vertex
 //   itself, whichever of its two elements the host would have reported it on.
-// - The host's first crossing on an element (flag 0) counts elsewhere: within 0.0005 of such a vertex
-//   the vertex stands for it, and on a straight element lying along the stretch (the ends of the
-//   shorter of the two within 0.0005 of the longer's line) it is left out, for it falls anywhere on
-//   the overlap; the ends of the overlap that are vertices count instead.
+// - The host's first crossing on an element (flag 0), and with second set its second one too, counts
+//   elsewhere: within 0.0005 of such a vertex the vertex stands for it, and on a straight element lying
+//   along the stretch (the ends of the shorter of the two within 0.0005 of the longer's line) it is
+//   left out, for it falls anywhere on the overlap; the ends of the overlap that are vertices count
+//   instead.
 template <typename Elements>
 std::vector<GeoPoint2d> Crossings(const GrPolygon* polygon, const Elements& forEach, const GeoPoint2d& a,
-                                  const GeoPoint2d& b) {
+                                  const GeoPoint2d& b, bool second = false) {
   std::vector<GeoPoint2d> out, host;
   forEach([&](const GrElm* e) {
     GeoPoint2d p, q;
@@ -87,8 +92,7 @@ std::vector<GeoPoint2d> Crossings(const GrPolygon* polygon, const Elements& forE
       const int type = YgElmGetType(e);
       along = (type == kGrElmStraight || type == kGrElmInvisible) && AlongEachOther(a, b, p, q);
     }
-    GeoPoint2d x;
-    if (!along && FirstCross(polygon, e, a, b, &x)) host.push_back(x);
+    if (!along) HostCrossings(polygon, e, a, b, second, [&](const GeoPoint2d& x) { host.push_back(x); });
   });
   const size_t vertices = out.size();
   for (const GeoPoint2d& x : host) {
@@ -126,6 +130,7 @@ struct Rules {
   bool skipEdges = false;                // edge skip
   double minDist = -1.0;                 // a crossing must lie farther than this from `from`
   const SfSectionPoint* ref = nullptr;   // a crossing at this point does not count
+  bool second = false;                   // an element's second crossing counts too
 };
 
 // Walks the given elements of the polygon (all of them for a null list) and keeps the best crossing.
@@ -141,7 +146,7 @@ bool CrossStretch(const GrPolygon* polygon, const std::vector<const GrElm*>* elm
       for (const GrElm* e = YgElmGetFirst(polygon); e; e = YgElmGetNext(e)) each(e);
     }
   };
-  for (const GeoPoint2d& x : Crossings(polygon, elements, a, b)) {
+  for (const GeoPoint2d& x : Crossings(polygon, elements, a, b, rules.second)) {
     if (rules.skipEdges && OnExtentEdge(box, x)) continue;
     if (rules.ref && std::fabs(x.x - rules.ref->offset) < kRefTol && std::fabs(x.y - rules.ref->height) < kRefTol)
       continue;
@@ -169,6 +174,88 @@ bool AlongExtent(const GeoBox2d& box, const GeoPoint2d& a, const GeoPoint2d& b) 
   return (near(a.x, box.minX) && near(b.x, box.minX)) || (near(a.x, box.maxX) && near(b.x, box.maxX)) ||
          (near(a.y, box.minY) && near(b.y, box.minY));
 }
+
+// The pieces of a line that lie along the extent's sides and bottom (both ends of a segment between
+// two defined points within kEdgeTol of the extent's minimum x, maximum x or minimum y), merged where
+// they meet, as spans along each of the three. The area below the line over its own extent does not
+// always keep them as edges of their own: its builder runs a vertical piece at the line's end and the
+// side it adds below it as one edge, and a stretch at the line's lowest height bounds no area and is
+// left out. So they are crossed here, apart from the polygon.
+class ExtentPieces {
+ public:
+  ExtentPieces(const SfSectionLine* line, const GeoBox2d& box) : box_(box) {
+    const SfSectionPoint* prev = nullptr;
+    for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
+      if (!Defined(p)) {
+        prev = nullptr;
+        continue;
+      }
+      if (prev) Add(SfSectPtXY(prev), SfSectPtXY(p));
+      prev = p;
+    }
+    for (std::vector<Span>& spans : along_) Merge(&spans);
+  }
+  // The point lies on one of the pieces (within kEdgeTol).
+  bool Holds(const GeoPoint2d& x) const {
+    for (int k = 0; k < 3; ++k) {
+      double v = Along(k, x);
+      if (On(k, x) && Find(k, &v, kEdgeTol)) return true;
+    }
+    return false;
+  }
+  // Hands each crossing of the stretch a-b with the pieces to take: where the stretch crosses a side
+  // or the bottom within kVertexTol of a piece there (at the piece's end when beyond it). A stretch
+  // running along a side or the bottom crosses nothing here.
+  template <typename Take>
+  void Cross(const GeoPoint2d& a, const GeoPoint2d& b, const Take& take) const {
+    for (int k = 0; k < 3; ++k) {
+      const double ca = Across(k, a), cb = Across(k, b);
+      if (along_[k].empty() || ca == cb) continue;
+      const double t = (Edge(k) - ca) / (cb - ca);
+      if (t < 0.0 || t > 1.0) continue;
+      double v = Along(k, a) + t * (Along(k, b) - Along(k, a));
+      if (!Find(k, &v, kVertexTol)) continue;
+      take(k == 2 ? GeoPoint2d{v, Edge(k)} : GeoPoint2d{Edge(k), v});
+    }
+  }
+
+ private:
+  struct Span {
+    double lo, hi;
+  };
+  // k 0: the extent's minimum x, 1: its maximum x (spans in y), 2: its minimum y (spans in x).
+  double Edge(int k) const { return k == 0 ? box_.minX : k == 1 ? box_.maxX : box_.minY; }
+  static double Across(int k, const GeoPoint2d& p) { return k == 2 ? p.y : p.x; }
+  static double Along(int k, const GeoPoint2d& p) { return k == 2 ? p.x : p.y; }
+  bool On(int k, const GeoPoint2d& p) const { return std::fabs(Across(k, p) - Edge(k)) < kEdgeTol; }
+  // The span of side k that holds *v within tol; *v is put onto it.
+  bool Find(int k, double* v, double tol) const {
+    const std::vector<Span>& spans = along_[k];
+    // The last span starting at or before v is the only one that can hold it (they lie apart).
+    auto it = std::upper_bound(spans.begin(), spans.end(), *v + tol,
+                               [](double u, const Span& sp) { return u < sp.lo; });
+    if (it == spans.begin() || std::prev(it)->hi < *v - tol) return false;
+    *v = std::clamp(*v, std::prev(it)->lo, std::prev(it)->hi);
+    return true;
+  }
+  void Add(const GeoPoint2d& a, const GeoPoint2d& b) {
+    for (int k = 0; k < 3; ++k)
+      if (On(k, a) && On(k, b))
+        along_[k].push_back({std::min(Along(k, a), Along(k, b)), std::max(Along(k, a), Along(k, b))});
+  }
+  static void Merge(std::vector<Span>* spans) {
+    std::sort(spans->begin(), spans->end(), [](const Span& x, const Span& y) { return x.lo < y.lo; });
+    std::vector<Span> merged;
+    for (const Span& s : *spans) {
+      if (!merged.empty() && s.lo <= merged.back().hi + kEdgeTol) merged.back().hi = std::max(merged.back().hi, s.hi);
+      else merged.push_back(s);
+    }
+    spans->swap(merged);
+  }
+
+  GeoBox2d box_;
+  std::vector<Span> along_[3];
+};
 
 }  // namespace
 
@@ -239,25 +326,11 @@ int boSfXsBuildPolygonSlopeDist(const GrPolygon* polygon, const SfSectionPoint* 
   const GeoPoint2d a = SfSectPtXY(point);
   const float bx = static_cast<float>(side == 1 ? a.x - kSfXsFar : a.x + kSfXsFar);
   const GeoPoint2d b{bx, a.y + slope * kSfXsFar};
-  double best = kSfXsFar;
-  bool found = false;
-  double dist = 0.0;
-  for (const GrElm* e = YgElmGetFirst(polygon); e; e = YgElmGetNext(e)) {
-    GeoPoint2d x[2];
-    int f[2] = {1, 1};
-    const int n = iYgElmIntersectLine(polygon, e, a, b, &x[0], &x[1], &f[0], &f[1]);
-    for (int k = 0; k < n && k < 2; ++k) {
-      if (f[k] != 0) continue;
-      const double d = dGeoDistance(&a, &x[k]);
-      if (d < best) {
-        best = d;
-        dist = std::fabs(a.x - x[k].x);
-        found = true;
-      }
-    }
-  }
-  if (!found) return 0;
-  if (outDistance) *outDistance = dist;
+  // Nearest by distance from A, strictly within kSfXsFar; either crossing of a curve counts.
+  Rules rules{a, 0, false, -1.0, nullptr, true};
+  GeoPoint2d x;
+  if (!CrossStretch(polygon, nullptr, a, b, rules, &x)) return 0;
+  if (outDistance) *outDistance = std::fabs(a.x - x.x);
   return 1;
 }
 
@@ -308,16 +381,21 @@ int boSfXsBuildPtMoveToPolygon(const GrPolygon* polygon, SfSectionPoint* point, 
   return 1;
 }
 
-int boSfXsBuildPtMoveToOutline(const GrPolygon* polygon, SfSectionPoint* point, int side) {
+int boSfXsBuildPtMoveToOutline(const GrPolygon* polygon, SfSectionPoint* point, int side,
+                               const SfSectionLine* line) {
   const SfSectionPoint* q = Defined(point) ? pSfSectPtStepIn(point, side) : nullptr;
   if (!polygon || !Defined(q)) return 0;
   const GeoPoint2d from = SfSectPtXY(q), to = SfSectPtXY(point);
   GeoBox2d box{};
   vYgPolygonGetExtent(polygon, &box);
   Best best(0);
-  // The elements that stand on something; Q on one of them is its own crossing.
+  // With a line, its own pieces along the extent stand too (crossed apart from the polygon).
+  std::optional<ExtentPieces> pieces;
+  if (line) pieces.emplace(line, box);
+  // The elements that stand on something; Q on one of them, or on a piece of the line, is its own
+  // crossing.
   std::vector<const GrElm*> standing;
-  bool startOn = false;
+  bool startOn = pieces && pieces->Holds(from);
   for (const GrElm* e = YgElmGetFirst(polygon); e && !startOn; e = YgElmGetNext(e)) {
     GeoPoint2d a, b;
     if (!Stretch(polygon, e, &a, &b) || AlongExtent(box, a, b)) continue;
@@ -329,13 +407,15 @@ int boSfXsBuildPtMoveToOutline(const GrPolygon* polygon, SfSectionPoint* point, 
   if (startOn) {
     best.Take(from, 0.0);
   } else {
+    auto consider = [&](const GeoPoint2d& x) {
+      const double d = dGeoDistance(&from, &x);
+      if (best.Better(d)) best.Take(x, d);
+    };
     auto elements = [&](const auto& each) {
       for (const GrElm* e : standing) each(e);
     };
-    for (const GeoPoint2d& x : Crossings(polygon, elements, from, to)) {
-      const double d = dGeoDistance(&from, &x);
-      if (best.Better(d)) best.Take(x, d);
-    }
+    for (const GeoPoint2d& x : Crossings(polygon, elements, from, to)) consider(x);
+    if (pieces) pieces->Cross(from, to, consider);
   }
   if (!best.found) return 0;
   vSfSectPtSetXY(point, &best.at);
@@ -439,9 +519,9 @@ SfSectionPoint* SfXsBuildExtendToCorridor(const SfDb* db, const GrPolygonSet* se
   SfCalcHostLinePtr corridor(SfPlanCorridorPolygon(db, refLine, 1, 1, 0.0, 0.0));
   SfSectionPoint* p = pSfSectLineExtendSide(line, side, 200.0, slope, kSfUndefined);
   if (!p) return nullptr;
-  if (!boSfXsBuildPtMoveToOutline(corridor.get(), p, side)) {
+  if (!boSfXsBuildPtMoveToOutline(corridor.get(), p, side, refLine)) {
     const GrPolygon* p99 = pSfXsBuildFindRegionPolygon(set, kSfRegionUnion99);
-    if (p99 && !boSfXsBuildPtMoveToOutline(p99, p, side)) {
+    if (p99 && !boSfXsBuildPtMoveToOutline(p99, p, side, nullptr)) {
       vSfSectLineDeletePt(line, p);
       return nullptr;
     }

@@ -66,7 +66,8 @@ int boSfXsBuildPolygonCrossLine(const GrPolygon* polygon, const GeoPoint2d* a, c
                                 int farthest, int keepEdges);
 // The horizontal distance from the point A to where a slope drawn outward from it (rising by slope per
 // unit, 1000000.0 across; B's offset taken in single precision) first meets the boundary: the crossing
-// nearest A, strictly within 1000000.0, of those the host reports on an element. 1 when found.
+// nearest A, strictly within 1000000.0, counted by the rules above (a vertex on the slope is met
+// there, an edge along it at its vertices), a curve's second crossing too; no edge skip. 1 when found.
 int boSfXsBuildPolygonSlopeDist(const GrPolygon* polygon, const SfSectionPoint* point, double slope,
                                 double* outDistance, int side);
 // The same against a box, through a temporary polygon of its corners.
@@ -95,13 +96,18 @@ int boSfXsBuildPtMoveToPolygon(const GrPolygon* polygon, SfSectionPoint* point, 
 // its inner neighbour Q that must end on the ground or on a profile: the crossing nearest Q, with
 // two rules that make the answer independent of rounding. Q lying on the outline (within 0.001) is
 // its own crossing, so a slope that starts on the ground ends where it starts however the crossing
-// at its start rounds. And the edges a below polygon has along its extent's sides and bottom (both
-// ends within 0.001 of the extent's minimum x, maximum x or minimum y) are never crossed: they close
-// the area and stand on nothing, so a slope that leaves the area through them meets nothing. The
-// outline is read as straight stretches from vertex to vertex (the polygons of section lines have
-// their curves split into chords). 1 when the point moved; 0, unchanged, for a missing polygon,
-// point or inner neighbour, or when nothing is met.
-int boSfXsBuildPtMoveToOutline(const GrPolygon* polygon, SfSectionPoint* point, int side);
+// at its start rounds. And the edges the polygon's builder adds along its extent's sides and bottom
+// (both ends within 0.001 of the extent's minimum x, maximum x or minimum y) are never crossed: they
+// close the area below a line and stand on nothing, so a slope that leaves the area through them
+// meets nothing. Which those are: with line given (the polygon is the area below that line over its
+// own extent, a corridor), every edge along the extent but the line's own pieces there (a vertical
+// piece at the line's end, a stretch at its lowest height), which are met like any other edge; without
+// line (a body in a box that lies beyond its lines at the bottom, as a region union, whose sides are
+// the rises from that bottom), every edge along the extent. The outline is read as straight stretches
+// from vertex to vertex (the polygons of section lines have their curves split into chords). 1 when the
+// point moved; 0, unchanged, for a missing polygon, point or inner neighbour, or when nothing is met.
+int boSfXsBuildPtMoveToOutline(const GrPolygon* polygon, SfSectionPoint* point, int side,
+                               const SfSectionLine* line);
 // The same against union 99 of a region set, nearest, without reference point; 0 without union 99.
 int boSfXsBuildPtMoveToRegion99(const GrPolygonSet* set, SfSectionPoint* point, int side, int keepEdges);
 // Crossing of the boundary with the segment from the point's next (useNext) or previous neighbour to
@@ -125,9 +131,9 @@ int boSfXsBuildParallelCross(const GrPolygon* polygon, const SfSectionPoint* poi
 // centre point put in for the walk is taken out again. 1 when a side was clipped.
 int boSfXsBuildClipAtPolygon(SfSectionLine* line, const GrPolygon* polygon, int side);
 // Adds a point 200.0 outward of the line's end on the side along slope (code -99999) and moves it back
-// (boSfXsBuildPtMoveToOutline) onto the corridor polygon of refLine, else onto union 99 of the set;
-// when union 99 exists and gives nothing either the point goes (null). A point that stays takes the
-// code of refLine's point at or inside its offset moved one minor step outward. The third argument is
-// not read.
+// (boSfXsBuildPtMoveToOutline) onto the corridor polygon of refLine, refLine's own pieces along the
+// corridor's extent met, else onto union 99 of the set; when union 99 exists and gives nothing either
+// the point goes (null). A point that stays takes the code of refLine's point at or inside its offset
+// moved one minor step outward. The third argument is not read.
 SfSectionPoint* SfXsBuildExtendToCorridor(const SfDb* db, const GrPolygonSet* set, const void* unused,
                                           const SfSectionLine* refLine, SfSectionLine* line, double slope, int side);

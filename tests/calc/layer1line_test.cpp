@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "design/rangetables.h"
 #include "design/surfgen.h"
 #include "roaddb/layernames.h"
+#include "roaddb/partcode.h"
 #include "roaddb/pointsearch.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
@@ -26,6 +28,7 @@ namespace {
 using vnt_test::CalcSection;
 using vnt_test::ExpectRows;
 using vnt_test::G;
+using vnt_test::Line;
 using vnt_test::P;
 
 // A section with design data (build settings as initialised: all set, superstructure mode 0).
@@ -36,14 +39,15 @@ struct Road {
   void Build() { vSfXsBuildSideSlopes(cs.section, nullptr, Kind(), cs.db, 0, 0, nullptr); }
   SfSectionLine* Line1() const { return cs.Theo(1); }
   // Superstructure mode 1, with one excavation slope row over chainage 0 to 200 whose right-side
-  // slope is excavRight.
-  void ModeOne(double excavRight) {
+  // slope is excavRight and left-side slope excavLeft.
+  void ModeOne(double excavRight, double excavLeft = kSfUndefinedD) {
     SfDesign* d = pSfDbGetDesign(cs.db);
     vSfDesignSetSuperstructMode(d, 1);
     SfExcavSlopes* slopes = SfExcavSlopesCreate();
     SfExcavSlope* e = pSfExcavSlopeInsert(slopes, 0.0);
     e->to = 200.0;
     e->excavRight = excavRight;
+    e->excavLeft = excavLeft;
     vSfDesignSetExcavSlopes(d, slopes);
   }
 };
@@ -181,7 +185,7 @@ TEST(CorridorLine, ExcavationSlopeInSuperstructureMode1) {
 // Line 5 ends on the ground (union 99, its terrain through (5, 8.5)) and the excavation slope falls
 // from there into the ground. An end lying on the ground within rounding is where the slope meets
 // it, so line 1 goes on along line 0 however the end rounds; from an end deep in the ground the slope
-// meets nothing (the sides and bottom of the ground's box are no ground) and the stage ends there.
+// meets nothing (the sides and bottom of the ground's box are no ground) and the side ends there.
 TEST(CorridorLine, ExcavationSlopeFromAnEndOnTheGround) {
   struct Case {
     float endHeight;                // of line 5's outer point at offset 5
@@ -206,6 +210,44 @@ TEST(CorridorLine, ExcavationSlopeFromAnEndOnTheGround) {
     vSfXsBuildSideSlopes(road.cs.section, nullptr, road.Kind(), road.cs.db, 0, 0, regions.get());
     ExpectRightXY(road.Line1(), 3, c.right);
   }
+}
+
+// Where the excavation slope from line 5's end meets neither line 0's corridor nor the ground, that
+// side ends at line 5's end; the other side is built as on any section, whichever side fails, and the
+// line is finished alike (centre point, flags). The section is mirror-symmetric but for the heights of
+// line 5's ends: deep in the ground (the slope falls on through it) or on it.
+TEST(CorridorLine, AFailedExcavationSlopeEndsItsSideOnly) {
+  const float deep = 7.0f, onGround = 8.5f;
+  auto build = [](float left, float right) {
+    auto road = std::make_unique<Road>();
+    road->ModeOne(-0.5, -0.5);
+    road->cs.AddTheo(0, vnt_test::BothSides({{0, 10.2f}, {3, 10, 10100}, {6, 10, 30100}, {20, 10, 40100}}));
+    road->cs.AddTheo(73, vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}}));
+    road->cs.AddTheo(5, {{-5, left, -30200}, {-3, 9.5f, -10100}, {0, G}, {3, 9.5f, 10100}, {5, right, 30200}});
+    const vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(regions.get(), 99, {{-30, -500}, {-30, 8}, {-5, 8.5}, {5, 8.5}, {30, 8}, {30, -500}});
+    vSfXsBuildSideSlopes(road->cs.section, nullptr, road->Kind(), road->cs.db, 0, 0, regions.get());
+    return road;
+  };
+  // Both sides fail: each ends at line 5's end.
+  auto both = build(deep, deep);
+  ExpectRows(both->Line1(), vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}, {5, 7, 30200}}));
+  ExpectAllFlags(both->Line1());
+  // One side fails: the other goes on from its end on the ground along line 0, on the left as on the
+  // right.
+  const std::vector<P> goesOn = {{0, 9.7f}, {3, 9.5f, 10100}, {5, 8.5f, 30200}, {5, 8.5f, 30201},
+                                 {6, 10, 30202}, {20, 10, 40100}};
+  const std::vector<P> ends = {{3, 9.5f, 10100}, {5, 7, 30200}};
+  std::vector<P> leftFails = vnt_test::Mirrored(ends);
+  leftFails.insert(leftFails.end(), goesOn.begin(), goesOn.end());
+  auto left = build(deep, onGround);
+  ExpectRows(left->Line1(), leftFails);
+  ExpectAllFlags(left->Line1());
+  std::vector<P> rightFails = vnt_test::Mirrored(goesOn);
+  rightFails.insert(rightFails.end(), ends.begin(), ends.end());
+  auto right = build(onGround, deep);
+  ExpectRows(right->Line1(), rightFails);
+  ExpectAllFlags(right->Line1());
 }
 
 TEST(CorridorLine, AcrossAGapAtTheCentre) {
@@ -286,6 +328,23 @@ TEST(CorridorLine, AVerticalPieceOfLine5IsFollowedAlikeOnBothSides) {
     road.Build();
     ExpectRows(road.Line1(), vnt_test::BothSides(c.line1));
   }
+}
+
+// Where line 0 stands vertically at the offset the walk from the surface starts at, it starts at the
+// piece's innermost point on either side, so that both sides take the whole piece: the line built on
+// the left of a mirrored section is the mirror of the one on the right.
+TEST(CorridorLine, CentreFromSurfaceTakesAVerticalPieceAtItsStartOnBothSides) {
+  Line line0(vnt_test::BothSides(
+      {{0, 10.2f}, {1, 10, 10100}, {1, 10.1f, 10101}, {2, 10.05f, 10200}, {3, 10, 10300}, {4, 9, 20100}}));
+  Line bottom(vnt_test::BothSides({{0, G}, {3, 9.5f, 10300}, {5, 9, 10400}}));
+  Line line1(std::vector<P>{});
+  vSfXsBuildCentreFromSurface(line1.line, line0.line, bottom.line, -1.0f, 1);
+  vSfXsBuildCentreFromSurface(line1.line, line0.line, bottom.line, 1.0f, 2);
+  // The point at the bottom's first offset takes its code one minor step inward.
+  ExpectRows(line1.line, vnt_test::BothSides({{1, 10, 10100},
+                                              {1, 10.1f, 10101},
+                                              {2, 10.05f, 10200},
+                                              {3, 10, iSfCodeAddMinor(10300, 2, -1)}}));
 }
 
 // A surfaces row that makes line 1 a one-point marker and reports it built.

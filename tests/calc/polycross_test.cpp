@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "calc/sectpolygons.h"
@@ -83,6 +85,42 @@ TEST(PolygonCross, SlopeDistanceToAPolygonAndToABox) {
   GeoBox2d right{10, 0, 20, 10};
   ASSERT_EQ(boSfXsBuildBoxSlopeDist(&right, l.At(2), -0.5, &d, 2), 1);
   EXPECT_NEAR(d, 2.0, 1e-6);
+}
+
+// A slope through a vertex of a ring, or along one of its edges, meets the ring at that vertex,
+// whichever way the ring runs and on either side, at single-precision points where the vertex lies a
+// rounding off the slope. The slope falls 0.5 from (4.611, 99.358); the vertices lie on it at the
+// given distances out, rounded to single precision, the first lowered by drop.
+TEST(PolygonCross, SlopeDistanceThroughAVertexWhicheverWayTheRingRuns) {
+  const GeoPoint2d start{4.611f, 99.358f};
+  auto on = [&](double t, double dy = 0.0) {
+    return GeoPoint2d{static_cast<float>(start.x + t), static_cast<float>(start.y - 0.5 * t + dy)};
+  };
+  struct Case {
+    const char* what;
+    std::vector<GeoPoint2d> ring;  // right side; its first vertex is the one met
+  } cases[] = {
+      {"an apex just under the slope", {on(3, -0.0003), on(4, -5), on(2, -5)}},
+      {"a corner where the slope enters", {on(3), on(6, 1), on(6, -5), on(3, -5)}},
+      {"an edge along the slope", {on(3), on(6), on(6, -5)}},
+  };
+  for (const Case& c : cases) {
+    for (bool reversed : {false, true}) {
+      for (int side : {1, 2}) {
+        SCOPED_TRACE(std::string(c.what) + (reversed ? ", reversed" : "") + (side == 1 ? ", left" : ", right"));
+        std::vector<GeoPoint2d> ring = c.ring;
+        if (side == 1)
+          for (GeoPoint2d& v : ring) v.x = -v.x;
+        const double want = std::fabs(ring[0].x - (side == 1 ? -start.x : start.x));
+        if (reversed) std::reverse(ring.begin(), ring.end());
+        auto polygon = MakePolygon(ring);
+        Line from({{static_cast<float>(side == 1 ? -start.x : start.x), static_cast<float>(start.y)}});
+        double d = -1.0;
+        EXPECT_EQ(boSfXsBuildPolygonSlopeDist(polygon.get(), from.At(0), -0.5, &d, side), 1);
+        EXPECT_NEAR(d, want, 1e-9);
+      }
+    }
+  }
 }
 
 TEST(PolygonCross, DepthDownToAPolygon) {
@@ -320,7 +358,7 @@ TEST(PolygonCross, MoveToOutlineTakesAStartOnItAndNoBoxEdge) {
     const P far{farOffset, static_cast<float>(c.q.y + 200.0 * c.slope)};
     Line l(c.side == 2 ? std::vector<P>{q, far} : std::vector<P>{far, q});
     SfSectionPoint* p = c.side == 2 ? l.At(1) : l.At(0);
-    ASSERT_EQ(boSfXsBuildPtMoveToOutline(ground.get(), p, c.side), c.moved ? 1 : 0);
+    ASSERT_EQ(boSfXsBuildPtMoveToOutline(ground.get(), p, c.side, nullptr), c.moved ? 1 : 0);
     if (c.moved) {
       EXPECT_NEAR(p->offset, c.at.x, 1e-4);
       EXPECT_NEAR(p->height, c.at.y, 1e-4);
@@ -329,8 +367,8 @@ TEST(PolygonCross, MoveToOutlineTakesAStartOnItAndNoBoxEdge) {
     }
   }
   Line alone({{5, 8}});
-  EXPECT_EQ(boSfXsBuildPtMoveToOutline(ground.get(), alone.At(0), 2), 0);  // no inner neighbour
-  EXPECT_EQ(boSfXsBuildPtMoveToOutline(nullptr, alone.At(0), 2), 0);
+  EXPECT_EQ(boSfXsBuildPtMoveToOutline(ground.get(), alone.At(0), 2, nullptr), 0);  // no inner neighbour
+  EXPECT_EQ(boSfXsBuildPtMoveToOutline(nullptr, alone.At(0), 2, nullptr), 0);
 }
 
 // The extension from a line ending on the ground: the end is its own crossing whatever its rounding,
@@ -354,6 +392,43 @@ TEST(PolygonCross, ExtendToCorridorFromAnEndOnTheGround) {
   Line deep({{0, 11}, {5, 7, 10200}});
   EXPECT_EQ(SfXsBuildExtendToCorridor(nullptr, set.get(), nullptr, ref.line, deep.line, -0.5, 2), nullptr);
   EXPECT_EQ(deep.Offsets(), (std::vector<float>{0, 5}));
+}
+
+// The corridor of a reference line is the area below it over its own extent, closed by the sides and
+// bottom its builder adds. A piece of the line itself along that extent (a drop at its end, a stretch
+// at its lowest height) is met like the rest of the line; the sides and bottom below it are not. The
+// same on the left with everything mirrored.
+TEST(PolygonCross, ExtendToCorridorMeetsTheReferenceLineAlongItsExtent) {
+  struct Case {
+    const char* what;
+    std::vector<P> ref;  // right side
+    P end;               // the line's end
+    double slope;
+    bool met;
+    GeoPoint2d at;       // right side
+  } cases[] = {
+      {"the drop at the line's end", {{0, 10}, {2, 6}, {4, 10}, {10, 9}, {10, 8}}, {5, 9}, -0.1, true, {10, 8.5}},
+      {"the side below the drop", {{0, 10}, {2, 6}, {4, 10}, {10, 9}, {10, 8}}, {5, 9}, -0.3, false, {}},
+      // The line's stretch at its lowest height bounds no area: a slope from above meets it.
+      {"a stretch at the lowest height", {{0, 10}, {3, 6}, {6, 6}, {8, 10}}, {4, 7}, -1.0, true, {5, 6}},
+      {"the bottom beside it", {{0, 10}, {3, 6}, {6, 6}, {8, 10}}, {1, 8}, -2.0, false, {}},
+  };
+  for (const Case& c : cases) {
+    for (int side : {1, 2}) {
+      SCOPED_TRACE(std::string(c.what) + (side == 1 ? " left" : " right"));
+      const float sign = side == 1 ? -1.0f : 1.0f;
+      Line ref(side == 2 ? c.ref : vnt_test::Mirrored(c.ref));
+      Line line(side == 2 ? std::vector<P>{{0, 10}, c.end} : std::vector<P>{{-c.end.offset, c.end.height}, {0, 10}});
+      SfSectionPoint* p = SfXsBuildExtendToCorridor(nullptr, nullptr, nullptr, ref.line, line.line, c.slope, side);
+      ASSERT_TRUE(p);
+      if (c.met) {
+        EXPECT_NEAR(p->offset, sign * c.at.x, 1e-4);
+        EXPECT_NEAR(p->height, c.at.y, 1e-4);
+      } else {  // nothing met and no ground: the point stays 200.0 out
+        EXPECT_NEAR(p->offset, sign * (c.end.offset + 200.0), 1e-3);
+      }
+    }
+  }
 }
 
 TEST(PolygonCross, ExtendToCorridor) {

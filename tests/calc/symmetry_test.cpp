@@ -260,6 +260,14 @@ std::vector<Variant> Variants() {
        }),
        {0, 1}, 8},
       {"superstructure mode 1", With([](GenRoadOptions& o) { o.superstructure = 1; }), {0, 1, 5, 50, 60, 70}},
+      // The excavation slope falls outward from line 5's end under line 0 and, the cut being deep, meets
+      // neither line 0's corridor nor the ground: each side of line 1 ends at line 5's end on its own.
+      {"mode 1 with excavation slopes falling into deep cuts", With([](GenRoadOptions& o) {
+         o.superstructure = 1;
+         o.excavSlope = -0.5;
+         o.groundLift = 4.0;
+       }),
+       {0, 1, 5, 41, 50, 60, 70}},
       {"mode 1 on rock", With([](GenRoadOptions& o) {
          o.superstructure = 1;
          o.rockDepth = 1.5;
