@@ -311,8 +311,13 @@ void Thick::Side(int side) {
     int missing = 0, source = -1;
     double t = dSfXsSurfaceLayerThickness(package, layer, code, true, &missing, line0, &source);
     if (SlotInherits(package, layer, code, line0)) t = kSfPavementInherit;
-    if (Near(t, kSfPavementInherit, kSame) ||
-        (missing && !L && (Major(code) == 0 || Near(p->offset, 0.0, kSame)))) {
+    // A point marked to take its neighbour's value gets no layer point and is not the previous point.
+    if (Near(t, kSfPavementInherit, kSame)) continue;
+    if (missing && !L && (Major(code) == 0 || Near(p->offset, 0.0, kSame))) {
+      // The centre (or a median point) without a package surface gets no layer point of its own but
+      // becomes the previous point: the next point's step point puts the layer under it, as deep as at
+      // that point, so that the layer follows a crown instead of running straight across it.
+      P = p;
       continue;
     }
     const bool isLow = Near(t, low, kSame), isHigh = Near(t, high, kSame);
@@ -334,7 +339,10 @@ void Thick::Side(int side) {
         }
         const SfCode sc = Defined(L) ? StepCode(Code(P), 1) : Code(P);
         const GeoPoint2d at{P->offset, P->height - d};
-        if (!HasPointAt(line, at)) step = Add(line, side, at.x, at.y, sc);
+        // No step point where the layer has a point already, nor on p's own layer point (P at p's
+        // offset and height: line 0 coding its centre twice).
+        const bool onOwn = Near(at.x, p->offset, kNear) && Near(at.y, p->height - t, kNear);
+        if (!onOwn && !HasPointAt(line, at)) step = Add(line, side, at.x, at.y, sc);
         const SfPavementSurface* s = pSfPavementPackageSurfaceFor(package, code, line0);
         change = subgradeSteps && cls >= 0 && s && cls != s->source && !Near(d, t, kSame) &&
                  !boSfXsBuildSameLayerValue(soil, rock, code, layer, line0);

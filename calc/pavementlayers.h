@@ -9,7 +9,10 @@
 // - Every other mode (vSfXsBuildLayerByThickness): every line-0 point is copied down by the cumulative
 //   thickness of the working package down to the layer; the thickness markers decide the special
 //   cases: 999999 leaves the point out, -999999 lays the layer on the surface, 1000001 continues the
-//   layer's own slope until it meets line 0.
+//   layer's own slope until it meets line 0. Where a side starts with points without a package
+//   surface (the centre, a median), the outermost of them gets a layer point at the depth of the
+//   first point that has one, so that the layer keeps its thickness under a crown; where the two
+//   sides' depths at the centre differ, the layer steps there.
 //
 // A layer line is built only when the section has none of that identifier; lines left with fewer
 // than two points are removed. Gap points (height -99999) separate the runs of a layer line. Nothing is
