@@ -93,6 +93,15 @@ SfSectionPoint* InnermostDefinedAt(const SfSectionLine* line, float offset, int 
   return Defined(p) ? p : nullptr;
 }
 
+// Whether line-0 point r stands outward of another point of its own side at its offset (1e-5): an
+// outer point of a vertical step. Only a step is searched, so that a walk over the line stays linear.
+bool StepsInward(const SfSectionLine* line0, const SfSectionPoint* r, int side) {
+  const SfSectionPoint* in = pSfSectPtStepIn(r, side);
+  if (!in || !Near(in->offset, r->offset, kSame)) return false;
+  const SfSectionPoint* innermost = pSfSectLineFindOffsetInnermostTol(line0, r->offset, kSame, side);
+  return innermost && innermost != r && iSfCodeGetSideOrBoth(Code(innermost)) == side;
+}
+
 bool HasPointAt(const SfSectionLine* line, const GeoPoint2d& at) {
   for (const SfSectionPoint* q = pSfSectLineGetFirstPt(line); q; q = pSfSectPtGetNext(q))
     if (Defined(q) && boSfSectPtEqualXY(q, &at, kNear)) return true;
@@ -548,6 +557,10 @@ void vSfXsTakeRoadCodes(SfSectionLine* line, const SfSectionLine* line0) {
     if (!Defined(r) || Major(Code(r)) >= 4) continue;
     const int side = iSfCodeGetSideOrBoth(Code(r));
     if (side == 1 || side == 2) {
+      // Where line 0 itself steps at r's offset (a curb), only the step's innermost point of r's side
+      // codes the layer, the same on either side: walking line 0 left to right, a later point would
+      // recode the layer's points with the outer code on the right and the inner one on the left.
+      if (StepsInward(line0, r, side)) continue;
       // The layer's points at r's offset (a vertical step, or the ends of two runs): the innermost
       // takes r's code and each one outward of it the code one minor step further out, the same on
       // either side.

@@ -48,7 +48,8 @@ void vSfXsTieInnerEnds(SfSectionLine* line, const SfSectionLine* line0, SfDb* db
 // Gives the line the codes of line 0's points of major part below 4: a point at the same offset takes
 // the code (of several there, a step, the innermost of the code's side, and each one outward of it the
 // code one minor step further out, alike on both sides), else a point with the code is inserted where
-// the line has a height.
+// the line has a height. Where line 0 itself steps (a curb), only the step's innermost point of its
+// side gives its code.
 void vSfXsTakeRoadCodes(SfSectionLine* line, const SfSectionLine* line0);
 
 // ---- by thickness ----

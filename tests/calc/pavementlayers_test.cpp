@@ -299,26 +299,43 @@ TEST(LayerByThickness, TheOuterEndStopsAtTheNearerSideOfADitch) {
 // The road codes of a layer in mode 1: where the layer has several points at the offset of a line-0
 // point (a vertical step, or the ends of two runs), the innermost takes the code and each one outward
 // of it the code one minor step further out, on either side; without a point there one is put in.
+// Where line 0 itself steps (a curb, its outer point coded one minor step out), only the step's inner
+// point codes the layer there, on either side.
 TEST(PavementLayerLine, RoadCodesOfAStepAlikeOnBothSides) {
   const std::vector<P> line0 = {{0, 0, 0}, {2, -0.04f, C(1, 1, 2)}, {3.5f, -0.07f, C(2, 1, 2)}, {5, -0.1f, C(3, 1, 2)}};
   const SfCode outer = iSfCodeAddMinor(C(2, 1, 2), 2, 1);
+  std::vector<P> curb = line0;
+  curb.insert(curb.begin() + 3, P{3.5f, 0.08f, outer});
+  curb.back().height = 0.05f;
   struct Case {
     const char* what;
+    const std::vector<P>& line0;
     std::vector<P> layer, coded;  // right sides, mirrored
   };
   const Case cases[] = {
       {"a vertical step",
+       line0,
        {{0, -0.5f}, {3.5f, -0.55f}, {3.5f, -0.75f}, {5, -0.8f}},
        {{0, -0.5f}, {2, -0.5285714f, C(1, 1, 2)}, {3.5f, -0.55f, C(2, 1, 2)}, {3.5f, -0.75f, outer},
         {5, -0.8f, C(3, 1, 2)}}},
       {"the ends of two runs",
+       line0,
        {{0, -0.5f}, {3.5f, -0.55f}, {3.5f, G}, {3.5f, -0.75f}, {5, -0.8f}},
        {{0, -0.5f}, {2, -0.5285714f, C(1, 1, 2)}, {3.5f, -0.55f, C(2, 1, 2)}, {3.5f, G}, {3.5f, -0.75f, outer},
         {5, -0.8f, C(3, 1, 2)}}},
+      {"a curb of line 0 over a layer that runs on",
+       curb,
+       {{0, -0.5f}, {3.5f, -0.55f}, {5, -0.6f}},
+       {{0, -0.5f}, {2, -0.5285714f, C(1, 1, 2)}, {3.5f, -0.55f, C(2, 1, 2)}, {5, -0.6f, C(3, 1, 2)}}},
+      {"a curb of line 0 over a layer that steps with it",
+       curb,
+       {{0, -0.5f}, {3.5f, -0.55f}, {3.5f, -0.4f}, {5, -0.45f}},
+       {{0, -0.5f}, {2, -0.5285714f, C(1, 1, 2)}, {3.5f, -0.55f, C(2, 1, 2)}, {3.5f, -0.4f, outer},
+        {5, -0.45f, C(3, 1, 2)}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    vnt_test::Line surface(vnt_test::BothSides(line0));
+    vnt_test::Line surface(vnt_test::BothSides(c.line0));
     vnt_test::Line layer(vnt_test::BothSides(c.layer));
     vSfXsTakeRoadCodes(layer.line, surface.line);
     ExpectRows(layer.line, vnt_test::BothSides(c.coded));
