@@ -102,6 +102,24 @@ bool StepsInward(const SfSectionLine* line0, const SfSectionPoint* r, int side) 
   return innermost && innermost != r && iSfCodeGetSideOrBoth(Code(innermost)) == side;
 }
 
+// Of neighbouring points equal within 1e-5 in offset and height, the inner one goes: a slope
+// construction that ends where it starts (at a curb of line 0) leaves its start point's copy and the
+// constructed point in line 5, in line order the other way round on the left, and the constructed
+// point with its outer code stays on either side.
+void RemoveDupPtsKeepOuter(SfSectionLine* line) {
+  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p;) {
+    SfSectionPoint* q = pSfSectPtGetNext(p);
+    if (q && boGeoEqual(p->offset, q->offset) && boGeoEqual(p->height, q->height)) {
+      if (p->offset < 0.0f) {
+        vSfSectLineDeletePt(line, q);  // p, the outer on the left, is tried against its new neighbour
+        continue;
+      }
+      vSfSectLineDeletePt(line, p);
+    }
+    p = q;
+  }
+}
+
 bool HasPointAt(const SfSectionLine* line, const GeoPoint2d& at) {
   for (const SfSectionPoint* q = pSfSectLineGetFirstPt(line); q; q = pSfSectPtGetNext(q))
     if (Defined(q) && boSfSectPtEqualXY(q, &at, kNear)) return true;
@@ -495,7 +513,7 @@ void vSfXsBuildPavementLayerLine(SfDb* db, SfSection* section, const GrPolygonSe
     vSfXsBuildUnfoldLine(m.line);
     if (!hadLine5) {
       vSfXsBuildUnfoldLineKeep(line5, m.line);
-      vSfXsBuildRemoveDupPts(line5, 0);
+      RemoveDupPtsKeepOuter(line5);
       vSfXsBuildRepairOverhangs(line5, m.line);
       vSfSectLineOrderCodes(line5);
       boSfSectLineTrimUndefined(line5);
