@@ -93,6 +93,33 @@ SfSectionPoint* InnermostDefinedAt(const SfSectionLine* line, float offset, int 
   return Defined(p) ? p : nullptr;
 }
 
+// Whether line-0 point r stands outward of another point of its own side at its offset (1e-5): an
+// outer point of a vertical step. Only a step is searched, so that a walk over the line stays linear.
+bool StepsInward(const SfSectionLine* line0, const SfSectionPoint* r, int side) {
+  const SfSectionPoint* in = pSfSectPtStepIn(r, side);
+  if (!in || !Near(in->offset, r->offset, kSame)) return false;
+  const SfSectionPoint* innermost = pSfSectLineFindOffsetInnermostTol(line0, r->offset, kSame, side);
+  return innermost && innermost != r && iSfCodeGetSideOrBoth(Code(innermost)) == side;
+}
+
+// Of neighbouring points equal within 1e-5 in offset and height, the inner one goes: a slope
+// construction that ends where it starts (at a curb of line 0) leaves its start point's copy and the
+// constructed point in line 5, in line order the other way round on the left, and the constructed
+// point with its outer code stays on either side.
+void RemoveDupPtsKeepOuter(SfSectionLine* line) {
+  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p;) {
+    SfSectionPoint* q = pSfSectPtGetNext(p);
+    if (q && boGeoEqual(p->offset, q->offset) && boGeoEqual(p->height, q->height)) {
+      if (p->offset < 0.0f) {
+        vSfSectLineDeletePt(line, q);  // p, the outer on the left, is tried against its new neighbour
+        continue;
+      }
+      vSfSectLineDeletePt(line, p);
+    }
+    p = q;
+  }
+}
+
 bool HasPointAt(const SfSectionLine* line, const GeoPoint2d& at) {
   for (const SfSectionPoint* q = pSfSectLineGetFirstPt(line); q; q = pSfSectPtGetNext(q))
     if (Defined(q) && boSfSectPtEqualXY(q, &at, kNear)) return true;
@@ -311,8 +338,13 @@ void Thick::Side(int side) {
     int missing = 0, source = -1;
     double t = dSfXsSurfaceLayerThickness(package, layer, code, true, &missing, line0, &source);
     if (SlotInherits(package, layer, code, line0)) t = kSfPavementInherit;
-    if (Near(t, kSfPavementInherit, kSame) ||
-        (missing && !L && (Major(code) == 0 || Near(p->offset, 0.0, kSame)))) {
+    // A point marked to take its neighbour's value gets no layer point and is not the previous point.
+    if (Near(t, kSfPavementInherit, kSame)) continue;
+    if (missing && !L && (Major(code) == 0 || Near(p->offset, 0.0, kSame))) {
+      // The centre (or a median point) without a package surface gets no layer point of its own but
+      // becomes the previous point: the next point's step point puts the layer under it, as deep as at
+      // that point, so that the layer follows a crown instead of running straight across it.
+      P = p;
       continue;
     }
     const bool isLow = Near(t, low, kSame), isHigh = Near(t, high, kSame);
@@ -334,7 +366,10 @@ void Thick::Side(int side) {
         }
         const SfCode sc = Defined(L) ? StepCode(Code(P), 1) : Code(P);
         const GeoPoint2d at{P->offset, P->height - d};
-        if (!HasPointAt(line, at)) step = Add(line, side, at.x, at.y, sc);
+        // No step point where the layer has a point already, nor on p's own layer point (P at p's
+        // offset and height: line 0 coding its centre twice).
+        const bool onOwn = Near(at.x, p->offset, kNear) && Near(at.y, p->height - t, kNear);
+        if (!onOwn && !HasPointAt(line, at)) step = Add(line, side, at.x, at.y, sc);
         const SfPavementSurface* s = pSfPavementPackageSurfaceFor(package, code, line0);
         change = subgradeSteps && cls >= 0 && s && cls != s->source && !Near(d, t, kSame) &&
                  !boSfXsBuildSameLayerValue(soil, rock, code, layer, line0);
@@ -478,7 +513,7 @@ void vSfXsBuildPavementLayerLine(SfDb* db, SfSection* section, const GrPolygonSe
     vSfXsBuildUnfoldLine(m.line);
     if (!hadLine5) {
       vSfXsBuildUnfoldLineKeep(line5, m.line);
-      vSfXsBuildRemoveDupPts(line5, 0);
+      RemoveDupPtsKeepOuter(line5);
       vSfXsBuildRepairOverhangs(line5, m.line);
       vSfSectLineOrderCodes(line5);
       boSfSectLineTrimUndefined(line5);
@@ -540,6 +575,10 @@ void vSfXsTakeRoadCodes(SfSectionLine* line, const SfSectionLine* line0) {
     if (!Defined(r) || Major(Code(r)) >= 4) continue;
     const int side = iSfCodeGetSideOrBoth(Code(r));
     if (side == 1 || side == 2) {
+      // Where line 0 itself steps at r's offset (a curb), only the step's innermost point of r's side
+      // codes the layer, the same on either side: walking line 0 left to right, a later point would
+      // recode the layer's points with the outer code on the right and the inner one on the left.
+      if (StepsInward(line0, r, side)) continue;
       // The layer's points at r's offset (a vertical step, or the ends of two runs): the innermost
       // takes r's code and each one outward of it the code one minor step further out, the same on
       // either side.

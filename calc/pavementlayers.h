@@ -9,7 +9,10 @@
 // - Every other mode (vSfXsBuildLayerByThickness): every line-0 point is copied down by the cumulative
 //   thickness of the working package down to the layer; the thickness markers decide the special
 //   cases: 999999 leaves the point out, -999999 lays the layer on the surface, 1000001 continues the
-//   layer's own slope until it meets line 0.
+//   layer's own slope until it meets line 0. Where a side starts with points without a package
+//   surface (the centre, a median), the outermost of them gets a layer point at the depth of the
+//   first point that has one, so that the layer keeps its thickness under a crown; where the two
+//   sides' depths at the centre differ, the layer steps there.
 //
 // A layer line is built only when the section has none of that identifier; lines left with fewer
 // than two points are removed. Gap points (height -99999) separate the runs of a layer line. Nothing is
@@ -45,7 +48,8 @@ void vSfXsTieInnerEnds(SfSectionLine* line, const SfSectionLine* line0, SfDb* db
 // Gives the line the codes of line 0's points of major part below 4: a point at the same offset takes
 // the code (of several there, a step, the innermost of the code's side, and each one outward of it the
 // code one minor step further out, alike on both sides), else a point with the code is inserted where
-// the line has a height.
+// the line has a height. Where line 0 itself steps (a curb), only the step's innermost point of its
+// side gives its code.
 void vSfXsTakeRoadCodes(SfSectionLine* line, const SfSectionLine* line0);
 
 // ---- by thickness ----

@@ -80,22 +80,103 @@ TEST(LayerByThickness, CumulativeDepthsAndLayersWithoutThickness) {
   SfPavementPackage* p = road.Package(0, 1);
   Surfaces(p, {C(2, 1, 1), C(3, 1, 1), C(2, 1, 2), C(3, 1, 2)}, {{0, 0.05}, {6, 0.5}});
   road.BuildAll(p);
-  // 0.05 and 0.55 below every coded line-0 point; the layer runs out along its own slope to the
+  // 0.05 and 0.55 below every coded line-0 point, and as deep below the crown, which has no package
+  // surface: the lane edge's depth is carried in to it. The layer runs out along its own slope to the
   // slope of line 0 (a point of major part 5 ends each side). Layers without a thickness get no line.
   ExpectRows(road.cs.Theo(50), {{-5.178571f, -0.153571f, -30101},
                                 {-5, -0.15f, -30100},
                                 {-3.5f, -0.12f, -20100},
+                                {0, -0.05f, 0},
                                 {3.5f, -0.12f, 20100},
                                 {5, -0.15f, 30100},
                                 {5.178571f, -0.153571f, 30101}});
   ExpectRows(road.cs.Theo(70), {{-6.964286f, -0.689286f, -30101},
                                 {-5, -0.65f, -30100},
                                 {-3.5f, -0.62f, -20100},
+                                {0, -0.55f, 0},
                                 {3.5f, -0.62f, 20100},
                                 {5, -0.65f, 30100},
                                 {6.964286f, -0.689286f, 30101}});
   for (int none : {51, 52, 60, 61, 62, 71, 72, 73}) EXPECT_EQ(road.cs.Theo(none), nullptr) << none;
   EXPECT_EQ(vnt_test::RowsOf(line0).size(), 7u);  // line 0 untouched
+}
+
+// A crowned carriageway whose centre has no package surface: each side's layer is as thick under the
+// crown as at its lane edge, carried in from the lane edge to a point at the centre; where the two
+// sides' thicknesses differ the layer steps there. Either side may be built first.
+TEST(LayerByThickness, AsThickUnderTheCrownAsAtTheLaneEdges) {
+  const std::vector<P> line0 = {{-4.5f, 99.912f, C(1, 2, 1)}, {-3.5f, 99.952f, C(1, 1, 1)}, {0, 100.04f, 0},
+                                {3.5f, 99.952f, C(1, 1, 2)},  {4.5f, 99.912f, C(1, 2, 2)}};
+  struct Case {
+    double left, right;  // layer 50 at 1.01 and 1.02 of each side
+    std::vector<P> rows;
+  } cases[] = {
+      {0.05, 0.05,
+       {{-4.5f, 99.862f, C(1, 2, 1)}, {-3.5f, 99.902f, C(1, 1, 1)}, {0, 99.99f, 0}, {3.5f, 99.902f, C(1, 1, 2)},
+        {4.5f, 99.862f, C(1, 2, 2)}}},
+      {0.05, 0.08,
+       {{-4.5f, 99.862f, C(1, 2, 1)}, {-3.5f, 99.902f, C(1, 1, 1)}, {0, 99.99f, 0}, {0, 99.96f, 0},
+        {3.5f, 99.872f, C(1, 1, 2)}, {4.5f, 99.832f, C(1, 2, 2)}}},
+      {0.08, 0.05,
+       {{-4.5f, 99.832f, C(1, 2, 1)}, {-3.5f, 99.872f, C(1, 1, 1)}, {0, 99.96f, 0}, {0, 99.99f, 0},
+        {3.5f, 99.902f, C(1, 1, 2)}, {4.5f, 99.862f, C(1, 2, 2)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << " left, " << c.right << " right");
+    Paved road;
+    road.cs.AddTheo(0, line0);
+    SfPavementPackage* p = road.Package(0, 1);
+    Surfaces(p, {C(1, 1, 1), C(1, 2, 1)}, {{0, c.left}});
+    Surfaces(p, {C(1, 1, 2), C(1, 2, 2)}, {{0, c.right}});
+    vSfXsBuildLayerByThickness(road.cs.db, road.cs.section, nullptr, 50, road.pavement, p, nullptr, nullptr);
+    ExpectRows(road.cs.Theo(50), c.rows);
+    // The side walks alone, right before left.
+    SfSectionLine* line = road.cs.AddTheo(51, {});
+    for (int side : {2, 1})
+      vSfXsBuildLayerSideByThickness(road.design, road.cs.section, line, nullptr, road.cs.TheoId(50), side,
+                                     road.pavement, p, nullptr, nullptr, road.cs.Theo(0));
+    ExpectRows(line, c.rows);
+  }
+}
+
+// Line 0 coding its centre twice, the left lane's code at the centre then 0 (as imported roads do):
+// the left lane's layer point at the centre is the one point there.
+TEST(LayerByThickness, ACentreCodedTwiceGetsOnePoint) {
+  Paved road;
+  road.cs.AddTheo(0, {{-3.5f, -0.0875f, C(1, 1, 1)}, {0, 0, C(1, 1, 1)}, {0, 0, 0}, {3.5f, -0.0875f, C(1, 1, 2)}});
+  SfPavementPackage* p = road.Package(0, 1);
+  Surfaces(p, {C(1, 1, 1), C(1, 1, 2)}, {{0, 0.05}});
+  vSfXsBuildLayerByThickness(road.cs.db, road.cs.section, nullptr, 50, road.pavement, p, nullptr, nullptr);
+  ExpectRows(road.cs.Theo(50), {{-3.5f, -0.1375f, C(1, 1, 1)}, {0, -0.05f, C(1, 1, 1)}, {3.5f, -0.1375f, C(1, 1, 2)}});
+}
+
+// A median without package surfaces between the carriageways: the layer is carried in to the median's
+// edges; without the layer's UNDERMEDIAN flag it is split at the centre, with it the ends are tied to a
+// steep median's slopes (and split), while under a flat median the layer runs across.
+TEST(LayerByThickness, UnderAMedian) {
+  const std::vector<P> lanes = {{1, 0, C(0, 1, 2)}, {4.5f, -0.1f, C(1, 1, 2)}};
+  struct Case {
+    const char* what;
+    float centre;  // line 0's height at the centre
+    bool underMedian;
+    std::vector<P> rows;  // the right side, mirrored
+  } cases[] = {
+      {"split", -0.2f, false, {{0, G, 0}, {1, -0.05f, C(0, 1, 2)}, {4.5f, -0.15f, C(1, 1, 2)}}},
+      {"tied to a steep median", -0.2f, true, {{0, G, 0}, {0.75f, -0.05f, C(0, 1, 2)}, {4.5f, -0.15f, C(1, 1, 2)}}},
+      {"across a flat median", -0.02f, true, {{1, -0.05f, C(0, 1, 2)}, {4.5f, -0.15f, C(1, 1, 2)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Paved road;
+    std::vector<P> right = lanes;
+    right.insert(right.begin(), P{0, c.centre, 0});
+    road.cs.AddTheo(0, vnt_test::BothSides(right));
+    SfPavementPackage* p = road.Package(0, 1);
+    Surfaces(p, {C(1, 1, 1), C(1, 1, 2)}, {{0, 0.05}});
+    vSfPavementPackageSetUnderMedian(p, 0, c.underMedian ? 1 : 0);
+    vSfXsBuildLayerByThickness(road.cs.db, road.cs.section, nullptr, 50, road.pavement, p, nullptr, nullptr);
+    ExpectRows(road.cs.Theo(50), vnt_test::BothSides(c.rows));
+  }
 }
 
 // Line 0 of the right side only: a sag at 1.01, the carriageway, the shoulder falling at 3.02.
@@ -114,11 +195,12 @@ TEST(LayerByThickness, Markers) {
     double v[4];  // layer 50 at 1.01, 2.01, 3.01, 3.02
     std::vector<P> rows;
   } cases[] = {
-      // 999999 at 2.01: no layer point at 3.5.
+      // 999999 at 2.01: no layer point at 3.5. The centre, without a surface, is as deep as 1.01.
       {{0.05, in, 0.05, 0.05},
-       {{2, -0.25f, 10100}, {5, -0.15f, 30100}, {6, -0.35f, 30200}, {6.333333f, -0.416667f, 30201}}},
-      // -999999 inside: the layer lies on line 0 up to where the piece 2.0 inward of the step point at
-      // 3.5 meets line 0, then steps down to the ordinary depth.
+       {{0, -0.05f, 0}, {2, -0.25f, 10100}, {5, -0.15f, 30100}, {6, -0.35f, 30200}, {6.333333f, -0.416667f, 30201}}},
+      // -999999 inside: the layer lies on line 0 (from 1.01, the centre taking no point) up to where
+      // the piece 2.0 inward of the step point at 3.5 meets line 0, then steps down to the ordinary
+      // depth.
       {{lo, lo, 0.05, 0.05},
        {{2, -0.2f, 10100},
         {3.03125f, -0.110625f, 20100},
@@ -129,9 +211,15 @@ TEST(LayerByThickness, Markers) {
       // -999999 outside: the layer's own slope (rising out of the sag) meets line 0, then the layer
       // follows line 0.
       {{0.05, 0.05, lo, lo},
-       {{2, -0.25f, 10100}, {3.5f, -0.12f, 20100}, {3.96875f, -0.079375f, 30100}, {6, -0.3f, 30200}, {8, -1, 50100}}},
+       {{0, -0.05f, 0},
+        {2, -0.25f, 10100},
+        {3.5f, -0.12f, 20100},
+        {3.96875f, -0.079375f, 30100},
+        {6, -0.3f, 30200},
+        {8, -1, 50100}}},
       // 1000001 outside: the layer ends where its own slope meets line 0.
-      {{0.05, 0.05, hi, hi}, {{2, -0.25f, 10100}, {3.5f, -0.12f, 20100}, {3.96875f, -0.079375f, 30100}}},
+      {{0.05, 0.05, hi, hi},
+       {{0, -0.05f, 0}, {2, -0.25f, 10100}, {3.5f, -0.12f, 20100}, {3.96875f, -0.079375f, 30100}}},
   };
   for (const Case& c : cases) {
     Paved road;
@@ -161,7 +249,8 @@ TEST(LayerByThickness, SubgradeStepAtTheRockBoundary) {
   vSfPavementPackageCopy(working, soil);
   auto regions = vnt_test::MakeRegionSet();
   vnt_test::AddRegion(regions.get(), 6, {{4, -10}, {30, -10}, {30, 2}, {8, -0.2}, {4, -0.6}});
-  const std::vector<P> head{{2, -0.59f, 10100}, {3.5f, -0.62f, 20100}, {5, -0.65f, 30100}};
+  // The centre, without a surface, as deep as 1.01.
+  const std::vector<P> head{{0, -0.55f, 0}, {2, -0.59f, 10100}, {3.5f, -0.62f, 20100}, {5, -0.65f, 30100}};
   const std::vector<P> tail{{6.5f, -0.78f, 30200}, {7.660714f, -0.803214f, 30201}};
   struct Case {
     int bits;
@@ -200,8 +289,9 @@ TEST(LayerByThickness, TheOuterEndStopsAtTheNearerSideOfADitch) {
   Surfaces(p, {C(2, 1, 1), C(3, 1, 1), C(2, 1, 2), C(3, 1, 2)}, {{0, 0.05}});
   vSfXsBuildLayerByThickness(road.cs.db, road.cs.section, nullptr, 50, road.pavement, p, nullptr, nullptr);
   // The slope -0.02 from (5, -0.15) meets the ditch's inner slope at 5.056818; the cut slope beyond
-  // the ditch it would meet at 8.13.
-  ExpectRows(road.cs.Theo(50), vnt_test::BothSides({{3.5f, -0.12f, C(2, 1, 2)},
+  // the ditch it would meet at 8.13. Under the crown the layer is as deep as at 2.01.
+  ExpectRows(road.cs.Theo(50), vnt_test::BothSides({{0, -0.05f, 0},
+                                                    {3.5f, -0.12f, C(2, 1, 2)},
                                                     {5, -0.15f, C(3, 1, 2)},
                                                     {5.056818f, -0.151136f, iSfCodeAddMinor(C(3, 1, 2), 2, 1)}}));
 }
@@ -209,26 +299,43 @@ TEST(LayerByThickness, TheOuterEndStopsAtTheNearerSideOfADitch) {
 // The road codes of a layer in mode 1: where the layer has several points at the offset of a line-0
 // point (a vertical step, or the ends of two runs), the innermost takes the code and each one outward
 // of it the code one minor step further out, on either side; without a point there one is put in.
+// Where line 0 itself steps (a curb, its outer point coded one minor step out), only the step's inner
+// point codes the layer there, on either side.
 TEST(PavementLayerLine, RoadCodesOfAStepAlikeOnBothSides) {
   const std::vector<P> line0 = {{0, 0, 0}, {2, -0.04f, C(1, 1, 2)}, {3.5f, -0.07f, C(2, 1, 2)}, {5, -0.1f, C(3, 1, 2)}};
   const SfCode outer = iSfCodeAddMinor(C(2, 1, 2), 2, 1);
+  std::vector<P> curb = line0;
+  curb.insert(curb.begin() + 3, P{3.5f, 0.08f, outer});
+  curb.back().height = 0.05f;
   struct Case {
     const char* what;
+    const std::vector<P>& line0;
     std::vector<P> layer, coded;  // right sides, mirrored
   };
   const Case cases[] = {
       {"a vertical step",
+       line0,
        {{0, -0.5f}, {3.5f, -0.55f}, {3.5f, -0.75f}, {5, -0.8f}},
        {{0, -0.5f}, {2, -0.5285714f, C(1, 1, 2)}, {3.5f, -0.55f, C(2, 1, 2)}, {3.5f, -0.75f, outer},
         {5, -0.8f, C(3, 1, 2)}}},
       {"the ends of two runs",
+       line0,
        {{0, -0.5f}, {3.5f, -0.55f}, {3.5f, G}, {3.5f, -0.75f}, {5, -0.8f}},
        {{0, -0.5f}, {2, -0.5285714f, C(1, 1, 2)}, {3.5f, -0.55f, C(2, 1, 2)}, {3.5f, G}, {3.5f, -0.75f, outer},
         {5, -0.8f, C(3, 1, 2)}}},
+      {"a curb of line 0 over a layer that runs on",
+       curb,
+       {{0, -0.5f}, {3.5f, -0.55f}, {5, -0.6f}},
+       {{0, -0.5f}, {2, -0.5285714f, C(1, 1, 2)}, {3.5f, -0.55f, C(2, 1, 2)}, {5, -0.6f, C(3, 1, 2)}}},
+      {"a curb of line 0 over a layer that steps with it",
+       curb,
+       {{0, -0.5f}, {3.5f, -0.55f}, {3.5f, -0.4f}, {5, -0.45f}},
+       {{0, -0.5f}, {2, -0.5285714f, C(1, 1, 2)}, {3.5f, -0.55f, C(2, 1, 2)}, {3.5f, -0.4f, outer},
+        {5, -0.45f, C(3, 1, 2)}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    vnt_test::Line surface(vnt_test::BothSides(line0));
+    vnt_test::Line surface(vnt_test::BothSides(c.line0));
     vnt_test::Line layer(vnt_test::BothSides(c.layer));
     vSfXsTakeRoadCodes(layer.line, surface.line);
     ExpectRows(layer.line, vnt_test::BothSides(c.coded));

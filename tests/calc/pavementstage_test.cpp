@@ -100,7 +100,7 @@ TEST(PavementStage, ThicknessLayersOfTheWorkingPackage) {
   ExpectRows(road.cs.Theo(50), {{-5.178571f, -0.153571f, -30101},
                                 {-5, -0.15f, -30100},
                                 {-3.5f, -0.12f, -20100},
-                                {0, -0.12f},  // the centre point the surface-edge build adds to every layer
+                                {0, -0.05f},  // under the crown as deep as at the lane edges
                                 {3.5f, -0.12f, 20100},
                                 {5, -0.15f, 30100},
                                 {5.178571f, -0.153571f, 30101}});

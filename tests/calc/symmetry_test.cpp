@@ -293,6 +293,17 @@ std::vector<Variant> Variants() {
          o.slopeTops = true;
        }),
        {0, 1, 9}},
+      // Line 0 steps straight up at the outer end of each shoulder (a curb): the base layer graded
+      // across it takes the code of the step's inner point there on both sides, and the surface edges
+      // (line 5) and line 1 built on that code follow alike.
+      {"curbs at the shoulders", With([](GenRoadOptions& o) { o.curbs = true; }), {0, 1, 5, 50, 60, 70}},
+      // In mode 1 the layers' stone slopes start at the curb's top and end where they start: line 5
+      // keeps the constructed point on both sides.
+      {"mode 1 with curbs", With([](GenRoadOptions& o) {
+         o.superstructure = 1;
+         o.curbs = true;
+       }),
+       {0, 1, 5, 50, 60, 70}},
       {"theoretical kind 3", With([](GenRoadOptions& o) { o.theoKind = 3; }), {0, 1, 5}},
       {"kind 3 without surface edges", With([](GenRoadOptions& o) {
          o.theoKind = 3;

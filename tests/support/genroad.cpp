@@ -12,10 +12,12 @@
 #include "design/erosion.h"
 #include "design/gradings.h"
 #include "design/landscaping.h"
+#include "design/nrmparams.h"
 #include "design/pavement.h"
 #include "design/rangetables.h"
 #include "design/surfgen.h"
 #include "design/tunnelparam.h"
+#include "foundation/linklist.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/layernames.h"
 #include "roaddb/masstypelayer.h"
@@ -298,6 +300,19 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
     e->stoneIntermedLeft = e->stoneIntermedRight = o.stoneIntermedSlope;
     e->excavLeft = e->excavRight = o.excavSlope;
     vSfDesignSetExcavSlopes(design, slopes);
+  }
+  // Curbs: the branch chain of the coded road parameters, laid out from the road's edge before its
+  // ditch, holds one item on each side that rises 0.15 at the same offset.
+  if (o.curbs) {
+    SfNrmParams* nrm = SfNrmParamsCreate();
+    for (int side : {1, 2}) {
+      SfNrmBrChain* chain = pSfNrmParamsAddBrChain(nrm);
+      chain->number = side;
+      chain->chainage = 0.0;
+      auto* rise = static_cast<SfNrmBrChainItem*>(pSLinkAddObj(&chain->items, nullptr, nullptr));
+      *rise = SfNrmBrChainItem{{nullptr}, 0.15, 0.0, iSfNrmCodeIndex('Z')};
+    }
+    vSfDbSetNrmParams(db_, nrm);
   }
   // Landscaping from 20.0 out on each side: a bank 2.0 wide rising 0.5, then 2.0 falling 0.5.
   SfLandscapings* landscapings = SfLandscapingsCreate();

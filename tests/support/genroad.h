@@ -33,7 +33,9 @@
 //   cut face with rock benches, a topsoil layer and unsuitable soil with their removals (which then
 //   build lines 3 and 4, so the surface groups of those lines are left out), superstructure mode 1 with
 //   its stone and excavation slopes, the simpler corridor line of theoretical kind 3, and the KORVA
-//   gradings, surface edges, plasters and erosion protection each left out.
+//   gradings, surface edges, plasters and erosion protection each left out, and a curb at the outer end
+//   of each shoulder (the coded road parameters' branch chain: line 0 steps straight up there, its two
+//   points, 1.02 and 3.9901, at one offset).
 #pragma once
 
 #include <string>
@@ -75,6 +77,7 @@ struct GenRoadOptions {
   double stoneIntermedSlope = 1.5;  //   the intermediate stone slopes, both sides
   double excavSlope = 1.5;       //   the excavation slopes from line 5's ends, both sides
   int theoKind = 1;              // the theoretical kind the engine builds (3: the simpler corridor line)
+  bool curbs = false;            // line 0 steps straight up 0.15 at both shoulders' outer ends (a curb)
 };
 constexpr int kGenRoadComposedJoined = 80;   // composed line: ditch lines joined
 constexpr int kGenRoadComposedOutline = 81;  // composed line: outline of pavement layers
