@@ -109,6 +109,31 @@ TEST(RockBench, WiderThanARockSegment) {
   }
 }
 
+// A rock face that ends on a rock vertex: the bench starts from the next rock point outward on either
+// side (the vertex is the face's own end, not a bench point), so a mirrored section gets mirrored
+// benches.
+TEST(RockBench, AFaceEndingOnARockVertexBenchesAlikeOnBothSides) {
+  BenchRoad road(0.0, 200.0, 1.5, 0.0);
+  SfRockBench* left = pSfRockBenchInsert(pSfRockBenchesGetLeft(road.benches), 0.0);
+  left->to = 200.0;
+  vSfRockBenchSetMinWidth(left, 1.5);
+  vSfRockBenchSetAddWidth(left, 0.0);
+  vSfRockBenchSetMinHeight(left, 0.0);
+  // Soil over rock whose top has vertices at the faces' ends (+-5, 8.5) and falls by 0.5 to (+-9, 6.5).
+  auto set = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(set.get(), 1, vnt_test::Box(-50, -20, 50, 10));
+  vnt_test::AddRegion(set.get(), 6,
+                      {{-50, -20}, {50, -20}, {50, 6.5}, {9, 6.5}, {5, 8.5}, {-5, 8.5}, {-9, 6.5}, {-50, 6.5}});
+  Line right({{0, 10}, {5, 8.5f, Code(5, 1, 0, 2)}});
+  Line leftLine({{-5, 8.5f, Code(5, 1, 0, 1)}, {0, 10}});
+  ASSERT_TRUE(
+      SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, right.line, right.At(1), 2, 2.0, 0.0, set.get()));
+  ASSERT_TRUE(
+      SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, leftLine.line, leftLine.At(0), 1, 2.0, 0.0, set.get()));
+  ExpectRows(right.line, {{0, 10}, {5, 8.5f, Code(5, 1, 0, 2)}, {6.5f, 7.75f, Code(5, 99, 1, 2)}});
+  ExpectRows(leftLine.line, {{-6.5f, 7.75f, Code(5, 99, 1, 1)}, {-5, 8.5f, Code(5, 1, 0, 1)}, {0, 10}});
+}
+
 // A section with design data (no removal tables) and line 0 ending at the right road edge.
 struct SlopeRoad {
   CalcSection cs;
