@@ -211,7 +211,6 @@ constexpr double kSame = 1e-5;         // equal offsets and heights
 constexpr double kPieceTol = 0.0001;   // a piece that ends on the current end adds nothing
 constexpr double kCrossTol = 0.0005;   // crossings of construction segments with section lines
 
-
 // The reference point a width code leads to: the first point at or beyond the code going outward, else
 // the point just inside where it would lie.
 const SfSectionPoint* WidthCodePoint(const SfSectionLine* reference, SfCode code, int side) {
