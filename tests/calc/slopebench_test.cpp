@@ -11,7 +11,10 @@
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sfdb.h"
+#include "roaddb/layerid.h"
+#include "roaddb/sectionset.h"
 #include "support/calcsection.h"
+#include "support/genroad.h"
 #include "support/regionpolys.h"
 #include "support/sectlines.h"
 
@@ -132,6 +135,39 @@ TEST(RockBench, AFaceEndingOnARockVertexBenchesAlikeOnBothSides) {
       SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, leftLine.line, leftLine.At(0), 1, 2.0, 0.0, set.get()));
   ExpectRows(right.line, {{0, 10}, {5, 8.5f, Code(5, 1, 0, 2)}, {6.5f, 7.75f, Code(5, 99, 1, 2)}});
   ExpectRows(leftLine.line, {{-6.5f, 7.75f, Code(5, 99, 1, 1)}, {-5, 8.5f, Code(5, 1, 0, 1)}, {0, 10}});
+}
+
+// The same on a whole mirrored road: at chainage 985 of the generated road with a rock cut under
+// deep cuts and a ground drawn every 1.0, the rock faces end on the rock vertices at (+-7, 102.0914)
+// and a bench follows on each side; line 0 is its own mirror image.
+TEST(RockBench, AMirroredRoadWithItsRockFacesOnRockVerticesRebuildsMirrored) {
+  vnt_test::GenRoadOptions o;
+  o.symmetric = true;
+  o.sections = 2;
+  o.spacing = 985.0 / 1.5;  // the second section at 985
+  o.rockCut = true;
+  o.topsoil = 1;
+  o.groundLift = 4.0;
+  o.rockDepth = 0.5;
+  o.groundStep = 1.0;
+  vnt_test::GenRoad road(o);
+  ASSERT_TRUE(road.Rebuild());
+  const SfSection* section = road.SectionAt(985.0);
+  ASSERT_TRUE(section);
+  const SfSectionLine* line0 = pSfSectFindLine(section, lSfLayerIdMake(iSfDbGetCalcTheo(road.db()), 0));
+  std::vector<const SfSectionPoint*> pts;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line0); p; p = pSfSectPtGetNext(p))
+    if (boSfSectPtIsDefined(p)) pts.push_back(p);
+  int benches = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const SfSectionPoint* a = pts[i];
+    const SfSectionPoint* b = pts[pts.size() - 1 - i];
+    EXPECT_NEAR(a->offset, -b->offset, 1e-3) << i;
+    EXPECT_NEAR(a->height, b->height, 1e-3) << i;
+    EXPECT_EQ(iSfSectPtGetCode(a), -iSfSectPtGetCode(b)) << i;
+    if (iSfSectPtGetCode(a) == Code(5, 99, 1, 2)) ++benches;
+  }
+  EXPECT_EQ(benches, 1);
 }
 
 // A section with design data (no removal tables) and line 0 ending at the right road edge.
