@@ -211,11 +211,6 @@ constexpr double kSame = 1e-5;         // equal offsets and heights
 constexpr double kPieceTol = 0.0001;   // a piece that ends on the current end adds nothing
 constexpr double kCrossTol = 0.0005;   // crossings of construction segments with section lines
 
-// The outward slope of point's inner segment.
-bool InnerSlope(const SfSectionPoint* point, int side, double* slope) {
-  return point && SegSlope(pSfSectPtStepIn(point, side), point, side, slope);
-}
-
 // The reference point a width code leads to: the first point at or beyond the code going outward, else
 // the point just inside where it would lie.
 const SfSectionPoint* WidthCodePoint(const SfSectionLine* reference, SfCode code, int side) {
@@ -233,19 +228,25 @@ bool StretchCrossesLine(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectio
   return line && boSfXsBuildXYSegCrossLine(&a, &b, line, out, side == 2 ? 1 : 0, kCrossTol) != 0;
 }
 
-}  // namespace
-
-bool boSfXsEndSlopeMeetsLine(const SfSectionLine* /*line*/, const SfSectionPoint* end, double* width, double* slope,
-                             const SfSectionLine* referenceLine, int side) {
+// boSfXsEndSlopeMeetsLine with the end segment running from in to the end.
+bool EndSlopeMeets(const SfSectionPoint* in, const SfSectionPoint* end, double* width, double* slope,
+                   const SfSectionLine* referenceLine, int side) {
   if (width) *width = kUndef;
   if (slope) *slope = kUndef;
   double s = kUndef;
-  if (!end || (side != 1 && side != 2) || !InnerSlope(end, side, &s)) return false;
+  if (!end || (side != 1 && side != 2) || !SegSlope(in, end, side, &s)) return false;
   if (slope) *slope = s;
   const GeoPoint2d a{end->offset, end->height};
   const GeoPoint2d b{end->offset + Out(side) * kConstruct, end->height + s * kConstruct};
   GeoPoint2d x{};
   return StretchCrossesLine(a, b, referenceLine, side, &x);
+}
+
+}  // namespace
+
+bool boSfXsEndSlopeMeetsLine(const SfSectionLine* /*line*/, const SfSectionPoint* end, double* width, double* slope,
+                             const SfSectionLine* referenceLine, int side) {
+  return EndSlopeMeets(end ? pSfSectPtStepIn(end, side) : nullptr, end, width, slope, referenceLine, side);
 }
 
 bool boSfXsWidthToCodePt(const SfKorvaGradingSect* sect, const SfSectionPoint* end, double* width, double* slope,
@@ -262,10 +263,12 @@ bool boSfXsWidthToCodePt(const SfKorvaGradingSect* sect, const SfSectionPoint* e
   return true;
 }
 
-bool boSfXsKorvaEndWidthSlope(const SfKorvaGradingSect* sect, double chainage, const SfSectionLine* bottomLine,
-                              int layerNumber, SfSectionLine* line, SfSectionPoint* end, double* width,
-                              double* slope, const SfSectionLine* referenceLine, int side, GeoPoint2d* crossing,
-                              bool* crossed) {
+namespace {
+
+// boSfXsKorvaEndWidthSlope with the end segment running from in (may be null: no end segment) to the end.
+bool EndWidthSlope(const SfKorvaGradingSect* sect, double chainage, const SfSectionLine* bottomLine, int layerNumber,
+                   SfSectionPoint* end, const SfSectionPoint* in, double* width, double* slope,
+                   const SfSectionLine* referenceLine, int side, GeoPoint2d* crossing, bool* crossed) {
   double w = kUndef, s = kUndef;
   if (crossed) *crossed = false;
   auto report = [&](bool result) {
@@ -277,7 +280,7 @@ bool boSfXsKorvaEndWidthSlope(const SfKorvaGradingSect* sect, double chainage, c
   const double out = Out(side);
   switch (sect->widthMethod) {
     case 0: {
-      const bool meets = boSfXsEndSlopeMeetsLine(line, end, &w, &s, referenceLine, side);
+      const bool meets = EndSlopeMeets(in, end, &w, &s, referenceLine, side);
       if (!meets || layerNumber == 10) boSfXsKorvaSectSlope(sect, chainage, bottomLine, &s, end->offset, referenceLine, side);
       w = kUndef;
       return report(true);
@@ -285,7 +288,6 @@ bool boSfXsKorvaEndWidthSlope(const SfKorvaGradingSect* sect, double chainage, c
     case 1:
       return report(boSfXsWidthToCodePt(sect, end, &w, &s, referenceLine, side));
     case 2: {
-      const SfSectionPoint* in = pSfSectPtStepIn(end, side);
       if (sect->widthCode == -99999 || sect->widthCode == 0 || !in || !boSfSectPtIsDefined(in)) return report(false);
       double endSlope = kUndef;
       const bool hasSlope = SegSlope(in, end, side, &endSlope);
@@ -317,14 +319,24 @@ bool boSfXsKorvaEndWidthSlope(const SfKorvaGradingSect* sect, double chainage, c
           return report(true);
         }
       }
-      if (boSfXsEndSlopeMeetsLine(line, end, &w, &s, referenceLine, side)) return report(true);
+      if (EndSlopeMeets(in, end, &w, &s, referenceLine, side)) return report(true);
       return report(boSfXsWidthToCodePt(sect, end, &w, &s, referenceLine, side));
     }
     case 3:
-      return report(InnerSlope(end, side, &s));
+      return report(SegSlope(in, end, side, &s));
     default:
       return report(false);
   }
+}
+
+}  // namespace
+
+bool boSfXsKorvaEndWidthSlope(const SfKorvaGradingSect* sect, double chainage, const SfSectionLine* bottomLine,
+                              int layerNumber, SfSectionLine* /*line*/, SfSectionPoint* end, double* width,
+                              double* slope, const SfSectionLine* referenceLine, int side, GeoPoint2d* crossing,
+                              bool* crossed) {
+  return EndWidthSlope(sect, chainage, bottomLine, layerNumber, end, end ? pSfSectPtStepIn(end, side) : nullptr, width,
+                       slope, referenceLine, side, crossing, crossed);
 }
 
 void vSfXsFollowRefLine(SfSectionLine* line, const SfSectionPoint* end, int side, const SfSectionLine* referenceLine,
@@ -414,6 +426,7 @@ struct GradingSide {
   bool startedBefore = false;       // the other side started the line
   bool firstForLine = false;        // no surface of the line has been built yet
   bool onGround = false;            // the landscaping end test or region 99 took the end
+  bool through = true;              // an end still at the centre may continue the other side's first piece
 
   bool Follows() const { return layer != 2 && layer != 10; }
   void Follow() {
@@ -422,6 +435,7 @@ struct GradingSide {
   SfSectionPoint* Extend(double width, double slope) {
     return pSfSectLineExtendSide(line, side, width, slope, 0);
   }
+  const SfSectionPoint* EndInner() const;
   bool Ordinary(const SfKorvaGradingSurf* s, bool last);
   bool EndSurface(const SfKorvaGradingSurf* s);
   void SlopeOut(double slope);
@@ -502,14 +516,22 @@ void GradingSide::SlopeOut(double slope) {
   Follow();
 }
 
+// The inner point of the end segment: the end's inner neighbour; for an end still at the centre the
+// other side's first point, when that side's piece may be continued through the centre, else none.
+const SfSectionPoint* GradingSide::EndInner() const {
+  if (!cur) return nullptr;
+  if (!through && !(static_cast<double>(cur->offset) * Out(side) > kSame)) return nullptr;
+  return pSfSectPtStepIn(cur, side);
+}
+
 // An end surface: the continuation beyond the last piece. The side always ends here.
 bool GradingSide::EndSurface(const SfKorvaGradingSurf* s) {
   const SfKorvaGradingSect* sect = pSfKorvaGradingSurfFindSectAt(s, section->chainage);
   double w = kUndef, sl = kUndef;
   GeoPoint2d x{};
   bool crossed = false;
-  const bool ok = sect && boSfXsKorvaEndWidthSlope(sect, section->chainage, bottom, layer, line, cur, &w, &sl, ref,
-                                                   side, &x, &crossed);
+  const bool ok = sect && EndWidthSlope(sect, section->chainage, bottom, layer, cur, EndInner(), &w, &sl, ref, side,
+                                        &x, &crossed);
   if (ok && !DefinedValue(w) && DefinedValue(sl)) {
     SlopeOut(sl);
   } else if (ok && DefinedValue(w) && DefinedValue(sl)) {
@@ -527,13 +549,16 @@ bool GradingSide::EndSurface(const SfKorvaGradingSurf* s) {
 
 }  // namespace
 
-void vSfXsBuildKorvaGradingSide(SfDb* db, const SfAlignLineSet* alignLines, SfSection* section,
-                                const GrPolygonSet* regions, int side, const DLinkList* surfaces,
-                                const SfKorvaGradingSurf* first, SfSectionLine* line, double startHeight,
-                                double* leftStartHeight, const SfSectionLine* referenceLine, bool trial,
-                                const SfSectionLine* bottomLine, double* requiredDepth, bool* started,
-                                int landscapingType, const GrPolygon* region99, const GrPolygon* corridorBelow1,
-                                const GrPolygon* corridorBelow0) {
+namespace {
+
+// vSfXsBuildKorvaGradingSide; through tells whether an end surface met while the side's end is still
+// the centre may continue the other side's first piece through the centre.
+void BuildSide(SfDb* db, const SfAlignLineSet* alignLines, SfSection* section, const GrPolygonSet* regions, int side,
+               const DLinkList* surfaces, const SfKorvaGradingSurf* first, SfSectionLine* line, double startHeight,
+               double* leftStartHeight, const SfSectionLine* referenceLine, bool trial,
+               const SfSectionLine* bottomLine, double* requiredDepth, bool* started, int landscapingType,
+               const GrPolygon* region99, const GrPolygon* corridorBelow1, const GrPolygon* corridorBelow0,
+               bool through) {
   if (!db || !section || !line || !started || !first || (side != 1 && side != 2)) return;
   GradingSide g{db,
                 alignLines,
@@ -553,16 +578,19 @@ void vSfXsBuildKorvaGradingSide(SfDb* db, const SfAlignLineSet* alignLines, SfSe
                 corridorBelow0,
                 pSfSectFindLine(section, lSfLayerIdMake(iSfDbGetCalcTheo(db), 0))};
   if (!g.line0) g.line0 = referenceLine;
+  g.through = through;
   g.startedBefore = *started;
   g.firstForLine = !*started;
   if (g.startedBefore) g.cur = g.start = SideEnd(line, side);
   const double x = section->chainage;
-  bool stepAtCentre = g.startedBefore && side == 2 && leftStartHeight &&
-                      std::fabs(*leftStartHeight - startHeight) > kSame;
+  // The side's own start height; a side built after the other one from another height steps at the
+  // centre.
+  const double ownStart = side == 1 && leftStartHeight ? *leftStartHeight : startHeight;
+  bool stepAtCentre = g.startedBefore && leftStartHeight && std::fabs(*leftStartHeight - startHeight) > kSame;
   bool ended = false;
   for (const SfKorvaGradingSurf* s = first; s && !ended; s = pSfKorvaGradingSurfNext(s)) {
     if (!*started) {
-      const double h = side == 1 && leftStartHeight ? *leftStartHeight : startHeight;
+      const double h = ownStart;
       // A centre point the other side built from its thicknesses at this height is shared.
       SfSectionPoint* c = SideEnd(line, side);
       if (!(c && boSfSectPtIsDefined(c) && std::fabs(c->offset) <= kSame && std::fabs(c->height - h) <= kSame))
@@ -571,7 +599,7 @@ void vSfXsBuildKorvaGradingSide(SfDb* db, const SfAlignLineSet* alignLines, SfSe
       g.cur = g.start = c;
       *started = true;
     } else if (stepAtCentre) {
-      SfSectionPoint* c = pSfSectLineAddPtValuesAtSide(line, side, 0.0f, static_cast<float>(startHeight), 0);
+      SfSectionPoint* c = pSfSectLineAddPtValuesAtSide(line, side, 0.0f, static_cast<float>(ownStart), 0);
       if (!c) return;
       g.cur = g.start = c;
       stepAtCentre = false;
@@ -595,6 +623,26 @@ void vSfXsBuildKorvaGradingSide(SfDb* db, const SfAlignLineSet* alignLines, SfSe
   }
 }
 
+// Whether the first surface of the list with a section at the chainage is an end surface.
+bool LeadsWithEnd(const SfKorvaGradingSurf* first, double chainage) {
+  for (const SfKorvaGradingSurf* s = first; s; s = pSfKorvaGradingSurfNext(s))
+    if (pSfKorvaGradingSurfFindSectAt(s, chainage)) return iSfKorvaGradingSurfIsEnd(s) != 0;
+  return false;
+}
+
+}  // namespace
+
+void vSfXsBuildKorvaGradingSide(SfDb* db, const SfAlignLineSet* alignLines, SfSection* section,
+                                const GrPolygonSet* regions, int side, const DLinkList* surfaces,
+                                const SfKorvaGradingSurf* first, SfSectionLine* line, double startHeight,
+                                double* leftStartHeight, const SfSectionLine* referenceLine, bool trial,
+                                const SfSectionLine* bottomLine, double* requiredDepth, bool* started,
+                                int landscapingType, const GrPolygon* region99, const GrPolygon* corridorBelow1,
+                                const GrPolygon* corridorBelow0) {
+  BuildSide(db, alignLines, section, regions, side, surfaces, first, line, startHeight, leftStartHeight, referenceLine,
+            trial, bottomLine, requiredDepth, started, landscapingType, region99, corridorBelow1, corridorBelow0, true);
+}
+
 void vSfXsBuildKorvaGradingLine(SfDb* db, const SfAlignLineSet* alignLines, SfSection* section,
                                 const GrPolygonSet* regions, const SfKorvaGrading* record, SfSectionLine* line,
                                 double startHeight, double* leftStartHeight, const SfSectionLine* referenceLine,
@@ -606,14 +654,31 @@ void vSfXsBuildKorvaGradingLine(SfDb* db, const SfAlignLineSet* alignLines, SfSe
   vSfSectLineClear(line);
   if (!record) return;
   const int layer = iSfLayerIdGetNumber(line->id);
+  const double chainage = section->chainage;
+  // Per side: its surface list, its first surface when the record covers the chainage there, and
+  // whether that side begins with an end surface (which continues the other side's first piece
+  // through the centre, whichever side it lies on: such a side is built second, and two sides that both
+  // begin so continue nothing of each other).
+  const DLinkList* lists[2] = {&record->left, &record->right};
+  const SfKorvaGradingSurf* firsts[2] = {nullptr, nullptr};
+  bool leadsEnd[2] = {false, false};
+  for (int i = 0; i < 2; ++i) {
+    const SfKorvaGradingSurf* first = pSfKorvaGradingSurfFirst(lists[i]);
+    if (first && boSfKorvaGradingCoversAt(record, chainage, i + 1)) {
+      firsts[i] = first;
+      leadsEnd[i] = LeadsWithEnd(first, chainage);
+    }
+  }
+  const bool rightFirst = firsts[0] && firsts[1] && leadsEnd[0] && !leadsEnd[1];
+  const int order[2] = {rightFirst ? 2 : 1, rightFirst ? 1 : 2};
   bool started = false;
-  for (int side : {1, 2}) {
-    const DLinkList* surfaces = side == 1 ? &record->left : &record->right;
-    const SfKorvaGradingSurf* first = pSfKorvaGradingSurfFirst(surfaces);
-    if (first && boSfKorvaGradingCoversAt(record, section->chainage, side)) {
-      vSfXsBuildKorvaGradingSide(db, alignLines, section, regions, side, surfaces, first, line, startHeight,
-                                 leftStartHeight, referenceLine, trial, bottomLine, requiredDepth, &started, 0,
-                                 nullptr, nullptr, nullptr);
+  for (int side : order) {
+    const DLinkList* surfaces = lists[side - 1];
+    const SfKorvaGradingSurf* first = firsts[side - 1];
+    if (first) {
+      const bool through = !(firsts[2 - side] && leadsEnd[2 - side]);
+      BuildSide(db, alignLines, section, regions, side, surfaces, first, line, startHeight, leftStartHeight,
+                referenceLine, trial, bottomLine, requiredDepth, &started, 0, nullptr, nullptr, nullptr, through);
     } else if (pavementFallback && layer != 2 && layer != 10) {
       vSfXsBuildLayerSideByThickness(design, section, line, regions, line->id, side, pavement, package, soil, rock,
                                      referenceLine);

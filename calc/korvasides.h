@@ -35,7 +35,10 @@ struct SfSectionPoint;
 // thicknesses (package, soil and rock packages, below referenceLine). The line is cleared first, so one
 // line serves any number of builds; nothing happens without design data. A trial build lays out the
 // surfaces only (no end surface, continuation or tie to the ground). requiredDepth (may be null)
-// receives layer 2's first elevation. The two sides meet in one centre point.
+// receives layer 2's first elevation. The two sides meet in one centre point. An end surface met while
+// a side's end is still the centre continues the other side's first piece through the centre: a side
+// that begins with one is built after the other, whichever side it is, and of two sides that both
+// begin so neither continues the other (each takes its own section's slope).
 void vSfXsBuildKorvaGradingLine(SfDb* db, const SfAlignLineSet* alignLines, SfSection* section,
                                 const GrPolygonSet* regions, const SfKorvaGrading* record, SfSectionLine* line,
                                 double startHeight, double* leftStartHeight, const SfSectionLine* referenceLine,
@@ -43,8 +46,8 @@ void vSfXsBuildKorvaGradingLine(SfDb* db, const SfAlignLineSet* alignLines, SfSe
                                 const SfPavement* pavement, const SfPavementPackage* package,
                                 const SfPavementPackage* soil, const SfPavementPackage* rock, bool pavementFallback);
 
-// One side of it: from the centre point (added when the line is not started yet; on side 2 a second
-// centre point at startHeight when side 1 started from a different *leftStartHeight) one straight
+// One side of it: from the centre point (added when the line is not started yet; a second centre point
+// at the side's own start height when the other side started from a different one) one straight
 // piece per surface of the side list from first outward, each from the section valid at the chainage;
 // an end surface ends the side with its continuation: a slope carried to the bottom line, a rising
 // reference segment, region 99 or the reference line itself. Points laid out get code 0; points taken

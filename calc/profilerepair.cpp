@@ -233,6 +233,10 @@ int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, 
   SfCode code = startCode;
   auto sided = [side](SfCode v) { return side == 1 ? -v : v; };
   for (; c; c = pSfSectPtStepOut(c, side)) {
+    // A gap point only separates the source's runs (it stands at the offset of the point before it,
+    // so it would fall inside the spliced stretch on one side of a mirrored section and not on the
+    // other): the defined points on either side of it are spliced, the gap itself never.
+    if (!Defined(c)) continue;
     if (side == 1 ? c->offset < toPt->offset : c->offset > toPt->offset) {
       if (code != kSfUndefined) vSfSectPtSetCode(toPt, sided(code));
       return 1;

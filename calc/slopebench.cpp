@@ -15,6 +15,7 @@
 #include "design/design.h"
 #include "design/pavement.h"
 #include "design/pavementquery.h"
+#include "foundation/geo.h"
 #include "foundation/intersect.h"
 #include "roaddb/layernames.h"
 #include "roaddb/pointsearch.h"
@@ -170,7 +171,12 @@ SfSectionPoint* SfXsBuildRockBench(const SfDb* db, const SfSection* section, SfS
                                    const SfSectionPoint* point, double height, const SfSectionLine* rockLine,
                                    const SfSectionPoint* rockPoint, double slopeLimit, int side) {
   if (!line || !Defined(point) || !rockLine || !rockPoint || !section) return nullptr;
+  // q: the first rock point outward of the point. The rock point is the end of the rock segment the
+  // point lies on, or the rock vertex it lies on: on side 1 the rock line's previous point lies
+  // outward either way; on side 2 a vertex at the point's own offset is no step outward, so the bench
+  // starts from the next one, as the left side of a mirrored section does.
   const SfSectionPoint* q = side == 1 ? pSfSectPtGetPrev(rockPoint) : rockPoint;
+  if (side == 2 && q && boGeoEqual(q->offset, point->offset)) q = pSfSectPtGetNext(q);
   if (!Defined(q)) return nullptr;
   const SfDesign* design = pSfDbGetDesign(db);
   const SfRockBench* bench = BenchAt(design, side, section->chainage);

@@ -376,6 +376,41 @@ TEST(KorvaGradingLine, EndSurfaceContinuesTheEndSlope) {
   }
 }
 
+// A side whose grading begins with an end surface carries the other side's first piece on through the
+// centre, on the left as on the right (that side is built second); two sides that both begin so each
+// take their own section's slope. So mirrored records give mirrored lines whichever side is built
+// first. The continued slope meets the reference line within reach and, meeting nothing else, the side
+// follows that line; the section's slope falls onto the bottom line.
+TEST(KorvaGradingLine, AnEndSurfaceAtTheCentreActsAlikeOnBothSides) {
+  auto end = [](SfKorvaGradingSect* c) {
+    c->widthMethod = 0;
+    c->slopeMethod = 0;
+    c->slope = -0.1;
+  };
+  const Line ref({{-6, 10, 0}, {0, 10, 0}, {6, 10, 0}});
+  const Line bottom({{-50, 9, 0}, {50, 9, 0}});
+  const SfCode left1 = iSfCodeAddMinor(0, 1, 1), right1 = iSfCodeAddMinor(0, 2, 1);
+  struct Case {
+    const char* what;
+    bool leftEnd, rightEnd;
+    std::vector<P> rows;
+  };
+  const std::vector<Case> cases = {
+      {"a piece on the left, an end surface on the right", false, true,
+       {{-6, 10, left1}, {-4, 9.1f}, {0, 9.5f}, {6, 10, right1}}},
+      {"an end surface on the left, a piece on the right", true, false,
+       {{-6, 10, left1}, {0, 9.5f}, {4, 9.1f}, {6, 10, right1}}},
+      {"end surfaces on both sides", true, true, {{-5, 9}, {0, 9.5f}, {5, 9}}},
+  };
+  for (const Case& c : cases) {
+    Graded r(70);
+    r.Surf(1, c.leftEnd ? Sect(end) : WS(4.0, -0.1), c.leftEnd);
+    r.Surf(2, c.rightEnd ? Sect(end) : WS(4.0, -0.1), c.rightEnd);
+    SCOPED_TRACE(c.what);
+    vnt_test::ExpectRows(r.Build(9.5, ref.line, false, bottom.line), c.rows);
+  }
+}
+
 // A record that covers only the right side: a pavement layer builds its left side from the
 // thicknesses and meets the right side's surfaces in one centre point; the last surface at the
 // chainage follows the reference line. Layer 2 never falls back to the thicknesses.

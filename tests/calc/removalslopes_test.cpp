@@ -200,6 +200,28 @@ TEST(FollowRock, SplicesTheRockLineWhenTheRockComesFirst) {
   EXPECT_EQ(boSfXsBuildFollowRock(plain.line, plain.At(2), 2, none.get()), 0);
 }
 
+// The rock point found for I is the first at or right of I's offset on either side; on the right it
+// must also have a point before it (the rock reaches in to I). A mirrored section meets that test
+// alike on both sides: its rock line runs left to right over mirrored rock, so a rock point at or right
+// of a right-side I always has one before it, and on the left one at or right of I always exists.
+// Here the rock is two lenses beyond I, one under each slope; the rock line's gap point stands at the
+// left lens's end, inside the stretch the left side splices, and is not spliced.
+TEST(FollowRock, AMirroredSectionFollowsItsRockAlikeOnBothSides) {
+  auto set = MakeRegionSet();
+  GrPolygon* rock = AddRegion(set.get(), 6, Box(-14, -10, -8, -2));
+  LiLineAddPInvisible(rock, nullptr, GeoPoint3d{8, -10, 0});
+  for (const GeoPoint2d& c : std::vector<GeoPoint2d>{{14, -10}, {14, -2}, {8, -2}}) YgPolygonAddP2d(rock, nullptr, c);
+  AddRegion(set.get(), 99, Box(-50, -30, 50, -5));
+  // The slope from I (+-6, 0) reaches the lens top at P (+-10, -2).
+  Line right({{0, 0}, {6, 0, Code(5, 1, 0, 2)}, {10, -2, Code(6, 1, 0, 2)}});
+  Line left({{-10, -2, Code(6, 1, 0, 1)}, {-6, 0, Code(5, 1, 0, 1)}, {0, 0}});
+  EXPECT_EQ(boSfXsBuildFollowRock(right.line, right.At(2), 2, set.get()), 1);
+  EXPECT_EQ(boSfXsBuildFollowRock(left.line, left.At(0), 1, set.get()), 1);
+  ExpectRows(right.line, {{0, 0}, {6, 0, Code(5, 1, 0, 2)}, {8, -2, Code(5, 99, 51, 2)}, {10, -2, Code(5, 99, 52, 2)}});
+  ExpectRows(left.line,
+             {{-10, -2, Code(5, 99, 52, 1)}, {-8, -2, Code(5, 99, 51, 1)}, {-6, 0, Code(5, 1, 0, 1)}, {0, 0}});
+}
+
 TEST(RockUnderSlope, SplitsTheSlopeWhereItLeavesTheRock) {
   // The slope from I (10, 0) out to O (20, 5) passes from rock (top at 2) into soil (top at 4).
   auto set = MakeRegionSet();

@@ -11,7 +11,10 @@
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sfdb.h"
+#include "roaddb/layerid.h"
+#include "roaddb/sectionset.h"
 #include "support/calcsection.h"
+#include "support/genroad.h"
 #include "support/regionpolys.h"
 #include "support/sectlines.h"
 
@@ -107,6 +110,64 @@ TEST(RockBench, WiderThanARockSegment) {
     rows.insert(rows.end(), c.tail.begin(), c.tail.end());
     ExpectRows(line.line, rows);
   }
+}
+
+// A rock face that ends on a rock vertex: the bench starts from the next rock point outward on either
+// side (the vertex is the face's own end, not a bench point), so a mirrored section gets mirrored
+// benches.
+TEST(RockBench, AFaceEndingOnARockVertexBenchesAlikeOnBothSides) {
+  BenchRoad road(0.0, 200.0, 1.5, 0.0);
+  SfRockBench* left = pSfRockBenchInsert(pSfRockBenchesGetLeft(road.benches), 0.0);
+  left->to = 200.0;
+  vSfRockBenchSetMinWidth(left, 1.5);
+  vSfRockBenchSetAddWidth(left, 0.0);
+  vSfRockBenchSetMinHeight(left, 0.0);
+  // Soil over rock whose top has vertices at the faces' ends (+-5, 8.5) and falls by 0.5 to (+-9, 6.5).
+  auto set = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(set.get(), 1, vnt_test::Box(-50, -20, 50, 10));
+  vnt_test::AddRegion(set.get(), 6,
+                      {{-50, -20}, {50, -20}, {50, 6.5}, {9, 6.5}, {5, 8.5}, {-5, 8.5}, {-9, 6.5}, {-50, 6.5}});
+  Line right({{0, 10}, {5, 8.5f, Code(5, 1, 0, 2)}});
+  Line leftLine({{-5, 8.5f, Code(5, 1, 0, 1)}, {0, 10}});
+  ASSERT_TRUE(
+      SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, right.line, right.At(1), 2, 2.0, 0.0, set.get()));
+  ASSERT_TRUE(
+      SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, leftLine.line, leftLine.At(0), 1, 2.0, 0.0, set.get()));
+  ExpectRows(right.line, {{0, 10}, {5, 8.5f, Code(5, 1, 0, 2)}, {6.5f, 7.75f, Code(5, 99, 1, 2)}});
+  ExpectRows(leftLine.line, {{-6.5f, 7.75f, Code(5, 99, 1, 1)}, {-5, 8.5f, Code(5, 1, 0, 1)}, {0, 10}});
+}
+
+// The same on a whole mirrored road: at chainage 985 of the generated road with a rock cut under
+// deep cuts and a ground drawn every 1.0, the rock faces end on the rock vertices at (+-7, 102.0914)
+// and a bench follows on each side; line 0 is its own mirror image.
+TEST(RockBench, AMirroredRoadWithItsRockFacesOnRockVerticesRebuildsMirrored) {
+  vnt_test::GenRoadOptions o;
+  o.symmetric = true;
+  o.sections = 2;
+  o.spacing = 985.0 / 1.5;  // the second section at 985
+  o.rockCut = true;
+  o.topsoil = 1;
+  o.groundLift = 4.0;
+  o.rockDepth = 0.5;
+  o.groundStep = 1.0;
+  vnt_test::GenRoad road(o);
+  ASSERT_TRUE(road.Rebuild());
+  const SfSection* section = road.SectionAt(985.0);
+  ASSERT_TRUE(section);
+  const SfSectionLine* line0 = pSfSectFindLine(section, lSfLayerIdMake(iSfDbGetCalcTheo(road.db()), 0));
+  std::vector<const SfSectionPoint*> pts;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line0); p; p = pSfSectPtGetNext(p))
+    if (boSfSectPtIsDefined(p)) pts.push_back(p);
+  int benches = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const SfSectionPoint* a = pts[i];
+    const SfSectionPoint* b = pts[pts.size() - 1 - i];
+    EXPECT_NEAR(a->offset, -b->offset, 1e-3) << i;
+    EXPECT_NEAR(a->height, b->height, 1e-3) << i;
+    EXPECT_EQ(iSfSectPtGetCode(a), -iSfSectPtGetCode(b)) << i;
+    if (iSfSectPtGetCode(a) == Code(5, 99, 1, 2)) ++benches;
+  }
+  EXPECT_EQ(benches, 1);
 }
 
 // A section with design data (no removal tables) and line 0 ending at the right road edge.
