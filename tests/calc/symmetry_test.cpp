@@ -1,21 +1,14 @@
 // Whole roads that are mirror-symmetric in every table and in their ground rebuild, through the driver,
-// into mirror-symmetric sections: every computed line equals its mirror image (offsets negated, codes
-// negated, the points in reverse order) within 1 mm. The lines whose points are coded left to right
-// (the tunnel outlines 30 and 31, the closed ditch 41) are compared by their points alone; the composed
-// line that joins two lines end to end (80) runs from one to the other and is left out. Gap points only
-// separate the runs of a line: each side places its own by its own convention.
+// into mirror-symmetric sections (support/roadcompare.h says how lines are compared with their mirror
+// images).
 //
 // Each variant of the generated road reaches other stages, or other ways through them, and names the
 // lines it must build somewhere, so that a variant that quietly stops reaching its stage fails too.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <set>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "roaddb/layerid.h"
 #include "roaddb/partcode.h"
@@ -24,110 +17,12 @@
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
 #include "support/genroad.h"
+#include "support/roadcompare.h"
 
 namespace {
 
 using vnt_test::GenRoad;
 using vnt_test::GenRoadOptions;
-
-constexpr double kMirrorTol = 0.001;
-
-struct Pt {
-  double offset;
-  double height;
-  SfCode code;
-  bool gap;
-};
-
-std::vector<Pt> Points(const SfSectionLine* line) {
-  std::vector<Pt> out;
-  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p))
-    out.push_back({p->offset, p->height, iSfSectPtGetCode(p), !boSfSectPtIsDefined(p)});
-  return out;
-}
-
-std::string Text(const Pt& p) {
-  return p.gap ? fmt::format("({:.4f} gap {})", p.offset, p.code)
-               : fmt::format("({:.4f} {:.4f} {})", p.offset, p.height, p.code);
-}
-
-std::string Text(const std::vector<Pt>& pts) {
-  std::string out;
-  for (const Pt& p : pts) out += " " + Text(p);
-  return out;
-}
-
-// The runs of defined points of a line; the gap points between them only separate them (where a side
-// places its gap point is a convention of the side, not geometry).
-std::vector<std::vector<Pt>> Runs(const std::vector<Pt>& pts) {
-  std::vector<std::vector<Pt>> runs(1);
-  for (const Pt& p : pts) {
-    if (!p.gap) runs.back().push_back(p);
-    else if (!runs.back().empty()) runs.emplace_back();
-  }
-  if (runs.back().empty()) runs.pop_back();
-  return runs;
-}
-
-// How line a differs from the mirror image of line b (b may be a itself): its runs, each with its
-// points, in reverse order, offsets and codes negated. Empty when it does not differ.
-std::string MirrorFault(const SfSectionLine* a, const SfSectionLine* b) {
-  const std::vector<Pt> pa = Points(a), pb = Points(b);
-  const std::vector<std::vector<Pt>> ra = Runs(pa), rb = Runs(pb);
-  const std::string both = a == b ? Text(pa) : Text(pa) + " | mirror of" + Text(pb);
-  if (ra.size() != rb.size()) return fmt::format("{} runs against {}:{}", ra.size(), rb.size(), both);
-  for (size_t i = 0; i < ra.size(); ++i) {
-    const std::vector<Pt>& x = ra[i];
-    const std::vector<Pt>& y = rb[rb.size() - 1 - i];
-    if (x.size() != y.size()) return fmt::format("run {} of {} points against {}:{}", i, x.size(), y.size(), both);
-    for (size_t j = 0; j < x.size(); ++j) {
-      const Pt& p = x[j];
-      const Pt& q = y[y.size() - 1 - j];
-      if (std::fabs(p.offset + q.offset) > kMirrorTol || std::fabs(p.height - q.height) > kMirrorTol ||
-          p.code != -q.code)
-        return fmt::format("{} against {}:{}", Text(p), Text(q), both);
-    }
-  }
-  return {};
-}
-
-// The same for a line coded left to right: every defined point has a mirror point on the line.
-std::string MirrorFaultByGeometry(const SfSectionLine* line) {
-  const std::vector<Pt> pts = Points(line);
-  for (const Pt& a : pts) {
-    if (a.gap) continue;
-    bool found = false;
-    for (const Pt& b : pts)
-      found = found || (!b.gap && std::fabs(a.offset + b.offset) <= kMirrorTol && std::fabs(a.height - b.height) <= kMirrorTol);
-    if (!found) return fmt::format("no mirror of {}:{}", Text(a), Text(pts));
-  }
-  return {};
-}
-
-// Every computed line of every section that is not the mirror image of itself (or, for the ditch
-// lines 45 and 46, which lie one on each side, of the other), one per row.
-std::vector<std::string> MirrorFaults(const GenRoad& road) {
-  const int theo = iSfDbGetCalcTheo(road.db());
-  const std::set<int> byGeometry = {30, 31, 41};
-  std::vector<std::string> faults;
-  for (SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(road.db())); s; s = pSfSectGetNext(s)) {
-    for (const SfSectionLine* l = pSfSectGetFirstLine(s); l; l = pSfSectLineGetNext(l)) {
-      const int number = iSfLayerIdGetNumber(l->id);
-      if (iSfLayerIdGetKind(l->id) != theo || number == vnt_test::kGenRoadComposedJoined) continue;
-      std::string fault;
-      if (byGeometry.count(number)) {
-        fault = MirrorFaultByGeometry(l);
-      } else if (number == 45 || number == 46) {
-        const SfSectionLine* other = pSfSectFindLine(s, lSfLayerIdMake(theo, number == 45 ? 46 : 45));
-        fault = other ? MirrorFault(l, other) : "no mirror line";
-      } else {
-        fault = MirrorFault(l, l);
-      }
-      if (!fault.empty()) faults.push_back(fmt::format("chainage {} line {}: {}", s->chainage, number, fault));
-    }
-  }
-  return faults;
-}
 
 // A variant of the symmetric road: twelve sections over the ground's whole wave, so that each variant
 // holds sections in cut and in fill, two of them in the tunnel.
@@ -329,7 +224,7 @@ TEST(Symmetry, SymmetricRoadsRebuildIntoMirroredSections) {
     if (v.line0Major >= 0) {
       EXPECT_TRUE(Line0Holds(road, v.line0Major)) << "code major " << v.line0Major;
     }
-    for (const std::string& fault : MirrorFaults(road)) ADD_FAILURE() << fault;
+    for (const std::string& fault : vnt_test::MirrorFaults(road)) ADD_FAILURE() << fault;
   }
 }
 

@@ -20,12 +20,14 @@
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
 #include "support/genroad.h"
+#include "support/roadcompare.h"
 #include "vx2gr.h"
 #include "vx2gr_measure.h"
 
 namespace {
 
 using vnt_test::GenRoad;
+using vnt_test::FirstDifference;
 using vnt_test::GenRoadOptions;
 
 constexpr double kTurn = 37.0 * std::numbers::pi / 180.0;
@@ -50,45 +52,6 @@ int Theo(const GenRoad& r) { return iSfDbGetCalcTheo(r.db()); }
 
 SfSection* First(const GenRoad& r) { return pSfSectsGetFirst(pSfDbGetCrossSections(r.db())); }
 
-// The numbers of a section's computed lines, in line order.
-std::string Numbers(const GenRoad& r, const SfSection* s) {
-  std::string out;
-  for (const SfSectionLine* l = pSfSectGetFirstLine(s); l; l = pSfSectLineGetNext(l))
-    if (iSfLayerIdGetKind(l->id) == Theo(r)) out += fmt::format(" {}", iSfLayerIdGetNumber(l->id));
-  return out;
-}
-
-// The first difference between the computed lines of two roads of the same sections, or "" when
-// there is none: the same lines in every section, the same number of points, codes and flag bits,
-// offsets within offsetTol and heights within heightTol once b's are lowered by shift.
-std::string FirstDifference(const GenRoad& a, const GenRoad& b, double offsetTol, double heightTol, double shift) {
-  const SfSection* sa = First(a);
-  const SfSection* sb = First(b);
-  for (; sa && sb; sa = pSfSectGetNext(sa), sb = pSfSectGetNext(sb)) {
-    const std::string where = fmt::format("chainage {}", sa->chainage);
-    if (Numbers(a, sa) != Numbers(b, sb))
-      return fmt::format("{}: lines{} against{}", where, Numbers(a, sa), Numbers(b, sb));
-    for (const SfSectionLine* la = pSfSectGetFirstLine(sa); la; la = pSfSectLineGetNext(la)) {
-      if (iSfLayerIdGetKind(la->id) != Theo(a)) continue;
-      const SfSectionLine* lb = pSfSectFindLine(sb, la->id);
-      const std::string line = fmt::format("{}, line {}", where, iSfLayerIdGetNumber(la->id));
-      if (iSfSectLineCountPts(la) != iSfSectLineCountPts(lb))
-        return fmt::format("{}: {} points against {}", line, iSfSectLineCountPts(la), iSfSectLineCountPts(lb));
-      const SfSectionPoint* p = pSfSectLineGetFirstPt(la);
-      const SfSectionPoint* q = pSfSectLineGetFirstPt(lb);
-      for (int i = 0; p && q; ++i, p = pSfSectPtGetNext(p), q = pSfSectPtGetNext(q)) {
-        const bool pDefined = boSfSectPtIsDefined(p), qDefined = boSfSectPtIsDefined(q);
-        const double dz = pDefined && qDefined ? std::fabs(static_cast<double>(q->height) - shift - p->height) : 0.0;
-        if (iSfSectPtGetCode(p) != iSfSectPtGetCode(q) || iSfSectPtGetFlags(p) != iSfSectPtGetFlags(q) ||
-            pDefined != qDefined || std::fabs(static_cast<double>(p->offset) - q->offset) > offsetTol ||
-            dz > heightTol)
-          return fmt::format("{}, point {}: ({}, {}, {}) against ({}, {}, {})", line, i, p->offset, p->height,
-                             iSfSectPtGetCode(p), q->offset, q->height, iSfSectPtGetCode(q));
-      }
-    }
-  }
-  return sa || sb ? "another number of sections" : "";
-}
 
 // One polygon of a layer's 3D surface: the area of its rings, the area of its region (-1 when its
 // rings cross themselves) and the centre of its area.

@@ -1,0 +1,129 @@
+// road_sweep: rebuilds many generated roads that no test names and checks what every road must hold.
+//
+//   road_sweep [ROADS] [SEED]     ROADS roads (140 by default), drawn from SEED (1 by default)
+//
+// Each road is the generated road of the tests (support/genroad.h), 200 sections over the ground's whole
+// wave, mirror-symmetric, with its variants drawn at random: the ground raised or lowered against the
+// road, the rock's depth, a bumpy or finely drawn terrain, slope tops, fill slopes, a rock cut, topsoil
+// and unsuitable soil with their removals, superstructure mode 1 with its stone and excavation slopes
+// (rising or falling), theoretical kind 3, curbs, and the KORVA gradings, surface edges, plasters and
+// erosion protection each left in or out. Every road is rebuilt where it lies and again turned, moved
+// to map coordinates and raised or lowered, and must
+// - rebuild into mirrored sections (support/roadcompare.h), and
+// - rebuild into the same sections wherever it lies (heights aside).
+// One line per road says what it was drawn with and how many sections broke either rule, with the first
+// fault; the exit status is 1 when any road broke one. It takes about a minute; no test runs it.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "support/genroad.h"
+#include "support/roadcompare.h"
+
+using vnt_test::GenRoad;
+using vnt_test::GenRoadOptions;
+
+namespace {
+
+// A road drawn at random, with the words that name what was drawn.
+struct Drawn {
+  GenRoadOptions options;
+  std::string name;
+};
+
+Drawn Draw(std::mt19937& rng) {
+  auto pick = [&](const auto& values) { return values[std::uniform_int_distribution<size_t>(0, values.size() - 1)(rng)]; };
+  auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+  Drawn d;
+  GenRoadOptions& o = d.options;
+  o.symmetric = true;
+  o.groundLift = pick(std::vector<double>{-3.0, -1.0, 0.0, 0.0, 1.5, 2.5, 4.0, 5.0});
+  o.rockDepth = pick(std::vector<double>{0.5, 1.5, 3.5, 3.5});
+  o.groundStep = pick(std::vector<double>{0.5, 1.0, 5.0, 5.0});
+  o.bump = pick(std::vector<double>{0.0, 0.0, 0.1, 0.8});
+  o.slopeTops = chance(0.3);
+  o.fillSlopes = chance(0.25);
+  o.rockCut = chance(0.2);
+  o.topsoil = chance(0.3) ? std::uniform_int_distribution<int>(1, 3)(rng) : 0;
+  o.unsuitable = chance(0.2) ? std::uniform_int_distribution<int>(1, 3)(rng) : 0;
+  o.curbs = chance(0.25);
+  o.korvaGradings = chance(0.8);
+  o.surfaceEdges = chance(0.8);
+  o.plasters = chance(0.8);
+  o.erosion = chance(0.8);
+  o.theoKind = chance(0.15) ? 3 : 1;
+  if (chance(0.4)) {
+    o.superstructure = 1;
+    o.excavSlope = pick(std::vector<double>{1.5, -0.5, -1.0, -0.2});
+    o.stoneSlope = o.stoneIntermedSlope = pick(std::vector<double>{1.0, 1.5, 10.0});
+  }
+  d.name = fmt::format("lift {} rock {} step {} bump {}", o.groundLift, o.rockDepth, o.groundStep, o.bump);
+  const std::pair<bool, const char*> flags[] = {
+      {o.slopeTops, "slope tops"},          {o.fillSlopes, "fill slopes"},      {o.rockCut, "rock cut"},
+      {o.curbs, "curbs"},                   {!o.korvaGradings, "no gradings"}, {!o.surfaceEdges, "no edges"},
+      {!o.plasters, "no plasters"},         {!o.erosion, "no erosion"},        {o.theoKind == 3, "kind 3"}};
+  for (const auto& [on, what] : flags)
+    if (on) d.name += fmt::format(", {}", what);
+  if (o.topsoil) d.name += fmt::format(", topsoil {}", o.topsoil);
+  if (o.unsuitable) d.name += fmt::format(", unsuitable {}", o.unsuitable);
+  if (o.superstructure == 1) d.name += fmt::format(", mode 1 excav {} stone {}", o.excavSlope, o.stoneSlope);
+  return d;
+}
+
+// The chainages named by the rows of the faults ("chainage C line ...").
+size_t Sections(const std::vector<std::string>& faults) {
+  std::set<std::string> at;
+  for (const std::string& f : faults) at.insert(f.substr(0, f.find(" line")));
+  return at.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int roads = argc > 1 ? std::atoi(argv[1]) : 140;
+  const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1u;
+  if (argc > 3 || roads <= 0) {
+    std::fprintf(stderr, "usage: road_sweep [ROADS] [SEED]\n");
+    return 2;
+  }
+  std::mt19937 rng(seed);
+  int broken = 0;
+  for (int i = 0; i < roads; ++i) {
+    const Drawn d = Draw(rng);
+    GenRoad road(d.options);
+    if (!road.Rebuild()) {
+      std::printf("road %d (%s): the rebuild did not run\n", i, d.name.c_str());
+      ++broken;
+      continue;
+    }
+    const std::vector<std::string> mirror = vnt_test::MirrorFaults(road);
+    // Turned and moved in plan, then raised or lowered: each must give the same sections.
+    GenRoadOptions moved = d.options, raised = d.options;
+    moved.turn = std::uniform_real_distribution<double>(0.0, 2.0 * std::numbers::pi)(rng);
+    moved.start = {std::uniform_real_distribution<double>(-7e6, 7e6)(rng),
+                   std::uniform_real_distribution<double>(-7e6, 7e6)(rng)};
+    raised.heightShift = std::round(std::uniform_real_distribution<double>(-150.0, 1500.0)(rng));
+    auto compare = [&](const GenRoadOptions& options) -> std::string {
+      GenRoad other(options);
+      if (!other.Rebuild()) return "the rebuild did not run";
+      return vnt_test::FirstDifference(road, other, 0.005, 0.001, options.heightShift);
+    };
+    const std::string inPlan = compare(moved), inHeight = compare(raised);
+    const bool ok = mirror.empty() && inPlan.empty() && inHeight.empty();
+    broken += ok ? 0 : 1;
+    std::printf("road %d (%s): %zu sections asymmetric%s; turned %.3f to (%.0f, %.0f): %s; heights %+.0f: %s\n", i,
+                d.name.c_str(), Sections(mirror), mirror.empty() ? "" : (", first " + mirror.front()).c_str(),
+                moved.turn, moved.start.x, moved.start.y, inPlan.empty() ? "the same" : inPlan.c_str(),
+                raised.heightShift, inHeight.empty() ? "the same" : inHeight.c_str());
+    std::fflush(stdout);
+  }
+  std::printf("%d of %d roads broke a rule\n", broken, roads);
+  return broken ? 1 : 0;
+}
