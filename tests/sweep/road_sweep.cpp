@@ -1,6 +1,7 @@
 // road_sweep: rebuilds many generated roads that no test names and checks what every road must hold.
 //
-//   road_sweep [ROADS] [SEED]     ROADS roads (140 by default), drawn from SEED (1 by default)
+//   road_sweep [ROADS] [SEED] [ROAD]   ROADS roads (140 by default), drawn from SEED (1 by default);
+//                                      with ROAD, only the road of that number among them is built
 //
 // Each road is the generated road of the tests (support/genroad.h), 200 sections over the ground's whole
 // wave, mirror-symmetric, with its variants drawn at random: the ground raised or lowered against the
@@ -32,10 +33,12 @@ using vnt_test::GenRoadOptions;
 
 namespace {
 
-// A road drawn at random, with the words that name what was drawn.
+// A road drawn at random, with the words that name what was drawn, and its placements.
 struct Drawn {
   GenRoadOptions options;
   std::string name;
+  GenRoadOptions moved;   // turned and moved in plan
+  GenRoadOptions raised;  // every height raised or lowered
 };
 
 Drawn Draw(std::mt19937& rng) {
@@ -74,6 +77,11 @@ Drawn Draw(std::mt19937& rng) {
   if (o.topsoil) d.name += fmt::format(", topsoil {}", o.topsoil);
   if (o.unsuitable) d.name += fmt::format(", unsuitable {}", o.unsuitable);
   if (o.superstructure == 1) d.name += fmt::format(", mode 1 excav {} stone {}", o.excavSlope, o.stoneSlope);
+  d.moved = d.raised = o;
+  d.moved.turn = std::uniform_real_distribution<double>(0.0, 2.0 * std::numbers::pi)(rng);
+  d.moved.start = {std::uniform_real_distribution<double>(-7e6, 7e6)(rng),
+                   std::uniform_real_distribution<double>(-7e6, 7e6)(rng)};
+  d.raised.heightShift = std::round(std::uniform_real_distribution<double>(-150.0, 1500.0)(rng));
   return d;
 }
 
@@ -89,14 +97,16 @@ size_t Sections(const std::vector<std::string>& faults) {
 int main(int argc, char** argv) {
   const int roads = argc > 1 ? std::atoi(argv[1]) : 140;
   const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1u;
-  if (argc > 3 || roads <= 0) {
-    std::fprintf(stderr, "usage: road_sweep [ROADS] [SEED]\n");
+  const int only = argc > 3 ? std::atoi(argv[3]) : -1;
+  if (argc > 4 || roads <= 0) {
+    std::fprintf(stderr, "usage: road_sweep [ROADS] [SEED] [ROAD]\n");
     return 2;
   }
   std::mt19937 rng(seed);
   int broken = 0;
   for (int i = 0; i < roads; ++i) {
     const Drawn d = Draw(rng);
+    if (only >= 0 && i != only) continue;
     GenRoad road(d.options);
     if (!road.Rebuild()) {
       std::printf("road %d (%s): the rebuild did not run\n", i, d.name.c_str());
@@ -105,25 +115,20 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> mirror = vnt_test::MirrorFaults(road);
     // Turned and moved in plan, then raised or lowered: each must give the same sections.
-    GenRoadOptions moved = d.options, raised = d.options;
-    moved.turn = std::uniform_real_distribution<double>(0.0, 2.0 * std::numbers::pi)(rng);
-    moved.start = {std::uniform_real_distribution<double>(-7e6, 7e6)(rng),
-                   std::uniform_real_distribution<double>(-7e6, 7e6)(rng)};
-    raised.heightShift = std::round(std::uniform_real_distribution<double>(-150.0, 1500.0)(rng));
     auto compare = [&](const GenRoadOptions& options) -> std::string {
       GenRoad other(options);
       if (!other.Rebuild()) return "the rebuild did not run";
       return vnt_test::FirstDifference(road, other, 0.005, 0.001, options.heightShift);
     };
-    const std::string inPlan = compare(moved), inHeight = compare(raised);
+    const std::string inPlan = compare(d.moved), inHeight = compare(d.raised);
     const bool ok = mirror.empty() && inPlan.empty() && inHeight.empty();
     broken += ok ? 0 : 1;
     std::printf("road %d (%s): %zu sections asymmetric%s; turned %.3f to (%.0f, %.0f): %s; heights %+.0f: %s\n", i,
                 d.name.c_str(), Sections(mirror), mirror.empty() ? "" : (", first " + mirror.front()).c_str(),
-                moved.turn, moved.start.x, moved.start.y, inPlan.empty() ? "the same" : inPlan.c_str(),
-                raised.heightShift, inHeight.empty() ? "the same" : inHeight.c_str());
+                d.moved.turn, d.moved.start.x, d.moved.start.y, inPlan.empty() ? "the same" : inPlan.c_str(),
+                d.raised.heightShift, inHeight.empty() ? "the same" : inHeight.c_str());
     std::fflush(stdout);
   }
-  std::printf("%d of %d roads broke a rule\n", broken, roads);
+  std::printf("%d of %d roads broke a rule\n", broken, only >= 0 ? 1 : roads);
   return broken ? 1 : 0;
 }
