@@ -103,6 +103,16 @@ void vSfPlanNudgeInner(GrLine* polygon, const GeoBox2d& box, int up) {
   vSfPlanShiftPolygonHeights(polygon, box, 1, up ? kNudge : -kNudge);
 }
 
+void vSfPlanSlantBoxSides(GrPolygon* polygon, const GeoBox2d& box) {
+  if (!polygon) return;
+  const double by = box.maxY - box.minY;
+  EachVertex(polygon, [&](GeoPoint2d& p) {
+    if (!AtBoxHeight(p.y, box)) return;
+    if (std::fabs(p.x - box.minX) <= kHeightTol) p.x = box.minX - by;
+    else if (std::fabs(p.x - box.maxX) <= kHeightTol) p.x = box.maxX + by;
+  });
+}
+
 void vSfPlanShiftPolygonHeights(GrLine* polygon, const GeoBox2d& box, int method, double offset) {
   if (method != 1) return;
   EachVertex(polygon, [&](GeoPoint2d& p) {

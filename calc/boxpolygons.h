@@ -30,6 +30,10 @@ void vSfPlanDropTop(GrLine* polygon, const GeoBox2d& box);
 void vSfPlanLiftBottom(GrLine* polygon, const GeoBox2d& box);
 // Vertices at neither box height moved up by 0.0005 (up set) or down by it.
 void vSfPlanNudgeInner(GrLine* polygon, const GeoBox2d& box, int up);
+// Vertices at a box height and at the box's left or right edge moved outward by the box's height: a
+// side the polygon has along the box's edge slants away outside the box, and what lies inside the box
+// is unchanged.
+void vSfPlanSlantBoxSides(GrPolygon* polygon, const GeoBox2d& box);
 // Method 1: vertices at neither box height moved up by the offset; other methods change nothing.
 void vSfPlanShiftPolygonHeights(GrLine* polygon, const GeoBox2d& box, int method, double offset);
 // The polygon becomes its union with the box minus its own strips: everything beside it counts as

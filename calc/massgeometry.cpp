@@ -247,12 +247,14 @@ GrPolygon* AreaPolygon(const SfDb* db, const SfSection* section, const SfMassTyp
   return result.release();
 }
 
-// Cuts away from the line what lies in the polygon and what runs along its boundary (within the clip's
-// tolerance); false when nothing is left. A stretch of the measured line that lies on a from or to
-// layer is thus measured only where the nudge of that layer's polygon has moved the polygon off it.
-bool CutAway(LinePtr* line, const GrPolygon* polygon) {
+// Cuts away from the line what lies in the polygon of a from or to layer. A stretch that runs along the
+// polygon's outline within kSfPlanMassOnLayer lies on the layer: it stays when keepOnLayer is set, else
+// it goes too. False when nothing is left.
+bool CutAway(LinePtr* line, const GrPolygon* polygon, bool keepOnLayer) {
   if (!polygon) return true;
-  line->reset(pLiLinePolygonClipWithoutBoundary(line->get(), polygon, kGrLineClipOutside));
+  line->reset(keepOnLayer
+                  ? pLiLinePolygonClipAdvanced(line->get(), polygon, kGrLineClipOutside, kSfPlanMassOnLayer)
+                  : pLiLinePolygonClipWithoutBoundary(line->get(), polygon, kGrLineClipOutside, kSfPlanMassOnLayer));
   return *line != nullptr;
 }
 
@@ -272,15 +274,26 @@ GrLine* MassLine(const SfDb* db, const SfSection* section, const SfMassTypeList*
   LinePtr line(SfPlanAreaLayersLine(db, set.get(), section, list, massType, &massType->areaLayers, box));
   if (!line) return nullptr;
   const bool type3 = iSfMassTypeEffCalcType(list, massType) == 3;
+  // from becomes the region below the from layers, to the region above the to layers. A stretch of the
+  // measured line on one of them counts on the side a nudge of the layer by 0.0005 would leave it on:
+  // with CALCTYPE 1 (from down, to not nudged) above from, so it is measured, and on neither side of
+  // to, so it is not; with CALCTYPE 3 (both up) below both, so it is measured on to and not on from.
+  // The layers themselves are not moved: a nudge as wide as the tolerance of "on" would leave such a
+  // stretch at the tolerance's edge, and a from layer moved where a to layer is not would move where a
+  // width above a line ends against the width below it (the two then overlap by the nudge over the
+  // lines' difference in slope at every crossing).
+  // A polygon's side at the box's edge is no layer either: slanted away outside the box, it leaves a
+  // vertical piece of the measured line at that edge below or above the layer's end, not on the
+  // boundary. The strips below then reach beyond the box, where the line has nothing.
   if (from) {
     vSfPlanDropTop(from.get(), box);
-    vSfPlanNudgeInner(from.get(), box, type3 ? 1 : 0);
+    vSfPlanSlantBoxSides(from.get(), box);
   }
   if (to) {
     vSfPlanLiftBottom(to.get(), box);
-    if (type3) vSfPlanNudgeInner(to.get(), box, 1);
+    vSfPlanSlantBoxSides(to.get(), box);
   }
-  if (!CutAway(&line, from.get()) || !CutAway(&line, to.get())) return nullptr;
+  if (!CutAway(&line, from.get(), !type3) || !CutAway(&line, to.get(), type3)) return nullptr;
   iLiLineRemoveShortElements(line.get(), 1);
   vGoLineRemoveShortParts(line.get(), type3 ? kSfPlanMassShortPart3 : kSfPlanMassShortPart);
   if (!LiElmGetFirst(line.get())) return nullptr;

@@ -5,10 +5,12 @@
 // and AREALAYERS (area, 2). Their member polygons live in one working set (ids of composedpolygon.h)
 // inside a working box: the box of the members' lines widened 500.0 down and up, cut by a restriction
 // layer or the result lines and narrowed by the flag-8 members. The area lies below the to layers and
-// above the from layers; a line mass measures the area layers' line between them. CALCTYPE 8 chains
-// its members into one ring; CALCTYPE 9 to 11 combine a to and a from ring, or for a combined mass type
-// (COMPOSEDTYPE 1) the areas of the mass types its TOMASSES and FMASSES name, by union (9),
-// intersection (10) or difference (11).
+// above the from layers; a line mass measures the area layers' line between them, where a stretch
+// within 0.0005 of a from or to layer lies on that layer and counts on one side of it at most, so the
+// widths of one line above and below another never overlap. CALCTYPE 8 chains its members into one
+// ring; CALCTYPE 9 to 11 combine a to and a from ring, or for a combined mass type (COMPOSEDTYPE 1) the
+// areas of the mass types its TOMASSES and FMASSES name, by union (9), intersection (10) or
+// difference (11).
 //
 // A combined mass type whose TOMASSES or FMASSES lead back to a mass type already being built gives no
 // geometry for that repeated type, so mass types that name each other end instead of recursing.
@@ -31,6 +33,7 @@ struct SfMassTypeLayerList;
 inline constexpr double kSfPlanMassTidy = 0.0025;      // smallest part area and spike size
 inline constexpr double kSfPlanMassShortPart = 0.001;  // shortest part of a measured line
 inline constexpr double kSfPlanMassShortPart3 = 0.15;  // the same for CALCTYPE 3
+inline constexpr double kSfPlanMassOnLayer = 0.0005;   // a measured stretch this near a layer lies on it
 
 // The area polygon: variant 1 with the minimum thickness, variant 0 without. Null when the mass type
 // has no box or a must-exist member no line in the section, or when nothing is left.

@@ -253,6 +253,6 @@ GrLine* pLiLinePolygonClipAdvanced(const GrLine* line, const GrPolygon* polygon,
   return clipLine(line, polygon, mode, tolerance, true);
 }
 
-GrLine* pLiLinePolygonClipWithoutBoundary(const GrLine* line, const GrPolygon* polygon, int mode) {
-  return clipLine(line, polygon, mode, kPlainTolerance, false);
+GrLine* pLiLinePolygonClipWithoutBoundary(const GrLine* line, const GrPolygon* polygon, int mode, double tolerance) {
+  return clipLine(line, polygon, mode, tolerance, false);
 }

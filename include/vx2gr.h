@@ -591,9 +591,9 @@ inline constexpr int kGrLineClipOutside = 2;
 GrLine* pLiLinePolygonClip(const GrLine* line, const GrPolygon* polygon, int mode);  // tolerance 1e-6
 // As pLiLinePolygonClip with the tolerance given (negative or not finite: 0).
 GrLine* pLiLinePolygonClipAdvanced(const GrLine* line, const GrPolygon* polygon, int mode, double tolerance);
-// As pLiLinePolygonClip, but a stretch on a ring (within the tolerance 1e-6) is kept by neither mode:
+// As pLiLinePolygonClipAdvanced, but a stretch on a ring (within the tolerance) is kept by neither mode:
 // kGrLineClipInside keeps what lies inside the region beyond it, kGrLineClipOutside what lies outside.
-GrLine* pLiLinePolygonClipWithoutBoundary(const GrLine* line, const GrPolygon* polygon, int mode);
+GrLine* pLiLinePolygonClipWithoutBoundary(const GrLine* line, const GrPolygon* polygon, int mode, double tolerance);
 // Appends the part of the polygon's region that lies in the box to dst, one part per ring, and gives
 // dst the polygon mark; a vertex within tol of the vertex kept before it is left out. False (dst
 // unchanged) when nothing of the region lies in the box or the polygon is no valid region.

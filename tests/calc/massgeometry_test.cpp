@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "calc/owners.h"
+#include "calc/planlayer.h"
 #include "foundation/linewalk.h"
 #include "roaddb/masstype.h"
 #include "roaddb/masstypelayer.h"
@@ -174,6 +176,69 @@ TEST_F(MassGeometry, MeasuredLineBetweenFromAndTo) {
     width += b.maxX - b.minX;
   }
   EXPECT_NEAR(width, 12.0, 2e-3);
+}
+
+// A stretch of the measured line on a from or to layer, within 0.0005, counts on the side of the layer
+// that a nudge by 0.0005 would leave it on: with CALCTYPE 1 (from nudged down, to not nudged) above the
+// from layer and on neither side of the to layer, with CALCTYPE 3 (both nudged up) below both. The
+// measured line (at 5, or a rounding step above or below it, also raised by 1000) lies on the from
+// layer over -10..-2 and on the to layer over 2..10, and between them over -2..2.
+TEST_F(MassGeometry, MeasuredStretchOnAFromOrToLayerCountsOnOneSide) {
+  struct Case {
+    int calcType;
+    double minX, maxX;  // of the measured line, 12 wide
+  };
+  const Case cases[] = {{1, -10.0, 2.0}, {3, -2.0, 10.0}};
+  int id = 1;
+  for (double lift : {0.0, 1000.0}) {
+    for (int step : {-1, 0, 1}) {
+      const float at = static_cast<float>(5.0 + lift);
+      const float h = step ? std::nextafter(at, step * HUGE_VALF) : at;
+      cs.AddTheo(40, {{-10, h}, {0, h}, {10, h}});
+      cs.AddTheo(41, {{-10, at}, {-2, at}, {-1, static_cast<float>(lift)}, {10, static_cast<float>(lift)}});
+      cs.AddTheo(42, {{-10, at + 5}, {1, at + 5}, {2, at}, {10, at}});
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "CALCTYPE " << c.calcType << ", raised by " << lift << ", step " << step);
+        SfMassType* m = Type(id++, c.calcType);
+        AddMember(&m->areaLayers, 40);
+        AddMember(&m->fromLayers, 41);
+        AddMember(&m->toLayers, 42);
+        SfCalcHostLinePtr line(SfPlanMassMeasureLine(cs.db, cs.section, list, m));
+        ASSERT_NE(line, nullptr);
+        // A rounding below a layer's steep end leaves a sliver on its other side, up to 1.2e-5 wide.
+        GeoBox2d e;
+        vLiLineGetExtent(line.get(), &e);
+        EXPECT_NEAR(e.minX, c.minX, 1e-4);
+        EXPECT_NEAR(e.maxX, c.maxX, 1e-4);
+        EXPECT_NEAR(dSfPlanLineMeasure(line.get(), kSfPlanClassWidth), 12.0, 1e-4);
+      }
+    }
+  }
+}
+
+// The box's x range is the measured line's own (a theoretical line; the physical terrain only widens
+// its height), so the terrain's polygon has its sides where the measured line ends. A measured line
+// that ends in a piece rising (all but) vertically to the terrain lies below the terrain there, not on
+// the side: the piece counts below the terrain, in width and in length, and not above it.
+TEST_F(MassGeometry, MeasuredPieceAtTheBoxEdgeCountsBelowTheLayerItRisesTo) {
+  cs.Add(lSfLayerIdMake(2, 1), {{-20, 5}, {20, 5}});             // the terrain
+  cs.AddTheo(40, {{-10, 4}, {0, 4}, {10, 4}, {10.000003f, 5}});  // measured: up to the terrain at its end
+  struct Case {
+    int calcType;  // 1 a width, 2 a length
+    bool from;     // the terrain a from layer: the line above it; else a to layer: below it
+    double measure;  // -1: no line
+  };
+  const Case cases[] = {{1, true, -1.0}, {2, true, -1.0}, {1, false, 20.000003}, {2, false, 21.0}};
+  int id = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "CALCTYPE " << c.calcType << (c.from ? ", above" : ", below"));
+    SfMassType* m = Type(id++, c.calcType);
+    AddMember(&m->areaLayers, 40);
+    pSfMassTypeLayerListAdd(c.from ? &m->fromLayers : &m->toLayers)->id = lSfLayerIdMake(2, 1);
+    SfCalcHostLinePtr line(SfPlanMassMeasureLine(cs.db, cs.section, list, m));
+    const int cls = c.calcType == 1 ? kSfPlanClassWidth : kSfPlanClassLength;
+    EXPECT_NEAR(line ? dSfPlanLineMeasure(line.get(), cls) : -1.0, c.measure, 1e-4);
+  }
 }
 
 }  // namespace

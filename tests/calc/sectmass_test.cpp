@@ -117,8 +117,8 @@ TEST_F(SectMass, ChainageRangesDecideOverCrossSectionsOnly) {
 // Widths of cut and fill between a formation (line 30, height 5 over -15..15) and a terrain (line 31)
 // that lies on the formation over -8..8, or a little above or below it there, and rises to 7 at +-15:
 // the cut width measures the formation where it lies below the terrain (TOLAYERS the terrain), the fill
-// width the terrain where it lies below the formation. A stretch of the terrain on the formation, to the
-// clip's tolerance (1e-6), is neither cut nor fill.
+// width the terrain where it lies below the formation. A stretch of the terrain on the formation, within
+// 0.0005, is neither cut nor fill.
 TEST_F(SectMass, WidthsLeaveOutAStretchOnTheOtherLayer) {
   struct Case {
     const char* name;
@@ -129,7 +129,9 @@ TEST_F(SectMass, WidthsLeaveOutAStretchOnTheOtherLayer) {
       {"on the formation", 5.0f, 14.0, -1.0},
       {"a rounding above", std::nextafter(5.0f, 6.0f), 14.0, -1.0},
       {"a rounding below", std::nextafter(5.0f, 4.0f), 14.0, -1.0},
-      // The terrain crosses the formation 7 * 0.25 / 2.25 beyond +-8.
+      {"4e-4 above", 5.0004f, 14.0, -1.0},
+      // A terrain at h below the formation crosses it 7 * (5 - h) / (7 - h) beyond +-8.
+      {"4e-4 below", 4.9996f, 14.0 - 2.0 * 7.0 * 0.0004 / 2.0004, 2.0 * 7.0 * 0.0004 / 2.0004},
       {"a quarter above", 5.25f, 30.0, -1.0},
       {"a quarter below", 4.75f, 2.0 * (7.0 - 7.0 * 0.25 / 2.25), 16.0 + 2.0 * 7.0 * 0.25 / 2.25},
   };
@@ -148,6 +150,60 @@ TEST_F(SectMass, WidthsLeaveOutAStretchOnTheOtherLayer) {
     cs.AddTheo(31, {{-15, 7}, {-8, c.height}, {8, c.height}, {15, 7}});
     EXPECT_NEAR(width(id++, 30, 31), c.cut, 1e-3) << "cut";
     EXPECT_NEAR(width(id++, 31, 30), c.fill, 1e-3) << "fill";
+  }
+}
+
+// The widths of one line above and below another share out their common range, also where the lines
+// run together as single-precision points do, at any height. The formation (line 1) lies on the terrain
+// from (-12.3760290, 104.0878448) to (-11.9058275, 104.1254044) and over the mirror of that stretch, and
+// falls to a cut bottom between; the terrain's points lie on the line through the stretch's ends, rounded
+// and then one rounding step up or down, and raised by 1000 every height rounds 16 times coarser. A
+// stretch on a from layer counts as above it, one on a to layer on neither side: the terrain above the
+// formation (FLAYERS) and the formation above the terrain count the stretches, the terrain below the
+// formation (TOLAYERS) and the formation below the terrain do not.
+TEST_F(SectMass, WidthsAboveAndBelowALineShareOutTheirCommonRange) {
+  const double outer = 12.3760290, inner = 11.9058275, low = 104.0878448, high = 104.1254044;
+  const double range = 2 * outer, stretches = 2 * (outer - inner);
+  const double slope = (high - low) / (outer - inner);
+  const SfLayerId terrainId = lSfLayerIdMake(2, 1), formationId = cs.TheoId(1);
+  auto width = [&](int id, SfLayerId measured, SfLayerId other, bool from) {
+    SfMassType* m = pSfMassTypeListAdd(cross, id);
+    m->calcType = 1;
+    pSfMassTypeLayerListAdd(&m->areaLayers)->id = measured;
+    pSfMassTypeLayerListAdd(from ? &m->fromLayers : &m->toLayers)->id = other;
+    const SfSectionMass* e = Compute(cross, m);
+    return e ? e->value1 : 0.0;
+  };
+  int id = 1;
+  for (double lift : {0.0, 1000.0}) {
+    for (int step : {-1, 0, 1}) {
+      SCOPED_TRACE(testing::Message() << "raised by " << lift << ", terrain a rounding step " << step);
+      auto h = [lift](double z) { return static_cast<float>(z + lift); };
+      std::vector<vnt_test::P> terrain;
+      for (float x : {-20.0f, -15.0f, -10.0f, -5.0f, 0.0f, 5.0f, 10.0f, 15.0f, 20.0f}) {
+        const float z = h(low + slope * (outer - std::fabs(x)));
+        terrain.push_back({x, step ? std::nextafter(z, step * HUGE_VALF) : z});
+      }
+      cs.Add(terrainId, terrain);
+      cs.AddTheo(1, {{static_cast<float>(-outer), h(low)},
+                     {static_cast<float>(-inner), h(high)},
+                     {-6.0f, h(100.2)},
+                     {6.0f, h(100.2)},
+                     {static_cast<float>(inner), h(high)},
+                     {static_cast<float>(outer), h(low)}});
+      const double terrainAbove = width(id++, terrainId, formationId, true);
+      const double terrainBelow = width(id++, terrainId, formationId, false);
+      const double formationBelow = width(id++, formationId, terrainId, false);
+      const double formationAbove = width(id++, formationId, terrainId, true);
+      // Where the formation leaves the terrain at a stretch's inner end, a rounding can leave a sliver
+      // of the one above the other, or one shorter than 0.001 that no width measures.
+      EXPECT_NEAR(terrainAbove, range, 1e-3);
+      EXPECT_NEAR(terrainBelow, 0.0, 1e-3);
+      EXPECT_NEAR(formationBelow, range - stretches, 1e-3);
+      EXPECT_NEAR(formationAbove, stretches, 1e-3);
+      EXPECT_LE(terrainAbove + terrainBelow, range + 1e-6);
+      EXPECT_LE(formationBelow + formationAbove, range + 1e-6);
+    }
   }
 }
 

@@ -153,23 +153,27 @@ TEST(LineClip, StretchOnTheBoundaryKeptByBothModes) {
 }
 
 // The clip without the boundary keeps in either mode only what lies off the rings by more than the
-// tolerance (1e-6): a stretch along a ring goes, while a stretch that leaves the ring is kept from there.
+// tolerance: a stretch along a ring goes, while a stretch that leaves the ring is kept from there.
 TEST(LineClip, WithoutBoundaryNeitherModeKeepsAStretchOnARing) {
   LinePtr square = UnitSquare();
   struct Case {
     const char* what;
+    double tolerance;
     Parts line;
     Parts inside, outside;
   };
   auto along = [](double y) { return Parts{{{-2, y, 0}, {2, y, 0}}}; };
   auto ends = [](double y) { return Parts{{{-2, y}, {0, y}}, {{1, y}, {2, y}}}; };
   const Case cases[] = {
-      {"on the bottom", along(0.0), {}, ends(0.0)},
-      {"7e-7 above the bottom", along(7e-7), {}, ends(7e-7)},
-      {"7e-7 below the bottom", along(-7e-7), {}, ends(-7e-7)},
-      {"5e-4 above the bottom", along(5e-4), {{{0, 5e-4}, {1, 5e-4}}}, ends(5e-4)},
-      {"5e-4 below the bottom", along(-5e-4), {}, {{{-2, -5e-4}, {2, -5e-4}}}},
-      {"along the bottom, then up", {{{-1, 0, 0}, {0.5, 0, 0}, {0.5, 0.5, 0}}}, {{{0.5, 0}, {0.5, 0.5}}},
+      {"on the bottom", 1e-6, along(0.0), {}, ends(0.0)},
+      {"7e-7 above the bottom", 1e-6, along(7e-7), {}, ends(7e-7)},
+      {"7e-7 below the bottom", 1e-6, along(-7e-7), {}, ends(-7e-7)},
+      {"5e-4 above the bottom", 1e-6, along(5e-4), {{{0, 5e-4}, {1, 5e-4}}}, ends(5e-4)},
+      {"5e-4 below the bottom", 1e-6, along(-5e-4), {}, {{{-2, -5e-4}, {2, -5e-4}}}},
+      {"4e-4 above the bottom, tolerance 5e-4", 5e-4, along(4e-4), {}, ends(4e-4)},
+      {"4e-4 below the bottom, tolerance 5e-4", 5e-4, along(-4e-4), {}, ends(-4e-4)},
+      {"6e-4 below the bottom, tolerance 5e-4", 5e-4, along(-6e-4), {}, {{{-2, -6e-4}, {2, -6e-4}}}},
+      {"along the bottom, then up", 1e-6, {{{-1, 0, 0}, {0.5, 0, 0}, {0.5, 0.5, 0}}}, {{{0.5, 0}, {0.5, 0.5}}},
        {{{-1, 0}, {0, 0}}}},
   };
   for (const Case& c : cases) {
@@ -177,7 +181,7 @@ TEST(LineClip, WithoutBoundaryNeitherModeKeepsAStretchOnARing) {
     LinePtr line = MakeParts(c.line);
     for (int mode : {kIn, kOut}) {
       SCOPED_TRACE(mode);
-      LinePtr got(pLiLinePolygonClipWithoutBoundary(line.get(), square.get(), mode));
+      LinePtr got(pLiLinePolygonClipWithoutBoundary(line.get(), square.get(), mode, c.tolerance));
       const Parts& want = mode == kIn ? c.inside : c.outside;
       if (want.empty()) {
         EXPECT_EQ(got, nullptr);
