@@ -697,3 +697,32 @@ TEST(StrResources, LoadResFallsBackToTheId) {
 }
 
 }  // namespace
+
+// Whether this test code is compiled with AddressSanitizer (the sanitizer build compiles it so).
+#if defined(__SANITIZE_ADDRESS__)
+#define VNT_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VNT_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// In the sanitizer build a test's own buffers have red zones, so a bounded writer of the library told a
+// larger room than the caller's buffer has is caught writing past it (outside that build the test
+// skips: the write would be undefined).
+TEST(SanitizerBuild, TheLibraryWritingPastATestsBufferIsCaught) {
+#if !defined(VNT_SANITIZE_BUILD)
+  GTEST_SKIP() << "not the sanitizer build";
+#elif !defined(VNT_TEST_ADDRESS_SANITIZER)
+  FAIL() << "the sanitizer build compiles the test code without AddressSanitizer: a test's buffers have no red zones";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        char key[8];
+        sStrCopy(key, "a key longer than its buffer", 32);
+        std::puts(key);
+      },
+      "stack-buffer-overflow");
+#endif
+}
