@@ -608,7 +608,8 @@ GrPolygon* pYgPolygonPolygonClipAndSortPartsForIslands(const GrPolygon* a, const
 // failed overlay (the outcome tells which).
 bool boYgPolygonConnectPreserve3d(GrPolygon* dst, const GrPolygon* src);
 // The area of the polygon's region by the fill rule: its outer parts minus its holes, whichever way
-// the rings run. 0 for an empty polygon, -1 for a null polygon or one that is no valid region.
+// the rings run. 0 for an empty polygon, -1 for a null polygon, one that is no valid region or one the
+// overlay fails on (the outcome tells which).
 double dYgPolygonRegionArea(const GrPolygon* polygon, int fillRule);
 // iLiLineRemoveShorterElementsThan of a polygon (each ring keeps at least three vertices).
 int iYgPolygonRemoveShorterElementsThan(GrPolygon* polygon, int reserved, double minLength);
