@@ -195,7 +195,11 @@ void clipSegment(const GeoPoint3d& a, const GeoPoint3d& b, const Boundary& bound
 }
 
 GrLine* clipLine(const GrLine* line, const GrPolygon* polygon, int mode, double tol, bool keepBoundary) {
-  if (!line || !polygon || (mode != kGrLineClipInside && mode != kGrLineClipOutside)) return nullptr;
+  GrOverlayCall outcome;
+  if (!line || !polygon || (mode != kGrLineClipInside && mode != kGrLineClipOutside)) {
+    grOverlayRefuse("the line or the polygon is null or the mode unknown");
+    return nullptr;
+  }
   if (!(tol >= 0.0) || !std::isfinite(tol)) tol = 0.0;
   std::vector<GrRing> read;
   if (!grPolygonRings(polygon, &read)) return nullptr;
@@ -231,6 +235,7 @@ GrLine* clipLine(const GrLine* line, const GrPolygon* polygon, int mode, double 
     parts.close();
   }
   if (parts.parts().empty()) return nullptr;
+  outcome.Made();
   GrLine* out = LiLineCreate(0, 0, boLiLineIs3d(line) ? 1 : 0);
   double height;
   if (boLiLineGetHeight(line, &height)) vLiLineSetHeight(out, height);

@@ -7,7 +7,11 @@
 // cleaning width of each other are brought together, so that edges shared up to rounding run through
 // the same points. An overlay result is cleaned of what shared edges leave behind (repeated points,
 // spikes, parts without width) and written one part per ring: each outer ring counter-clockwise,
-// followed by its holes, clockwise.
+// followed by its holes, clockwise. Result vertices take the heights of the input points they stand at,
+// or, where GEOS moved them on a fallback, of the nearest input point within the cleaning width.
+//
+// Every overlay call (not the point test, the net outline or the split) leaves its outcome (done,
+// empty, refused, failed) for iYgPolygonGetLastOverlayStatus.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -30,35 +34,6 @@ namespace bgi = boost::geometry::index;
 namespace {
 
 using BgPoint = bg::model::point<double, 2, bg::cs::cartesian>;
-
-// Heights of input points by their exact plan point; the first one given for a point is kept. The
-// points are sorted once (Build) and looked up by halving.
-class HeightLookup {
- public:
-  void Add(const std::vector<GrRing>& rings) {
-    for (const GrRing& r : rings) {
-      for (const GeoPoint3d& p : r) pts_.push_back({p.x + 0.0, p.y + 0.0, p.z});  // -0 and 0 are one point
-    }
-  }
-  void Build() {
-    std::stable_sort(pts_.begin(), pts_.end(), Less);
-    pts_.erase(std::unique(pts_.begin(), pts_.end(), [](const GeoPoint3d& l, const GeoPoint3d& r) {
-                 return l.x == r.x && l.y == r.y;
-               }),
-               pts_.end());
-  }
-  bool Find(double x, double y, double* z) const {
-    const GeoPoint3d key{x + 0.0, y + 0.0, 0.0};
-    auto it = std::lower_bound(pts_.begin(), pts_.end(), key, Less);
-    if (it == pts_.end() || it->x != key.x || it->y != key.y) return false;
-    *z = it->z;
-    return true;
-  }
-
- private:
-  static bool Less(const GeoPoint3d& l, const GeoPoint3d& r) { return l.x < r.x || (l.x == r.x && l.y < r.y); }
-  std::vector<GeoPoint3d> pts_;  // plan point and height, by x then y
-};
 
 // Heights along the edges of input rings: a point takes the height run linearly along the nearest
 // edge; of edges that pass equally near (within the overlay's rounding), the one given first.
@@ -269,15 +244,17 @@ void sortLeftToRight(GrRegion* region) {
   *region = std::move(sorted);
 }
 
-// How result vertices get their heights: the input point at the same plan point, else (with edges)
-// the height along the input edge they lie on, else 0.
+// How result vertices get their heights: the input point at the same plan point, else the nearest
+// input point within the cleaning width (a vertex GEOS moved on a fallback), else (with edges) the
+// height along the input edge they lie on, else 0.
 struct HeightSource {
-  const HeightLookup* points = nullptr;  // exact input points
+  const GrPointHeights* points = nullptr;  // input points
   const EdgeHeights* edges = nullptr;    // input edges, null: 0 off the input points
+  double width = 0.0;                    // the cleaning width: how far a moved vertex may stand off its point
   double near = 0.0;                     // distance within which a point lies on an edge
   double At(double x, double y) const {
     double z = 0.0;
-    if (points->Find(x, y, &z)) return z;
+    if (points->Find(x, y, &z) || points->Near(x, y, width, &z)) return z;
     return edges ? edges->At(x, y, near) : 0.0;
   }
 };
@@ -318,18 +295,21 @@ void appendRegion(GrLine* dst, const GrRegion& region, const GeoPoint2d& origin,
 }
 
 GrPolygon* clipPolygons(const GrPolygon* a, const GrPolygon* b, int op, int fillRule, bool sort) {
-  if (!a || !b || op < kGrClipIntersection || op > kGrClipUnion) return nullptr;
+  if (!a || !b || op < kGrClipIntersection || op > kGrClipUnion) {
+    grOverlayRefuse("a polygon is null or the operation unknown");
+    return nullptr;
+  }
   OverlayInputs in;
   GrRegion res;
   if (!in.Read(a, b, fillRule) || !grRegionOverlay(in.region[0], in.region[1], op, in.width, &res) || res.empty())
     return nullptr;
   if (sort) sortLeftToRight(&res);
-  HeightLookup points;
+  GrPointHeights points;
   points.Add(in.rings[0]);
   points.Add(in.rings[1]);
   points.Build();
   GrPolygon* out = YgPolygonCreate(0, 0, boLiLineIs3d(a) || boLiLineIs3d(b));
-  appendRegion(out, res, in.origin, HeightSource{&points, nullptr, 0.0}, 0.0);
+  appendRegion(out, res, in.origin, HeightSource{&points, nullptr, in.width, 0.0}, 0.0);
   if (!out->first) {
     vYgPolygonDelete(out);
     return nullptr;
@@ -338,28 +318,17 @@ GrPolygon* clipPolygons(const GrPolygon* a, const GrPolygon* b, int op, int fill
   return out;
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------------------------------------------
-// Overlay operations
-
-GrPolygon* pYgPolygonPolygonClip(const GrPolygon* a, const GrPolygon* b, int op) {
-  return clipPolygons(a, b, op, kGrFillEvenOdd, false);
-}
-
-GrPolygon* pYgPolygonPolygonClipAndSortPartsForIslands(const GrPolygon* a, const GrPolygon* b, int op, int flags) {
-  return clipPolygons(a, b, op, (flags & kGrClipNonZero) ? kGrFillNonZero : kGrFillEvenOdd,
-                      (flags & kGrClipSortIslands) != 0);
-}
-
-bool boYgPolygonConnectPreserve3d(GrPolygon* dst, const GrPolygon* src) {
-  if (!dst || !src || dst == src) return false;
+bool connectPreserve3d(GrPolygon* dst, const GrPolygon* src) {
+  if (!dst || !src || dst == src) {
+    grOverlayRefuse("a polygon is null or both are one");
+    return false;
+  }
   OverlayInputs in;
   GrRegion res;
   if (!in.Read(dst, src, kGrFillEvenOdd) || !grRegionOverlay(in.region[0], in.region[1], kGrClipUnion, in.width, &res) ||
       res.empty())
     return false;
-  HeightLookup points;
+  GrPointHeights points;
   points.Add(in.rings[0]);
   points.Add(in.rings[1]);
   points.Build();
@@ -368,7 +337,7 @@ bool boYgPolygonConnectPreserve3d(GrPolygon* dst, const GrPolygon* src) {
   edges.Add(in.rings[1]);
   edges.Build();
   // Made vertices lie on their edges to the overlay's rounding, which grows with the coordinates.
-  HeightSource heights{&points, &edges, 1e-9 + 1e-13 * in.scale};
+  HeightSource heights{&points, &edges, in.width, 1e-9 + 1e-13 * in.scale};
   // The result is written to a new line first, so that dst keeps its elements until it is complete.
   GrLine* joined = LiLineCreate(0, 0, 1);
   appendRegion(joined, res, in.origin, heights, 0.0);
@@ -383,20 +352,16 @@ bool boYgPolygonConnectPreserve3d(GrPolygon* dst, const GrPolygon* src) {
   return any;
 }
 
-double dYgPolygonRegionArea(const GrPolygon* polygon, int fillRule) {
-  if (!polygon) return -1.0;
-  OverlayInputs in;
-  if (!in.Read(polygon, nullptr, fillRule)) return -1.0;
-  return grRegionArea(in.region[0]);
-}
-
-int iYgPolygonRemoveShorterElementsThan(GrPolygon* polygon, int reserved, double minLength) {
-  return iLiLineRemoveShorterElementsThan(polygon, reserved, minLength);
-}
-
-bool boLiLineElmsCopyWithClip(GrLine* dst, const GrPolygon* polygon, const GeoBox2d* box, double tol) {
-  if (!dst || !polygon || !box || dst == polygon) return false;
-  if (!(box->minX < box->maxX) || !(box->minY < box->maxY)) return false;  // also NaN corners
+bool copyWithClip(GrLine* dst, const GrPolygon* polygon, const GeoBox2d* box, double tol) {
+  if (!dst || !polygon || !box || dst == polygon) {
+    grOverlayRefuse("an argument is null or the line is the polygon");
+    return false;
+  }
+  if (!(box->minX < box->maxX) || !(box->minY < box->maxY) || !grCoordinateTaken(box->minX) ||
+      !grCoordinateTaken(box->maxX) || !grCoordinateTaken(box->minY) || !grCoordinateTaken(box->maxY)) {
+    grOverlayRefuse("the box is empty, not finite or too large");
+    return false;
+  }
   std::vector<GrRing> rings;
   if (!grPolygonRings(polygon, &rings)) return false;
   GeoBox2d all = *box;
@@ -413,15 +378,65 @@ bool boLiLineElmsCopyWithClip(GrLine* dst, const GrPolygon* polygon, const GeoBo
                        {box->minX - o.x, box->maxY - o.y}},
                       {}}};
   if (!grRegionOverlay(region, boxRegion, kGrClipIntersection, width, &res) || res.empty()) return false;
-  HeightLookup points;
+  GrPointHeights points;
   points.Add(rings);
   points.Build();
   int before = iLiElmGetCount(dst);
-  appendRegion(dst, res, o, HeightSource{&points, nullptr, 0.0}, tol > 0.0 ? tol : 0.0);
+  appendRegion(dst, res, o, HeightSource{&points, nullptr, width, 0.0}, tol > 0.0 ? tol : 0.0);
   if (iLiElmGetCount(dst) == before) return false;
   vLiLineSetAsPolygon(dst, 1);
   return true;
 }
+
+// Runs an overlay call with its outcome: empty when it answers null or false.
+template <class F>
+auto withOutcome(F call) {
+  GrOverlayCall outcome;
+  auto result = call();
+  if (result) outcome.Made();
+  return result;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Overlay operations
+
+GrPolygon* pYgPolygonPolygonClip(const GrPolygon* a, const GrPolygon* b, int op) {
+  return withOutcome([&] { return clipPolygons(a, b, op, kGrFillEvenOdd, false); });
+}
+
+GrPolygon* pYgPolygonPolygonClipAndSortPartsForIslands(const GrPolygon* a, const GrPolygon* b, int op, int flags) {
+  return withOutcome([&] {
+    return clipPolygons(a, b, op, (flags & kGrClipNonZero) ? kGrFillNonZero : kGrFillEvenOdd,
+                        (flags & kGrClipSortIslands) != 0);
+  });
+}
+
+bool boYgPolygonConnectPreserve3d(GrPolygon* dst, const GrPolygon* src) {
+  return withOutcome([&] { return connectPreserve3d(dst, src); });
+}
+
+double dYgPolygonRegionArea(const GrPolygon* polygon, int fillRule) {
+  GrOverlayCall outcome;
+  OverlayInputs in;
+  if (!polygon) {
+    grOverlayRefuse("the polygon is null");
+    return -1.0;
+  }
+  if (!in.Read(polygon, nullptr, fillRule)) return -1.0;
+  if (!in.region[0].empty()) outcome.Made();
+  return grRegionArea(in.region[0]);
+}
+
+bool boLiLineElmsCopyWithClip(GrLine* dst, const GrPolygon* polygon, const GeoBox2d* box, double tol) {
+  return withOutcome([&] { return copyWithClip(dst, polygon, box, tol); });
+}
+
+int iYgPolygonRemoveShorterElementsThan(GrPolygon* polygon, int reserved, double minLength) {
+  return iLiLineRemoveShorterElementsThan(polygon, reserved, minLength);
+}
+
 
 bool boYgPolygonCheckPointInside(const GrPolygon* polygon, const GeoPoint2d& p) {
   if (!polygon || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;

@@ -18,24 +18,83 @@
 namespace {
 
 // ---------------------------------------------------------------------------------------------------
-// GEOS context and owned geometries
+// GEOS context, its messages, and the outcome of the overlay calls
 
-// One GEOS context per thread: GEOS contexts may not be shared between threads.
-GEOSContextHandle_t geos() {
-  thread_local struct Context {
-    GEOSContextHandle_t handle = GEOS_init_r();
-    ~Context() { GEOS_finish_r(handle); }
-    Context() = default;
-    Context(const Context&) = delete;
-    Context& operator=(const Context&) = delete;
-  } context;
-  return context.handle;
+constexpr size_t kMessageSize = 256;  // longest message kept, with its terminating zero
+
+// Copies text into a message buffer, cut to its size; never throws (it runs inside GEOS's handlers).
+void keepMessage(char (&to)[kMessageSize], const char* text) noexcept {
+  size_t n = 0;
+  if (text) {
+    for (; n + 1 < kMessageSize && text[n]; ++n) to[n] = text[n];
+  }
+  to[n] = '\0';
+}
+
+// One GEOS context per thread (GEOS contexts may not be shared between threads), with handlers that
+// keep the last error and notice GEOS reports: GEOS tells of a failure through the error handler and
+// answers null (or 0), and without a handler its reasons are lost.
+struct GeosContext {
+  GEOSContextHandle_t handle = nullptr;
+  char error[kMessageSize] = "";   // the last error GEOS reported on this thread
+  char notice[kMessageSize] = "";  // the last notice
+  GeosContext() : handle(GEOS_init_r()) {
+    GEOSContext_setErrorMessageHandler_r(handle, &GeosContext::onError, this);
+    GEOSContext_setNoticeMessageHandler_r(handle, &GeosContext::onNotice, this);
+  }
+  ~GeosContext() { GEOS_finish_r(handle); }
+  GeosContext(const GeosContext&) = delete;
+  GeosContext& operator=(const GeosContext&) = delete;
+  static void onError(const char* message, void* self) { keepMessage(static_cast<GeosContext*>(self)->error, message); }
+  static void onNotice(const char* message, void* self) {
+    keepMessage(static_cast<GeosContext*>(self)->notice, message);
+  }
+};
+
+GeosContext& geosContext() {
+  thread_local GeosContext context;
+  return context;
+}
+
+GEOSContextHandle_t geos() { return geosContext().handle; }
+
+// The outcome of the thread's last overlay call (iYgPolygonGetLastOverlayStatus).
+struct Outcome {
+  int status = kGrOverlayDone;        // kGrOverlay*
+  char message[kMessageSize] = "";  // the reason of a refusal or failure, else GEOS's last notice
+};
+thread_local Outcome t_outcome;
+
+// The first refusal or failure of a call is its outcome.
+void setOutcome(int status, const char* reason) noexcept {
+  if (t_outcome.status != kGrOverlayDone) return;
+  t_outcome.status = status;
+  keepMessage(t_outcome.message, reason);
+}
+
+// A GEOS call failed: the outcome is a failure, with the error GEOS reported (what stands for it
+// when GEOS gave none).
+void geosFailed(const char* what) {
+  GeosContext& c = geosContext();
+  setOutcome(kGrOverlayFailed, c.error[0] ? c.error : what);
 }
 
 struct GeomDelete {
   void operator()(GEOSGeometry* g) const { GEOSGeom_destroy_r(geos(), g); }
 };
 using GeomPtr = std::unique_ptr<GEOSGeometry, GeomDelete>;
+
+// A collection of the given type made of parts. GEOS takes the parts whether or not it makes the
+// collection (it frees them itself when it fails), so parts is left empty either way.
+GeomPtr collectionOf(int type, std::vector<GeomPtr>* parts) {
+  std::vector<GEOSGeometry*> raw;
+  raw.reserve(parts->size());
+  for (GeomPtr& p : *parts) raw.push_back(p.release());
+  parts->clear();
+  GeomPtr all(GEOSGeom_createCollection_r(geos(), type, raw.data(), static_cast<unsigned>(raw.size())));
+  if (!all) geosFailed("a collection could not be made");
+  return all;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Reading rings
@@ -293,7 +352,7 @@ void nestedRegion(std::vector<PlanRing>& rings, int fillRule, GrRegion* out) {
   }
 }
 
-// Coordinates of an open ring, closed again, for GEOS.
+// Coordinates of an open ring, closed again, for GEOS; null when GEOS cannot make them.
 GEOSCoordSequence* sequenceOf(const GrPlanRing& r) {
   std::vector<double> xy;
   xy.reserve(2 * (r.size() + 1));
@@ -303,142 +362,192 @@ GEOSCoordSequence* sequenceOf(const GrPlanRing& r) {
   }
   xy.push_back(r.front().x);
   xy.push_back(r.front().y);
-  return GEOSCoordSeq_copyFromBuffer_r(geos(), xy.data(), static_cast<unsigned>(r.size() + 1), 0, 0);
+  GEOSCoordSequence* seq =
+      GEOSCoordSeq_copyFromBuffer_r(geos(), xy.data(), static_cast<unsigned>(r.size() + 1), 0, 0);
+  if (!seq) geosFailed("a ring's coordinates could not be read");
+  return seq;
 }
 
-// The open ring of a GEOS ring or closed line string.
-GrPlanRing ringOf(const GEOSGeometry* g) {
-  GrPlanRing r;
-  const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(geos(), g);
+// An open ring as a closed GEOS ring (ring) or line string; null when GEOS cannot make it. GEOS takes
+// the coordinates whether or not it makes the geometry.
+GeomPtr geosRing(const GrPlanRing& r, bool ring) {
+  GEOSCoordSequence* seq = sequenceOf(r);
+  if (!seq) return nullptr;
+  GeomPtr g(ring ? GEOSGeom_createLinearRing_r(geos(), seq) : GEOSGeom_createLineString_r(geos(), seq));
+  if (!g) geosFailed("a ring could not be made");
+  return g;
+}
+
+// The open ring of a GEOS ring or closed line string; false when GEOS cannot give its coordinates.
+bool ringOf(const GEOSGeometry* g, GrPlanRing* r) {
+  r->clear();
+  const GEOSCoordSequence* seq = g ? GEOSGeom_getCoordSeq_r(geos(), g) : nullptr;
   unsigned size = 0;
-  if (!seq || !GEOSCoordSeq_getSize_r(geos(), seq, &size) || size == 0) return r;
-  std::vector<double> xy(2 * size);
-  if (!GEOSCoordSeq_copyToBuffer_r(geos(), seq, xy.data(), 0, 0)) return r;
-  r.reserve(size);
-  for (unsigned i = 0; i < size; ++i) r.push_back({xy[2 * i], xy[2 * i + 1]});
-  while (r.size() > 1 && grSamePlan(r.back(), r.front())) r.pop_back();
-  return r;
+  std::vector<double> xy;
+  if (seq && GEOSCoordSeq_getSize_r(geos(), seq, &size)) {
+    xy.resize(2 * size);
+    if (size == 0 || GEOSCoordSeq_copyToBuffer_r(geos(), seq, xy.data(), 0, 0)) {
+      r->reserve(size);
+      for (unsigned i = 0; i < size; ++i) r->push_back({xy[2 * i], xy[2 * i + 1]});
+      while (r->size() > 1 && grSamePlan(r->back(), r->front())) r->pop_back();
+      return true;
+    }
+  }
+  geosFailed("a result ring could not be read");
+  return false;
 }
 
 // Appends the polygons of a GEOS geometry to the region, outer rings counter-clockwise and holes
-// clockwise; lines and points have no area and are left out.
-void appendGeos(const GEOSGeometry* g, GrRegion* out) {
+// clockwise; lines and points have no area and are left out. False when GEOS cannot give a part.
+bool appendGeos(const GEOSGeometry* g, GrRegion* out) {
   GEOSContextHandle_t h = geos();
-  if (GEOSisEmpty_r(h, g) == 1) return;
+  const int empty = GEOSisEmpty_r(h, g);
+  if (empty == 1) return true;
   const int type = GEOSGeomTypeId_r(h, g);
+  if (empty != 0 || type < 0) {
+    geosFailed("a result could not be read");
+    return false;
+  }
   if (type == GEOS_POLYGON) {
-    GrRegionPart part{ringOf(GEOSGetExteriorRing_r(h, g)), {}};
-    if (part.outer.size() < 3) return;
+    GrRegionPart part;
+    if (!ringOf(GEOSGetExteriorRing_r(h, g), &part.outer)) return false;
+    if (part.outer.size() < 3) return true;
     part.outer = oriented(part.outer, true);
     const int holes = GEOSGetNumInteriorRings_r(h, g);
+    if (holes < 0) {
+      geosFailed("a result's holes could not be read");
+      return false;
+    }
     for (int i = 0; i < holes; ++i) {
-      GrPlanRing hole = ringOf(GEOSGetInteriorRingN_r(h, g, i));
+      GrPlanRing hole;
+      if (!ringOf(GEOSGetInteriorRingN_r(h, g, i), &hole)) return false;
       if (hole.size() >= 3) part.holes.push_back(oriented(hole, false));
     }
     out->push_back(std::move(part));
   } else if (type == GEOS_MULTIPOLYGON || type == GEOS_GEOMETRYCOLLECTION) {
     const int n = GEOSGetNumGeometries_r(h, g);
-    for (int i = 0; i < n; ++i) appendGeos(GEOSGetGeometryN_r(h, g, i), out);
+    if (n < 0) {
+      geosFailed("a result's parts could not be read");
+      return false;
+    }
+    for (int i = 0; i < n; ++i) {
+      const GEOSGeometry* part = GEOSGetGeometryN_r(h, g, i);
+      if (!part) {
+        geosFailed("a result's part could not be read");
+        return false;
+      }
+      if (!appendGeos(part, out)) return false;
+    }
   }
+  return true;
 }
 
-// The region as a GEOS multi-polygon; null when GEOS cannot make it.
+// The region as a GEOS multi-polygon; null when GEOS cannot make it. Every geometry made here has one
+// owner at each moment: a GeomPtr until it is handed to GEOS, which owns what it is given (and frees
+// it when it fails) from then on.
 GeomPtr geosOf(const GrRegion& region) {
   GEOSContextHandle_t h = geos();
-  std::vector<GEOSGeometry*> polys;
-  bool ok = true;
+  std::vector<GeomPtr> polys;
+  polys.reserve(region.size());
   for (const GrRegionPart& part : region) {
-    GEOSGeometry* shell = GEOSGeom_createLinearRing_r(h, sequenceOf(part.outer));
-    std::vector<GEOSGeometry*> holes;
+    GeomPtr shell = geosRing(part.outer, true);
+    if (!shell) return nullptr;
+    std::vector<GeomPtr> holes;
+    holes.reserve(part.holes.size());
     for (const GrPlanRing& r : part.holes) {
-      GEOSGeometry* hole = GEOSGeom_createLinearRing_r(h, sequenceOf(r));
-      if (hole) holes.push_back(hole);
-      ok = ok && hole;
+      holes.push_back(geosRing(r, true));
+      if (!holes.back()) return nullptr;
     }
-    GEOSGeometry* poly = shell ? GEOSGeom_createPolygon_r(h, shell, holes.data(), static_cast<unsigned>(holes.size()))
-                               : nullptr;
+    // The polygon takes the shell and the holes (GEOS 3.10 and later free them itself when it fails).
+    std::vector<GEOSGeometry*> rawHoles;
+    rawHoles.reserve(holes.size());
+    for (GeomPtr& g : holes) rawHoles.push_back(g.release());
+    GeomPtr poly(GEOSGeom_createPolygon_r(h, shell.release(), rawHoles.data(), static_cast<unsigned>(rawHoles.size())));
     if (!poly) {
-      ok = false;
-      if (shell) GEOSGeom_destroy_r(h, shell);
-      for (GEOSGeometry* g : holes) GEOSGeom_destroy_r(h, g);
-      continue;
+      geosFailed("a polygon could not be made");
+      return nullptr;
     }
-    polys.push_back(poly);
+    polys.push_back(std::move(poly));
   }
-  GeomPtr all(GEOSGeom_createCollection_r(h, GEOS_MULTIPOLYGON, polys.data(), static_cast<unsigned>(polys.size())));
-  if (!ok) all.reset();
-  return all;
+  return collectionOf(GEOS_MULTIPOLYGON, &polys);
 }
 
 // Rings that touch or come near each other: their lines noded together, the faces between them found
 // (GEOS's polygonizer) and each face judged by the winding numbers of the rings about a point inside
 // it; the faces taken are merged. A face about which a ring winds other than once its own way or not
-// at all lies where the ring crosses itself: false. Faces narrower than width are left out.
+// at all lies where the ring crosses itself: the rings are refused. Faces narrower than width are left
+// out. False when the rings are refused or GEOS fails (the outcome says which).
 bool facesRegion(const std::vector<PlanRing>& rings, int fillRule, double width, GrRegion* out) {
   GEOSContextHandle_t h = geos();
-  std::vector<GEOSGeometry*> lines;
+  std::vector<GeomPtr> lines;
+  lines.reserve(rings.size());
   for (const PlanRing& r : rings) {
-    GEOSGeometry* line = GEOSGeom_createLineString_r(h, sequenceOf(r.pts));
-    if (!line) {
-      for (GEOSGeometry* g : lines) GEOSGeom_destroy_r(h, g);
-      return false;
-    }
-    lines.push_back(line);
+    lines.push_back(geosRing(r.pts, false));
+    if (!lines.back()) return false;
   }
-  GeomPtr all(GEOSGeom_createCollection_r(h, GEOS_MULTILINESTRING, lines.data(), static_cast<unsigned>(lines.size())));
+  GeomPtr all = collectionOf(GEOS_MULTILINESTRING, &lines);
   if (!all) return false;
   GeomPtr noded(GEOSUnaryUnion_r(h, all.get()));
-  if (!noded) return false;
+  if (!noded) {
+    geosFailed("the rings could not be noded");
+    return false;
+  }
   const GEOSGeometry* input = noded.get();
   GeomPtr faces(GEOSPolygonize_r(h, &input, 1));
-  if (!faces) return false;
-  std::vector<GEOSGeometry*> taken;
-  auto dropTaken = [&] {
-    for (GEOSGeometry* g : taken) GEOSGeom_destroy_r(h, g);
-  };
-  const int n = GEOSGetNumGeometries_r(h, faces.get());
+  const int n = faces ? GEOSGetNumGeometries_r(h, faces.get()) : -1;
+  if (n < 0) {
+    geosFailed("the faces between the rings could not be found");
+    return false;
+  }
+  std::vector<GeomPtr> taken;
   for (int i = 0; i < n; ++i) {
     const GEOSGeometry* face = GEOSGetGeometryN_r(h, faces.get(), i);
     double area = 0.0, length = 0.0;
-    if (!GEOSArea_r(h, face, &area) || !GEOSLength_r(h, face, &length)) {
-      dropTaken();
+    if (!face || !GEOSArea_r(h, face, &area) || !GEOSLength_r(h, face, &length)) {
+      geosFailed("a face could not be measured");
       return false;
     }
     if (!(area > 0.0) || 2.0 * area <= width * length) continue;
     GeomPtr point(GEOSPointOnSurface_r(h, face));
     GeoPoint2d p;
     if (!point || !GEOSGeomGetX_r(h, point.get(), &p.x) || !GEOSGeomGetY_r(h, point.get(), &p.y)) {
-      dropTaken();
+      geosFailed("no point inside a face could be found");
       return false;
     }
     int sum = 0, around = 0;
     for (const PlanRing& r : rings) {
       const int w = winding(p, r);
       if (w != 0 && w != r.sense) {
-        dropTaken();
-        return false;  // the ring crosses itself
+        setOutcome(kGrOverlayRefused, "a ring crosses itself");
+        return false;
       }
       sum += w;
       around += w != 0;
     }
     if (!insideByRule(fillRule, sum, around)) continue;
-    GEOSGeometry* copy = GEOSGeom_clone_r(h, face);
+    GeomPtr copy(GEOSGeom_clone_r(h, face));
     if (!copy) {
-      dropTaken();
+      geosFailed("a face could not be copied");
       return false;
     }
-    taken.push_back(copy);
+    taken.push_back(std::move(copy));
   }
   out->clear();
   if (taken.empty()) return true;
-  GeomPtr parts(GEOSGeom_createCollection_r(h, GEOS_MULTIPOLYGON, taken.data(), static_cast<unsigned>(taken.size())));
+  GeomPtr parts = collectionOf(GEOS_MULTIPOLYGON, &taken);
   if (!parts) return false;
-  // The faces cover the plane without overlapping: a coverage union merges them along shared edges.
+  // The faces cover the plane without overlapping: a coverage union merges them along shared edges;
+  // where it cannot, the general union does (the coverage union's error is then no failure).
   GeomPtr merged(GEOSCoverageUnion_r(h, parts.get()));
-  if (!merged) merged.reset(GEOSUnaryUnion_r(h, parts.get()));
-  if (!merged) return false;
-  appendGeos(merged.get(), out);
-  return true;
+  if (!merged) {
+    geosContext().error[0] = '\0';
+    merged.reset(GEOSUnaryUnion_r(h, parts.get()));
+  }
+  if (!merged) {
+    geosFailed("the faces could not be merged");
+    return false;
+  }
+  return appendGeos(merged.get(), out);
 }
 
 void regionBox(const GrRegion& region, GeoBox2d* box) {
@@ -461,14 +570,20 @@ bool grPolygonRings(const GrLine* polygon, std::vector<GrRing>* rings) {
   if (!polygon) return true;
   GrRing ring;
   for (const GrElm* e = polygon->first; e; e = e->next) {
-    if (!std::isfinite(e->xy.x) || !std::isfinite(e->xy.y)) return false;
+    if (!grCoordinateTaken(e->xy.x) || !grCoordinateTaken(e->xy.y)) {
+      setOutcome(kGrOverlayRefused, "a point of a polygon is not finite or too large");
+      return false;
+    }
     addStretchPoints(polygon, e, &ring);
     if (grElmEndsPart(LiElmGetType(e))) closeRing(&ring, rings);
   }
   if (!ring.empty()) closeRing(&ring, rings);
   for (const GrRing& r : *rings) {
     for (const GeoPoint3d& p : r) {
-      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+      if (!grCoordinateTaken(p.x) || !grCoordinateTaken(p.y)) {
+        setOutcome(kGrOverlayRefused, "a curve of a polygon gives points that are not finite or too large");
+        return false;
+      }
     }
   }
   return true;
@@ -526,11 +641,15 @@ bool grRegionOfRings(const std::vector<GrRing>& rings, int fillRule, const GeoPo
   if (plan.empty()) return true;
   // A ring whose lobes cancel (no area, though not in one line) crosses itself.
   for (const PlanRing& p : plan) {
-    if (p.area2 == 0.0) return false;
+    if (p.area2 == 0.0) {
+      setOutcome(kGrOverlayRefused, "a ring crosses itself");
+      return false;
+    }
   }
   if (ringsApart(plan, width)) {
     nestedRegion(plan, fillRule, out);
   } else if (!facesRegion(plan, fillRule, width, out)) {
+    out->clear();
     return false;
   }
   grRegionClean(out, width);
@@ -548,14 +667,21 @@ bool grRegionOverlay(const GrRegion& a, const GrRegion& b, int op, double width,
     if (op == kGrClipUnion) out->insert(out->end(), b.begin(), b.end());
     return true;
   }
-  GeomPtr ga = geosOf(a), gb = geosOf(b);
+  GeomPtr ga = geosOf(a);
+  GeomPtr gb = ga ? geosOf(b) : nullptr;
   if (!ga || !gb) return false;
   GEOSContextHandle_t h = geos();
   GeomPtr res(op == kGrClipIntersection ? GEOSIntersection_r(h, ga.get(), gb.get())
               : op == kGrClipDifference ? GEOSDifference_r(h, ga.get(), gb.get())
                                         : GEOSUnion_r(h, ga.get(), gb.get()));
-  if (!res) return false;
-  appendGeos(res.get(), out);
+  if (!res) {
+    geosFailed("the overlay failed");
+    return false;
+  }
+  if (!appendGeos(res.get(), out)) {
+    out->clear();
+    return false;
+  }
   grRegionClean(out, width);
   return true;
 }
@@ -581,3 +707,81 @@ double grRegionArea(const GrRegion& region) {
   }
   return a;
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Heights of input points
+
+namespace {
+
+bool planLess(const GeoPoint3d& l, const GeoPoint3d& r) { return l.x < r.x || (l.x == r.x && l.y < r.y); }
+
+}  // namespace
+
+void GrPointHeights::Add(const std::vector<GrRing>& rings) {
+  for (const GrRing& r : rings) {
+    for (const GeoPoint3d& p : r) pts_.push_back({p.x + 0.0, p.y + 0.0, p.z});  // -0 and 0 are one point
+  }
+}
+
+void GrPointHeights::Build() {
+  std::stable_sort(pts_.begin(), pts_.end(), planLess);
+  pts_.erase(std::unique(pts_.begin(), pts_.end(), [](const GeoPoint3d& l, const GeoPoint3d& r) {
+               return l.x == r.x && l.y == r.y;
+             }),
+             pts_.end());
+}
+
+bool GrPointHeights::Find(double x, double y, double* z) const {
+  const GeoPoint3d key{x + 0.0, y + 0.0, 0.0};
+  auto it = std::lower_bound(pts_.begin(), pts_.end(), key, planLess);
+  if (it == pts_.end() || it->x != key.x || it->y != key.y) return false;
+  *z = it->z;
+  return true;
+}
+
+bool GrPointHeights::Near(double x, double y, double width, double* z) const {
+  if (!(width >= 0.0)) return false;
+  const double inf = HUGE_VAL;
+  auto it = std::lower_bound(pts_.begin(), pts_.end(), GeoPoint3d{x - width, -inf, 0.0}, planLess);
+  const GeoPoint3d* best = nullptr;
+  double bestDist = 0.0;
+  while (it != pts_.end() && it->x <= x + width) {
+    const double cx = it->x;
+    auto run = std::upper_bound(it, pts_.end(), GeoPoint3d{cx, inf, 0.0}, planLess);  // the points at this x
+    for (auto q = std::lower_bound(it, run, GeoPoint3d{cx, y - width, 0.0}, planLess); q != run && q->y <= y + width;
+         ++q) {
+      const double d = std::hypot(q->x - x, q->y - y);
+      if (d <= width && (!best || d < bestDist)) {
+        best = &*q;
+        bestDist = d;
+      }
+    }
+    it = run;
+  }
+  if (!best) return false;
+  *z = best->z;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Outcome of the overlay calls
+
+void grOverlayBegin() {
+  t_outcome.status = kGrOverlayDone;
+  t_outcome.message[0] = '\0';
+  GeosContext& c = geosContext();
+  c.error[0] = '\0';
+  c.notice[0] = '\0';
+}
+
+void grOverlayRefuse(const char* reason) noexcept { setOutcome(kGrOverlayRefused, reason); }
+
+void grOverlayEnd(bool empty) noexcept {
+  if (t_outcome.status != kGrOverlayDone) return;
+  if (empty) t_outcome.status = kGrOverlayEmpty;
+  keepMessage(t_outcome.message, geosContext().notice);
+}
+
+int iYgPolygonGetLastOverlayStatus() { return t_outcome.status; }
+
+const char* sYgPolygonGetLastOverlayMessage() { return t_outcome.message; }

@@ -19,7 +19,17 @@
 //
 // Overlay. Intersection, difference and union of two regions run in GEOS (its overlay with snapping
 // and snap-rounding as fallbacks), one GEOS context per thread. GEOS computes in the coordinates it is
-// given and moves no input vertex, so a result vertex at an input vertex keeps it bit for bit.
+// given: as long as its plain overlay succeeds it moves no input vertex, and a result vertex at an input
+// vertex keeps it bit for bit. Where the plain overlay fails (its noding cannot be made consistent),
+// GEOS falls back to snapping and then to snap-rounding, and these can move vertices, input vertices
+// too, by a distance tiny against the size of the coordinates: a result vertex then need not stand
+// exactly at any input vertex, and its height is found within the cleaning width (GrPointHeights).
+//
+// Outcome. Every GEOS call is checked; GEOS's errors and notices reach the context's handlers. The
+// public overlay calls begin with grOverlayBegin and end with grOverlayEnd; in between, a refused input
+// (grPolygonRings, grRegionOfRings) or a GEOS call that fails sets the thread's outcome, which
+// iYgPolygonGetLastOverlayStatus and sYgPolygonGetLastOverlayMessage (vx2gr.h) read. The first refusal
+// or failure of a call stands.
 //
 // Local origin. Regions are held relative to an origin near the inputs (grOverlayOrigin), so that the
 // overlay computes with small numbers; the origin is chosen so that moving any coordinate of the box
@@ -52,7 +62,32 @@ inline bool grElmIsCurve(int type) {
   return type == kGrElmArc2p || type == kGrElmArc3p || type == kGrElmArc3pMid || type == kGrElmClothoid;
 }
 
-// The rings of every part of the polygon; false when a point is not finite.
+// The outcome of a public overlay call: grOverlayBegin clears it (done, no message); grOverlayRefuse
+// records an argument or input refused; grOverlayEnd closes it, empty when the call gives nothing
+// (kept as a refusal or failure when one was recorded).
+void grOverlayBegin();
+void grOverlayRefuse(const char* reason) noexcept;
+void grOverlayEnd(bool empty) noexcept;
+
+// An overlay call's outcome over its scope: begun when made, closed when it ends, as empty unless
+// Made was called.
+class GrOverlayCall {
+ public:
+  GrOverlayCall() { grOverlayBegin(); }
+  ~GrOverlayCall() { grOverlayEnd(!made_); }
+  GrOverlayCall(const GrOverlayCall&) = delete;
+  GrOverlayCall& operator=(const GrOverlayCall&) = delete;
+  void Made() noexcept { made_ = true; }
+
+ private:
+  bool made_ = false;  // the call gave a result
+};
+
+// A coordinate the overlay takes: finite and not larger than kGrOverlayMaxCoordinate in size.
+inline bool grCoordinateTaken(double v) { return v >= -kGrOverlayMaxCoordinate && v <= kGrOverlayMaxCoordinate; }
+
+// The rings of every part of the polygon; false (the input refused) when a point is not a coordinate
+// the overlay takes.
 bool grPolygonRings(const GrLine* polygon, std::vector<GrRing>* rings);
 
 // Origin for the overlay of everything inside box: per axis the box's near end rounded to a whole
@@ -69,14 +104,15 @@ double grRegionCleanWidth(double scale);
 // lie within width of one line out of the list.
 void grRingsClean(std::vector<GrRing>* rings, double width);
 
-// The region of the rings by the fill rule, relative to origin, cleaned (grRegionClean); false when a
-// ring crosses itself or the noding fails. Faces narrower than width between rings that touch are
-// judged by neither rule: they are left out.
+// The region of the rings by the fill rule, relative to origin, cleaned (grRegionClean); false (out
+// empty) when a ring crosses itself (the input refused) or the noding fails (a failure). Faces narrower
+// than width between rings that touch are judged by neither rule: they are left out.
 bool grRegionOfRings(const std::vector<GrRing>& rings, int fillRule, const GeoPoint2d& origin, double width,
                      GrRegion* out);
 
-// The overlay a op b (kGrClipIntersection, kGrClipDifference, kGrClipUnion), cleaned; false when the
-// overlay fails.
+// The overlay a op b (kGrClipIntersection, kGrClipDifference, kGrClipUnion), cleaned; false (out
+// empty, the failure recorded) when GEOS fails. Its vertices may stand off the input vertices where GEOS
+// had to fall back to snapping (above).
 bool grRegionOverlay(const GrRegion& a, const GrRegion& b, int op, double width, GrRegion* out);
 
 // Takes out of a region what overlays leave where edges are shared: repeated points, spikes (a ring
@@ -86,3 +122,23 @@ void grRegionClean(GrRegion* region, double width);
 
 // The area of the region: its outer rings less its holes.
 double grRegionArea(const GrRegion& region);
+
+// Heights of input points by their plan point, for the vertices of overlay results; the first one
+// given for a point is kept. The points are sorted once (Build) and looked up by halving. A result
+// vertex normally stands exactly at the input point it comes from, but GEOS can move vertices by a
+// tiny distance where its overlay falls back to snapping or snap-rounding: Near then finds the input
+// point within the cleaning width.
+class GrPointHeights {
+ public:
+  void Add(const std::vector<GrRing>& rings);
+  void Build();
+  // The height of the point at (x, y) exactly; false when there is none.
+  bool Find(double x, double y, double* z) const;
+  // The height of the nearest point within width of (x, y) in plan (of points equally near, the one
+  // first by x, then y); false when there is none. Only the points within width in x are met, and of
+  // each x value there only those within width in y: a few halvings per look-up.
+  bool Near(double x, double y, double width, double* z) const;
+
+ private:
+  std::vector<GeoPoint3d> pts_;  // plan point and height, by x then y
+};

@@ -540,15 +540,47 @@ void vPtCloudsSetGuid(GrCloudSet* set, const char* guid);
 // wide) is taken out. The overlay computes relative to an origin near its inputs and without rounding
 // to a grid, so results keep 1e-6 with vertices a million units away; intersection and difference make
 // up the first region, and the union both less their intersection, to the rounding of the coordinates.
+// Where that computation fails (nearly coincident edges it cannot node consistently), the overlay falls
+// back to snapping vertices together and then to rounding them to a fine grid: result vertices may then
+// stand off the input vertices they come from by a tiny distance, and are matched to them within the
+// cleaning width (1e-9 plus 4e-15 times the size of the coordinates).
 //
 // Measuring a region does not rest on the directions of its rings either: dYgPolygonRegionArea gives
 // its outer parts minus its holes whichever way the rings run (dYgPolygonArea sums signed ring areas,
 // which gives the same only for rings that run as results of the overlay do).
+//
+// Outcome. The answer of an overlay call (null, false; -1 from dYgPolygonRegionArea) does not by itself
+// tell an empty result from a failure. Each overlay call (pYgPolygonPolygonClip,
+// pYgPolygonPolygonClipAndSortPartsForIslands, boYgPolygonConnectPreserve3d, dYgPolygonRegionArea,
+// boLiLineElmsCopyWithClip, pLiLinePolygonClip and its forms) therefore leaves its outcome for the
+// calling thread, which iYgPolygonGetLastOverlayStatus gives until the thread's next overlay call:
+// - kGrOverlayDone: a result was made (an area given);
+// - kGrOverlayEmpty: the inputs were read and nothing results (regions that do not meet, a line wholly
+//   on the side not kept, an empty polygon);
+// - kGrOverlayRefused: an argument is null or unknown, or an input is no valid region (a point that is
+//   not finite or larger than kGrOverlayMaxCoordinate in size, a ring that crosses itself);
+// - kGrOverlayFailed: the inputs are valid but the overlay could not be computed (its robust fallbacks
+//   failed too).
+// A refused or failed call answers as an empty one does (null, false; the area -1), so a caller that
+// treats an empty result as nothing stays safe; it leaves every object it was given unchanged.
+// sYgPolygonGetLastOverlayMessage gives the reason of a refusal or failure (the overlay engine's own
+// text for a failure), else the engine's last notice, else ""; at most 255 bytes, valid until the
+// thread's next overlay call.
+inline constexpr int kGrOverlayDone = 0;
+inline constexpr int kGrOverlayEmpty = 1;
+inline constexpr int kGrOverlayRefused = -1;
+inline constexpr int kGrOverlayFailed = -2;
+int iYgPolygonGetLastOverlayStatus();
+const char* sYgPolygonGetLastOverlayMessage();
 
 inline constexpr int kGrClipIntersection = 1;  // a and b
 inline constexpr int kGrClipDifference = 2;    // a minus b
 inline constexpr int kGrClipUnion = 3;         // a or b
 inline constexpr double kGrOverlayChordTol = 0.001;
+// Largest size of a coordinate the overlay takes: far beyond any plan coordinate, and far below where
+// its arithmetic (products of several coordinates) overflows and results silently come out empty
+// (from about 1e105 on). A polygon with a point beyond it is refused.
+inline constexpr double kGrOverlayMaxCoordinate = 1e50;
 inline constexpr int kGrFillEvenOdd = 0;   // fill rule: inside an odd number of rings
 inline constexpr int kGrFillNonZero = 1;   // fill rule: rings around the point do not cancel
 // Flags of pYgPolygonPolygonClipAndSortPartsForIslands.
@@ -556,8 +588,10 @@ inline constexpr int kGrClipSortIslands = 1;  // outer parts from left to right
 inline constexpr int kGrClipNonZero = 2;      // both inputs read by the non-zero rule
 
 // The overlay a op b as a new free-standing polygon, 3D when a or b is; a vertex takes the height of an
-// input vertex or chord point at the same plan point (a's first), else 0. Null when the result is
-// empty, op is unknown, an input is null or either is no valid region.
+// input vertex or chord point at the same plan point (a's first), else of the nearest one within the
+// cleaning width (a vertex the overlay moved on a fallback), else 0 (a vertex made where edges cross).
+// Null when the result is empty, op is unknown, an input is null or either is no valid region, or the
+// overlay fails (iYgPolygonGetLastOverlayStatus tells which).
 GrPolygon* pYgPolygonPolygonClip(const GrPolygon* a, const GrPolygon* b, int op);
 // As pYgPolygonPolygonClip; with kGrClipSortIslands in flags the outer parts come from left to right
 // (by their smallest x, then their smallest y), each still followed by the holes that lie in it, else
@@ -566,14 +600,16 @@ GrPolygon* pYgPolygonPolygonClipAndSortPartsForIslands(const GrPolygon* a, const
 // Joins src into dst: dst's elements become the parts of the union of both regions (src unchanged).
 // Every vertex of either input that lies on the union's outline stays a vertex of it, also where the
 // outline runs straight through it in plan. Vertices keep their heights: a vertex at a vertex or chord
-// point of either input takes its height (dst's first), a vertex made on an edge (where edges cross)
-// the height run linearly along that edge (dst's edge where edges of both pass through it). dst
-// becomes 3D when src is and keeps its id, label, fields and set; the new elements have zero-filled
-// data blocks. False, dst unchanged, for null arguments, dst == src, either no valid region or an
-// empty union.
+// point of either input takes its height (dst's first), else the nearest one's within the cleaning
+// width (a vertex the overlay moved on a fallback); a vertex made on an edge (where edges cross) the
+// height run linearly along that edge (dst's edge where edges of both pass through it). dst becomes 3D
+// when src is and keeps its id, label, fields and set; the new elements have zero-filled data blocks.
+// False, dst unchanged, for null arguments, dst == src, either no valid region, an empty union or a
+// failed overlay (the outcome tells which).
 bool boYgPolygonConnectPreserve3d(GrPolygon* dst, const GrPolygon* src);
 // The area of the polygon's region by the fill rule: its outer parts minus its holes, whichever way
-// the rings run. 0 for an empty polygon, -1 for a null polygon or one that is no valid region.
+// the rings run. 0 for an empty polygon, -1 for a null polygon, one that is no valid region or one the
+// overlay fails on (the outcome tells which).
 double dYgPolygonRegionArea(const GrPolygon* polygon, int fillRule);
 // iLiLineRemoveShorterElementsThan of a polygon (each ring keeps at least three vertices).
 int iYgPolygonRemoveShorterElementsThan(GrPolygon* polygon, int reserved, double minLength);
@@ -596,7 +632,8 @@ GrLine* pLiLinePolygonClipAdvanced(const GrLine* line, const GrPolygon* polygon,
 GrLine* pLiLinePolygonClipWithoutBoundary(const GrLine* line, const GrPolygon* polygon, int mode, double tolerance);
 // Appends the part of the polygon's region that lies in the box to dst, one part per ring, and gives
 // dst the polygon mark; a vertex within tol of the vertex kept before it is left out. False (dst
-// unchanged) when nothing of the region lies in the box or the polygon is no valid region.
+// unchanged) when nothing of the region lies in the box, the box is empty or has a corner beyond
+// kGrOverlayMaxCoordinate (or not finite), the polygon is no valid region or the overlay fails.
 bool boLiLineElmsCopyWithClip(GrLine* dst, const GrPolygon* polygon, const GeoBox2d* box, double tol);
 // True when p lies inside the polygon's region or on one of its rings (within 1e-9 of the
 // coordinates' size); false for a null or empty polygon.

@@ -3,14 +3,17 @@
 // point in polygon, net outlines and the split of a polygon into its parts.
 #include <cmath>
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "host/vx2gr_region.h"
 #include "vx2gr.h"
 
 namespace {
@@ -508,20 +511,32 @@ void AddSpike(const GeoPoint2d& c, size_t i, double length, std::vector<GeoPoint
 // Pairs of star-shaped rings about one centre that share vertices, have vertices on each other's
 // edges, run along each other's edges and carry spikes, at the origin, near 100 and at map
 // coordinates: intersection and difference make up the first polygon, and the union the two less
-// their intersection, to 1e-9 of the areas.
+// their intersection, to 1e-9 of the areas. Every overlay gives a result or reports an empty one (the
+// intersection, about the common centre, always a result), and each kind of contact occurs in many
+// pairs in every placement.
 TEST(GraphicsOverlay, RandomPairsKeepTheAreaIdentities) {
   std::mt19937 rng(20240611);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::uniform_int_distribution<int> count(4, 12);
   const GeoPoint2d placements[] = {{0.0, 0.0}, {103.7, 98.1}, {6600123.4, 1234567.8}};
-  int pairs = 0;
+  // The area of an overlay's result, 0 for an empty one; a result or an empty one must be reported.
+  auto overlayArea = [](const GrPolygon* a, const GrPolygon* b, int op) {
+    GrPolygon* r = pYgPolygonPolygonClip(a, b, op);
+    const int status = iYgPolygonGetLastOverlayStatus();
+    EXPECT_EQ(status, r ? kGrOverlayDone : kGrOverlayEmpty) << "op " << op << ": " << sYgPolygonGetLastOverlayMessage();
+    return AreaOf(r);
+  };
+  const int kPairs = 150;
   for (const GeoPoint2d& c : placements) {
-    for (int k = 0; k < 150; ++k) {
+    // Pairs in which each kind of contact occurs.
+    int sharedVertex = 0, vertexOnEdge = 0, alongEdge = 0, spikeInA = 0, spikeInB = 0;
+    for (int k = 0; k < kPairs; ++k) {
       SCOPED_TRACE(testing::Message() << "pair " << k << " about " << c.x << ", " << c.y);
       std::vector<GeoPoint2d> a = StarRing(rng, c, count(rng), 2.0, 10.0);
       // b: its own points, a's vertices, points on a's edges (rounded as computed) and whole edges of a.
       std::vector<GeoPoint2d> b = StarRing(rng, {c.x, c.y}, count(rng), 2.0, 10.0);
       const size_t n = a.size();
+      bool shared = false, onEdge = false, along = false;
       for (size_t i = 0; i < n; ++i) {
         const GeoPoint2d& p = a[i];
         const GeoPoint2d& q = a[(i + 1) % n];
@@ -530,19 +545,31 @@ TEST(GraphicsOverlay, RandomPairsKeepTheAreaIdentities) {
         const GeoPoint2d on{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
         if (pick < 0.25) {
           b.push_back(p);  // shared vertex
+          shared = true;
         } else if (pick < 0.45) {
           b.push_back(on);  // vertex on an edge
+          onEdge = true;
         } else if (pick < 0.6) {
           // a stretch of a's edge: the edge's ends, or one end and a point on it
           b.push_back(p);
           b.push_back(unit(rng) < 0.5 ? q : on);
+          along = true;
         }
       }
       SortAbout(c, &b);
       b.erase(std::unique(b.begin(), b.end(), [](const GeoPoint2d& l, const GeoPoint2d& r) { return l.x == r.x && l.y == r.y; }),
               b.end());
-      if (unit(rng) < 0.3) AddSpike(c, static_cast<size_t>(rng() % a.size()), 0.5 * unit(rng), &a);
-      if (unit(rng) < 0.3) AddSpike(c, static_cast<size_t>(rng() % b.size()), 1e-6 + unit(rng), &b);
+      if (unit(rng) < 0.3) {
+        AddSpike(c, static_cast<size_t>(rng() % a.size()), 0.5 * unit(rng), &a);
+        ++spikeInA;
+      }
+      if (unit(rng) < 0.3) {
+        AddSpike(c, static_cast<size_t>(rng() % b.size()), 1e-6 + unit(rng), &b);
+        ++spikeInB;
+      }
+      sharedVertex += shared;
+      vertexOnEdge += onEdge;
+      alongEdge += along;
 
       GrPolygon* pa = RingOf(a);
       GrPolygon* pb = RingOf(b);
@@ -551,19 +578,20 @@ TEST(GraphicsOverlay, RandomPairsKeepTheAreaIdentities) {
       ASSERT_GT(areaA, 0.0);
       ASSERT_GT(areaB, 0.0);
       const double tol = 1e-9 * std::max(areaA, areaB);
-      const double both = AreaOf(pYgPolygonPolygonClip(pa, pb, kGrClipIntersection));
-      const double aLessB = AreaOf(pYgPolygonPolygonClip(pa, pb, kGrClipDifference));
-      const double bLessA = AreaOf(pYgPolygonPolygonClip(pb, pa, kGrClipDifference));
-      const double either = AreaOf(pYgPolygonPolygonClip(pa, pb, kGrClipUnion));
+      const double both = overlayArea(pa, pb, kGrClipIntersection);
+      EXPECT_GT(both, 0.0);
+      const double aLessB = overlayArea(pa, pb, kGrClipDifference);
+      const double bLessA = overlayArea(pb, pa, kGrClipDifference);
+      const double either = overlayArea(pa, pb, kGrClipUnion);
       EXPECT_NEAR(both + aLessB, areaA, tol);
       EXPECT_NEAR(both + bLessA, areaB, tol);
       EXPECT_NEAR(either, areaA + areaB - both, tol);
       vYgPolygonDelete(pa);
       vYgPolygonDelete(pb);
-      ++pairs;
     }
+    SCOPED_TRACE(testing::Message() << "pairs about " << c.x << ", " << c.y);
+    for (int pairsWith : {sharedVertex, vertexOnEdge, alongEdge, spikeInA, spikeInB}) EXPECT_GE(pairsWith, kPairs / 5);
   }
-  EXPECT_EQ(pairs, 450);
 }
 
 // A ring may touch itself (at a vertex or along a stretch) and still bound a region; a ring that
@@ -692,6 +720,168 @@ TEST(GraphicsOverlay, ClipToBoxGivesOnePartPerRing) {
   vLiLineDelete(dst);
   vLiLineDelete(none);
   vYgPolygonDelete(u);
+}
+
+// Every overlay call tells a result, an empty result, a refused input and a failure apart
+// (iYgPolygonGetLastOverlayStatus), with a reason for the last two; a refused call leaves what it was
+// given unchanged, and the next call starts afresh.
+TEST(GraphicsOverlay, OutcomeTellsEmptyResultsFromRefusalsAndFailures) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  GrPolygon* a = Square(0, 0, 2, 2);
+  GrPolygon* b = Square(1, 0, 3, 2);
+  GrPolygon* far = Square(5, 5, 6, 6);
+  GrPolygon* bow = Poly({{{0, 0}, {2, 2}, {2, 0}, {0, 2}}});
+  GrPolygon* withNan = Poly({{{0, 0}, {2, 0}, {nan, 2}, {0, 2}}});
+  GrPolygon* huge = Square(0, 0, 1e60, 1e60);             // beyond kGrOverlayMaxCoordinate
+  GrPolygon* large = Square(-1e40, -1e40, 1e40, 1e40);    // within it
+  GrPolygon* largeB = Square(0, -2e40, 2e40, 2e40);
+  GrPolygon* empty = YgPolygonCreate(0, 0, 0);
+  GrPolygon* joined = Square(0, 0, 2, 2);
+  GrLine* crossing = LiLineCreate(0, 0, 0);
+  LiLineAddP(crossing, nullptr, {-1, 1, 0});
+  LiLineAddP(crossing, nullptr, {3, 1, 0});
+  GrLine* copied = LiLineCreate(0, 0, 0);
+  const GeoBox2d inBox{1, 1, 3, 3}, offBox{10, 10, 11, 11}, nanBox{0, 0, nan, 1}, hugeBox{0, 0, 1e60, 1};
+  // Calls answer whether they gave a result; results are deleted at once.
+  auto clip = [](const GrPolygon* p, const GrPolygon* q, int op) {
+    GrPolygon* r = pYgPolygonPolygonClip(p, q, op);
+    vYgPolygonDelete(r);
+    return r != nullptr;
+  };
+  auto lineClip = [](const GrLine* line, const GrPolygon* p, int mode) {
+    GrLine* r = pLiLinePolygonClip(line, p, mode);
+    vLiLineDelete(r);
+    return r != nullptr;
+  };
+  auto area = [](const GrPolygon* p) { return dYgPolygonRegionArea(p, kGrFillEvenOdd) > 0.0; };
+  struct Case {
+    const char* name;
+    std::function<bool()> call;
+    int status;
+  };
+  const Case cases[] = {
+      {"overlapping squares", [&] { return clip(a, b, kGrClipIntersection); }, kGrOverlayDone},
+      {"squares apart", [&] { return clip(a, far, kGrClipIntersection); }, kGrOverlayEmpty},
+      {"a square less itself", [&] { return clip(a, a, kGrClipDifference); }, kGrOverlayEmpty},
+      {"squares of 1e40", [&] { return clip(large, largeB, kGrClipUnion); }, kGrOverlayDone},
+      {"no second polygon", [&] { return clip(a, nullptr, kGrClipUnion); }, kGrOverlayRefused},
+      {"unknown operation", [&] { return clip(a, b, 4); }, kGrOverlayRefused},
+      {"a ring crossing itself", [&] { return clip(bow, b, kGrClipUnion); }, kGrOverlayRefused},
+      {"a point not a number", [&] { return clip(a, withNan, kGrClipUnion); }, kGrOverlayRefused},
+      {"a point of 1e60", [&] { return clip(huge, a, kGrClipIntersection); }, kGrOverlayRefused},
+      {"islands of squares apart",
+       [&] {
+         GrPolygon* r = pYgPolygonPolygonClipAndSortPartsForIslands(a, far, kGrClipIntersection, kGrClipSortIslands);
+         vYgPolygonDelete(r);
+         return r != nullptr;
+       },
+       kGrOverlayEmpty},
+      {"joining squares apart", [&] { return boYgPolygonConnectPreserve3d(joined, far); }, kGrOverlayDone},
+      {"joining a ring crossing itself", [&] { return boYgPolygonConnectPreserve3d(joined, bow); }, kGrOverlayRefused},
+      {"area of a square", [&] { return area(a); }, kGrOverlayDone},
+      {"area of an empty polygon", [&] { return area(empty); }, kGrOverlayEmpty},
+      {"area of a ring crossing itself", [&] { return area(bow); }, kGrOverlayRefused},
+      {"copy clipped to a box", [&] { return boLiLineElmsCopyWithClip(copied, a, &inBox, 0.0); }, kGrOverlayDone},
+      {"copy clipped to a box apart", [&] { return boLiLineElmsCopyWithClip(copied, a, &offBox, 0.0); },
+       kGrOverlayEmpty},
+      {"copy clipped to a box not a number", [&] { return boLiLineElmsCopyWithClip(copied, a, &nanBox, 0.0); },
+       kGrOverlayRefused},
+      {"copy clipped to a box of 1e60", [&] { return boLiLineElmsCopyWithClip(copied, a, &hugeBox, 0.0); },
+       kGrOverlayRefused},
+      {"line across a square", [&] { return lineClip(crossing, a, kGrLineClipInside); }, kGrOverlayDone},
+      {"line past a square", [&] { return lineClip(crossing, far, kGrLineClipInside); }, kGrOverlayEmpty},
+      {"line clipped by a point not a number", [&] { return lineClip(crossing, withNan, kGrLineClipInside); },
+       kGrOverlayRefused},
+      {"line clipped in no mode", [&] { return lineClip(crossing, a, 0); }, kGrOverlayRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = iLiElmGetCount(copied);
+    const double joinedArea = dYgPolygonArea(joined, nullptr);
+    EXPECT_EQ(c.call(), c.status == kGrOverlayDone);
+    EXPECT_EQ(iYgPolygonGetLastOverlayStatus(), c.status);
+    const std::string message = sYgPolygonGetLastOverlayMessage();
+    EXPECT_EQ(message.empty(), c.status >= kGrOverlayDone) << message;
+    if (c.status != kGrOverlayDone) {
+      EXPECT_EQ(iLiElmGetCount(copied), before);
+      EXPECT_EQ(dYgPolygonArea(joined, nullptr), joinedArea);
+    }
+  }
+  EXPECT_EQ(dYgPolygonRegionArea(bow, kGrFillEvenOdd), -1.0);  // refused
+  EXPECT_EQ(dYgPolygonRegionArea(empty, kGrFillEvenOdd), 0.0);  // empty
+  for (GrPolygon* p : {a, b, far, bow, withNan, huge, large, largeB, empty, joined}) vYgPolygonDelete(p);
+  vLiLineDelete(crossing);
+  vLiLineDelete(copied);
+}
+
+// When the overlay engine itself fails (here on coordinates whose products overflow, which the public
+// calls refuse before they reach it), the overlay answers false with an empty result, and the outcome
+// is a failure with the engine's reason.
+TEST(GraphicsOverlay, EngineFailureIsReportedWithItsReason) {
+  const double s = 1e300;
+  const GrRegion square{{{{-s, -s}, {s, -s}, {s, s}, {-s, s}}, {}}};
+  const GrRegion diamond{{{{0, -1.5 * s}, {1.5 * s, 0}, {0, 1.5 * s}, {-1.5 * s, 0}}, {}}};
+  for (int op : {kGrClipIntersection, kGrClipDifference, kGrClipUnion}) {
+    SCOPED_TRACE(testing::Message() << "op " << op);
+    GrRegion out{{{{0, 0}, {1, 0}, {0, 1}}, {}}};
+    {
+      GrOverlayCall call;
+      EXPECT_FALSE(grRegionOverlay(square, diamond, op, 1e-9, &out));
+    }
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(iYgPolygonGetLastOverlayStatus(), kGrOverlayFailed);
+    EXPECT_STRNE(sYgPolygonGetLastOverlayMessage(), "");
+  }
+  // The next call starts afresh.
+  GrPolygon* a = Square(0, 0, 2, 2);
+  EXPECT_EQ(dYgPolygonRegionArea(a, kGrFillEvenOdd), 4.0);
+  EXPECT_EQ(iYgPolygonGetLastOverlayStatus(), kGrOverlayDone);
+  EXPECT_STREQ(sYgPolygonGetLastOverlayMessage(), "");
+  vYgPolygonDelete(a);
+}
+
+// Heights of overlay result vertices: a vertex at an input point takes its height; one that the
+// overlay's fallbacks moved (by snapping or snap-rounding) takes the height of the nearest input point
+// within the cleaning width, and one farther off none. Also where many points share one x or lie
+// within the width of each other, and at map coordinates.
+TEST(GraphicsOverlay, MovedVerticesTakeTheHeightOfTheNearestInputPointWithinTheCleaningWidth) {
+  for (const GeoPoint2d& o : {GeoPoint2d{0, 0}, GeoPoint2d{6600123.4, 1234567.8}}) {
+    SCOPED_TRACE(testing::Message() << "about " << o.x << ", " << o.y);
+    const double w = grRegionCleanWidth(std::max({1.0, std::fabs(o.x), std::fabs(o.y)}) + 100.0);
+    // A square with heights, a ring of 2,000 points on one x (a vertical edge cut into pieces), and
+    // two points 0.8 widths apart.
+    std::vector<GrRing> rings{{{o.x, o.y, 1}, {o.x + 10, o.y, 2}, {o.x + 10, o.y + 10, 3}, {o.x, o.y + 10, 4}}, {}};
+    for (int i = 0; i < 2000; ++i) rings[1].push_back({o.x + 50, o.y + 0.01 * i, 100.0 + i});
+    rings[1].push_back({o.x + 60, o.y, 0});
+    rings.push_back({{o.x + 80, o.y, 7}, {o.x + 80 + 0.8 * w, o.y, 8}, {o.x + 90, o.y + 5, 9}});
+    GrPointHeights heights;
+    heights.Add(rings);
+    heights.Build();
+    struct Case {
+      const char* name;
+      double x, y;  // relative to o
+      double z;     // -1: none
+    };
+    const Case cases[] = {
+        {"at a corner", 10, 10, 3},
+        {"half a width off a corner in x", 10 + 0.5 * w, 10, 3},
+        {"half a width off a corner in y", 0, 10 - 0.5 * w, 4},
+        {"off a corner on the diagonal", 0.6 * w, 0.6 * w, 1},
+        {"two widths off a corner", 10 + 2 * w, 10, -1},
+        {"on an edge, away from its points", 5, 0, -1},
+        {"on the line of points, off it by half a width", 50 + 0.5 * w, 0.01 * 1234, 1334},
+        {"on the line of points, between two", 50, 0.01 * 1234 + 0.005, -1},
+        {"between two points 0.8 widths apart, nearer the second", 80 + 0.5 * w, 0, 8},
+        {"between two points 0.8 widths apart, nearer the first", 80 + 0.3 * w, 0, 7},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const double x = o.x + c.x, y = o.y + c.y;
+      double z = -1;
+      if (!heights.Find(x, y, &z)) heights.Near(x, y, w, &z);
+      EXPECT_EQ(z, c.z);
+    }
+  }
 }
 
 TEST(GraphicsOverlay, PointInPolygonCountsTheBorderAndHoles) {
