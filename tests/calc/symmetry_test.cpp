@@ -25,7 +25,8 @@ using vnt_test::GenRoad;
 using vnt_test::GenRoadOptions;
 
 // A variant of the symmetric road: twelve sections over the ground's whole wave, so that each variant
-// holds sections in cut and in fill, two of them in the tunnel.
+// holds sections in cut and in fill, two of them in the tunnel; a variant that shows a fault of one
+// section takes fewer sections at a spacing that places one at that chainage.
 struct Variant {
   const char* name;
   GenRoadOptions options;
@@ -197,6 +198,16 @@ std::vector<Variant> Variants() {
       {"mode 1 with curbs", With([](GenRoadOptions& o) {
          o.superstructure = 1;
          o.curbs = true;
+       }),
+       {0, 1, 5, 50, 60, 70}},
+      // Three sections, the last at chainage 1405: there the top layer's two halves meet at the crown
+      // within 0.001 of the rock surface, which rises above the layer just beside it; two points alike
+      // are no step onto the rock, so neither side fits the layer to the rock there.
+      {"mode 1 in deep cuts, the top layer's crown on the rock", With([](GenRoadOptions& o) {
+         o.superstructure = 1;
+         o.groundLift = 2.5;
+         o.sections = 3;
+         o.spacing = 562.0;
        }),
        {0, 1, 5, 50, 60, 70}},
       {"theoretical kind 3", With([](GenRoadOptions& o) { o.theoKind = 3; }), {0, 1, 5}},
