@@ -210,6 +210,19 @@ std::vector<Variant> Variants() {
          o.spacing = 562.0;
        }),
        {0, 1, 5, 50, 60, 70}},
+      // Three sections, the last at chainage 1405 in a fill: the excavation slope from the curb's top,
+      // where line 5 ends, meets line 0 at once; that end lies on line 0 on either side and goes, so
+      // neither side of line 1 follows the fill slope.
+      {"mode 1 on fill slopes with curbs", With([](GenRoadOptions& o) {
+         o.superstructure = 1;
+         o.fillSlopes = true;
+         o.curbs = true;
+         o.groundLift = -3.0;
+         o.bump = 0.1;
+         o.sections = 3;
+         o.spacing = 562.0;
+       }),
+       {0, 1, 5, 50, 60, 70}, 7},
       {"theoretical kind 3", With([](GenRoadOptions& o) { o.theoKind = 3; }), {0, 1, 5}},
       {"kind 3 without surface edges", With([](GenRoadOptions& o) {
          o.theoKind = 3;
