@@ -223,6 +223,17 @@ std::vector<Variant> Variants() {
          o.spacing = 562.0;
        }),
        {0, 1, 5, 50, 60, 70}, 7},
+      // Two sections, the second at chainage 1965: line 0 ends in a vertical drop at each side (the
+      // topsoil removed to the ground under the fill slope's foot), and the ends of line 2 are tied up
+      // onto the corridor above line 1 or line 0 alike on both sides.
+      {"fill slopes over topsoil removed to the ground, without surface edges", With([](GenRoadOptions& o) {
+         o.fillSlopes = true;
+         o.surfaceEdges = false;
+         o.topsoil = 3;
+         o.sections = 2;
+         o.spacing = 1310.0;
+       }),
+       {0, 1, 2}, 8},
       {"theoretical kind 3", With([](GenRoadOptions& o) { o.theoKind = 3; }), {0, 1, 5}},
       {"kind 3 without surface edges", With([](GenRoadOptions& o) {
          o.theoKind = 3;
