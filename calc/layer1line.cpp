@@ -1,5 +1,6 @@
 #include "calc/layer1line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -212,6 +213,30 @@ void FollowSurface(const Lines& l, int side) {
   }
 }
 
+// The point lies on the line within tol: on one of its segments, or anywhere along a vertical piece of
+// it. Line 0 has a single height at an offset only where it does not stand vertically there; at a curb
+// a search by offset meets the foot or the top of the curb depending on the side it comes from.
+bool LiesOnLine(const SfSectionLine* line, const SfSectionPoint* point, double tol) {
+  const double x = point->offset, y = point->height;
+  for (const SfSectionPoint* a = pSfSectLineGetFirstPt(line); a; a = pSfSectPtGetNext(a)) {
+    const SfSectionPoint* b = pSfSectPtGetNext(a);
+    if (!Defined(a)) continue;
+    if (!Defined(b)) {
+      if (SameOffset(a->offset, x, kSame) && std::fabs(a->height - y) < tol) return true;
+      continue;
+    }
+    const double lo = std::min(a->offset, b->offset), hi = std::max(a->offset, b->offset);
+    if (x < lo - kSame || x > hi + kSame) continue;
+    if (hi - lo <= kSame) {  // a vertical piece
+      if (y > std::min(a->height, b->height) - tol && y < std::max(a->height, b->height) + tol) return true;
+      continue;
+    }
+    const double t = (std::clamp(x, lo, hi) - a->offset) / (b->offset - a->offset);
+    if (std::fabs(a->height + t * (b->height - a->height) - y) < tol) return true;
+  }
+  return false;
+}
+
 // Step 3b. Line 5 is copied from the innermost of its points at e's offset, so that a vertical piece of
 // it there is copied on either side. Without an end point (line 1 has none on the side, or the
 // excavation slope met neither line 0's corridor nor the ground and its point went) the side ends
@@ -236,12 +261,9 @@ void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* re
     const double slope = dSfExcavSlopeGetExcav(excav, side);
     if (slope > -99998.0 && slope != 0.0) {
       e = SfXsBuildExtendToCorridor(db, regions, nullptr, l.line0, l.line1, slope, side);
-      if (e && boSfSectLineSideHasCode7(l.line0, side)) {
-        const double h = dSfSectLineHeightAt(l.line0, e->offset);
-        if (h > -99998.0 && std::fabs(h - e->height) < kNear) {
-          vSfSectLineDeletePt(l.line1, e);
-          return;
-        }
+      if (e && boSfSectLineSideHasCode7(l.line0, side) && LiesOnLine(l.line0, e, kNear)) {
+        vSfSectLineDeletePt(l.line1, e);
+        return;
       }
     }
   }

@@ -232,7 +232,8 @@ bool boSfPlanHostLinePolygon(GrPolygon* polygon, const GrLine* hostLine, const G
     out.Add(s.x, box.maxY);
   }
   const WalkPt* p = nullptr;
-  for (const WalkPt& q : pts) {
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const WalkPt& q = pts[i];
     if (p && p->x < box.minX && box.minX < q.x) out.Add(box.minX, Cross(*p, q, box.minX, fillY));
     if (box.minX <= q.x && q.x <= box.maxX) {
       double x = q.x;
@@ -256,7 +257,10 @@ bool boSfPlanHostLinePolygon(GrPolygon* polygon, const GrLine* hostLine, const G
       out.Add(box.maxX, Cross(*p, q, box.maxX, fillY));
       break;
     }
-    if (box.maxX <= q.x + kTol) break;
+    // The walk ends at the box's right edge, after every point the line has there: a vertical piece
+    // at the line's end stays whole, as one at its start does.
+    const bool moreAtEdge = i + 1 < pts.size() && pts[i + 1].defined && std::fabs(pts[i + 1].x - box.maxX) <= kTol;
+    if (box.maxX <= q.x + kTol && !moreAtEdge) break;
     p = &q;
   }
   if (end.x + kTol < box.maxX) {

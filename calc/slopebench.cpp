@@ -28,6 +28,7 @@
 namespace {
 
 constexpr double kVertical = 1e30;  // the slope a vertical segment reads as
+constexpr double kDrop = 0.0005;    // two points of one offset nearer in height than this are no step
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 bool DefinedValue(double v) { return v > kSfDefinedAbove; }
@@ -456,7 +457,11 @@ void vSfXsBuildRockSurfaceFit(SfSectionLine* line, const SfDb* db, const SfSecti
     SfSectionPoint* stepO = nullptr;
     for (SfSectionPoint* c = SideEnd(line, side); c;) {
       if (side == 1 ? c->offset > 0.0f : c->offset < 0.0f) break;  // the walk keeps to its side
-      if (!stepS && o && boGeoEqual(o->offset, c->offset) && Defined(o) && onRock.Holds(o->offset, o->height, 0.001)) {
+      // A step drops: two points alike (the halves of a layer that both start at the centre, which the
+      // walks of both sides reach) are one point, and either walk taking them for a step would fit the
+      // other side's half, so the side walked first would decide.
+      if (!stepS && o && boGeoEqual(o->offset, c->offset) && Defined(o) &&
+          std::fabs(static_cast<double>(o->height) - c->height) > kDrop && onRock.Holds(o->offset, o->height, 0.001)) {
         stepS = c;
         stepO = o;
       }

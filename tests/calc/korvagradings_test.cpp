@@ -310,6 +310,22 @@ TEST(TieGradingEnd, DrawnInDroppedOrSloped) {
   }
 }
 
+// Line 0 of a mirrored section falls from the tie point (7.01) straight down at each of its ends (8.01).
+// An end of line 2 under it is tied by a new end point at the tie point moved along its inner segment
+// onto the corridor above line 0: from below, the segment meets line 0 first at the foot of its drop,
+// on the left as on the right.
+TEST(TieGradingEnd, ToASurfaceDroppingAtItsEndsAlikeOnBothSides) {
+  vnt_test::CalcSection cs;
+  cs.AddTheo(0, vnt_test::BothSides({{0, 10.2f, 0}, {4.5f, 10, C(1.02)}, {6, 9.7f, C(7.01)}, {6, 9.4f, C(8.01)}}));
+  SfSectionLine* line = cs.AddTheo(2, vnt_test::BothSides({{0, 9.5f, 0}, {6, 9.3f, 0}}));
+  for (int side : {1, 2}) {
+    SfCode limit = kSfUndefined;
+    SfSectionPoint* end = side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
+    EXPECT_EQ(iSfXsTieGradingEnd(cs.db, nullptr, cs.section, line, end, side, &limit, 200.0, false), 1);
+  }
+  ExpectRows(line, vnt_test::BothSides({{0, 9.5f, 0}, {6, 9.3f, 0}, {6, 9.4f, C(5.99)}}));
+}
+
 // The trim to the rock region: ends outside go until a segment crosses its outline, and the outermost
 // kept point moves onto the crossing, keeping its code; without the polygon the line goes.
 TEST(TrimLineToRegion, EndsOntoTheOutline) {

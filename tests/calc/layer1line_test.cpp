@@ -347,6 +347,24 @@ TEST(CorridorLine, CentreFromSurfaceTakesAVerticalPieceAtItsStartOnBothSides) {
                                               {3, 10, iSfCodeAddMinor(10300, 2, -1)}}));
 }
 
+// Superstructure mode 1 on a fill with a curb: line 0 steps straight up at the shoulder's end and falls
+// along a fill slope (7.01) from the curb's top, where the layers' stone slopes and line 5 end too. The
+// excavation slope from there meets line 0 at once, at the curb's top, which lies on line 0 on either
+// side (on the right line 0 reaches that offset first at the curb's foot): the end goes, and each side
+// of line 1 ends at the curb's top without following the fill slope. The section is mirror-symmetric:
+// the line is too.
+TEST(CorridorLine, AnExcavationEndOnACurbOfLine0GoesOnBothSides) {
+  Road road;
+  road.ModeOne(1.5, 1.5);
+  road.cs.AddTheo(0, vnt_test::BothSides(
+                         {{0, 10.2f}, {3, 10, 10100}, {4.5f, 9.95f, 10200}, {4.5f, 10.1f, 39901}, {8, 7.7f, 70100}}));
+  road.cs.AddTheo(73, vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}, {4.5f, 10.1f, 10201}}));
+  road.cs.AddTheo(5, {{-4.5f, 10.1f, -70100}, {0, G}, {4.5f, 10.1f, 70100}});
+  road.Build();
+  ExpectRows(road.Line1(),
+             vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}, {4.5f, 10.1f, 10201}}));
+}
+
 // A surfaces row that makes line 1 a one-point marker and reports it built.
 int MarkerSurface(SfDb* db, SfSection* section, const GrPolygonSet*, SfLayerId id, int, int, int) {
   SfSectionLine* line = pSfSectAddLineSorted(section, id);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -136,6 +137,35 @@ TEST(CorridorPolygon, SideFlagsChooseWhichWayTheBoxGrows) {
   EXPECT_EQ(SfPlanCorridorPolygon(nullptr, nullptr, 1, 1, 3.0, 0.0), nullptr);
   vnt_test::Line gapsOnly({{0, G}, {1, G}});
   EXPECT_EQ(SfPlanCorridorPolygon(nullptr, gapsOnly.line, 1, 1, 3.0, 0.0), nullptr);
+}
+
+// A line standing vertically at either end (a drop at each end of a mirrored surface): the corridor
+// polygon above it and the one below it keep each piece whole, the one at the line's start as the
+// one at its end, so that a mirrored line gives a mirrored polygon and the searches along the polygon
+// meet the same points on both sides.
+TEST(CorridorPolygon, AVerticalPieceAtEitherEndIsKeptAlike) {
+  struct Case {
+    const char* what;
+    std::vector<P> rows;
+    int sides;  // both side flags
+  };
+  const Case cases[] = {
+      {"above a line dropping at its ends", {{-5, 8}, {-5, 10}, {0, 11}, {5, 10}, {5, 8}}, 0},
+      {"above a line rising at its ends", {{-5, 12}, {-5, 10}, {0, 11}, {5, 10}, {5, 12}}, 0},
+      {"below a line rising at its ends", {{-5, 10}, {-5, 8}, {0, 7}, {5, 8}, {5, 10}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vnt_test::Line line(c.rows);
+    PolyPtr polygon(SfPlanCorridorPolygon(nullptr, line.line, c.sides, c.sides, 3.0, 0.0));
+    ASSERT_TRUE(polygon);
+    const std::vector<Vertex> v = Vertices(polygon.get());
+    auto has = [&](double x, double y) {
+      return std::any_of(v.begin(), v.end(), [&](const Vertex& w) { return w.x == x && w.y == y; });
+    };
+    for (const P& r : c.rows) EXPECT_TRUE(has(r.offset, r.height)) << r.offset << " " << r.height;
+    for (const Vertex& w : v) EXPECT_TRUE(has(-w.x, w.y)) << w.x << " " << w.y;
+  }
 }
 
 TEST(AreaPolygons, GroupsMergeByPriority) {

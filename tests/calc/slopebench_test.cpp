@@ -266,6 +266,29 @@ TEST(RockSurfaceFit, AVerticalStepOntoTheRockFollowsTheRockSurface) {
   vSfPavementPackageDelete(package);
 }
 
+// The two halves of a layer meet at the centre in two points alike (each side starts there); where the
+// rock surface passes through them within 0.001 and rises above the layer just beside it, they are one
+// point, not a step onto the rock: neither side's walk, which reaches the centre from either side,
+// fits the layer to the rock there, so the mirrored layer stays as it is whichever side is walked first.
+TEST(RockSurfaceFit, TheHalvesMeetingAtTheCentreOnTheRockAreNoStep) {
+  SlopeRoad road;
+  // The pavement reaches 6 out on either side (its edge before the ditch, 4.01).
+  road.cs.AddTheo(0, vnt_test::BothSides({{0, 10}, {6, 9.7f, 10100}, {8, 9, 40100}}));
+  auto set = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(set.get(), 6, {{-20, -10}, {20, -10}, {20, 6}, {6, 6}, {0, 4.9995f}, {-6, 6}, {-20, 6}});
+  SfPavementPackage* package = SfPavementPackageCreate();
+  for (SfCode n : {-10100, 10100}) {
+    SfPavementSurface* s = pSfPavementPackageAddSurface(package, n);
+    for (int i = 0; i < kSfPavementSlots; ++i) s->thickness[i] = s->maxThick[i] = -99999.0;
+    s->thickness[0] = 0.3;
+  }
+  const std::vector<P> rows = {{-6, 4.7f, -10100}, {0, 5, -91}, {0, 5, 91}, {6, 4.7f, 10100}};
+  Line line(rows);
+  vSfXsBuildRockSurfaceFit(line.line, road.cs.db, road.cs.section, set.get(), package);
+  ExpectRows(line.line, rows, 1e-5f);
+  vSfPavementPackageDelete(package);
+}
+
 TEST(SlopeToRegion, TheRoadSlopeContinuedDownToALayer) {
   CalcSection cs;
   // Line 0 on the right: the ditch bottom (9, -1) and the cut slope up to (12, 2).

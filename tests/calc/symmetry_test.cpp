@@ -25,7 +25,8 @@ using vnt_test::GenRoad;
 using vnt_test::GenRoadOptions;
 
 // A variant of the symmetric road: twelve sections over the ground's whole wave, so that each variant
-// holds sections in cut and in fill, two of them in the tunnel.
+// holds sections in cut and in fill, two of them in the tunnel; a variant that shows a fault of one
+// section takes fewer sections at a spacing that places one at that chainage.
 struct Variant {
   const char* name;
   GenRoadOptions options;
@@ -199,6 +200,40 @@ std::vector<Variant> Variants() {
          o.curbs = true;
        }),
        {0, 1, 5, 50, 60, 70}},
+      // Three sections, the last at chainage 1405: there the top layer's two halves meet at the crown
+      // within 0.001 of the rock surface, which rises above the layer just beside it; two points alike
+      // are no step onto the rock, so neither side fits the layer to the rock there.
+      {"mode 1 in deep cuts, the top layer's crown on the rock", With([](GenRoadOptions& o) {
+         o.superstructure = 1;
+         o.groundLift = 2.5;
+         o.sections = 3;
+         o.spacing = 562.0;
+       }),
+       {0, 1, 5, 50, 60, 70}},
+      // Three sections, the last at chainage 1405 in a fill: the excavation slope from the curb's top,
+      // where line 5 ends, meets line 0 at once; that end lies on line 0 on either side and goes, so
+      // neither side of line 1 follows the fill slope.
+      {"mode 1 on fill slopes with curbs", With([](GenRoadOptions& o) {
+         o.superstructure = 1;
+         o.fillSlopes = true;
+         o.curbs = true;
+         o.groundLift = -3.0;
+         o.bump = 0.1;
+         o.sections = 3;
+         o.spacing = 562.0;
+       }),
+       {0, 1, 5, 50, 60, 70}, 7},
+      // Two sections, the second at chainage 1965: line 0 ends in a vertical drop at each side (the
+      // topsoil removed to the ground under the fill slope's foot), and the ends of line 2 are tied up
+      // onto the corridor above line 1 or line 0 alike on both sides.
+      {"fill slopes over topsoil removed to the ground, without surface edges", With([](GenRoadOptions& o) {
+         o.fillSlopes = true;
+         o.surfaceEdges = false;
+         o.topsoil = 3;
+         o.sections = 2;
+         o.spacing = 1310.0;
+       }),
+       {0, 1, 2}, 8},
       {"theoretical kind 3", With([](GenRoadOptions& o) { o.theoKind = 3; }), {0, 1, 5}},
       {"kind 3 without surface edges", With([](GenRoadOptions& o) {
          o.theoKind = 3;
