@@ -29,6 +29,7 @@ constexpr double kSame = 1e-5;        // equal offsets and heights
 constexpr double kOnLine1 = 0.0001;   // a pavement point already on line 1
 constexpr double kGapSurface = 0.01;  // a line-0 height already on line 1 at a gap
 constexpr double kNear = 0.001;       // a point at an offset; a point already on line 1
+constexpr double kAtEnd = 0.0005;     // a point of the outward walk this near line 1's end is that end
 constexpr double kMinGap = 0.2;       // a narrower pavement-bottom gap is not filled
 constexpr int kBothFlags = 3;         // the two flag bits of a point
 
@@ -180,7 +181,10 @@ void FollowSurface(const Lines& l, int side) {
   while (q) {
     const SfSectionPoint* end = EndOnSide(l.line1, side);
     const bool inward = end && Outward(end->offset, q->offset, side);
-    const bool same = end && boSfSectPtEqual(end, q, kSame);
+    // Where the walk switches lines it goes on from the point it left, as the other line holds it:
+    // each line's copy is rounded to single precision on its own, so the two part by 0.0001 and more
+    // at heights above 1000, and a point that near line 1's end is no new point.
+    const bool same = end && boSfSectPtEqual(end, q, kAtEnd);
     if (!inward && !same && Defined(q)) {
       AddCopy(l.line1, side, q);
       const SfCode code = iSfSectPtGetCode(q);

@@ -13,6 +13,8 @@
 // - Every side is walked once outward over each line it reads, and no side depends on the other: a
 //   side whose excavation slope meets nothing ends at its last point, and the other side and the
 //   finish run as on any section.
+// - The outward walk takes a point within 0.0005 of line 1's end (offset and height) for that end, so
+//   a point two lines hold where the walk switches between them is taken once at any height.
 // - The finished corridor line has a centre point, repaired side codes, codes rising outward and both
 //   flag bits of every point set.
 #pragma once

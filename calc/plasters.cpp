@@ -24,8 +24,11 @@
 namespace {
 
 constexpr double kJoinRay = 1000000.0;  // length of the rays that join a covering to line 0
+constexpr double kDirectionBase = 0.1;  // the shortest piece of line 0 a join takes its direction from
 constexpr double kSamePointTol = 0.001;  // equal points; a point on the rock line
-constexpr double kRockRaise = 0.0001;    // raise of a point tested against the rock polygon
+// A point is tested against the rock polygon raised by this: a point on the rock surface is out of
+// rock, whichever way single precision rounds either of them at any height.
+constexpr double kRockRaise = 0.0005;
 constexpr double kNoSlope = 99998.0;     // the slope of a segment that has none
 constexpr double kVerticalRun = 1e-5;    // a face whose run is below this is vertical
 constexpr double kSameSegmentTol = 1e-5;  // a segment whose ends are this near has no length
@@ -52,6 +55,18 @@ double OutwardSlope(const GeoPoint2d& from, const GeoPoint2d& to, int side) {
 SfSectionPoint* InsertInward(SfSectionLine* line, SfSectionPoint* inner, int side, const GeoPoint2d& at, SfCode code) {
   SfSectionPoint* before = side == kSfSideLeft ? pSfSectPtGetNext(inner) : inner;
   return pSfSectLineInsertPtValues(line, before, static_cast<float>(at.x), static_cast<float>(at.y), code);
+}
+
+// Where the direction of line 0 toward its point a is taken from: b, a's inward neighbour, or when b
+// lies nearer a than kDirectionBase the first defined point inward of it that does not (the farthest
+// one reached when none does).
+GeoPoint2d DirectionBase(const SfSectionPoint* a, const SfSectionPoint* b, int side) {
+  const GeoPoint2d pa = SfSectPtXY(a);
+  GeoPoint2d pd = SfSectPtXY(b);
+  for (const SfSectionPoint* q = pSfSectPtStepIn(b, side); Defined(q) && dGeoDistance(&pa, &pd) < kDirectionBase;
+       q = pSfSectPtStepIn(q, side))
+    pd = SfSectPtXY(q);
+  return pd;
 }
 
 // A copy of the line-0 point a inward of inner.
@@ -137,6 +152,27 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
   if (last) EndPlasterSide(line9, last, side, line0, polygon99);
 }
 
+// The outer end of an erosion side drawn on along the face from `from` to `to` and clipped (see
+// vSfXsBuildErosionOuterEnd). The face's ends are given apart from the points that hold them: the
+// points keep single precision, and a face only millimetres long (a bottom and a top height that
+// nearly meet) takes its direction from the values it was laid out with, which no height datum rounds.
+void ExtendErosionEnd(SfSectionLine* line, int side, const SfSectionPoint* outer, const GeoPoint2d& from,
+                      const GeoPoint2d& to, const SfSectionLine* line0, const SfSectionLine* line9,
+                      const GrPolygon* polygon99) {
+  const SfCode code = StepCode(outer, side, 1);
+  const double slope = OutwardSlope(from, to, side);
+  SfSectionPoint* end = nullptr;
+  if (slope != kNoSlope) {
+    end = pSfSectLineExtendSide(line, side, kSfCoveringReach, slope, code);
+  } else {
+    // A vertical face goes on straight up or down along itself.
+    const float dz = static_cast<float>(to.y >= from.y ? kSfCoveringReach : -kSfCoveringReach);
+    end = pSfSectLineAddPtValuesAtSide(line, side, outer->offset, outer->height + dz, code);
+  }
+  if (!end) return;
+  if (!boSfXsClipAtLinesOrPolygon(line, line9, line0, polygon99, side)) vSfSectLineDeletePt(line, end);
+}
+
 // ---- erosion protection ---------------------------------------------------------------------------
 
 // What the erosion protection needs of one side of line 0, read in one walk outward from the side's
@@ -208,7 +244,7 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
                                         iSfSectPtGetCode(c))
          : nullptr;
   if (!pT) return;
-  vSfXsBuildErosionOuterEnd(line14, side, pT, pB, line0, line9, polygon99);
+  ExtendErosionEnd(line14, side, pT, B, T, line0, line9, polygon99);
   if (const SfSectionPoint* j = pSfSectPtStepIn(i, side); Defined(j))
     vSfXsBuildJoinInnerEnd(line14, side, pT, pB, i, j, true);
 }
@@ -244,9 +280,13 @@ void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint*
                             const SfSectionPoint* a, const SfSectionPoint* b, bool allowCross) {
   if (!line || !Defined(outer) || !Defined(inner) || !Defined(a) || !Defined(b)) return;
   const GeoPoint2d pa = SfSectPtXY(a), pb = SfSectPtXY(b), pOuter = SfSectPtXY(outer), pInner = SfSectPtXY(inner);
-  // Line 0's segment b-a drawn on far outward beyond a.
+  // Line 0's segment b-a drawn on far outward beyond a. A piece of line 0 shorter than kDirectionBase
+  // (the end of a rock bench a millimetre beyond a rock vertex) has no direction worth the name in
+  // single precision: rounding its ends at some height turns it by a tenth, so the direction is taken
+  // from the nearest point inward of a at least that far from it.
+  const GeoPoint2d pd = DirectionBase(a, b, side);
   GeoPoint2d far = pa;
-  vGeoPoint2dMovePolar(&far, kJoinRay, dGeoBearing(&pb, &pa));
+  vGeoPoint2dMovePolar(&far, kJoinRay, dGeoBearing(&pd, &pa));
   // Where that slope crosses the covering's face drawn from `from` to the outer point. A crossing at
   // the outer point itself (coincident within 0.0005) is a touch: the face lies on one side of the
   // slope and is not cut, however the rounding of its points places the touch.
@@ -281,19 +321,7 @@ void vSfXsBuildErosionOuterEnd(SfSectionLine* line, int side, const SfSectionPoi
                                const SfSectionPoint* inner, const SfSectionLine* line0, const SfSectionLine* line9,
                                const GrPolygon* polygon99) {
   if (!line || !Defined(outer) || !Defined(inner)) return;
-  const GeoPoint2d from = SfSectPtXY(inner), to = SfSectPtXY(outer);
-  const SfCode code = StepCode(outer, side, 1);
-  const double slope = OutwardSlope(from, to, side);
-  SfSectionPoint* end = nullptr;
-  if (slope != kNoSlope) {
-    end = pSfSectLineExtendSide(line, side, kSfCoveringReach, slope, code);
-  } else {
-    // A vertical face goes on straight up or down along itself.
-    const float dz = static_cast<float>(to.y >= from.y ? kSfCoveringReach : -kSfCoveringReach);
-    end = pSfSectLineAddPtValuesAtSide(line, side, outer->offset, outer->height + dz, code);
-  }
-  if (!end) return;
-  if (!boSfXsClipAtLinesOrPolygon(line, line9, line0, polygon99, side)) vSfSectLineDeletePt(line, end);
+  ExtendErosionEnd(line, side, outer, SfSectPtXY(inner), SfSectPtXY(outer), line0, line9, polygon99);
 }
 
 void vSfXsBuildRemoveFolds(SfSectionLine* line) {

@@ -43,14 +43,18 @@ int boSfXsBuildOffsetSegment(SfSectionPoint* a, SfSectionPoint* b, double distan
 // point a with its inner neighbour b is where the covering starts. New points go inward of inner: a
 // copy of a, after, with allowCross, the inner end moved to (or a point put at) the crossing of the
 // covering with line 0's segment b-a continued outward. A crossing at the outer point (within 0.0005 in
-// offset and height) only touches the covering and joins nothing there.
+// offset and height) only touches the covering and joins nothing there. When b lies nearer a than 0.1,
+// the direction is taken from the first point inward of b that does not: single precision turns a
+// shorter piece by too much at heights above 1000.
 void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint* outer, SfSectionPoint* inner,
                             const SfSectionPoint* a, const SfSectionPoint* b, bool allowCross);
 // Whether an erosion-protection package applies at the section's chainage on the side.
 bool boSfXsBuildErosionAt(const SfSection* section, const SfDb* db, int side);
 // Extends the side's outer end (outer, with inner its inner neighbour) 100.0 outward along the
 // segment and clips the side at line 9, then line 0, and when neither cut it, at polygon 99; an
-// extension that nothing clipped goes again.
+// extension that nothing clipped goes again. The stage itself draws its face on along the face as laid
+// out, not as its two points keep it in single precision (a face a few millimetres long would turn
+// with the height datum).
 void vSfXsBuildErosionOuterEnd(SfSectionLine* line, int side, const SfSectionPoint* outer,
                                const SfSectionPoint* inner, const SfSectionLine* line0, const SfSectionLine* line9,
                                const GrPolygon* polygon99);
@@ -58,5 +62,7 @@ void vSfXsBuildErosionOuterEnd(SfSectionLine* line, int side, const SfSectionPoi
 // neighbouring segments) and points doubled within 0.001, in one walk from left to right.
 void vSfXsBuildRemoveFolds(SfSectionLine* line);
 // Makes the covering line follow the rock surface where it lies in rock (region 6 of the set, the rock
-// line its outline); nothing without region 6 or the rock line.
+// line its outline); nothing without region 6 or the rock line. A point is in rock when it lies in
+// region 6 raised by 0.0005: a point on the rock surface as single precision holds it at any height is
+// not.
 void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* rockLine);

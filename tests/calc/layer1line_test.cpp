@@ -141,11 +141,21 @@ void ExpectRightXY(const SfSectionLine* line, float from, const std::vector<GeoP
 TEST(CorridorLine, RunsAlongLine14AndReturnsToLine9OrLine0AtItsEnd) {
   struct Case {
     bool with9;
+    std::vector<P> line9;
     std::vector<GeoPoint2d> right;  // from offset 3 outward
   };
   const Case cases[] = {
-      {false, {{3, 9.5}, {3, 10}, {5, 9}, {7, 8.2}, {9, 7.5}, {12, 10}}},
-      {true, {{3, 9.5}, {3, 10}, {5, 9}, {7, 8.2}, {9, 7.5}, {11, 7}}},
+      {false, {}, {{3, 9.5}, {3, 10}, {5, 9}, {7, 8.2}, {9, 7.5}, {12, 10}}},
+      {true, {{8, 8, 50100}, {11, 7, 60100}}, {{3, 9.5}, {3, 10}, {5, 9}, {7, 8.2}, {9, 7.5}, {11, 7}}},
+      // Line 14 ends where it meets line 9, whose copy of that point lies 0.0001 off it (as single
+      // precision rounds two lines' copies of one point above height 1000), outward or inward: the
+      // walk goes on along line 9 from the point it left, and takes line 9's copy as no second point.
+      {true,
+       {{8, 8, 50100}, {9.0001f, 7.5001f, 50200}, {11, 7, 60100}},
+       {{3, 9.5}, {3, 10}, {5, 9}, {7, 8.2}, {9, 7.5}, {11, 7}}},
+      {true,
+       {{8, 8, 50100}, {8.9999f, 7.4999f, 50200}, {11, 7, 60100}},
+       {{3, 9.5}, {3, 10}, {5, 9}, {7, 8.2}, {9, 7.5}, {11, 7}}},
   };
   for (const Case& c : cases) {
     Road road;
@@ -153,7 +163,7 @@ TEST(CorridorLine, RunsAlongLine14AndReturnsToLine9OrLine0AtItsEnd) {
                         {12, 10, 70100}});
     road.cs.AddTheo(73, {{-3, 9.5f, -10100}, {0, 9.7f, 0}, {3, 9.5f, 10100}});
     road.cs.AddTheo(14, {{5, 9, 40100}, {7, 8.2f, 40200}, {9, 7.5f, 40300}});
-    if (c.with9) road.cs.AddTheo(9, {{8, 8, 50100}, {11, 7, 60100}});
+    if (c.with9) road.cs.AddTheo(9, c.line9);
     road.Build();
     ExpectRightXY(road.Line1(), 3, c.right);
   }

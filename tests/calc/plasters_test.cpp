@@ -143,6 +143,46 @@ TEST(Erosion, FaceThicknessesAndTheSteepFaceRule) {
   }
 }
 
+// A cut face 1:2 from the ditch bottom (6, 9.17249) to the ground at (7.06095, 9.70296), the centre at
+// 10.2: the protection's top height (0.5 under the slope top) and bottom height (1.0 under the centre)
+// nearly meet, so its face from B' to T' is 6 mm long. It lies 0.2 under the cut face, parallel to it,
+// and is drawn on at that slope to the ground falling 1:5 outward, met 1.23 out at (7.37812, 9.63859).
+// Raised by hundreds of metres, single precision rounds B' and T' by up to 0.0001, which would turn a
+// face taken from the points by a few hundredths; the face goes on as it was laid out at any height.
+TEST(Erosion, AFaceOfAFewMillimetresGoesOnAsLaidOutAtAnyHeight) {
+  const std::vector<P> expected = {{6, 9.17249f, 40100},
+                                   {6.14446f, 9.02111f, iSfCodeAddMinor(60000, 2, -1)},
+                                   {6.15039f, 9.02408f, 60000},
+                                   {7.37812f, 9.63859f, 60001}};
+  for (double shift : {0.0, 700.0, 1400.0}) {
+    SCOPED_TRACE(shift);
+    const auto at = [shift](double offset, double height, SfCode code = 0) {
+      return P{static_cast<float>(offset), static_cast<float>(height + shift), code};
+    };
+    Road road(false);
+    road.cs.SetCentreHeight(10.2 + shift);
+    SfErosionPackage* package = road.Erosion(false, true);
+    package->Heights().assign({SfErosionHeightEntry(0.5, 10.0, 0.3, 0.5)});
+    road.regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(road.regions.get(), 99,
+                        {{0, shift - 20}, {30, shift - 20}, {30, 10.20879 + shift}, {25, 10.68877 + shift},
+                         {20, 9.47737 + shift}, {15, 9.9681 + shift}, {10, 9.1064 + shift}, {5, 10.1213 + shift},
+                         {0, 9.71172 + shift}});
+    road.cs.AddTheo(0, {at(0, 10.2), at(3.5, 10.1125, 10100), at(4.5, 10.07249, 10200), at(6, 9.17249, 40100),
+                        at(7.06095, 9.70296, 60000)});
+    road.Build();
+    const SfSectionLine* line14 = road.cs.Theo(kSfErosionLine);
+    ASSERT_NE(line14, nullptr);
+    const std::vector<P> rows = vnt_test::RowsOf(line14);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t k = 0; k < rows.size(); ++k) {
+      EXPECT_NEAR(rows[k].offset, expected[k].offset, 0.001) << k;
+      EXPECT_NEAR(rows[k].height - shift, expected[k].height, 0.001) << k;
+      EXPECT_EQ(rows[k].code, expected[k].code) << k;
+    }
+  }
+}
+
 TEST(Erosion, TheLeftSideMirrorsTheRightOne) {
   Road road;
   road.Erosion(true, true);
@@ -403,6 +443,32 @@ TEST(PlasterParts, AJoinTouchingTheFacesOuterPointCutsNothing) {
   }
 }
 
+// Line 0's last piece before a, from b (4.9995, 9.0003) to a (5, 9), is half a millimetre long: raised
+// by 1500, single precision rounds its ends by up to 0.00006 and turns it by a tenth. The join takes
+// its direction from (2, 11), the nearest point inward at least 0.1 from a, and meets the face from
+// (7.5, 5) to (8.5, 8) at (8.13636, 6.90909) at any height; both sides alike.
+TEST(PlasterParts, AJoinTakesItsDirectionFromAPieceOfLine0AtLeastATenthLong) {
+  for (double shift : {0.0, 1500.0}) {
+    for (int side : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "heights " << shift << ", side " << side);
+      const auto at = [shift](double offset, double height, SfCode code) {
+        return P{static_cast<float>(offset), static_cast<float>(height + shift), code};
+      };
+      const std::vector<P> face = {at(7.5, 5, 60099), at(8.5, 8, 60000)};
+      const std::vector<P> surface = {at(2, 11, 10100), at(4.9995, 9.0003, 40100), at(5, 9, 40200)};
+      vnt_test::Line covering(side == 2 ? face : Mirrored(face), lSfLayerIdMake(1, kSfErosionLine));
+      vnt_test::Line line0(side == 2 ? surface : Mirrored(surface), lSfLayerIdMake(1, 0));
+      SfSectionPoint* outer = side == 2 ? covering.At(1) : covering.At(0);
+      SfSectionPoint* inner = side == 2 ? covering.At(0) : covering.At(1);
+      const SfSectionPoint* a = side == 2 ? line0.At(2) : line0.At(0);
+      const SfSectionPoint* b = line0.At(1);
+      vSfXsBuildJoinInnerEnd(covering.line, side, outer, inner, a, b, true);
+      const std::vector<P> rows = {at(5, 9, 40200), at(8.13636, 6.90909, 60099), face[1]};
+      ExpectRows(covering.line, side == 2 ? rows : Mirrored(rows), 2e-4f);
+    }
+  }
+}
+
 TEST(PlasterParts, FoldsAndDoubledPointsGo) {
   struct Case {
     const char* what;
@@ -466,6 +532,38 @@ TEST(PlasterParts, ACoveringFollowsTheRockSurface) {
   vnt_test::Line plain(in, lSfLayerIdMake(1, kSfSoilCutPlasterLine));
   vSfXsBuildFollowRockRegion(plain.line, nullptr, rockLine.get());
   ExpectRows(plain.line, in);
+}
+
+// A covering point that lies on the rock surface as single precision holds it, up to 0.0005 under it
+// (a crossing computed from points near height 1500 and rounded there), is on the surface and not in
+// rock, at any height: the covering stays as it is. A point 0.002 under the surface is in rock, and
+// the covering follows the rock up to where it leaves it (the point there takes a code rising from its
+// inner neighbour).
+TEST(PlasterParts, APointOnTheRockSurfaceWithinRoundingIsNotInRock) {
+  const struct {
+    double depth;  // of the middle point under the rock surface
+    bool followed;
+  } cases[] = {{0.0, false}, {0.0002, false}, {0.0004, false}, {0.002, true}};
+  for (double shift : {0.0, 1500.0}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "heights " << shift << ", depth " << c.depth);
+      vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+      // The rock surface rises 1:10 from (0, 4) to (10, 5).
+      vnt_test::AddRegion(regions.get(), 6, {{0, shift - 20}, {10, shift - 20}, {10, 5 + shift}, {0, 4 + shift}});
+      const std::vector<P> in = {{1, static_cast<float>(5.5 + shift), 10100},
+                                 {3, static_cast<float>(4.3 + shift - c.depth), 10200},
+                                 {6, static_cast<float>(6 + shift), 10300}};
+      vnt_test::Line line(in, lSfLayerIdMake(1, kSfErosionLine));
+      SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(regions.get(), 6));
+      ASSERT_NE(rockLine, nullptr);
+      vSfXsBuildFollowRockRegion(line.line, regions.get(), rockLine.get());
+      const std::vector<P> rows = vnt_test::RowsOf(line.line);
+      ASSERT_EQ(rows.size(), 3u);
+      EXPECT_EQ(rows[1].code, c.followed ? 10101 : 10200);
+      EXPECT_NEAR(rows[1].offset, 3, 0.005);
+      EXPECT_NEAR(rows[1].height - shift, 4.3, 0.002);
+    }
+  }
 }
 
 // The driver's side-profile pass builds the protection from the section's own ground.

@@ -183,7 +183,10 @@ TEST(WholeRoad, WhereTheRoadLiesMovesOnlyItsPlanResults) {
 // road raised by 200 or 500, where line 0's ditch slope, continued, passes through the top of the
 // erosion protection's face at chainage 1355: that touch cuts nothing at any height; and for a road in
 // deep cuts with its topsoil removed in a step, whose landscaping rows run along the cut faces (and
-// along line 1 under them) to the foot of line 0's step: they end there at any height.
+// along line 1 under them) to the foot of line 0's step: they end there at any height. And so for single
+// sections of roads drawn at random where the erosion protection once turned on the datum: a face a
+// few millimetres long drawn on to the ground, an inner end on the rock surface, a join along the last
+// millimetre of a rock bench, and line 1 going on from the face's end, which the plaster holds too.
 TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
   const struct {
     const char* what;
@@ -215,6 +218,38 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
       ASSERT_TRUE(shifted.ok);
       EXPECT_EQ(FirstDifference(base.road, shifted.road, 0.005, 0.001, shift), "");
     }
+  }
+  // Sections of mirror-symmetric roads drawn at random where the erosion protection (line 14, and line
+  // 1 along it) turned on how single precision rounds heights near 1000 to 1500; each road is built
+  // with two sections, the second at the chainage.
+  const struct {
+    const char* what;
+    double chainage;
+    double shift;
+    GenRoadOptions options;
+  } sections[] = {
+      {"a face 6 mm long drawn on to the ground", 1975.0, 1400.0,
+       {.symmetric = true, .bump = 0.8, .korvaGradings = false, .surfaceEdges = false, .slopeTops = true,
+        .superstructure = 1, .stoneSlope = 1.5}},
+      {"the face's inner end on the rock surface beyond a rock bench", 505.0, 1482.0,
+       {.symmetric = true, .groundLift = 4.0, .bump = 0.1, .surfaceEdges = false, .rockCut = true}},
+      {"a join along a rock bench's last millimetre", 215.0, 1495.0,
+       {.symmetric = true, .groundLift = 2.5, .groundStep = 0.5, .korvaGradings = false, .rockCut = true}},
+      {"line 1 from the face's end on to the plaster", 435.0, 849.0,
+       {.symmetric = true, .rockDepth = 1.5, .groundStep = 1.0, .surfaceEdges = false, .topsoil = 1}},
+  };
+  for (const auto& at : sections) {
+    SCOPED_TRACE(fmt::format("{}, heights {:+}", at.what, at.shift));
+    GenRoadOptions origin = at.options;
+    origin.sections = 2;
+    origin.spacing = at.chainage / 1.5;
+    Built base(origin);
+    ASSERT_TRUE(base.ok);
+    GenRoadOptions options = origin;
+    options.heightShift = at.shift;
+    Built shifted(options);
+    ASSERT_TRUE(shifted.ok);
+    EXPECT_EQ(FirstDifference(base.road, shifted.road, 0.005, 0.001, at.shift), "");
   }
 }
 
