@@ -27,6 +27,11 @@ namespace {
 constexpr double kStepRun = 0.0002;     // a near-vertical step lies this far outward of the end
 constexpr double kStepSlope = 99998.0;  // at this slope (19.9996 up or down)
 constexpr double kMinSlopeDist = 0.0005;
+// A point of a cut removal placed this near the side's end (in offset and in height) ends where the
+// side ended: a slope that starts on the polygon meets it where it starts, and the crossing the host
+// reports there lies off the start by the rounding of single-precision points, which grows with the
+// height (about 1e-4 at a height of 1000).
+constexpr double kAtSideEnd = 0.0005;
 constexpr uint32_t kBuildKeepFillRemovalEnd = 0x100000;
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
@@ -375,7 +380,7 @@ int iSfXsBuildCutRemoval(const void* /*ignored*/, const SfTopsoilRemoval* topsoi
   // A placed point stays only when it moved and does not end where the side ended.
   auto stays = [&](SfSectionPoint* p, bool moved) {
     if (!p) return false;
-    if (moved && !(hasOuter && boSfSectPtEqualXY(p, &o, 1e-5))) return true;
+    if (moved && !(hasOuter && boSfSectPtEqualXY(p, &o, kAtSideEnd))) return true;
     vSfSectLineDeletePt(line, p);
     return false;
   };
@@ -389,7 +394,7 @@ int iSfXsBuildCutRemoval(const void* /*ignored*/, const SfTopsoilRemoval* topsoi
     const GeoPoint2d from = SfSectPtXY(end), far{from.x + (side == 1 ? -kSfXsFar : kSfXsFar), from.y + kSfXsFar * s};
     GeoPoint2d x;
     if (!boSfXsBuildPolygonCrossStretch(polygon, &from, &far, 0, 1, &x)) return false;
-    if (hasOuter && boGeoEqual(x.x, o.x) && boGeoEqual(x.y, o.y)) return false;
+    if (hasOuter && std::fabs(x.x - o.x) <= kAtSideEnd && std::fabs(x.y - o.y) <= kAtSideEnd) return false;
     SfSectionPoint* p = pSfSectLineAddPtValuesAtSide(line, side, static_cast<float>(x.x), static_cast<float>(x.y), code);
     if (!stays(p, true)) return false;
     vSfXsBuildRockUnderSlope(nullptr, set, nullptr, line, side);
