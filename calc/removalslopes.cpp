@@ -28,9 +28,9 @@ constexpr double kStepRun = 0.0002;     // a near-vertical step lies this far ou
 constexpr double kStepSlope = 99998.0;  // at this slope (19.9996 up or down)
 constexpr double kMinSlopeDist = 0.0005;
 // A point of a cut removal placed this near the side's end (in offset and in height) ends where the
-// side ended: a slope that starts on the polygon meets it where it starts, and the crossing the host
-// reports there lies off the start by the rounding of single-precision points, which grows with the
-// height (about 1e-4 at a height of 1000).
+// side ended, and a side's end this near a polygon's outline lies on it: a slope that starts on the
+// polygon meets it where it starts, and the crossing the host reports there lies off the start by the
+// rounding of single-precision points, which grows with the height (about 1e-4 at a height of 1000).
 constexpr double kAtSideEnd = 0.0005;
 constexpr uint32_t kBuildKeepFillRemovalEnd = 0x100000;
 
@@ -386,12 +386,16 @@ int iSfXsBuildCutRemoval(const void* /*ignored*/, const SfTopsoilRemoval* topsoi
   };
   // A point far out along the slope moved back onto the polygon, the rock under the slope split off.
   // (The point is put in where the move back ends: a million down a falling slope it would read as a
-  // gap point.)
+  // gap point.) The move ends at the crossing nearest the side's end, so a side that ends on the
+  // polygon's outline ends there: the slope meets the polygon where it starts, whether the host reports
+  // that crossing off the start by rounding or not at all (and the slope meets the polygon again
+  // farther out, as over a bumpy ground).
   auto alongSlope = [&](const GrPolygon* polygon, SfCode code) {
     const double s = CutSlope(line, side, slope, group, chainage);
     const SfSectionPoint* end = side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
     if (!Defined(end)) return false;
     const GeoPoint2d from = SfSectPtXY(end), far{from.x + (side == 1 ? -kSfXsFar : kSfXsFar), from.y + kSfXsFar * s};
+    if (boSfXsBuildOnOutline(polygon, from, kAtSideEnd)) return false;
     GeoPoint2d x;
     if (!boSfXsBuildPolygonCrossStretch(polygon, &from, &far, 0, 1, &x)) return false;
     if (hasOuter && std::fabs(x.x - o.x) <= kAtSideEnd && std::fabs(x.y - o.y) <= kAtSideEnd) return false;

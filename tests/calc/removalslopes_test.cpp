@@ -177,24 +177,28 @@ TEST(CutRemoval, StepsOntoTheGround) {
 }
 
 // The side ends where its cut face meets the ground (rising 0.3 outward), and the slope 0.5 continued
-// from there rises above the ground: it meets the ground only where it starts, so nothing is placed.
-// As a single-precision point the end lies up to a few 1e-5 inside the ground at a height near 1000,
-// and the crossing reported there lies about 1e-4 out from the end: still the end.
+// from there rises above the ground until a bump farther out: it meets the ground where it starts, so
+// nothing is placed. As a single-precision point the end lies a few 1e-5 inside or above the ground at
+// a height near 1000: the crossing reported there lies about 1e-4 out from the end, or there is none
+// and the bump is the first crossing. Either way the side ends where it ended.
 TEST(CutRemoval, ASlopeMeetingTheGroundWhereItStartsPlacesNothingAtAnyHeight) {
   for (double h : {0.0, 1000.0, 1500.0}) {
-    SCOPED_TRACE(h);
-    RemovalRoad road;
-    vYgPolygonsDelete(road.set.release());
-    road.set = MakeRegionSet();
-    AddRegion(road.set.get(), 99, {{-50, h - 30}, {50, h - 30}, {50, h + 15}, {-50, h - 15}});
-    SfTopsoilRemoval topsoil = Topsoil(0, 1);
-    Line line({{0, static_cast<float>(h - 3)},
-               {5, static_cast<float>(h - 3), 30000},
-               {8.25f, static_cast<float>(h + 0.3 * 8.25), 60100}});
-    EXPECT_EQ(iSfXsBuildCutRemoval(nullptr, &topsoil, nullptr, road.set.get(), road.cs.section, line.line, 2, 0.5,
-                                   nullptr),
-              0);
-    EXPECT_EQ(line.Offsets(), (std::vector<float>{0, 5, 8.25f}));
+    for (float end : {8.0f, 8.25f}) {
+      SCOPED_TRACE(testing::Message() << "height " << h << ", end " << end);
+      RemovalRoad road;
+      vYgPolygonsDelete(road.set.release());
+      road.set = MakeRegionSet();
+      AddRegion(road.set.get(), 99,
+                {{-50, h - 30}, {50, h - 30}, {50, h + 15}, {12, h + 3.6}, {11, h + 8}, {10, h + 3}, {-50, h - 15}});
+      SfTopsoilRemoval topsoil = Topsoil(0, 1);
+      Line line({{0, static_cast<float>(h - 3)},
+                 {5, static_cast<float>(h - 3), 30000},
+                 {end, static_cast<float>(h + 0.3 * end), 60100}});
+      EXPECT_EQ(iSfXsBuildCutRemoval(nullptr, &topsoil, nullptr, road.set.get(), road.cs.section, line.line, 2, 0.5,
+                                     nullptr),
+                0);
+      EXPECT_EQ(line.Offsets(), (std::vector<float>{0, 5, end}));
+    }
   }
 }
 
