@@ -359,6 +359,24 @@ TEST(Landscaping, ARowAlongLine0StaysAtAnyHeight) {
   }
 }
 
+// The same bank, falling back to end right under line 0's end, where the cut face met the ground: the
+// corridor's wall stands there. Whether single precision puts line 0's end a hair inside or outside
+// the bank's end (as it does at other heights of the road), the bank ends on the wall.
+TEST(Landscaping, ARowEndingUnderLine0sEndMeetsTheCorridorsWall) {
+  for (float hair : {-3e-5f, 3e-5f}) {
+    SCOPED_TRACE(hair);
+    const float end = 24.0f + hair;
+    const std::vector<P> line0 = {
+        {0, 9.16f}, {4.5f, 9.0325f, C(2.9999)}, {6, 8.1325f, C(4.01)}, {end, 8.1325f + 0.5f * (end - 6), C(6.00)}};
+    LandRoad road(50.0, line0);
+    road.regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(road.regions.get(), kSfRegionUnion99,
+                        {{-40, -20}, {40, -20}, {40, 20}, {30, 17.8}, {end, 17.1325}, {-end, 17.1325}, {-30, 17.8}, {-40, 20}});
+    road.Run(kSfSideRight, 0, 3, 20.0, {{0, 2, 0.5}, {0, 2, -0.5}});
+    ExpectXY(road.Build(), {{20, 15.1325f}, {22, 16.1325f}, {24, 15.1325f}});
+  }
+}
+
 // The finished line takes line 0's codes where the offsets match and numbers the others outward.
 TEST(Landscaping, PointsTakeLine0sCodes) {
   const std::vector<P> line0 = {{0, 10}, {5, 10, C(2.9999)}, {7, 9, C(3.01)}, {9, 8, C(5.01)}};
