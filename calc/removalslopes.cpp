@@ -27,8 +27,8 @@ namespace {
 constexpr double kStepRun = 0.0002;     // a near-vertical step lies this far outward of the end
 constexpr double kStepSlope = 99998.0;  // at this slope (19.9996 up or down)
 constexpr double kMinSlopeDist = 0.0005;
-// A point of a cut removal placed this near the side's end (in offset and in height) ends where the
-// side ended, and a side's end this near a polygon's outline lies on it: a slope that starts on the
+// A point of a removal placed this near the side's end (in offset and in height) ends where the side
+// ended, and a side's end this near a polygon's outline lies on it: a slope that starts on the
 // polygon meets it where it starts, and the crossing the host reports there lies off the start by the
 // rounding of single-precision points, which grows with the height (about 1e-4 at a height of 1000).
 constexpr double kAtSideEnd = 0.0005;
@@ -335,9 +335,13 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
   // 5. The rest up to the ground body, from the point the slope starts at.
   const int rest = topsoil ? fillCode : uMode;
   if (rest == 2) {
+    // A step that ends where it starts (within kAtSideEnd: the slope ended on the ground, and the
+    // crossing there is reported off it by rounding, or not at all) climbs nothing and goes, as one
+    // that meets nothing does.
+    const GeoPoint2d from = SfSectPtXY(start);
     bool moved = false;
     SfSectionPoint* s = NearVertical(line, side, true, c1(), p99, &moved);
-    if (s && !moved) vSfSectLineDeletePt(line, s);
+    if (s && (!moved || boSfSectPtEqualXY(s, &from, kAtSideEnd))) vSfSectLineDeletePt(line, s);
   } else {
     double t = kSfDefaultTerrainSlope, d3 = 0.0;
     dSfXsBuildSlopeToTerrain(group, side, section->chainage, &t);

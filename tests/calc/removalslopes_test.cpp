@@ -134,6 +134,30 @@ TEST(FillRemoval, SlopeToTheTopsoilBottomWritesLine3) {
   EXPECT_NEAR(end->offset, 13.0f + 1.0f / 0.67f, 1e-3f);
 }
 
+// Unsuitable soil removed in a step (mode 2) where there is none at the fill slope's foot: union 97
+// is the ground body, rising 0.3 outward, and the slope from (4.5, 3) at -0.67 reaches both at
+// (6.201, 1.860). The step up from there meets the ground where it starts, so it climbs nothing and
+// goes, however single precision rounds the foot at the road's height.
+TEST(FillRemoval, AStepFromAFootOnTheGroundClimbsNothingAtAnyHeight) {
+  for (double h : {0.0, 798.0, 1000.0, 1500.0}) {
+    SCOPED_TRACE(h);
+    RemovalRoad road;
+    vYgPolygonsDelete(road.set.release());
+    road.set = MakeRegionSet();
+    const std::vector<GeoPoint2d> ground = {{-50, h - 30}, {50, h - 30}, {50, h + 15}, {-50, h - 15}};
+    AddRegion(road.set.get(), 99, ground);
+    AddRegion(road.set.get(), 97, ground);
+    SfUnsuitableSoil unsuitable{};
+    unsuitable.mode = 2;
+    const float top = static_cast<float>(h + 3);
+    Line line({{0, top}, {4.5f, top, 30000}});
+    EXPECT_EQ(iSfXsBuildFillRemoval(road.cs.db, nullptr, &unsuitable, road.set.get(), line.At(1), road.cs.section,
+                                    line.line, 2, -0.67, 70100, nullptr, nullptr, 0, 0),
+              1);
+    ExpectRows(line.line, {{0, top}, {4.5f, top, 30000}, {6.20103f, static_cast<float>(h + 1.86031), 70100}}, 2e-4f);
+  }
+}
+
 TEST(CutRemoval, StepsOntoTheGround) {
   RemovalRoad road;
   SfTopsoilRemoval topsoil = Topsoil(0, 2);
