@@ -210,6 +210,7 @@ namespace {
 constexpr double kSame = 1e-5;         // equal offsets and heights
 constexpr double kPieceTol = 0.0001;   // a piece that ends on the current end adds nothing
 constexpr double kCrossTol = 0.0005;   // crossings of construction segments with section lines
+constexpr double kCorridorReach = 0.0005;  // a landscaping end this near a corridor's wall meets it
 
 // The reference point a width code leads to: the first point at or beyond the code going outward, else
 // the point just inside where it would lie.
@@ -372,8 +373,24 @@ int iSfXsBuildLandscapingStop(const GrPolygon* region99, const GrPolygon* corrid
     vSfSectPtSetXY(point, &x);
     moved = 1;
   }
-  if (corridorLine1 && boSfXsBuildPtMoveToPolygon(corridorLine1, point, side, inner, 0, 1)) moved = 1;
-  if (corridorLine0 && boSfXsBuildPtMoveToPolygon(corridorLine0, point, side, inner, 0, 1)) moved = 1;
+  // The corridors are sought along the inner segment reaching 0.0005 beyond the point: a point on a
+  // corridor's wall meets it whichever side of the wall single precision puts it (a row ending under
+  // line 0's end, which lies where a slope met the ground, ends on the wall at any height). A point
+  // that meets nothing goes back where it was.
+  auto ontoCorridor = [&](const GrPolygon* corridor) {
+    if (!corridor || !inner || !boSfSectPtIsDefined(inner)) return false;
+    const GeoPoint2d at = SfSectPtXY(point);
+    const double dx = at.x - inner->offset, dy = at.y - inner->height, len = std::hypot(dx, dy);
+    if (len > kSame) {
+      const GeoPoint2d reach{at.x + dx / len * kCorridorReach, at.y + dy / len * kCorridorReach};
+      vSfSectPtSetXY(point, &reach);
+    }
+    if (boSfXsBuildPtMoveToPolygon(corridor, point, side, inner, 0, 1)) return true;
+    vSfSectPtSetXY(point, &at);
+    return false;
+  };
+  if (ontoCorridor(corridorLine1)) moved = 1;
+  if (ontoCorridor(corridorLine0)) moved = 1;
   return moved;
 }
 

@@ -156,12 +156,18 @@ const SfKorvaGradingSect* SectIncluding(const SfKorvaGradingSurf* surface, doubl
   return prev && Defined(prev->chainage) && prev->chainage <= x ? sect : nullptr;
 }
 
-// Whether the side's end point, or the middle of its last segment, lies in the corridor below line 0.
+// Whether the side's end point, or the middle of its last segment, lies in the corridor below line 0,
+// each tested lifted by kSfLandscapingCorridorRaise: a row that runs along line 0 (a bank rising as the
+// cut face does) lies on the corridor's outline, not in it, however single precision rounds its points
+// and line 0's at the road's height.
 bool EndInCorridor(const GrPolygon* corridor0, const SfSectionPoint* end, int side) {
   if (!corridor0 || !Defined(end)) return false;
   if (boSfXsBuildSectPtInPolygonShift(corridor0, end, 0.0, kSfLandscapingCorridorRaise)) return true;
   const SfSectionPoint* inner = pSfSectPtStepIn(end, side);
-  return Defined(inner) && boSfXsBuildMidPtInPolygon(corridor0, inner, end);
+  if (!Defined(inner)) return false;
+  const float x = (inner->offset + end->offset) / 2.0f;
+  const float y = (inner->height + end->height) / 2.0f;
+  return boSfXsBuildInPolygon(corridor0, GeoPoint2d{x, y + kSfLandscapingCorridorRaise});
 }
 
 // One side from the LANDSCAPINGS entry: the start point, then the rows until one ends the side.

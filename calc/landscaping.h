@@ -24,7 +24,7 @@ struct SfSectionLine;
 
 inline constexpr int kSfLandscapingLine = 10;                 // number of the landscaping line
 inline constexpr double kSfLandscapingCorridorDepth = 20.0;   // reach of line 0's corridor below it
-inline constexpr double kSfLandscapingCorridorRaise = 0.0001;  // lift of an end point tested against it
+inline constexpr double kSfLandscapingCorridorRaise = 0.0005;  // lift of an end point or a midpoint tested against it
 inline constexpr int kSfLandscapingLeftBit = 0x1000;          // BUILDSETTINGS: build side 1
 inline constexpr int kSfLandscapingRightBit = 0x2000;         // BUILDSETTINGS: build side 2
 

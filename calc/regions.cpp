@@ -9,6 +9,7 @@
 #include "design/pavement.h"
 #include "design/pavementquery.h"
 #include "foundation/interpolate.h"
+#include "foundation/intersect.h"
 #include "roaddb/layerid.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
@@ -177,6 +178,16 @@ bool boSfXsBuildPointInPolygonSide(const GrPolygon* polygon, GeoPoint2d* point, 
   point->x += side == 2 ? -dx : dx;
   point->y += dy;
   return boSfXsBuildInPolygon(polygon, *point);
+}
+
+bool boSfXsBuildOnOutline(const GrPolygon* polygon, const GeoPoint2d& point, double tol) {
+  if (!polygon) return false;
+  for (const GrElm* e = YgElmGetFirst(polygon); e; e = YgElmGetNext(e)) {
+    const GeoPoint2d* a = pLiElmGetP2d(polygon, e);
+    const GeoPoint2d* b = pLiElmGetEndP2d(polygon, e);
+    if (a && b && dGeoSegmentDistSq(a->x, a->y, b->x, b->y, point.x, point.y) <= tol * tol) return true;
+  }
+  return false;
 }
 
 bool boSfXsBuildMidPtInPolygon(const GrPolygon* polygon, const SfSectionPoint* a, const SfSectionPoint* b) {

@@ -71,6 +71,9 @@ bool boSfXsBuildSectPtInPolygonSide(const GrPolygon* polygon, const SfSectionPoi
                                     double dy);
 // Moves the caller's point by dx (negated on side 2) and dy, then tests it; the move stays.
 bool boSfXsBuildPointInPolygonSide(const GrPolygon* polygon, GeoPoint2d* point, int side, double dx, double dy);
+// Whether the point lies on the polygon's outline: within tol of the straight stretch of one of its
+// elements (the polygons of section lines have their curves split into chords).
+bool boSfXsBuildOnOutline(const GrPolygon* polygon, const GeoPoint2d& point, double tol);
 // The midpoint of two section points, averaged in single precision.
 bool boSfXsBuildMidPtInPolygon(const GrPolygon* polygon, const SfSectionPoint* a, const SfSectionPoint* b);
 // Whether (offset, height + dy) lies in the region polygon of the number; false without it.

@@ -27,6 +27,11 @@ namespace {
 constexpr double kStepRun = 0.0002;     // a near-vertical step lies this far outward of the end
 constexpr double kStepSlope = 99998.0;  // at this slope (19.9996 up or down)
 constexpr double kMinSlopeDist = 0.0005;
+// A point of a removal placed this near the side's end (in offset and in height) ends where the side
+// ended, and a side's end this near a polygon's outline lies on it: a slope that starts on the
+// polygon meets it where it starts, and the crossing the host reports there lies off the start by the
+// rounding of single-precision points, which grows with the height (about 1e-4 at a height of 1000).
+constexpr double kAtSideEnd = 0.0005;
 constexpr uint32_t kBuildKeepFillRemovalEnd = 0x100000;
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
@@ -330,9 +335,13 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
   // 5. The rest up to the ground body, from the point the slope starts at.
   const int rest = topsoil ? fillCode : uMode;
   if (rest == 2) {
+    // A step that ends where it starts (within kAtSideEnd: the slope ended on the ground, and the
+    // crossing there is reported off it by rounding, or not at all) climbs nothing and goes, as one
+    // that meets nothing does.
+    const GeoPoint2d from = SfSectPtXY(start);
     bool moved = false;
     SfSectionPoint* s = NearVertical(line, side, true, c1(), p99, &moved);
-    if (s && !moved) vSfSectLineDeletePt(line, s);
+    if (s && (!moved || boSfSectPtEqualXY(s, &from, kAtSideEnd))) vSfSectLineDeletePt(line, s);
   } else {
     double t = kSfDefaultTerrainSlope, d3 = 0.0;
     dSfXsBuildSlopeToTerrain(group, side, section->chainage, &t);
@@ -375,21 +384,25 @@ int iSfXsBuildCutRemoval(const void* /*ignored*/, const SfTopsoilRemoval* topsoi
   // A placed point stays only when it moved and does not end where the side ended.
   auto stays = [&](SfSectionPoint* p, bool moved) {
     if (!p) return false;
-    if (moved && !(hasOuter && boSfSectPtEqualXY(p, &o, 1e-5))) return true;
+    if (moved && !(hasOuter && boSfSectPtEqualXY(p, &o, kAtSideEnd))) return true;
     vSfSectLineDeletePt(line, p);
     return false;
   };
   // A point far out along the slope moved back onto the polygon, the rock under the slope split off.
   // (The point is put in where the move back ends: a million down a falling slope it would read as a
-  // gap point.)
+  // gap point.) The move ends at the crossing nearest the side's end, so a side that ends on the
+  // polygon's outline ends there: the slope meets the polygon where it starts, whether the host reports
+  // that crossing off the start by rounding or not at all (and the slope meets the polygon again
+  // farther out, as over a bumpy ground).
   auto alongSlope = [&](const GrPolygon* polygon, SfCode code) {
     const double s = CutSlope(line, side, slope, group, chainage);
     const SfSectionPoint* end = side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
     if (!Defined(end)) return false;
     const GeoPoint2d from = SfSectPtXY(end), far{from.x + (side == 1 ? -kSfXsFar : kSfXsFar), from.y + kSfXsFar * s};
+    if (boSfXsBuildOnOutline(polygon, from, kAtSideEnd)) return false;
     GeoPoint2d x;
     if (!boSfXsBuildPolygonCrossStretch(polygon, &from, &far, 0, 1, &x)) return false;
-    if (hasOuter && boGeoEqual(x.x, o.x) && boGeoEqual(x.y, o.y)) return false;
+    if (hasOuter && std::fabs(x.x - o.x) <= kAtSideEnd && std::fabs(x.y - o.y) <= kAtSideEnd) return false;
     SfSectionPoint* p = pSfSectLineAddPtValuesAtSide(line, side, static_cast<float>(x.x), static_cast<float>(x.y), code);
     if (!stays(p, true)) return false;
     vSfXsBuildRockUnderSlope(nullptr, set, nullptr, line, side);

@@ -389,9 +389,14 @@ int iSfXsBuildTopsoilSlope(SfDb* db, SfSection* section, const GrPolygonSet* set
   if (!onX) {
     // F at the stretch's far end, beyond X, moved back along X-F onto the polygon: put in where that
     // move ends (a point a million down would read as a gap point), or not at all when it finds nothing.
+    // From X, outside the polygon, the slope meets the polygon's top (the ground, or the bottom of the
+    // soil removed) before any side or the bottom of the box the polygon is built in: so every crossing
+    // counts, also one within 0.001 of the polygon's highest point, which is ground like any other
+    // (left out, a slope meeting the ground about a millimetre below its highest point would end there
+    // or not as single precision rounds the heights).
     GeoPoint2d fx;
-    bool found = entry && boSfXsBuildPolygonCrossStretch(target, &x, &far, 0, 0, &fx);
-    if (!found) found = boSfXsBuildPolygonCrossStretch(p99, &x, &far, 0, 0, &fx);
+    bool found = entry && boSfXsBuildPolygonCrossStretch(target, &x, &far, 0, 1, &fx);
+    if (!found) found = boSfXsBuildPolygonCrossStretch(p99, &x, &far, 0, 1, &fx);
     if (found) {
       SfSectionPoint* fBefore;
       if (reverse) fBefore = side == 1 ? px : pSfSectPtGetNext(px);  // F lies on the far side of X

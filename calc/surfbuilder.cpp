@@ -34,6 +34,7 @@ constexpr double kDitchTestStep = 0.0001;   // the ditch test point lies this fa
 constexpr double kLowerBy = 0.0001;         // a ditch point must be this much lower to replace another
 constexpr double kRockDy = 0.0001;          // a ditch bottom raised by this is tested for rock
 constexpr double kSearchLength = 0.0002;    // lengthening of a slope when it is crossed with soil and rock
+constexpr double kOnOutline = 0.0005;       // a slope's end this near a polygon's outline lies on it
 constexpr double kPavementRun = 100.0;      // length of the pavement bottom line and the profile's extension
 constexpr int kBuildRockBench = 0x10;
 constexpr int kBuildMinDitchDepth = 8;
@@ -387,10 +388,23 @@ SideBuilder::Step SideBuilder::CutToSoilOrRock(const SfSurface* s, double dist, 
     far.y += (to.y - from.y) / len * kSearchLength;
   }
   GeoPoint2d atRock{}, atSoil{};
-  const bool rock = CategoryOf(a) == 5 && boSfXsBuildPolygonCrossLine(rock_, &from, &far, &atRock, 1, 1);
+  bool rock = CategoryOf(a) == 5 && boSfXsBuildPolygonCrossLine(rock_, &from, &far, &atRock, 1, 1);
   const GrPolygon* soil = topsoil_ && !unsuitable_ ? pSfXsBuildFindRegionPolygon(regions_, kSfRegionUnion96)
                                                    : pSfXsBuildFindRegionPolygon(regions_, kSfRegionSoil);
-  const bool soilHit = boSfXsBuildPolygonCrossLine(soil, &from, &far, &atSoil, 0, 1);
+  bool soilHit = boSfXsBuildPolygonCrossLine(soil, &from, &far, &atSoil, 0, 1);
+  // N lies on the ground; where the soil (or the rock) reaches the ground there, its outline passes
+  // through N and the slope meets it at N. The lengthening catches that crossing only while N's
+  // rounding to single precision, magnified where the slope meets the ground at a shallow angle, stays
+  // within it: at a height of 1000 it may not, so N on the outline (0.0005) is that crossing.
+  if (!soilHit && boSfXsBuildOnOutline(soil, to, kOnOutline)) {
+    atSoil = to;
+    soilHit = true;
+  }
+  if (CategoryOf(a) == 5 && rock_ && boSfXsBuildOnOutline(rock_, to, kOnOutline) &&
+      (!rock || dGeoDistance(&from, &atRock) < dGeoDistance(&from, &to))) {
+    atRock = to;
+    rock = true;
+  }
   if (rock || soilHit) {
     const bool toRock = rock && (!soilHit || dGeoDistance(&from, &atRock) < dGeoDistance(&from, &atSoil));
     vSfSectPtSetXY(n, toRock ? &atRock : &atSoil);

@@ -333,6 +333,50 @@ TEST(Landscaping, RowsRunOutwardUntilOneEndsTheSide) {
   }
 }
 
+// A cut face rising 1:2 from the ditch to the terrain and a bank that rises as the face does, then
+// falls back into it: the bank's first row runs along line 0, on the outline of the area below it and
+// not in it, so it stays (its end and its midpoint lie on line 0), and the falling row ends on the
+// area's side. So at any height, however single precision rounds the points of line 0 and of the rows.
+TEST(Landscaping, ARowAlongLine0StaysAtAnyHeight) {
+  for (double h : {0.0, -40.0, 639.0, 1486.0}) {
+    SCOPED_TRACE(h);
+    auto at = [h](double y) { return static_cast<float>(h + y); };
+    const std::vector<P> line0 = {{0, at(1.16)},
+                                  {4.5f, at(1.0325), C(2.9999)},
+                                  {6, at(0.1325), C(4.01)},
+                                  {22.70429f, at(8.48465), C(6.00)},
+                                  {23.491838f, at(8.56678), C(8.09)}};
+    LandRoad road(50.0, line0);
+    road.regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(road.regions.get(), kSfRegionUnion99,
+                        {{-40, h - 20}, {40, h - 20}, {40, h + 12}, {30, h + 9.3}, {23.491838, h + 8.56678},
+                         {22.70429, h + 8.48465}, {-22.70429, h + 8.48465}, {-30, h + 9.3}, {-40, h + 12}});
+    road.Run(kSfSideRight, 0, 3, 20.0, {{0, 2, 0.5}, {0, 2, -0.5}});
+    // From (22, start + 1) the falling row meets the area below line 0 only where it starts: the end
+    // test takes it onto the area's side under line 0's end.
+    const float start = at(0.1325 + 14 * 0.5);
+    ExpectXY(road.Build(), {{20, start}, {22, start + 1}, {23.491838f, start + 1 - 0.5f * 1.491838f}});
+  }
+}
+
+// The same bank, falling back to end right under line 0's end, where the cut face met the ground: the
+// corridor's wall stands there. Whether single precision puts line 0's end a hair inside or outside
+// the bank's end (as it does at other heights of the road), the bank ends on the wall.
+TEST(Landscaping, ARowEndingUnderLine0sEndMeetsTheCorridorsWall) {
+  for (float hair : {-3e-5f, 3e-5f}) {
+    SCOPED_TRACE(hair);
+    const float end = 24.0f + hair;
+    const std::vector<P> line0 = {
+        {0, 9.16f}, {4.5f, 9.0325f, C(2.9999)}, {6, 8.1325f, C(4.01)}, {end, 8.1325f + 0.5f * (end - 6), C(6.00)}};
+    LandRoad road(50.0, line0);
+    road.regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(road.regions.get(), kSfRegionUnion99,
+                        {{-40, -20}, {40, -20}, {40, 20}, {30, 17.8}, {end, 17.1325}, {-end, 17.1325}, {-30, 17.8}, {-40, 20}});
+    road.Run(kSfSideRight, 0, 3, 20.0, {{0, 2, 0.5}, {0, 2, -0.5}});
+    ExpectXY(road.Build(), {{20, 15.1325f}, {22, 16.1325f}, {24, 15.1325f}});
+  }
+}
+
 // The finished line takes line 0's codes where the offsets match and numbers the others outward.
 TEST(Landscaping, PointsTakeLine0sCodes) {
   const std::vector<P> line0 = {{0, 10}, {5, 10, C(2.9999)}, {7, 9, C(3.01)}, {9, 8, C(5.01)}};

@@ -134,6 +134,30 @@ TEST(FillRemoval, SlopeToTheTopsoilBottomWritesLine3) {
   EXPECT_NEAR(end->offset, 13.0f + 1.0f / 0.67f, 1e-3f);
 }
 
+// Unsuitable soil removed in a step (mode 2) where there is none at the fill slope's foot: union 97
+// is the ground body, rising 0.3 outward, and the slope from (4.5, 3) at -0.67 reaches both at
+// (6.201, 1.860). The step up from there meets the ground where it starts, so it climbs nothing and
+// goes, however single precision rounds the foot at the road's height.
+TEST(FillRemoval, AStepFromAFootOnTheGroundClimbsNothingAtAnyHeight) {
+  for (double h : {0.0, 798.0, 1000.0, 1500.0}) {
+    SCOPED_TRACE(h);
+    RemovalRoad road;
+    vYgPolygonsDelete(road.set.release());
+    road.set = MakeRegionSet();
+    const std::vector<GeoPoint2d> ground = {{-50, h - 30}, {50, h - 30}, {50, h + 15}, {-50, h - 15}};
+    AddRegion(road.set.get(), 99, ground);
+    AddRegion(road.set.get(), 97, ground);
+    SfUnsuitableSoil unsuitable{};
+    unsuitable.mode = 2;
+    const float top = static_cast<float>(h + 3);
+    Line line({{0, top}, {4.5f, top, 30000}});
+    EXPECT_EQ(iSfXsBuildFillRemoval(road.cs.db, nullptr, &unsuitable, road.set.get(), line.At(1), road.cs.section,
+                                    line.line, 2, -0.67, 70100, nullptr, nullptr, 0, 0),
+              1);
+    ExpectRows(line.line, {{0, top}, {4.5f, top, 30000}, {6.20103f, static_cast<float>(h + 1.86031), 70100}}, 2e-4f);
+  }
+}
+
 TEST(CutRemoval, StepsOntoTheGround) {
   RemovalRoad road;
   SfTopsoilRemoval topsoil = Topsoil(0, 2);
@@ -174,6 +198,32 @@ TEST(CutRemoval, StepsOntoTheGround) {
   ExpectRows(twice.line,
              {{0, -3}, {5, -3, 30000}, {8, -1, 60100}, {9, -0.5f, Code(8, 1, 0, 2)}, {9.00001f, 0, Code(8, 11, 0, 2)}},
              1e-4f);
+}
+
+// The side ends where its cut face meets the ground (rising 0.3 outward), and the slope 0.5 continued
+// from there rises above the ground until a bump farther out: it meets the ground where it starts, so
+// nothing is placed. As a single-precision point the end lies a few 1e-5 inside or above the ground at
+// a height near 1000: the crossing reported there lies about 1e-4 out from the end, or there is none
+// and the bump is the first crossing. Either way the side ends where it ended.
+TEST(CutRemoval, ASlopeMeetingTheGroundWhereItStartsPlacesNothingAtAnyHeight) {
+  for (double h : {0.0, 1000.0, 1500.0}) {
+    for (float end : {8.0f, 8.25f}) {
+      SCOPED_TRACE(testing::Message() << "height " << h << ", end " << end);
+      RemovalRoad road;
+      vYgPolygonsDelete(road.set.release());
+      road.set = MakeRegionSet();
+      AddRegion(road.set.get(), 99,
+                {{-50, h - 30}, {50, h - 30}, {50, h + 15}, {12, h + 3.6}, {11, h + 8}, {10, h + 3}, {-50, h - 15}});
+      SfTopsoilRemoval topsoil = Topsoil(0, 1);
+      Line line({{0, static_cast<float>(h - 3)},
+                 {5, static_cast<float>(h - 3), 30000},
+                 {end, static_cast<float>(h + 0.3 * end), 60100}});
+      EXPECT_EQ(iSfXsBuildCutRemoval(nullptr, &topsoil, nullptr, road.set.get(), road.cs.section, line.line, 2, 0.5,
+                                     nullptr),
+                0);
+      EXPECT_EQ(line.Offsets(), (std::vector<float>{0, 5, end}));
+    }
+  }
 }
 
 TEST(FollowRock, SplicesTheRockLineWhenTheRockComesFirst) {

@@ -229,6 +229,31 @@ TEST(TopsoilSlope, ASlopeEndOutsideTheTopsoilBottomIsMovedOntoIt) {
              {{0, G}, {5, 6, 30000}, {6.22222f, 4.77778f}, {7.69231f, 3.30769f, 40100}, {7.69231f, G}});
 }
 
+// Without removal entries the slope ends on the ground: from the crossing X above it, on to where it
+// meets the ground's top, also within a millimetre of the ground's highest point (3.0005 at 10; the
+// slope meets the ground at (7.9997, 3.0003)). So at any height.
+TEST(TopsoilSlope, ASlopeEndsOnTheGroundJustBelowItsHighestPoint) {
+  for (double h : {0.0, 1000.0}) {
+    SCOPED_TRACE(h);
+    auto at = [h](double y) { return static_cast<float>(h + y); };
+    SlopeRoad road;
+    auto set = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(set.get(), 99,
+                        {{-50, h - 20}, {50, h - 20}, {50, h + 1}, {10, h + 3.0005}, {0, h + 2.9995}, {-50, h + 2}});
+    SfSectionLine* surface =
+        road.cs.AddTheo(0, {{0, at(6)}, {5, at(6), 30000}, {6, at(5.5), 40100}, {8, at(6), 70100}});
+    const SfSectionPoint* a = pSfSectPtGetNext(pSfSectLineGetFirstPt(surface));
+    Line layer({{0, at(5)}, {4, at(5)}, {6, at(4.8)}});
+    GeoPoint2d x{};
+    ASSERT_EQ(iSfXsBuildTopsoilSlope(road.cs.db, road.cs.section, set.get(), 1, a, layer.At(2), 2, 1, &x, -1.0,
+                                     surface, 0),
+              1);
+    ExpectRows(road.cs.Theo(5),
+               {{0, G}, {5, at(6), 30000}, {6.22222f, at(4.77778)}, {7.9997f, at(3.0003), 40100}, {7.9997f, G}},
+               2e-4f);
+  }
+}
+
 TEST(TopsoilSlope, RetryAtTheLowestDitchPoint) {
   SlopeRoad road;
   SfSectionLine* surface = road.cs.AddTheo(0, {{0, 6}, {5, 6, 30000}, {6, 5.5f, 40100}, {7, 5, 40200}, {9, 6, 70100}});

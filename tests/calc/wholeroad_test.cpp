@@ -183,36 +183,97 @@ TEST(WholeRoad, WhereTheRoadLiesMovesOnlyItsPlanResults) {
 // road raised by 200 or 500, where line 0's ditch slope, continued, passes through the top of the
 // erosion protection's face at chainage 1355: that touch cuts nothing at any height; and for a road in
 // deep cuts with its topsoil removed in a step, whose landscaping rows run along the cut faces (and
-// along line 1 under them) to the foot of line 0's step: they end there at any height. And so for single
-// sections of roads drawn at random where the erosion protection once turned on the datum: a face a
-// few millimetres long drawn on to the ground, an inner end on the rock surface, a join along the last
-// millimetre of a rock bench, and line 1 going on from the face's end, which the plaster holds too.
+// along line 1 under them) to the foot of line 0's step: they end there at any height.
+// And for mirror-symmetric roads of other variants, each with three sections, the last at a chainage
+// where raising or lowering the road once changed what was built:
+// - unsuitable soil removed along the slope (mode 1) where the cut face ends on the ground, on an even
+//   and on a bumpy ground: the removal slope meets the ground where it starts and adds nothing;
+// - a landscaping bank rising along the cut face: it lies on line 0, not below it, and goes on;
+// - a stone slope from a curb meeting the ground a millimetre below the ground's highest point: it
+//   ends there;
+// - unsuitable soil removed in a step (mode 2) where the cut face from the ditch ends on the ground
+//   and the soil reaches the ground there: the face ends on the soil, not at the ditch.
+// And so for single sections of roads drawn at random where the erosion protection once turned on the
+// datum: a face a few millimetres long drawn on to the ground, an inner end on the rock surface, a join
+// along the last millimetre of a rock bench, and line 1 going on from the face's end, which the plaster
+// holds too.
 TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
+  auto with = [](auto change) {
+    GenRoadOptions o;
+    change(o);
+    return o;
+  };
+  // A symmetric road of three sections, the last at the chainage, drawn as below.
+  auto drawn = [](double chainage, double lift, double rock, double step, double bump, auto change) {
+    GenRoadOptions o;
+    o.symmetric = true;
+    o.sections = 3;
+    o.spacing = chainage / 2.5;
+    o.groundLift = lift;
+    o.rockDepth = rock;
+    o.groundStep = step;
+    o.bump = bump;
+    change(o);
+    return o;
+  };
+  auto modeOne = [](GenRoadOptions& o, double excav, double stone) {
+    o.superstructure = 1;
+    o.excavSlope = excav;
+    o.stoneSlope = o.stoneIntermedSlope = stone;
+  };
   const struct {
     const char* what;
-    int mode;
-    bool symmetric;
-    bool deepCuts;
-    std::vector<double> shifts;
-  } roads[] = {{"the road", 0, false, false, {1000.0, -150.0}},
-               {"superstructure mode 1", 1, false, false, {1000.0, -150.0}},
-               {"the symmetric road", 0, true, false, {200.0, 500.0, -150.0}},
-               {"deep cuts under topsoil removed in a step", 0, true, true, {500.0, 1000.0}}};
-  for (const auto& r : roads) {
     GenRoadOptions origin;
-    if (r.mode == 1) ModeOne(&origin);
-    origin.symmetric = r.symmetric;
-    if (r.deepCuts) {
-      origin.groundLift = 4.5;
-      origin.topsoil = 2;
-      origin.rockDepth = 0.5;
-      origin.groundStep = 1.0;
-    }
-    Built base(origin);
+    std::vector<double> shifts;
+  } roads[] = {
+      {"the road", {}, {1000.0, -150.0}},
+      {"superstructure mode 1", with([](GenRoadOptions& o) { ModeOne(&o); }), {1000.0, -150.0}},
+      {"the symmetric road", with([](GenRoadOptions& o) { o.symmetric = true; }), {200.0, 500.0, -150.0}},
+      {"deep cuts under topsoil removed in a step", with([](GenRoadOptions& o) {
+         o.symmetric = true;
+         o.groundLift = 4.5;
+         o.topsoil = 2;
+         o.rockDepth = 0.5;
+         o.groundStep = 1.0;
+       }),
+       {500.0, 1000.0}},
+      {"unsuitable soil removed along the slope where the cut face ends on the ground",
+       drawn(45.0, 4.0, 3.5, 1.0, 0.0, [](GenRoadOptions& o) {
+         o.rockCut = true;
+         o.surfaceEdges = o.erosion = false;
+         o.unsuitable = 1;
+       }),
+       {886.0}},
+      {"the same on a bumpy ground, in superstructure mode 1", drawn(275.0, 0.0, 0.5, 1.0, 0.8, [&](GenRoadOptions& o) {
+         o.erosion = false;
+         o.unsuitable = 1;
+         modeOne(o, 1.5, 1.5);
+       }),
+       {654.0}},
+      {"a landscaping bank along the cut face", drawn(145.0, 5.0, 0.5, 0.5, 0.1, [](GenRoadOptions& o) {
+         o.plasters = false;
+         o.unsuitable = 3;
+       }),
+       {-40.0}},
+      {"a stone slope from a curb to just below the ground's highest point",
+       drawn(495.0, 0.0, 3.5, 0.5, 0.0, [&](GenRoadOptions& o) {
+         o.fillSlopes = o.curbs = true;
+         modeOne(o, -1.0, 1.0);
+       }),
+       {1488.0}},
+      {"unsuitable soil removed in a step where the soil reaches the ground",
+       drawn(625.0, 4.0, 3.5, 5.0, 0.8, [](GenRoadOptions& o) {
+         o.surfaceEdges = o.plasters = false;
+         o.unsuitable = 2;
+       }),
+       {1220.0}},
+  };
+  for (const auto& r : roads) {
+    Built base(r.origin);
     ASSERT_TRUE(base.ok);
     for (double shift : r.shifts) {
       SCOPED_TRACE(fmt::format("{}, heights {:+}", r.what, shift));
-      GenRoadOptions options = origin;
+      GenRoadOptions options = r.origin;
       options.heightShift = shift;
       Built shifted(options);
       ASSERT_TRUE(shifted.ok);
