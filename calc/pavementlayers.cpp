@@ -553,6 +553,11 @@ void vSfXsTieInnerEnds(SfSectionLine* line, const SfSectionLine* line0, SfDb* db
   if (leftMoved) *leftMoved = 0;
   if (rightMoved) *rightMoved = 0;
   if (!line || !line0) return;
+  // Both ends are tied on the line as it was, then moved: a side's slope aims at its end's inner
+  // neighbour, which on a layer without a centre point is the other side's end, so moving one end
+  // before the other side's slope is drawn would make the result depend on the order of the sides.
+  SfSectionPoint* ends[2] = {nullptr, nullptr};
+  GeoPoint2d to[2]{};
   for (int side : {1, 2}) {
     const SfSectionPoint* c = pSfSectLineGetFirstPtOnSide(line0, side);
     if (!c || Major(Code(c)) != 0) continue;
@@ -560,12 +565,14 @@ void vSfXsTieInnerEnds(SfSectionLine* line, const SfSectionLine* line0, SfDb* db
     SfSectionPoint* l = pSfSectLineGetFirstPtOnSide(line, side);
     SfSectionPoint* li = l ? pSfSectPtStepIn(l, side) : nullptr;
     if (!second || !Defined(l) || !Defined(li)) continue;
-    GeoPoint2d x{};
-    if (iSfXsBuildTopsoilSlope(db, section, regions, 0, second, li, side, 0, &x, kSfUndefinedD, line0, 0) == 1) {
-      vSfSectPtSetXY(l, &x);
-      if (side == 1 && leftMoved) *leftMoved = 1;
-      if (side == 2 && rightMoved) *rightMoved = 1;
-    }
+    if (iSfXsBuildTopsoilSlope(db, section, regions, 0, second, li, side, 0, &to[side - 1], kSfUndefinedD, line0, 0) ==
+        1)
+      ends[side - 1] = l;
+  }
+  for (int side : {1, 2}) {
+    if (!ends[side - 1]) continue;
+    vSfSectPtSetXY(ends[side - 1], &to[side - 1]);
+    if (int* moved = side == 1 ? leftMoved : rightMoved) *moved = 1;
   }
 }
 
