@@ -24,7 +24,7 @@
 namespace {
 
 constexpr double kJoinRay = 1000000.0;  // length of the rays that join a covering to line 0
-constexpr double kDirectionBase = 0.1;  // the shortest piece of line 0 a join takes its direction from
+constexpr double kDirectionBase = 0.1;  // the shortest piece of line 0 a join or a plaster takes its direction from
 constexpr double kSamePointTol = 0.001;  // equal points; a point on the rock line
 // A point is tested against the rock polygon raised by this: a point on the rock surface is out of
 // rock, whichever way single precision rounds either of them at any height.
@@ -97,15 +97,55 @@ void FinishCovering(SfSection* section, SfSectionLine* line, const GrPolygonSet*
 
 // ---- soil-cut plasters ----------------------------------------------------------------------------
 
-// The last point p2 of a plaster side: drawn 100.0 further out along its segment and back onto the
+// The move that lays a plaster square under the direction from `from` to `to` (line 0's points): the
+// distance that boSfXsBuildOffsetSegment moves a segment running that way, through a temporary host
+// line. False when the host cannot move it.
+bool SquareMove(const GeoPoint2d& from, const GeoPoint2d& to, double distance, int side, GeoPoint2d* move) {
+  const SfCalcHostLinePtr host(LiLineCreate(0, 0, 0));
+  if (!host || !LiLineAddP2d(host.get(), nullptr, from) || !LiLineAddP2d(host.get(), nullptr, to)) return false;
+  if (!boLiLineParallel(host.get(), side == kSfSideLeft ? -distance : distance)) return false;
+  const GrElm* first = LiElmGetFirst(host.get());
+  const GeoPoint2d* moved = first && LiElmGetNext(first) ? pLiElmGetP2d(host.get(), LiElmGetNext(first)) : nullptr;
+  if (!moved) return false;
+  *move = {moved->x - to.x, moved->y - to.y};
+  return true;
+}
+
+// The pair p1, p2 laid t under line 0's piece from c to o. A piece shorter than kDirectionBase (a cut
+// face that reaches the ground a few millimetres beyond the slope top) has no direction worth the name
+// in single precision: the rounding of its ends at some height turns it by a hundredth and more. Its
+// pair is moved square to the direction line 0 takes toward o over at least that length (from
+// DirectionBase), and *dirFrom to *dirTo is the direction the plaster goes on in: that one, or the
+// pair's own for a longer piece.
+bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint* c, const SfSectionPoint* o,
+                    double t, int side, GeoPoint2d* dirFrom, GeoPoint2d* dirTo) {
+  const GeoPoint2d pc = SfSectPtXY(c), po = SfSectPtXY(o);
+  if (dGeoDistance(&pc, &po) >= kDirectionBase) {
+    if (!boSfXsBuildOffsetSegment(p1, p2, t, side)) return false;
+    *dirFrom = SfSectPtXY(p1);
+    *dirTo = SfSectPtXY(p2);
+    return true;
+  }
+  const GeoPoint2d base = DirectionBase(o, c, side);
+  GeoPoint2d move;
+  if (boSfSectPtEqual(p1, p2, kSameSegmentTol) || !SquareMove(base, po, t, side, &move)) return false;
+  vSfSectPtMove(p1, move.x, move.y);
+  vSfSectPtMove(p2, move.x, move.y);
+  *dirFrom = base;
+  *dirTo = po;
+  return true;
+}
+
+// The last point p2 of a plaster side: drawn 100.0 further out in the direction from `from` to `to`
+// (its segment's, or line 0's over at least kDirectionBase for a shorter piece) and back onto the
 // ground body, else put on line 0's outer end; a vertical end step instead loses the point inside it
 // when that point alone stands behind a gap.
-void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, int side, const SfSectionLine* line0,
-                    const GrPolygon* polygon99) {
+void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& from, const GeoPoint2d& to,
+                    int side, const SfSectionLine* line0, const GrPolygon* polygon99) {
   SfSectionPoint* in = pSfSectPtStepIn(p2, side);
   if (!Defined(in)) return;
   if (dSfSectPtInnerWidth(p2, side) > kSfVerticalEndWidth) {
-    const double slope = OutwardSlope(SfSectPtXY(in), SfSectPtXY(p2), side);
+    const double slope = OutwardSlope(from, to, side);
     const double dx = side == kSfSideLeft ? -kSfCoveringReach : kSfCoveringReach;
     vSfSectPtMove(p2, dx, kSfCoveringReach * slope);
     if (!boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) {
@@ -133,6 +173,7 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
   if (side == kSfSideRight) AppendGap(line9);
 
   SfSectionPoint* last = nullptr;
+  GeoPoint2d dirFrom{}, dirTo{};
   const SfSectionPoint* start = c;
   for (; Defined(o); c = o, o = pSfSectPtStepOut(o, side)) {
     // A doubled point of line 0 is no segment to lay a plaster under.
@@ -140,7 +181,7 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
     SfSectionPoint* p1 = pSfSectLineAddPtValuesAtSide(line9, side, c->offset, c->height, StepCode(c, side, 1));
     SfSectionPoint* p2 =
         p1 ? pSfSectLineAddPtValuesAtSide(line9, side, o->offset, o->height, iSfSectPtGetCode(o)) : nullptr;
-    if (!p2 || !boSfXsBuildOffsetSegment(p1, p2, t, side)) {
+    if (!p2 || !LayPlasterPair(p1, p2, c, o, t, side, &dirFrom, &dirTo)) {
       // A pair that cannot be moved would lie on line 0 itself: it goes, and the side ends.
       if (p1) vSfSectLineDeletePt(line9, p1);
       if (p2) vSfSectLineDeletePt(line9, p2);
@@ -149,7 +190,7 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
     if (!last) vSfXsBuildJoinInnerEnd(line9, side, p2, p1, start, i, erosion);
     last = p2;
   }
-  if (last) EndPlasterSide(line9, last, side, line0, polygon99);
+  if (last) EndPlasterSide(line9, last, dirFrom, dirTo, side, line0, polygon99);
 }
 
 // The outer end of an erosion side drawn on along the face from `from` to `to` and clipped (see

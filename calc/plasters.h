@@ -27,7 +27,10 @@ inline constexpr double kSfVerticalEndWidth = 0.0015;  // an end step at most th
 inline constexpr double kSfCoveringReach = 100.0;      // how far a covering's outer end is drawn out
 inline constexpr double kSfErosionSteepest = 1.5;      // steepest erosion face (rise over run)
 
-// Rebuilds line (CALCTHEO, 9) of the section.
+// Rebuilds line (CALCTHEO, 9) of the section. A piece of line 0 shorter than 0.1 (a cut face reaching
+// the ground millimetres beyond the slope top) has no direction single precision keeps at heights in
+// the hundreds and more: its plaster is laid square to, and its end drawn on in, the direction line 0
+// takes toward the piece's outer point from the first point inward at least 0.1 from it.
 void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet* regions);
 // Rebuilds line (CALCTHEO, 14) of the section.
 void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSet* regions);

@@ -392,6 +392,39 @@ TEST(Plasters, AnOuterEndThatMeetsNoGroundTakesLine0sEnd) {
   ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), rows, 2e-4f);
 }
 
+// A cut face 1:2 from the ditch bottom (6, 9.17) to the slope top (8, 10.17), and beyond it 3 mm more
+// at 1:2 to the ground, which rises 1:25 outward through (8.003, 10.1715). The plaster 0.2 under that
+// piece is drawn on at 1:2 to the ground, met 0.4 out at (8.48910, 10.19094). Raised by hundreds of
+// metres, single precision rounds the piece's ends by up to 0.00006, which turns a 3 mm piece by a few
+// hundredths and would move the plaster's end by centimetres; the plaster takes line 0's direction over
+// a tenth and more (from the ditch bottom), and is the same at any height.
+TEST(Plasters, APieceOfAFewMillimetresTakesLine0sDirectionOverATenth) {
+  const std::vector<P> expected = {{8, 10.17f, 60000}, {8.08944f, 9.99111f, 60001}, {8.48910f, 10.19094f, 60100}};
+  for (double shift : {0.0, 700.0, 1400.0}) {
+    SCOPED_TRACE(shift);
+    const auto at = [shift](double offset, double height, SfCode code = 0) {
+      return P{static_cast<float>(offset), static_cast<float>(height + shift), code};
+    };
+    Road road;
+    road.Plaster(0.2);
+    road.regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(road.regions.get(), 99,
+                        {{-30, shift - 20}, {30, shift - 20}, {30, 11.05138 + shift}, {0, 9.85138 + shift},
+                         {-30, 11.05138 + shift}});
+    road.cs.AddTheo(0, {at(0, 10.2), at(6, 9.17, 40100), at(8, 10.17, 60000), at(8.003, 10.1715, 60100)});
+    road.Build();
+    const SfSectionLine* line9 = road.cs.Theo(kSfSoilCutPlasterLine);
+    ASSERT_NE(line9, nullptr);
+    const std::vector<P> rows = vnt_test::RowsOf(line9);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t k = 0; k < rows.size(); ++k) {
+      EXPECT_NEAR(rows[k].offset, expected[k].offset, 0.001) << k;
+      EXPECT_NEAR(rows[k].height - shift, expected[k].height, 0.001) << k;
+      EXPECT_EQ(rows[k].code, expected[k].code) << k;
+    }
+  }
+}
+
 TEST(PlasterParts, CodesEndsAndParallelSegments) {
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(60100), 1);
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(-80000), 1);

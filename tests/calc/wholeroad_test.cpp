@@ -280,9 +280,9 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
       EXPECT_EQ(FirstDifference(base.road, shifted.road, 0.005, 0.001, shift), "");
     }
   }
-  // Sections of mirror-symmetric roads drawn at random where the erosion protection (line 14, and line
-  // 1 along it) turned on how single precision rounds heights near 1000 to 1500; each road is built
-  // with two sections, the second at the chainage.
+  // Sections of mirror-symmetric roads drawn at random where the erosion protection and the soil-cut
+  // plaster (lines 14 and 9, and line 1 along them) turned on how single precision rounds heights in
+  // the hundreds to 1500; each road is built with two sections, the second at the chainage.
   const struct {
     const char* what;
     double chainage;
@@ -298,6 +298,8 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
        {.symmetric = true, .groundLift = 2.5, .groundStep = 0.5, .korvaGradings = false, .rockCut = true}},
       {"line 1 from the face's end on to the plaster", 435.0, 849.0,
        {.symmetric = true, .rockDepth = 1.5, .groundStep = 1.0, .surfaceEdges = false, .topsoil = 1}},
+      {"a plaster under a cut face reaching the ground 8 mm beyond the slope top", 465.0, 478.0,
+       {.symmetric = true, .slopeTops = true}},
   };
   for (const auto& at : sections) {
     SCOPED_TRACE(fmt::format("{}, heights {:+}", at.what, at.shift));
