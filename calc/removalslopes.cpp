@@ -85,6 +85,21 @@ double CutSlope(const SfSectionLine* line, int side, double slope, const SfSurfG
   return s;
 }
 
+// The distance along the slope from the start to where it meets the polygon, as
+// boSfXsBuildPolygonSlopeDist gives it, but 0 when the start lies on the polygon's outline (within
+// kAtSideEnd): a slope that starts on the polygon meets it where it starts. The host reports that
+// crossing or not by how the start's single-precision rounding puts it on one side of the outline or
+// the other, which grows with the height; without it the next crossing, a vertex of the outline a
+// millimetre on, would place a slope piece of that length.
+bool SlopeDistFrom(const GrPolygon* polygon, const SfSectionPoint* start, double slope, int side, double* d) {
+  if (!polygon || !Defined(start)) return false;
+  if (boSfXsBuildOnOutline(polygon, SfSectPtXY(start), kAtSideEnd)) {
+    *d = 0.0;
+    return true;
+  }
+  return boSfXsBuildPolygonSlopeDist(polygon, start, slope, d, side) != 0;
+}
+
 }  // namespace
 
 // ---- slopes to the terrain ----
@@ -318,7 +333,7 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
     } else {
       double t = kSfDefaultTerrainSlope, d2 = 0.0;
       dSfXsBuildSlopeToTerrain(group, side, section->chainage, &t);
-      if (boSfXsBuildPolygonSlopeDist(removal.get(), n, t, &d2, side) && d2 > kMinSlopeDist) {
+      if (SlopeDistFrom(removal.get(), n, t, side, &d2) && d2 > kMinSlopeDist) {
         if (SfSectionPoint* np = pSfSectLineExtendSide(line, side, d2, t, c1())) {
           if (first) {
             vSfXsBuildAddLine4Pts(db, section, layerNames, n, np, side, set);
@@ -345,7 +360,7 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
   } else {
     double t = kSfDefaultTerrainSlope, d3 = 0.0;
     dSfXsBuildSlopeToTerrain(group, side, section->chainage, &t);
-    if (boSfXsBuildPolygonSlopeDist(p99, start, t, &d3, side) && d3 > kMinSlopeDist) {
+    if (SlopeDistFrom(p99, start, t, side, &d3) && d3 > kMinSlopeDist) {
       if (SfSectionPoint* np = pSfSectLineExtendSide(line, side, d3, t, c1())) {
         if (first) {
           vSfXsBuildAddLine4Pts(db, section, layerNames, start, np, side, set);

@@ -40,6 +40,10 @@ constexpr double kTerrainLength = 100.0;       // the terrain point's first plac
 constexpr double kCrossTol = 0.0005;           // crossings of construction lines, points on lines
 constexpr double kOnLayerTol = 0.0001;         // a run's lower end lying on a layer
 constexpr double kSameOffsetTol = 1e-5;
+// A last line-5 point this near the terrain tie's polygon lies on its outline: where the lowest layer's
+// edge ends on the ground, single precision puts that point on one side of the outline or the other,
+// and by more the higher the road lies (the edges' crossings carry the rounding of every layer above).
+constexpr double kOnOutlineTol = 0.0005;
 constexpr int kLayerNumbers[kSfPavementSlots] = {50, 51, 52, 60, 61, 62, 70, 71, 72, 73};
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
@@ -150,7 +154,12 @@ bool TieToTerrain(SfSectionLine* line5, SfSectionPoint* last, int side, int dir,
   RemovalEntries(design, section, regions, line0, &topsoil, &unsuitable);
   const int number = unsuitable ? kSfRegionUnion97 : topsoil ? kSfRegionUnion96 : kSfRegionUnion99;
   const GrPolygon* polygon = pSfXsBuildFindRegionPolygon(regions, number);
-  if (!polygon || !DefinedValue(slope) || boSfXsBuildPtInRegion(regions, last, number)) return false;
+  // A point on the outline is not outside: it lies on the terrain (or the removal's bottom) already,
+  // and line 5 goes on as from a point inside; the tie would add a piece a fraction of a millimetre
+  // long at one height and nothing at another.
+  if (!polygon || !DefinedValue(slope) || boSfXsBuildPtInRegion(regions, last, number) ||
+      boSfXsBuildOnOutline(polygon, SfSectPtXY(last), kOnOutlineTol))
+    return false;
   const GeoPoint2d far{last->offset + dir * kTerrainLength, last->height + slope * kTerrainLength};
   SfSectionPoint* t = InsertBeside(line5, last, dir, far, iSfCodeMakeSide(7, 1, 0, side));
   if (!t) return false;

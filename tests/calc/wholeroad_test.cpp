@@ -300,6 +300,13 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
        {.symmetric = true, .rockDepth = 1.5, .groundStep = 1.0, .surfaceEdges = false, .topsoil = 1}},
       {"a plaster under a cut face reaching the ground 8 mm beyond the slope top", 465.0, 478.0,
        {.symmetric = true, .slopeTops = true}},
+      {"a fill slope ending on the ground where the unsuitable soil reaches it", 535.0, 263.0,
+       {.symmetric = true, .groundStep = 1.0, .fillSlopes = true, .unsuitable = 1, .theoKind = 3}},
+      {"the lowest layer's edge ending on the topsoil's bottom", 945.0, 1434.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 0.5, .groundStep = 1.0, .rockCut = true, .topsoil = 3}},
+      {"the same beside a curb on a bumpy ground", 465.0, 1373.0,
+       {.symmetric = true, .groundLift = -1.0, .groundStep = 1.0, .bump = 0.8, .erosion = false, .fillSlopes = true,
+        .topsoil = 3, .curbs = true}},
   };
   for (const auto& at : sections) {
     SCOPED_TRACE(fmt::format("{}, heights {:+}", at.what, at.shift));
