@@ -73,6 +73,18 @@ struct Road {
   }
 };
 
+// The line's points against those of a road built at height 0, on a road raised by shift.
+void ExpectRaisedRows(const SfSectionLine* line, const std::vector<P>& expected, double shift) {
+  ASSERT_NE(line, nullptr);
+  const std::vector<P> rows = vnt_test::RowsOf(line);
+  ASSERT_EQ(rows.size(), expected.size());
+  for (size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_NEAR(rows[k].offset, expected[k].offset, 0.001) << k;
+    EXPECT_NEAR(rows[k].height - shift, expected[k].height, 0.001) << k;
+    EXPECT_EQ(rows[k].code, expected[k].code) << k;
+  }
+}
+
 // The worked example of a cut face: ditch bottom (5, 9), slope top (11, 12) 6.00, outer surface 7.01.
 const std::vector<P> kCut = {{0, 10}, {3.5f, 10, 10100}, {5, 9, 40100}, {11, 12, 60000}, {20, 12, 70100}};
 
@@ -171,15 +183,7 @@ TEST(Erosion, AFaceOfAFewMillimetresGoesOnAsLaidOutAtAnyHeight) {
     road.cs.AddTheo(0, {at(0, 10.2), at(3.5, 10.1125, 10100), at(4.5, 10.07249, 10200), at(6, 9.17249, 40100),
                         at(7.06095, 9.70296, 60000)});
     road.Build();
-    const SfSectionLine* line14 = road.cs.Theo(kSfErosionLine);
-    ASSERT_NE(line14, nullptr);
-    const std::vector<P> rows = vnt_test::RowsOf(line14);
-    ASSERT_EQ(rows.size(), expected.size());
-    for (size_t k = 0; k < rows.size(); ++k) {
-      EXPECT_NEAR(rows[k].offset, expected[k].offset, 0.001) << k;
-      EXPECT_NEAR(rows[k].height - shift, expected[k].height, 0.001) << k;
-      EXPECT_EQ(rows[k].code, expected[k].code) << k;
-    }
+    ExpectRaisedRows(road.cs.Theo(kSfErosionLine), expected, shift);
   }
 }
 
@@ -413,15 +417,7 @@ TEST(Plasters, APieceOfAFewMillimetresTakesLine0sDirectionOverATenth) {
                          {-30, 11.05138 + shift}});
     road.cs.AddTheo(0, {at(0, 10.2), at(6, 9.17, 40100), at(8, 10.17, 60000), at(8.003, 10.1715, 60100)});
     road.Build();
-    const SfSectionLine* line9 = road.cs.Theo(kSfSoilCutPlasterLine);
-    ASSERT_NE(line9, nullptr);
-    const std::vector<P> rows = vnt_test::RowsOf(line9);
-    ASSERT_EQ(rows.size(), expected.size());
-    for (size_t k = 0; k < rows.size(); ++k) {
-      EXPECT_NEAR(rows[k].offset, expected[k].offset, 0.001) << k;
-      EXPECT_NEAR(rows[k].height - shift, expected[k].height, 0.001) << k;
-      EXPECT_EQ(rows[k].code, expected[k].code) << k;
-    }
+    ExpectRaisedRows(road.cs.Theo(kSfSoilCutPlasterLine), expected, shift);
   }
 }
 
