@@ -158,6 +158,32 @@ TEST(FillRemoval, AStepFromAFootOnTheGroundClimbsNothingAtAnyHeight) {
   }
 }
 
+// A fill slope falling 0.67 from (4.5, 3) up on the ground meets the unsuitable soil where it reaches
+// the ground's flat top, at (8.97761, 0); a millimetre on the ground starts to rise 1:1. The slope on to
+// the ground starts on it and places nothing, at any height: the host reports the crossing at the start
+// or not by how single precision rounds it, and without it the slope rising 0.67 would meet the ground's
+// rise 3 mm on.
+TEST(FillRemoval, ASlopeOnFromWhereTheUnsuitableSoilReachesTheGroundPlacesNothingAtAnyHeight) {
+  for (int i = 0; i <= 60; ++i) {
+    const double h = 25.013 * i;
+    SCOPED_TRACE(h);
+    RemovalRoad road;
+    vYgPolygonsDelete(road.set.release());
+    road.set = MakeRegionSet();
+    const double v = 4.5 + 3.0 / 0.67 + 0.001;  // where the ground starts to rise
+    AddRegion(road.set.get(), 99, {{-50, h - 30}, {50, h - 30}, {50, h + 50 - v}, {v, h}, {-50, h}});
+    AddRegion(road.set.get(), 97, {{-50, h - 2}, {v, h - 2}, {v, h}, {-50, h}});
+    SfUnsuitableSoil unsuitable{};
+    unsuitable.mode = 1;
+    const float top = static_cast<float>(h + 3);
+    Line line({{0, top}, {4.5f, top, 30000}});
+    EXPECT_EQ(iSfXsBuildFillRemoval(road.cs.db, nullptr, &unsuitable, road.set.get(), line.At(1), road.cs.section,
+                                    line.line, 2, -0.67, 70100, nullptr, nullptr, 0, 0),
+              1);
+    ExpectRows(line.line, {{0, top}, {4.5f, top, 30000}, {8.97761f, static_cast<float>(h), 70100}}, 2e-4f);
+  }
+}
+
 TEST(CutRemoval, StepsOntoTheGround) {
   RemovalRoad road;
   SfTopsoilRemoval topsoil = Topsoil(0, 2);

@@ -193,16 +193,31 @@ TEST(SurfaceEdgeLine, OuterEdgeOfTheLowestLayerTiesToTheTerrain) {
   }
 }
 
-TEST(SurfaceEdgeLine, TerrainTieInsideTheGroundGoesOnAlongTheLayer) {
-  EdgeRoad road(5.0f);
-  road.Edge(10100, 2, 1.0);
-  vSfPavementPackageSetUseSurfEdge(road.package, 2, 1);
-  vSfPavementPackageSetEdgeToTerrain(road.package, 2, 1);
-  vSfPavementPackageSetEdgeTerrSlope(road.package, 2, 0.5);
-  vnt_test::AddRegion(road.regions.get(), 99, vnt_test::Box(-50, -20, 50, 9.8));  // (3.8, 9.7) lies in it
-  vSfDesignSetBuildSettings(road.design, 4);
-  road.Build();
-  ExpectRows(road.cs.Theo(5), {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.8f, 9.7f, 10102}, {5, 9.7f, 10103}});
+// The lowest layer's edge (3.8, 9.7) lying inside the ground (which falls 0.01 outward), on its top
+// to within the engine's 0.0005 (single precision puts such a point on either side of the outline, the
+// more so the higher the road lies), or above it. Inside or on it, line 5 goes on along the layer; only
+// above it does the edge tie to the ground, falling 0.5 to meet it.
+TEST(SurfaceEdgeLine, TerrainTieOnlyFromAboveTheGround) {
+  for (double above : {-0.1, -0.0003, 0.0003, 0.0004, 0.01}) {
+    SCOPED_TRACE(above);
+    EdgeRoad road(5.0f);
+    road.Edge(10100, 2, 1.0);
+    vSfPavementPackageSetUseSurfEdge(road.package, 2, 1);
+    vSfPavementPackageSetEdgeToTerrain(road.package, 2, 1);
+    vSfPavementPackageSetEdgeTerrSlope(road.package, 2, 0.5);
+    const double top = 9.738 - above;  // the ground at 3.8 lies `above` under the edge
+    vnt_test::AddRegion(road.regions.get(), 99, {{-50, -20}, {50, -20}, {50, top - 0.5}, {0, top}, {-50, top - 0.5}});
+    vSfDesignSetBuildSettings(road.design, 4);
+    road.Build();
+    std::vector<P> rows = {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.8f, 9.7f, 10102}};
+    if (above > 0.0005) {
+      const double x = 3.8 + above / 0.49;
+      rows.push_back({static_cast<float>(x), static_cast<float>(top - 0.01 * x), iSfCodeMakeSide(7, 1, 0, 2)});
+    } else {
+      rows.push_back({5, 9.7f, 10103});
+    }
+    ExpectRows(road.cs.Theo(5), rows);
+  }
 }
 
 TEST(CutLayersAtEdges, LayersEndOnTheOuterEdgeRuns) {
