@@ -71,6 +71,23 @@ struct RemovalRoad {
     AddRegion(set.get(), 99, Box(-50, -20, 50, 0));
     AddRegion(set.get(), 97, Box(-50, -20, 50, -1));
   }
+  // The fill slope falling 0.67 from the shoulder (4.5, h + 3) of a level road, onto the ground body
+  // `ground` (region 99) and the unsuitable soil `soil` (region 97) removed in the mode, against the
+  // side's rows expected afterwards.
+  void ExpectFillFromShoulder(double h, const std::vector<GeoPoint2d>& ground, const std::vector<GeoPoint2d>& soil,
+                              int mode, const std::vector<P>& rows) {
+    set = MakeRegionSet();
+    AddRegion(set.get(), 99, ground);
+    AddRegion(set.get(), 97, soil);
+    SfUnsuitableSoil unsuitable{};
+    unsuitable.mode = mode;
+    const float top = static_cast<float>(h + 3);
+    Line line({{0, top}, {4.5f, top, 30000}});
+    EXPECT_EQ(iSfXsBuildFillRemoval(cs.db, nullptr, &unsuitable, set.get(), line.At(1), cs.section, line.line, 2,
+                                    -0.67, 70100, nullptr, nullptr, 0, 0),
+              1);
+    ExpectRows(line.line, rows, 2e-4f);
+  }
 };
 
 SfTopsoilRemoval Topsoil(int fillCode, int cutCode) {
@@ -142,19 +159,10 @@ TEST(FillRemoval, AStepFromAFootOnTheGroundClimbsNothingAtAnyHeight) {
   for (double h : {0.0, 798.0, 1000.0, 1500.0}) {
     SCOPED_TRACE(h);
     RemovalRoad road;
-    vYgPolygonsDelete(road.set.release());
-    road.set = MakeRegionSet();
     const std::vector<GeoPoint2d> ground = {{-50, h - 30}, {50, h - 30}, {50, h + 15}, {-50, h - 15}};
-    AddRegion(road.set.get(), 99, ground);
-    AddRegion(road.set.get(), 97, ground);
-    SfUnsuitableSoil unsuitable{};
-    unsuitable.mode = 2;
     const float top = static_cast<float>(h + 3);
-    Line line({{0, top}, {4.5f, top, 30000}});
-    EXPECT_EQ(iSfXsBuildFillRemoval(road.cs.db, nullptr, &unsuitable, road.set.get(), line.At(1), road.cs.section,
-                                    line.line, 2, -0.67, 70100, nullptr, nullptr, 0, 0),
-              1);
-    ExpectRows(line.line, {{0, top}, {4.5f, top, 30000}, {6.20103f, static_cast<float>(h + 1.86031), 70100}}, 2e-4f);
+    road.ExpectFillFromShoulder(h, ground, ground, 2,
+                                {{0, top}, {4.5f, top, 30000}, {6.20103f, static_cast<float>(h + 1.86031), 70100}});
   }
 }
 
@@ -168,19 +176,11 @@ TEST(FillRemoval, ASlopeOnFromWhereTheUnsuitableSoilReachesTheGroundPlacesNothin
     const double h = 25.013 * i;
     SCOPED_TRACE(h);
     RemovalRoad road;
-    vYgPolygonsDelete(road.set.release());
-    road.set = MakeRegionSet();
     const double v = 4.5 + 3.0 / 0.67 + 0.001;  // where the ground starts to rise
-    AddRegion(road.set.get(), 99, {{-50, h - 30}, {50, h - 30}, {50, h + 50 - v}, {v, h}, {-50, h}});
-    AddRegion(road.set.get(), 97, {{-50, h - 2}, {v, h - 2}, {v, h}, {-50, h}});
-    SfUnsuitableSoil unsuitable{};
-    unsuitable.mode = 1;
     const float top = static_cast<float>(h + 3);
-    Line line({{0, top}, {4.5f, top, 30000}});
-    EXPECT_EQ(iSfXsBuildFillRemoval(road.cs.db, nullptr, &unsuitable, road.set.get(), line.At(1), road.cs.section,
-                                    line.line, 2, -0.67, 70100, nullptr, nullptr, 0, 0),
-              1);
-    ExpectRows(line.line, {{0, top}, {4.5f, top, 30000}, {8.97761f, static_cast<float>(h), 70100}}, 2e-4f);
+    road.ExpectFillFromShoulder(h, {{-50, h - 30}, {50, h - 30}, {50, h + 50 - v}, {v, h}, {-50, h}},
+                                {{-50, h - 2}, {v, h - 2}, {v, h}, {-50, h}}, 1,
+                                {{0, top}, {4.5f, top, 30000}, {8.97761f, static_cast<float>(h), 70100}});
   }
 }
 

@@ -106,6 +106,17 @@ struct EdgeRoad {
                                        minThickDone);
   }
   void Cut() { SfCalcStageTable().cutLayersAtEdges(cs.db, cs.section, regions.get(), package); }
+  // The right edge (1.01, slope 1) whose lowest layer's edge ties to the ground body `ground` at
+  // slope 0.5, built under the build settings.
+  void BuildTiedToGround(const std::vector<GeoPoint2d>& ground, int bits) {
+    Edge(10100, 2, 1.0);
+    vSfPavementPackageSetUseSurfEdge(package, 2, 1);
+    vSfPavementPackageSetEdgeToTerrain(package, 2, 1);
+    vSfPavementPackageSetEdgeTerrSlope(package, 2, 0.5);
+    vnt_test::AddRegion(regions.get(), 99, ground);
+    vSfDesignSetBuildSettings(design, bits);
+    Build();
+  }
 };
 
 // Line 5 codes step the edge point's code by one minor unit per point (1.01, 1.0101, 1.0102).
@@ -173,14 +184,8 @@ TEST(SurfaceEdgeLine, OuterEdgeOfTheLowestLayerTiesToTheTerrain) {
   for (int bits : {0, 4}) {
     SCOPED_TRACE(bits);
     EdgeRoad road(5.0f);
-    road.Edge(10100, 2, 1.0);
-    vSfPavementPackageSetUseSurfEdge(road.package, 2, 1);
-    vSfPavementPackageSetEdgeToTerrain(road.package, 2, 1);
-    vSfPavementPackageSetEdgeTerrSlope(road.package, 2, 0.5);
     // The ground falls 0.01 outward from (0, 9.5).
-    vnt_test::AddRegion(road.regions.get(), 99, {{-50, -20}, {50, -20}, {50, 9}, {0, 9.5}, {-50, 9}});
-    vSfDesignSetBuildSettings(road.design, bits);
-    road.Build();
+    road.BuildTiedToGround({{-50, -20}, {50, -20}, {50, 9}, {0, 9.5}, {-50, 9}}, bits);
     if (bits) {
       // From (3.8, 9.7) falling 0.5 onto region 99; line 5 does not go on along layer 51.
       ExpectRows(road.cs.Theo(5), {{3.5f, 10, 10100},
@@ -201,14 +206,8 @@ TEST(SurfaceEdgeLine, TerrainTieOnlyFromAboveTheGround) {
   for (double above : {-0.1, -0.0003, 0.0003, 0.0004, 0.01}) {
     SCOPED_TRACE(above);
     EdgeRoad road(5.0f);
-    road.Edge(10100, 2, 1.0);
-    vSfPavementPackageSetUseSurfEdge(road.package, 2, 1);
-    vSfPavementPackageSetEdgeToTerrain(road.package, 2, 1);
-    vSfPavementPackageSetEdgeTerrSlope(road.package, 2, 0.5);
     const double top = 9.738 - above;  // the ground at 3.8 lies `above` under the edge
-    vnt_test::AddRegion(road.regions.get(), 99, {{-50, -20}, {50, -20}, {50, top - 0.5}, {0, top}, {-50, top - 0.5}});
-    vSfDesignSetBuildSettings(road.design, 4);
-    road.Build();
+    road.BuildTiedToGround({{-50, -20}, {50, -20}, {50, top - 0.5}, {0, top}, {-50, top - 0.5}}, 4);
     std::vector<P> rows = {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.8f, 9.7f, 10102}};
     if (above > 0.0005) {
       const double x = 3.8 + above / 0.49;
