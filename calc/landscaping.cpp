@@ -164,10 +164,7 @@ bool EndInCorridor(const GrPolygon* corridor0, const SfSectionPoint* end, int si
   if (!corridor0 || !Defined(end)) return false;
   if (boSfXsBuildSectPtInPolygonShift(corridor0, end, 0.0, kSfLandscapingCorridorRaise)) return true;
   const SfSectionPoint* inner = pSfSectPtStepIn(end, side);
-  if (!Defined(inner)) return false;
-  const float x = (inner->offset + end->offset) / 2.0f;
-  const float y = (inner->height + end->height) / 2.0f;
-  return boSfXsBuildInPolygon(corridor0, GeoPoint2d{x, y + kSfLandscapingCorridorRaise});
+  return Defined(inner) && boSfXsBuildMidPtInPolygon(corridor0, inner, end, kSfLandscapingCorridorRaise);
 }
 
 // One side from the LANDSCAPINGS entry: the start point, then the rows until one ends the side.

@@ -190,11 +190,11 @@ bool boSfXsBuildOnOutline(const GrPolygon* polygon, const GeoPoint2d& point, dou
   return false;
 }
 
-bool boSfXsBuildMidPtInPolygon(const GrPolygon* polygon, const SfSectionPoint* a, const SfSectionPoint* b) {
+bool boSfXsBuildMidPtInPolygon(const GrPolygon* polygon, const SfSectionPoint* a, const SfSectionPoint* b, double dy) {
   if (!a || !b) return false;
   const float x = (a->offset + b->offset) / 2.0f;
   const float y = (a->height + b->height) / 2.0f;
-  return boSfXsBuildInPolygon(polygon, GeoPoint2d{x, y});
+  return boSfXsBuildInPolygon(polygon, GeoPoint2d{x, y + dy});
 }
 
 bool boSfXsBuildPtInRegionDy(const GrPolygonSet* set, const SfSectionPoint* point, int number, double dy) {

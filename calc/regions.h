@@ -74,8 +74,9 @@ bool boSfXsBuildPointInPolygonSide(const GrPolygon* polygon, GeoPoint2d* point, 
 // Whether the point lies on the polygon's outline: within tol of the straight stretch of one of its
 // elements (the polygons of section lines have their curves split into chords).
 bool boSfXsBuildOnOutline(const GrPolygon* polygon, const GeoPoint2d& point, double tol);
-// The midpoint of two section points, averaged in single precision.
-bool boSfXsBuildMidPtInPolygon(const GrPolygon* polygon, const SfSectionPoint* a, const SfSectionPoint* b);
+// Whether the midpoint of two section points, averaged in single precision, lies in the polygon when
+// raised by dy.
+bool boSfXsBuildMidPtInPolygon(const GrPolygon* polygon, const SfSectionPoint* a, const SfSectionPoint* b, double dy);
 // Whether (offset, height + dy) lies in the region polygon of the number; false without it.
 bool boSfXsBuildPtInRegionDy(const GrPolygonSet* set, const SfSectionPoint* point, int number, double dy);
 bool boSfXsBuildPtInRegion(const GrPolygonSet* set, const SfSectionPoint* point, int number);

@@ -437,7 +437,6 @@ int iYgPolygonRemoveShorterElementsThan(GrPolygon* polygon, int reserved, double
   return iLiLineRemoveShorterElementsThan(polygon, reserved, minLength);
 }
 
-
 bool boYgPolygonCheckPointInside(const GrPolygon* polygon, const GeoPoint2d& p) {
   if (!polygon || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
   const double eps = 1e-9 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)});

@@ -226,7 +226,7 @@ TEST(RegionPolygons, PointTests) {
   EXPECT_FALSE(boSfXsBuildSectPtInPolygonShift(rock, a, 1.0, 0.0));
   EXPECT_TRUE(boSfXsBuildSectPtInPolygonSide(rock, a, 2, 1.0, 0.0));  // moved left on side 2
   EXPECT_FALSE(boSfXsBuildSectPtInPolygonSide(rock, a, 1, 1.0, 0.0));
-  EXPECT_FALSE(boSfXsBuildMidPtInPolygon(rock, a, b));  // (10.25, 10.25)
+  EXPECT_FALSE(boSfXsBuildMidPtInPolygon(rock, a, b, 0.0));  // (10.25, 10.25)
   EXPECT_TRUE(boSfXsBuildPtInRegionDy(set.get(), a, 6, -5.0));
   EXPECT_FALSE(boSfXsBuildPtInRegion(set.get(), a, 1));
   GeoPoint2d moved{5, 5};
