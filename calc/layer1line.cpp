@@ -159,12 +159,19 @@ void WalkBottom(const Lines& l, int side, bool underMedian) {
 }
 
 // Step 3b, the walk of line 0 outward beyond e, switching onto lines 14 and 9 by shared codes.
-// The first point of each code of a line, so that a walk finds shared codes in constant time.
+// The innermost point of each code of a line, so that a walk finds shared codes in constant time. A
+// line may hold a code twice (a plaster holds the slope top's code at the slope top and at the foot of
+// the step at its end): the walk switches at the point it meets first going outward, on either side.
+// Codes carry their side's sign: a left code's innermost point is its last in line order, a right
+// code's its first.
 using CodeIndex = std::unordered_map<SfCode, const SfSectionPoint*>;
 CodeIndex IndexCodes(const SfSectionLine* line) {
   CodeIndex index;
-  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p))
-    index.emplace(iSfSectPtGetCode(p), p);
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
+    const SfCode code = iSfSectPtGetCode(p);
+    if (code < 0) index[code] = p;
+    else index.emplace(code, p);
+  }
   return index;
 }
 const SfSectionPoint* Find(const CodeIndex& index, SfCode code) {

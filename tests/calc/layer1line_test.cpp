@@ -340,6 +340,24 @@ TEST(CorridorLine, AVerticalPieceOfLine5IsFollowedAlikeOnBothSides) {
   }
 }
 
+// The plaster (line 9) holds the slope top's code twice: at the slope top and at the foot of the step
+// that rises at the plaster's end. The walk along line 0 switches onto line 9 at the point of that code
+// it meets first going outward, on either side, so the left side takes the foot of the step as the
+// right side does: the line built on the left of a mirrored section is the mirror of the one on the
+// right.
+TEST(CorridorLine, ACodeTheSurfaceHoldsTwiceIsSwitchedToAtItsInnerPointOnBothSides) {
+  Road road;
+  road.cs.AddTheo(0, vnt_test::BothSides({{0, 10.2f}, {3, 10, 10100}, {5, 9, 40100}, {6, 9.5f, 60000},
+                                          {6, 10.7f, 80100}, {7, 11, 81100}}));
+  road.cs.AddTheo(9, vnt_test::BothSides({{6, 9.5f, 60000}, {6.2f, 9.44f, 60000}, {6.2f, 9.5f, 60001},
+                                          {6.2f, 10.6f, 80100}, {7, 11, 81100}}));
+  road.cs.AddTheo(73, vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}}));
+  road.Build();
+  ExpectRows(road.Line1(), vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}, {3, 10, 10101}, {5, 9, 40100},
+                                               {6, 9.5f, 60000}, {6.2f, 9.44f, 60001}, {6.2f, 9.5f, 60002},
+                                               {6.2f, 10.6f, 80100}, {7, 11, 81100}}));
+}
+
 // Where line 0 stands vertically at the offset the walk from the surface starts at, it starts at the
 // piece's innermost point on either side, so that both sides take the whole piece: the line built on
 // the left of a mirrored section is the mirror of the one on the right.
