@@ -172,12 +172,13 @@ SfSectionPoint* SfXsBuildRockBench(const SfDb* db, const SfSection* section, SfS
                                    const SfSectionPoint* point, double height, const SfSectionLine* rockLine,
                                    const SfSectionPoint* rockPoint, double slopeLimit, int side) {
   if (!line || !Defined(point) || !rockLine || !rockPoint || !section) return nullptr;
-  // q: the first rock point outward of the point. The rock point is the end of the rock segment the
-  // point lies on, or the rock vertex it lies on: on side 1 the rock line's previous point lies
-  // outward either way; on side 2 a vertex at the point's own offset is no step outward, so the bench
-  // starts from the next one, as the left side of a mirrored section does.
+  // q: the first rock point outward of the point. The rock point is the right end of the rock segment
+  // the point lies on, or the rock vertex it matches: on side 1 the rock line's previous point lies
+  // outward of it, on side 2 the rock point itself. A rock vertex at the point's own offset (the point
+  // on it, or a hair inward of it and so on the segment inward of it) is no step outward on either
+  // side: the bench starts from the next rock point beyond it.
   const SfSectionPoint* q = side == 1 ? pSfSectPtGetPrev(rockPoint) : rockPoint;
-  if (side == 2 && q && boGeoEqual(q->offset, point->offset)) q = pSfSectPtGetNext(q);
+  if (q && boGeoEqual(q->offset, point->offset)) q = side == 1 ? pSfSectPtGetPrev(q) : pSfSectPtGetNext(q);
   if (!Defined(q)) return nullptr;
   const SfDesign* design = pSfDbGetDesign(db);
   const SfRockBench* bench = BenchAt(design, side, section->chainage);

@@ -112,9 +112,10 @@ TEST(RockBench, WiderThanARockSegment) {
   }
 }
 
-// A rock face that ends on a rock vertex: the bench starts from the next rock point outward on either
-// side (the vertex is the face's own end, not a bench point), so a mirrored section gets mirrored
-// benches.
+// A rock face that ends on a rock vertex, or just off it (4e-6 inward and 1e-4 above: the rock segment
+// found there is the one inward of the vertex): the bench starts from the next rock point outward on
+// either side (the vertex is the face's own end, not a bench point), so a mirrored section gets
+// mirrored benches.
 TEST(RockBench, AFaceEndingOnARockVertexBenchesAlikeOnBothSides) {
   BenchRoad road(0.0, 200.0, 1.5, 0.0);
   SfRockBench* left = pSfRockBenchInsert(pSfRockBenchesGetLeft(road.benches), 0.0);
@@ -127,14 +128,23 @@ TEST(RockBench, AFaceEndingOnARockVertexBenchesAlikeOnBothSides) {
   vnt_test::AddRegion(set.get(), 1, vnt_test::Box(-50, -20, 50, 10));
   vnt_test::AddRegion(set.get(), 6,
                       {{-50, -20}, {50, -20}, {50, 6.5}, {9, 6.5}, {5, 8.5}, {-5, 8.5}, {-9, 6.5}, {-50, 6.5}});
-  Line right({{0, 10}, {5, 8.5f, Code(5, 1, 0, 2)}});
-  Line leftLine({{-5, 8.5f, Code(5, 1, 0, 1)}, {0, 10}});
-  ASSERT_TRUE(
-      SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, right.line, right.At(1), 2, 2.0, 0.0, set.get()));
-  ASSERT_TRUE(
-      SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, leftLine.line, leftLine.At(0), 1, 2.0, 0.0, set.get()));
-  ExpectRows(right.line, {{0, 10}, {5, 8.5f, Code(5, 1, 0, 2)}, {6.5f, 7.75f, Code(5, 99, 1, 2)}});
-  ExpectRows(leftLine.line, {{-6.5f, 7.75f, Code(5, 99, 1, 1)}, {-5, 8.5f, Code(5, 1, 0, 1)}, {0, 10}});
+  const struct {
+    const char* what;
+    float x, y;  // the right face's end; the left one's is its mirror image
+  } ends[] = {{"on the vertex", 5.0f, 8.5f}, {"just off the vertex", 4.9999962f, 8.5001f}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.what);
+    Line right({{0, 10}, {end.x, end.y, Code(5, 1, 0, 2)}});
+    Line leftLine({{-end.x, end.y, Code(5, 1, 0, 1)}, {0, 10}});
+    ASSERT_TRUE(
+        SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, right.line, right.At(1), 2, 2.0, 0.0, set.get()));
+    ASSERT_TRUE(SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, leftLine.line, leftLine.At(0), 1, 2.0, 0.0,
+                                             set.get()));
+    // 1.5 out along the rock's fall of 0.5 from the end.
+    const float x = end.x + 1.5f, y = end.y - 0.75f;
+    ExpectRows(right.line, {{0, 10}, {end.x, end.y, Code(5, 1, 0, 2)}, {x, y, Code(5, 99, 1, 2)}});
+    ExpectRows(leftLine.line, {{-x, y, Code(5, 99, 1, 1)}, {-end.x, end.y, Code(5, 1, 0, 1)}, {0, 10}});
+  }
 }
 
 // The same on a whole mirrored road: at chainage 985 of the generated road with a rock cut under

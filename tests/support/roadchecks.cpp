@@ -1,0 +1,202 @@
+#include "support/roadchecks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "roaddb/layerid.h"
+#include "roaddb/partcode.h"
+#include "roaddb/sectionline.h"
+#include "roaddb/sectionpoint.h"
+#include "roaddb/sectionset.h"
+#include "roaddb/sfdb.h"
+
+namespace vnt_test {
+
+namespace {
+
+constexpr double kSpanTol = 0.001;  // a notch of line 0 this near a line's notch lies over its span
+
+struct Pt {
+  double x;  // offset
+  double y;  // height
+};
+using Run = std::vector<Pt>;  // defined points between gap points, in line order
+
+std::vector<Run> Runs(const SfSectionLine* line) {
+  std::vector<Run> runs(1);
+  for (const SfSectionPoint* p = line ? pSfSectLineGetFirstPt(line) : nullptr; p; p = pSfSectPtGetNext(p)) {
+    if (boSfSectPtIsDefined(p))
+      runs.back().push_back({p->offset, p->height});
+    else if (!runs.back().empty())
+      runs.emplace_back();
+  }
+  if (runs.back().empty()) runs.pop_back();
+  return runs;
+}
+
+std::string Text(const Run& run, size_t from, size_t to) {
+  std::string out;
+  for (size_t i = from; i <= to && i < run.size(); ++i) out += fmt::format(" ({:.4f},{:.4f})", run[i].x, run[i].y);
+  return out;
+}
+
+// A drop and climb back of a run: from point `from` down to `bottom` and up to `to`.
+struct Notch {
+  size_t from, bottom, to;  // indices into the run
+  double lo, hi;            // the offsets it spans
+  double depth;             // the lower of the drop and the climb
+};
+
+// One side of a bottom point: for each point reached from it (walking by `step`), the offsets spanned
+// from the bottom to that point and its height. The walk stops where the span is too wide for any
+// notch as deep as the run allows.
+struct Reach {
+  size_t index;
+  double lo, hi, y;
+};
+std::vector<Reach> Reaches(const Run& run, size_t bottom, int step, double widest) {
+  std::vector<Reach> out;
+  double lo = run[bottom].x, hi = lo;
+  for (long i = static_cast<long>(bottom) + step; i >= 0 && i < static_cast<long>(run.size()); i += step) {
+    lo = std::min(lo, run[i].x);
+    hi = std::max(hi, run[i].x);
+    if (hi - lo >= widest) break;
+    out.push_back({static_cast<size_t>(i), lo, hi, run[i].y});
+  }
+  return out;
+}
+
+// The notches of a run: for each point, the deepest drop and climb around it that is narrow enough;
+// a notch sharing points with a deeper one already found is the same notch.
+std::vector<Notch> Notches(const Run& run) {
+  std::vector<Notch> out;
+  if (run.size() < 3) return out;
+  double top = -std::numeric_limits<double>::infinity();
+  for (const Pt& p : run) top = std::max(top, p.y);
+  for (size_t k = 1; k + 1 < run.size(); ++k) {
+    const double room = top - run[k].y;
+    if (room <= kNotchDepth) continue;
+    const double widest = kNotchNarrowness * room;
+    const std::vector<Reach> left = Reaches(run, k, -1, widest), right = Reaches(run, k, 1, widest);
+    Notch best{0, 0, 0, 0, 0, 0};
+    for (const Reach& l : left)
+      for (const Reach& r : right) {
+        const double depth = std::min(l.y, r.y) - run[k].y;
+        const double lo = std::min(l.lo, r.lo), hi = std::max(l.hi, r.hi);
+        if (depth > kNotchDepth && hi - lo < kNotchNarrowness * depth && depth > best.depth)
+          best = {l.index, k, r.index, lo, hi, depth};
+      }
+    if (best.depth <= 0) continue;
+    if (!out.empty() && best.from <= out.back().to) {
+      if (best.depth > out.back().depth) out.back() = best;
+      continue;
+    }
+    out.push_back(best);
+  }
+  return out;
+}
+
+bool IsOutline(int number) { return number == 30 || number == 31 || number == 41 || number == 80; }
+
+bool IsCovered(int number) {
+  static const std::set<int> covered = {1, 9, 14, 50, 51, 52, 60, 61, 62, 70, 71, 72, 73};
+  return covered.count(number) > 0;
+}
+
+// The highest height of the runs' segments at the offset (a vertical segment gives its upper end, a
+// lone point its own height); NaN where none lies over it.
+double TopAt(const std::vector<Run>& runs, double x) {
+  double top = std::numeric_limits<double>::quiet_NaN();
+  for (const Run& r : runs)
+    for (size_t i = 0; i < r.size(); ++i) {
+      const Pt a = r[i], b = i + 1 < r.size() ? r[i + 1] : r[i];
+      if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
+      const double y = a.x == b.x ? std::max(a.y, b.y) : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+      if (std::isnan(top) || y > top) top = y;
+    }
+  return top;
+}
+
+// The lowest height of a run's segments at the offset; NaN off it.
+double LowAt(const Run& r, double x, size_t* segment) {
+  double low = std::numeric_limits<double>::quiet_NaN();
+  for (size_t i = 0; i + 1 < r.size(); ++i) {
+    const Pt a = r[i], b = r[i + 1];
+    if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
+    const double y = a.x == b.x ? std::min(a.y, b.y) : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+    if (std::isnan(low) || y < low) {
+      low = y;
+      *segment = i;
+    }
+  }
+  return low;
+}
+
+// Calls f(section, theo, line 0's runs, line) for every computed line of every cross section.
+template <typename F>
+void EachComputedLine(const SfDb* db, F f) {
+  const int theo = iSfDbGetCalcTheo(db);
+  for (const SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s)) {
+    const std::vector<Run> line0 = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 0)));
+    for (const SfSectionLine* l = pSfSectGetFirstLine(s); l; l = pSfSectLineGetNext(l))
+      if (iSfLayerIdGetKind(l->id) == theo && iSfLayerIdGetNumber(l->id) != 0) f(*s, line0, *l);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> NotchFaults(const SfDb* db) {
+  std::vector<std::string> faults;
+  EachComputedLine(db, [&](const SfSection& s, const std::vector<Run>& line0, const SfSectionLine& l) {
+    const int number = iSfLayerIdGetNumber(l.id);
+    if (IsOutline(number)) return;
+    std::vector<Notch> own;  // line 0's notches, by their spans
+    for (const Run& r : line0)
+      for (const Notch& n : Notches(r)) own.push_back(n);
+    for (const Run& r : Runs(&l))
+      for (const Notch& n : Notches(r)) {
+        const bool line0Too = std::any_of(own.begin(), own.end(), [&](const Notch& o) {
+          return o.lo <= n.hi + kSpanTol && n.lo <= o.hi + kSpanTol;
+        });
+        if (!line0Too)
+          faults.push_back(fmt::format("chainage {} line {}: a notch {:.4f} deep, {:.4f} wide:{}", s.chainage, number,
+                                       n.depth, n.hi - n.lo, Text(r, n.from, n.to)));
+      }
+  });
+  return faults;
+}
+
+std::vector<std::string> AboveSurfaceFaults(const SfDb* db) {
+  std::vector<std::string> faults;
+  EachComputedLine(db, [&](const SfSection& s, const std::vector<Run>& line0, const SfSectionLine& l) {
+    const int number = iSfLayerIdGetNumber(l.id);
+    if (!IsCovered(number) || line0.empty()) return;
+    for (const Run& r : Runs(&l)) {
+      for (const Pt& p : r) {
+        const double t = TopAt(line0, p.x);
+        if (!std::isnan(t) && p.y > t + kAboveTol)
+          faults.push_back(fmt::format("chainage {} line {}: ({:.4f},{:.4f}) lies {:.4f} above line 0", s.chainage,
+                                       number, p.x, p.y, p.y - t));
+      }
+      // Between the line's points: over each point of line 0 the line passes.
+      for (const Run& r0 : line0)
+        for (const Pt& q : r0) {
+          size_t i = 0;
+          const double y = LowAt(r, q.x, &i);
+          const double t = TopAt(line0, q.x);
+          if (!std::isnan(y) && y > t + kAboveTol)
+            faults.push_back(fmt::format("chainage {} line {}: passes {:.4f} above line 0's point ({:.4f},{:.4f}):{}",
+                                         s.chainage, number, y - t, q.x, q.y, Text(r, i, i + 1)));
+        }
+    }
+  });
+  return faults;
+}
+
+}  // namespace vnt_test

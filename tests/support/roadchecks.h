@@ -1,0 +1,33 @@
+// Test support: what the computed lines of any rebuilt road must hold in every cross section, whatever
+// its tables and its ground (generated roads, imported samples):
+// - no notch: a computed line never drops by more than kNotchDepth and climbs back within a span
+//   narrower than kNotchNarrowness times that depth, across no gap point, unless line 0 (the designed
+//   surface) has such a notch over an overlapping span; the outlines of closed bodies (the tunnel
+//   outlines 30 and 31, the closed ditch 41) and the composed line that joins two lines end to end (80)
+//   are shapes of their own and are left out;
+// - nothing above the surface: no point of line 1, of a covering (lines 9 and 14) or of a pavement
+//   layer (50 to 73) lies higher than line 0 at its offset by more than kAboveTol (at a vertical piece
+//   of line 0, than its higher end), nor does one of their segments pass above a point of line 0 by
+//   more (over a vertex of line 0 a segment may bridge where no point of the line lies).
+// Each fault is one row naming the chainage, the line and the points concerned.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SfDb;
+
+namespace vnt_test {
+
+constexpr double kNotchDepth = 0.1;       // a drop and climb deeper than this may be a notch
+constexpr double kNotchNarrowness = 0.5;  // ... when its span is narrower than this times its depth
+constexpr double kAboveTol = 0.002;       // how far a line may lie above line 0 (single precision)
+
+// Every notch of every computed line of the road's cross sections, one per row.
+std::vector<std::string> NotchFaults(const SfDb* db);
+
+// Every point of lines 1, 9, 14 and the pavement layers above line 0, and every point of line 0 that a
+// segment of theirs passes above, one per row.
+std::vector<std::string> AboveSurfaceFaults(const SfDb* db);
+
+}  // namespace vnt_test
