@@ -4,8 +4,10 @@
 #include <numbers>
 
 #include "calc/gradedlayers.h"
+#include "calc/lineenvelope.h"
 #include "calc/owners.h"
 #include "calc/polycross.h"
+#include "calc/profilecross.h"
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
 #include "design/design.h"
@@ -86,11 +88,12 @@ SfSectionLine* FreshLine(SfSection* section, SfDb* db, int number, bool build) {
   return pSfSectAddLineNamed(section, id, pSfDbGetLayerNamesCurrent(db));
 }
 
-// The end of both stages: the rock surface followed, gaps tidied, a line of fewer than 2 points gone.
-void FinishCovering(SfSection* section, SfSectionLine* line, const GrPolygonSet* regions, bool removeFolds) {
-  const SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(regions, kSfRegionRock));
+// The end of both stages: the rock the cut leaves followed, gaps tidied, a line of fewer than 2 points
+// gone.
+void FinishCovering(SfSection* section, SfSectionLine* line, const SfSectionLine* line0, const GrPolygonSet* regions,
+                    bool removeFolds) {
   if (removeFolds) vSfXsBuildRemoveFolds(line);
-  vSfXsBuildFollowRockRegion(line, regions, rockLine.get());
+  vSfXsBuildFollowRockRegion(line, regions, line0);
   vSfSectLineNormalizeGaps(line);
   if (iSfSectLineCountPts(line) < 2) vSfSectRemoveLine(section, line);
 }
@@ -138,8 +141,12 @@ bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint
 
 // The last point p2 of a plaster side: drawn 100.0 further out in the direction from `from` to `to`
 // (its segment's, or line 0's over at least kDirectionBase for a shorter piece) and back onto the
-// ground body, else put on line 0's outer end; a vertical end step instead loses the point inside it
-// when that point alone stands behind a gap.
+// ground body (or onto line 0 where that runs under the ground's surface and the plaster reaches it
+// first), else put on line 0's outer end where that lies outward of p2's inner neighbour p1; a
+// vertical end step instead loses the point inside it when that point alone stands behind a gap.
+// Line 0 ending at or inward of p1 means the pair was laid outside the ground body (under a last
+// piece of line 0 beyond which the ground falls away steeply): p2 there would run the plaster back
+// inward, so it goes, and the plaster ends where it leaves the ground body on its way to p1.
 void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& from, const GeoPoint2d& to,
                     int side, const SfSectionLine* line0, const GrPolygon* polygon99) {
   SfSectionPoint* in = pSfSectPtStepIn(p2, side);
@@ -148,9 +155,25 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
     const double slope = OutwardSlope(from, to, side);
     const double dx = side == kSfSideLeft ? -kSfCoveringReach : kSfCoveringReach;
     vSfSectPtMove(p2, dx, kSfCoveringReach * slope);
-    if (!boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) {
-      if (const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side)) vSfSectPtCopyXY(p2, end);
+    if (boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) {
+      // Where line 0 runs under the ground's surface (the topsoil removed beyond the slope top), the
+      // plaster reaches line 0 before the ground: it ends there, never above line 0.
+      const double top = SfXsLineProfile(line0, kCoincidentTol).TopAt(p2->offset);
+      if (top > kSfDefinedAbove && p2->height > top + kCoincidentTol) boSfXsBuildPtMoveToLine(line0, p2, side);
+      return;
     }
+    const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
+    if (Defined(end) && boSfOffsetIsInside(in->offset + (side == kSfSideLeft ? -kSamePointTol : kSamePointTol),
+                                           end->offset, side)) {
+      vSfSectPtCopyXY(p2, end);
+      return;
+    }
+    vSfSectLineDeletePt(line9, p2);
+    // The ground body's top is as real a boundary as its flanks: no crossing near its extent is
+    // passed over. A crossing at the inner neighbour itself is where the plaster starts, not where
+    // it leaves the body.
+    if (const SfSectionPoint* start = pSfSectPtStepIn(in, side); Defined(start))
+      boSfXsBuildPtMoveToPolygon(polygon99, in, side, start, 0, 1);
     return;
   }
   const SfSectionPoint* in2 = pSfSectPtStepIn(in, side);
@@ -391,11 +414,42 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line) {
   }
 }
 
-void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* rockLine) {
+SfSectionLine* SfXsBuildRockUnderSurface(const GrPolygonSet* regions, const SfSectionLine* line0) {
+  const SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(regions, kSfRegionRock));
+  if (!rockLine || !line0) return nullptr;
+  return SfXsBuildLowerEnvelope(rockLine.get(), line0, kCoincidentTol);
+}
+
+void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* line0) {
   const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
-  if (!line || !rock || !rockLine) return;
-  auto inRock = [regions](const SfSectionPoint* p) {
-    return boSfXsBuildPtInRegionDy(regions, p, kSfRegionRock, kRockRaise);
+  const SfCalcSectLinePtr rockLine(rock && line0 ? SfXsBuildRockUnderSurface(regions, line0) : nullptr);
+  if (!line || !rockLine) return;
+  // In rock: in the rock region and under line 0, both tested with the point raised by kRockRaise.
+  const SfXsLineProfile surface(line0, kCoincidentTol);
+  auto inRock = [&](const SfSectionPoint* p) {
+    if (!boSfXsBuildSectPtInPolygonShift(rock, p, 0.0, kRockRaise)) return false;
+    const double top = surface.TopAt(p->offset);
+    return !(top > kSfDefinedAbove) || p->height + kRockRaise < top;
+  };
+  // Where the segment from q to p, q out of rock and p in it, last enters the rock: its crossing with
+  // the rock surface nearest q. The rock's highest stretch is as real a boundary as any (at a cut's
+  // top the covering leaves the rock there).
+  auto entry = [&](const SfSectionPoint* q, const SfSectionPoint* p, GeoPoint2d* at) {
+    const GeoPoint2d a = SfSectPtXY(q), b = SfSectPtXY(p);
+    double best = -1.0;
+    for (const SfSectionPoint* e = pSfSectLineGetFirstPt(rockLine.get()); e; e = pSfSectPtGetNext(e)) {
+      const SfSectionPoint* f = pSfSectPtGetNext(e);
+      if (!Defined(e) || !Defined(f)) continue;
+      const GeoPoint2d c = SfSectPtXY(e), d = SfSectPtXY(f);
+      GeoPoint2d x;
+      if (iGeoSegmentsIntersect(&a, &b, &c, &d, &x) != 1) continue;
+      const double dist = dGeoDistance(&a, &x);
+      if (best < 0.0 || dist < best) {
+        best = dist;
+        *at = x;
+      }
+    }
+    return best >= 0.0;
   };
   auto nextDefined = [](SfSectionPoint* p, int side) {
     while (p && !boSfSectPtIsDefined(p)) p = pSfSectPtStepOut(p, side);
@@ -411,13 +465,25 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
       if (pIn && !qIn) {
         SfSectionPoint* r = pSfSectPtStepIn(p, side);
         if (Defined(r)) {
-          boSfXsBuildPtMoveToPolygon(rock, p, iSfCodeSideOpposite(side), nullptr, 0, 0);
+          // p moves up to where the covering leaves the rock. Where no crossing is found (q itself
+          // lies within rounding of the rock surface and the segment wholly in rock), p takes q's
+          // place, and goes once the rock surface is spliced in up to it: no point of the covering
+          // stays inside the rock. So does p where it leaves the rock at q, or at a point of the rock
+          // surface, which the splice brings in: a crossing a hair beside either would keep a
+          // doubled point or not as rounding places the crossing.
+          GeoPoint2d x;
+          if (entry(q, p, &x)) vSfSectPtSetXY(p, &x);
+          else vSfSectPtCopyXY(p, q);
           const SfCode rCode = iSfSectPtGetCode(r);
-          iSfXsBuildSpliceOutward(line, rockLine, r, p, side, side == kSfSideLeft ? 1 - rCode : rCode + 1, 0);
+          iSfXsBuildSpliceOutward(line, rockLine.get(), r, p, side, side == kSfSideLeft ? 1 - rCode : rCode + 1, 0);
+          const SfSectionPoint* last = pSfSectPtStepIn(p, side);
+          if (boSfSectPtEqual(p, q, kSamePointTol) ||
+              (last != r && Defined(last) && boSfSectPtEqual(last, p, kSamePointTol)))
+            vSfSectLineDeletePt(line, p);
         }
       } else if (!pIn && !qIn) {
         break;
-      } else if (pIn && qIn && !pSfSectLineFindSegmentAt(rockLine, p->offset, p->height, kSamePointTol)) {
+      } else if (pIn && qIn && !pSfSectLineFindSegmentAt(rockLine.get(), p->offset, p->height, kSamePointTol)) {
         vSfSectLineDeletePt(line, p);
       }
       p = q;
@@ -438,7 +504,7 @@ void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet*
   if (!line9) return;
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side)
     BuildPlasterSide(section, db, line9, line0, entry, polygon99, side);
-  FinishCovering(section, line9, regions, true);
+  FinishCovering(section, line9, line0, regions, true);
 }
 
 void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSet* regions) {
@@ -459,5 +525,5 @@ void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSe
     BuildErosionSide(line14, line0, line9, polygon99, erosion->FindPackageAt(section->chainage, side), centreHeight,
                      side);
   }
-  FinishCovering(section, line14, regions, false);
+  FinishCovering(section, line14, line0, regions, false);
 }

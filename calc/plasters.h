@@ -2,8 +2,8 @@
 // theoretical kind, a layer of constant thickness laid parallel under the slope outward of the slope
 // top (code 6.00); and the erosion protection, line 14, a face between a top and a bottom height laid
 // under the cut face inside the slope top, its thicknesses taken from the protection package's height
-// table. Both lines give way to rock: where they lie in the rock region (region 6) they follow the
-// rock surface instead.
+// table. Both lines give way to rock: where they lie in the rock the cut leaves (region 6 below line
+// 0) they follow its surface instead, which is line 0 itself where the rock rose above it.
 //
 // The sides follow each other in a line (left first), the right one behind a gap point at offset 0;
 // each side is one outward walk of line 0. An old line is always removed first; a side that fails a
@@ -64,8 +64,13 @@ void vSfXsBuildErosionOuterEnd(SfSectionLine* line, int side, const SfSectionPoi
 // Repairs folds (a point stepping back left of its predecessor, cut at the crossing of the two
 // neighbouring segments) and points doubled within 0.001, in one walk from left to right.
 void vSfXsBuildRemoveFolds(SfSectionLine* line);
-// Makes the covering line follow the rock surface where it lies in rock (region 6 of the set, the rock
-// line its outline); nothing without region 6 or the rock line. A point is in rock when it lies in
-// region 6 raised by 0.0005: a point on the rock surface as single precision holds it at any height is
-// not.
-void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* rockLine);
+// The surface of the rock a cut leaves: the rock region's upper outline (region 6 of the set) capped
+// by line 0 (SfXsBuildLowerEnvelope, 0.0005), which it follows where the rock rose above it. A new
+// standalone line the caller frees; null without region 6 or line 0.
+SfSectionLine* SfXsBuildRockUnderSurface(const GrPolygonSet* regions, const SfSectionLine* line0);
+// Makes the covering line give way to the rock the cut leaves: where it lies in rock, it follows the
+// rock surface (SfXsBuildRockUnderSurface) instead; nothing without region 6 or line 0. A point is in
+// rock when, raised by 0.0005, it lies in region 6 and under line 0: a point on the rock surface as
+// single precision holds it at any height is not, nor is one in rock the cut takes away. So a
+// covering never rises above line 0, nor does one of its points stay inside the rock.
+void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* line0);

@@ -396,6 +396,39 @@ TEST(Plasters, AnOuterEndThatMeetsNoGroundTakesLine0sEnd) {
   ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), rows, 2e-4f);
 }
 
+// A last piece of line 0 2.5 cm long beyond the slope top (8, 10), where the ground falls 1.7 within
+// 7.5 cm: the pair laid 0.2 under it (square to line 0's direction from the ditch bottom, the piece
+// being short) lies outside the ground body, and drawn on it rises away from the ground. Line 0's
+// outer end lies inward of the pair, so the plaster does not run back to it: it ends where it leaves
+// the ground body on its way from the slope top, on both sides alike.
+TEST(Plasters, AnOuterEndLaidOutsideTheGroundEndsWhereThePlasterLeavesIt) {
+  Road road;
+  road.Plaster(0.2);
+  road.regions = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(road.regions.get(), 99,
+                      {{-60, -20}, {60, -20}, {60, 8.3}, {8.1, 8.3}, {8.025, 10.013}, {-8.025, 10.013}, {-8.1, 8.3},
+                       {-60, 8.3}});
+  const std::vector<P> right = {{5, 9, 40100}, {8, 10, 60000}, {8.025f, 10.013f, 60100}};
+  std::vector<P> line0 = Mirrored(right);
+  line0.push_back({0, 10});
+  line0.insert(line0.end(), right.begin(), right.end());
+  road.cs.AddTheo(0, line0);
+  road.Build();
+  // p1: the slope top moved 0.2 square to the direction from the ditch bottom to the piece's end; the
+  // plaster from the slope top to p1 leaves the ground through the cliff from (8.025, 10.013) down to
+  // (8.1, 8.3).
+  const double len = std::hypot(3.025, 1.013), ux = 3.025 / len, uy = 1.013 / len;
+  const double p1x = 8 + 0.2 * uy, p1y = 10 - 0.2 * ux;
+  const double k = (10.013 - 8.3) / (8.1 - 8.025);  // the cliff's fall per unit outward
+  const double t = (10.013 - 10 - k * (8 - 8.025)) / ((p1y - 10) + k * (p1x - 8));
+  const P end{static_cast<float>(8 + t * (p1x - 8)), static_cast<float>(10 + t * (p1y - 10)), 60001};
+  const std::vector<P> rightRows = {{8, 10, 60000}, end};
+  std::vector<P> rows = Mirrored(rightRows);
+  rows.push_back({0, G});
+  rows.insert(rows.end(), rightRows.begin(), rightRows.end());
+  ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), rows, 2e-4f);
+}
+
 // A cut face 1:2 from the ditch bottom (6, 9.17) to the slope top (8, 10.17), and beyond it 3 mm more
 // at 1:2 to the ground, which rises 1:25 outward through (8.003, 10.1715). The plaster 0.2 under that
 // piece is drawn on at 1:2 to the ground, met 0.4 out at (8.48910, 10.19094). Raised by hundreds of
@@ -530,6 +563,12 @@ TEST(PlasterParts, FoldsAndDoubledPointsGo) {
   }
 }
 
+// A line 0 high above everything from -60 to 60: it takes no rock away.
+vnt_test::Line HighSurface(double height) {
+  return vnt_test::Line({{-60, static_cast<float>(height)}, {0, static_cast<float>(height)},
+                         {60, static_cast<float>(height)}});
+}
+
 // A covering that dips into rock: its points in rock go, the last one moves up to where the covering
 // leaves the rock, and the rock surface between is spliced in with codes rising from the point inside.
 TEST(PlasterParts, ACoveringFollowsTheRockSurface) {
@@ -551,16 +590,77 @@ TEST(PlasterParts, ACoveringFollowsTheRockSurface) {
   out.push_back({0, G});
   out.insert(out.end(), followed.begin(), followed.end());
 
+  const vnt_test::Line line0 = HighSurface(50);
   vnt_test::Line line(in, lSfLayerIdMake(1, kSfSoilCutPlasterLine));
-  SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(regions.get(), 6));
-  ASSERT_NE(rockLine, nullptr);
-  vSfXsBuildFollowRockRegion(line.line, regions.get(), rockLine.get());
+  vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
   ExpectRows(line.line, out, 2e-4f);
 
-  // Without rock nothing changes.
-  vnt_test::Line plain(in, lSfLayerIdMake(1, kSfSoilCutPlasterLine));
-  vSfXsBuildFollowRockRegion(plain.line, nullptr, rockLine.get());
-  ExpectRows(plain.line, in);
+  // Without rock or without line 0 nothing changes.
+  for (bool rock : {false, true}) {
+    vnt_test::Line plain(in, lSfLayerIdMake(1, kSfSoilCutPlasterLine));
+    vSfXsBuildFollowRockRegion(plain.line, rock ? regions.get() : nullptr, rock ? nullptr : line0.line);
+    ExpectRows(plain.line, in);
+  }
+}
+
+// Rock the cut takes away is no rock to follow: a ditch cut 0.5 into rock whose top lies at 4, and a
+// covering 0.5 under line 0 dipping into the rock there. The covering follows what the cut leaves:
+// line 0 itself along the ditch, where the rock rose above it, and the rock top beyond, from where
+// line 0 rises through it to where the covering leaves the rock. Following the rock top as it was, it
+// would run 0.5 above the ditch's bottom.
+TEST(PlasterParts, ACoveringFollowsTheRockTheCutLeavesAndNeverRisesAboveLine0) {
+  vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(regions.get(), 6, vnt_test::Box(-60, -20, 60, 4));
+  const std::vector<P> ditch = {{2, 6, 10100}, {4, 3.5f, 10200}, {6, 3.5f, 10300}, {8, 6, 10400}, {10, 6, 10500}};
+  std::vector<P> surface = Mirrored(ditch);
+  surface.push_back({0, 6});
+  surface.insert(surface.end(), ditch.begin(), ditch.end());
+  const vnt_test::Line line0(surface);
+  const std::vector<P> right = {{2, 5.5f, 10100}, {4, 3, 10200}, {6, 3, 10300}, {8, 5.5f, 10400}, {9, 5.5f, 10500}};
+  // Line 0 meets the rock top at 3.6 and 6.4; the covering (6, 3)-(8, 5.5) leaves the rock at (6.8, 4).
+  const std::vector<P> followed = {{2, 5.5f, 10100},   {3.6f, 4, 10101}, {4, 3.5f, 10102}, {6, 3.5f, 10103},
+                                   {6.4f, 4, 10104},   {6.8f, 4, 10105}, {8, 5.5f, 10400}, {9, 5.5f, 10500}};
+  std::vector<P> in = Mirrored(right);
+  in.push_back({0, G});
+  in.insert(in.end(), right.begin(), right.end());
+  std::vector<P> out = Mirrored(followed);
+  out.push_back({0, G});
+  out.insert(out.end(), followed.begin(), followed.end());
+  vnt_test::Line line(in, lSfLayerIdMake(1, kSfErosionLine));
+  vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
+  ExpectRows(line.line, out, 2e-4f);
+}
+
+// Where a covering leaves the rock at the rock's highest stretch (the top of a cut through rock under
+// a thin soil), its point in rock moves up to that stretch; where its next point lies within rounding
+// under the rock surface (out of rock as tested, yet the segment to it wholly in rock), the point in
+// rock goes: no point of the covering stays inside the rock.
+TEST(PlasterParts, ACoveringLeavesTheRockAtItsHighestStretch) {
+  vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(regions.get(), 6, {{-60, -20}, {60, -20}, {60, 0}, {5, 4}, {-5, 4}, {-60, 0}});
+  const vnt_test::Line line0 = HighSurface(50);
+  const struct {
+    const char* what;
+    float qHeight;           // of the point outward of the one in rock
+    std::vector<P> followed;  // the right side
+  } cases[] = {
+      {"5 cm above the rock", 4.05f,
+       {{1, 4.5f, 10100}, {3.19512f, 4, 10101}, {3.2f, 4.05f, 10300}, {4, 4.05f, 10400}}},
+      {"a rounding under the rock", 4.0f - 2.2e-6f, {{1, 4.5f, 10100}, {3.2f, 4.0f - 2.2e-6f, 10300}, {4, 4.05f, 10400}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<P> right = {{1, 4.5f, 10100}, {3, 2, 10200}, {3.2f, c.qHeight, 10300}, {4, 4.05f, 10400}};
+    std::vector<P> in = Mirrored(right);
+    in.push_back({0, G});
+    in.insert(in.end(), right.begin(), right.end());
+    std::vector<P> out = Mirrored(c.followed);
+    out.push_back({0, G});
+    out.insert(out.end(), c.followed.begin(), c.followed.end());
+    vnt_test::Line line(in, lSfLayerIdMake(1, kSfErosionLine));
+    vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
+    ExpectRows(line.line, out, 2e-4f);
+  }
 }
 
 // A covering point that lies on the rock surface as single precision holds it, up to 0.0005 under it
@@ -583,9 +683,8 @@ TEST(PlasterParts, APointOnTheRockSurfaceWithinRoundingIsNotInRock) {
                                  {3, static_cast<float>(4.3 + shift - c.depth), 10200},
                                  {6, static_cast<float>(6 + shift), 10300}};
       vnt_test::Line line(in, lSfLayerIdMake(1, kSfErosionLine));
-      SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(regions.get(), 6));
-      ASSERT_NE(rockLine, nullptr);
-      vSfXsBuildFollowRockRegion(line.line, regions.get(), rockLine.get());
+      const vnt_test::Line line0 = HighSurface(50 + shift);
+      vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
       const std::vector<P> rows = vnt_test::RowsOf(line.line);
       ASSERT_EQ(rows.size(), 3u);
       EXPECT_EQ(rows[1].code, c.followed ? 10101 : 10200);

@@ -149,8 +149,9 @@ std::vector<SectionWidths> FormationWidths(const GenRoadOptions& options) {
 // heights raised by 1000 as well) counts as above a from layer and on neither side of a to layer, so
 // the terrain's widths above and below the formation add up to the common range, and so do the
 // formation's below and above the terrain; only what the measured lines leave out as parts shorter
-// than 0.001 may go missing. The formation runs on the terrain over a stretch in many sections: line 1
-// where it follows the ground beyond the cut faces, line 0 at its ends.
+// than 0.001 may go missing. Line 0 runs on the terrain over a stretch at its ends in many sections.
+// Line 1 lies under the coverings of the cut faces (it follows the erosion protection and the plaster
+// out to where they reach the ground) and meets the terrain only at points.
 TEST(RoadMasses, WidthsAboveAndBelowALineShareOutTheirCommonRange) {
   struct Variant {
     const char* name;
@@ -177,7 +178,7 @@ TEST(RoadMasses, WidthsAboveAndBelowALineShareOutTheirCommonRange) {
         onTerrain[w.formation] += w.terrainAbove - w.formationBelow > 0.01;
       }
       EXPECT_GT(onTerrain[0], 10);
-      EXPECT_GT(onTerrain[1], 10);
+      EXPECT_EQ(onTerrain[1], 0);
     }
   }
 }

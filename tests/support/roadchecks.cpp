@@ -21,6 +21,13 @@ namespace vnt_test {
 namespace {
 
 constexpr double kSpanTol = 0.001;  // a notch of line 0 this near a line's notch lies over its span
+// A piece of line 0 whose ends lie this near in offset stands vertically (single precision rounds the
+// two ends of a curb or a step apart by a few millionths).
+constexpr double kVerticalTol = 0.0005;
+// Beside each point of line 0, this far to either side, a line's segments are compared with line 0:
+// beyond a vertical piece of line 0 within kVerticalTol, where a segment of the line passing over its
+// foot shows.
+constexpr double kBeside = 0.001;
 
 struct Pt {
   double x;  // offset
@@ -109,27 +116,36 @@ bool IsCovered(int number) {
   return covered.count(number) > 0;
 }
 
-// The highest height of the runs' segments at the offset (a vertical segment gives its upper end, a
-// lone point its own height); NaN where none lies over it.
+// The highest height of the runs' segments at the offset (a vertical piece, its ends within
+// kVerticalTol in offset, gives its upper end; a lone point its own height); NaN where none lies over
+// it.
 double TopAt(const std::vector<Run>& runs, double x) {
   double top = std::numeric_limits<double>::quiet_NaN();
   for (const Run& r : runs)
     for (size_t i = 0; i < r.size(); ++i) {
       const Pt a = r[i], b = i + 1 < r.size() ? r[i + 1] : r[i];
-      if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
-      const double y = a.x == b.x ? std::max(a.y, b.y) : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+      const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
+      double y;
+      if (hi - lo <= kVerticalTol) {
+        if (x < lo - kVerticalTol || x > hi + kVerticalTol) continue;
+        y = std::max(a.y, b.y);
+      } else {
+        if (x < lo || x > hi) continue;
+        y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+      }
       if (std::isnan(top) || y > top) top = y;
     }
   return top;
 }
 
-// The lowest height of a run's segments at the offset; NaN off it.
+// The lowest height of a run's slanted segments at the offset; NaN off them. *segment is the first
+// point of the segment that gives it.
 double LowAt(const Run& r, double x, size_t* segment) {
   double low = std::numeric_limits<double>::quiet_NaN();
   for (size_t i = 0; i + 1 < r.size(); ++i) {
     const Pt a = r[i], b = r[i + 1];
-    if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
-    const double y = a.x == b.x ? std::min(a.y, b.y) : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+    if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x) || a.x == b.x) continue;
+    const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
     if (std::isnan(low) || y < low) {
       low = y;
       *segment = i;
@@ -184,16 +200,20 @@ std::vector<std::string> AboveSurfaceFaults(const SfDb* db) {
           faults.push_back(fmt::format("chainage {} line {}: ({:.4f},{:.4f}) lies {:.4f} above line 0", s.chainage,
                                        number, p.x, p.y, p.y - t));
       }
-      // Between the line's points: over each point of line 0 the line passes.
+      // Between the line's points: beside each point of line 0, where line 0 may stand vertically.
       for (const Run& r0 : line0)
-        for (const Pt& q : r0) {
-          size_t i = 0;
-          const double y = LowAt(r, q.x, &i);
-          const double t = TopAt(line0, q.x);
-          if (!std::isnan(y) && y > t + kAboveTol)
-            faults.push_back(fmt::format("chainage {} line {}: passes {:.4f} above line 0's point ({:.4f},{:.4f}):{}",
-                                         s.chainage, number, y - t, q.x, q.y, Text(r, i, i + 1)));
-        }
+        for (const Pt& q : r0)
+          for (const double x : {q.x - kBeside, q.x + kBeside}) {
+            size_t i = 0;
+            const double y = LowAt(r, x, &i);
+            const double t = TopAt(line0, x);
+            if (!std::isnan(y) && !std::isnan(t) && y > t + kAboveTol) {
+              faults.push_back(fmt::format("chainage {} line {}: passes {:.4f} above line 0 beside its point "
+                                           "({:.4f},{:.4f}):{}",
+                                           s.chainage, number, y - t, q.x, q.y, Text(r, i, i + 1)));
+              break;
+            }
+          }
     }
   });
   return faults;

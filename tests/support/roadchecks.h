@@ -8,7 +8,7 @@
 // - nothing above the surface: no point of line 1, of a covering (lines 9 and 14) or of a pavement
 //   layer (50 to 73) lies higher than line 0 at its offset by more than kAboveTol (at a vertical piece
 //   of line 0, than its higher end), nor does one of their segments pass above a point of line 0 by
-//   more (over a vertex of line 0 a segment may bridge where no point of the line lies).
+//   more just beside it (over a vertex of line 0 a segment may bridge where no point of the line lies).
 // Each fault is one row naming the chainage, the line and the points concerned.
 #pragma once
 

@@ -1,0 +1,49 @@
+// Section lines read as heights over offsets, and the lower envelope of two such lines: a line capped
+// by another.
+//
+// A line is read left to right as the engine leaves it: points whose offsets lie within the tolerance
+// of each other form one station (a vertical piece: its first point the height reached from the left,
+// its last the height left to the right, its highest the top), and a gap point leaves the stretch
+// between its neighbours without height. A point stepping back left of the station before it joins
+// that station.
+//
+// The envelope has a point at every station of either line over the capped line's extent (two
+// stations nearer than the tolerance are one, at the cap's offset) and where the two lines cross
+// between stations (not within 0.005 in offset of a station, which stands for such a crossing).
+// Heights within the tolerance of each other count as one: the envelope takes the
+// cap's there and adds no crossing, so two lines that share a stretch to rounding (a cut face laid on
+// the rock surface) give the same envelope however their points round. One walk over both lines:
+// linear in their points.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+struct SfSectionLine;
+
+class SfXsLineProfile {
+ public:
+  struct Station {
+    double x;          // offset
+    double in, out;    // height reached from the left, height left to the right
+    double top;        // highest height at the offset
+    bool toNext;       // the line has heights from here to the next station
+  };
+
+  SfXsLineProfile(const SfSectionLine* line, double tol);
+
+  const std::vector<Station>& Stations() const { return stations_; }
+  bool Empty() const { return stations_.empty(); }
+  // The highest height the line has at the offset: the top of a station within the tolerance, else the
+  // height of the stretch over it; -99999.0 where the line has none.
+  double TopAt(double x) const;
+
+ private:
+  std::vector<Station> stations_;  // by rising offset
+  double tol_;
+};
+
+// A new standalone line (the caller frees it) over the extent of `line`: at each offset the lower of
+// line and cap where both have a height, line's where the cap has none (beyond its ends or in its
+// gaps), a gap where line has none. Null without a defined point of line.
+SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSectionLine* cap, double tol);
