@@ -10,8 +10,9 @@
 // followed by its holes, clockwise. Result vertices take the heights of the input points they stand at,
 // or, where GEOS moved them on a fallback, of the nearest input point within the cleaning width.
 //
-// Every overlay call (not the point test, the net outline or the split) leaves its outcome (done,
-// empty, refused, failed) for iYgPolygonGetLastOverlayStatus.
+// Every overlay call leaves its outcome (done, empty, refused, failed) for
+// iYgPolygonGetLastOverlayStatus; the point test, the net outline and the split leave it as it was
+// (the point test reads curved polygons as the overlay does, outside any overlay call).
 #include <algorithm>
 #include <cmath>
 #include <iterator>

@@ -62,12 +62,15 @@ GEOSContextHandle_t geos() { return geosContext().handle; }
 struct Outcome {
   int status = kGrOverlayDone;        // kGrOverlay*
   char message[kMessageSize] = "";  // the reason of a refusal or failure, else GEOS's last notice
+  bool open = false;                  // an overlay call runs (between grOverlayBegin and grOverlayEnd)
 };
 thread_local Outcome t_outcome;
 
-// The first refusal or failure of a call is its outcome.
+// The first refusal or failure of a call is its outcome. Outside an overlay call nothing is recorded:
+// other calls read rings too (the point test reads curved polygons as the overlay does), and what
+// they meet is no outcome of an overlay call.
 void setOutcome(int status, const char* reason) noexcept {
-  if (t_outcome.status != kGrOverlayDone) return;
+  if (!t_outcome.open || t_outcome.status != kGrOverlayDone) return;
   t_outcome.status = status;
   keepMessage(t_outcome.message, reason);
 }
@@ -767,16 +770,19 @@ bool GrPointHeights::Near(double x, double y, double width, double* z) const {
 // Outcome of the overlay calls
 
 void grOverlayBegin() {
-  t_outcome.status = kGrOverlayDone;
-  t_outcome.message[0] = '\0';
   GeosContext& c = geosContext();
   c.error[0] = '\0';
   c.notice[0] = '\0';
+  t_outcome.status = kGrOverlayDone;
+  t_outcome.message[0] = '\0';
+  t_outcome.open = true;
 }
 
 void grOverlayRefuse(const char* reason) noexcept { setOutcome(kGrOverlayRefused, reason); }
 
 void grOverlayEnd(bool empty) noexcept {
+  if (!t_outcome.open) return;
+  t_outcome.open = false;
   if (t_outcome.status != kGrOverlayDone) return;
   if (empty) t_outcome.status = kGrOverlayEmpty;
   keepMessage(t_outcome.message, geosContext().notice);

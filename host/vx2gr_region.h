@@ -29,7 +29,9 @@
 // public overlay calls begin with grOverlayBegin and end with grOverlayEnd; in between, a refused input
 // (grPolygonRings, grRegionOfRings) or a GEOS call that fails sets the thread's outcome, which
 // iYgPolygonGetLastOverlayStatus and sYgPolygonGetLastOverlayMessage (vx2gr.h) read. The first refusal
-// or failure of a call stands.
+// or failure of a call stands. Only the overlay calls record: outside one (the point test reads the
+// rings of curved polygons here too) a refusal or failure is answered to the caller alone and leaves
+// the outcome of the last overlay call as it was. Overlay calls do not nest.
 //
 // Local origin. Regions are held relative to an origin near the inputs (grOverlayOrigin), so that the
 // overlay computes with small numbers; the origin is chosen so that moving any coordinate of the box
@@ -62,9 +64,10 @@ inline bool grElmIsCurve(int type) {
   return type == kGrElmArc2p || type == kGrElmArc3p || type == kGrElmArc3pMid || type == kGrElmClothoid;
 }
 
-// The outcome of a public overlay call: grOverlayBegin clears it (done, no message); grOverlayRefuse
-// records an argument or input refused; grOverlayEnd closes it, empty when the call gives nothing
-// (kept as a refusal or failure when one was recorded).
+// The outcome of a public overlay call: grOverlayBegin opens the call and clears it (done, no
+// message); grOverlayRefuse records an argument or input refused (nothing outside an overlay call);
+// grOverlayEnd closes the call, empty when it gives nothing (kept as a refusal or failure when one was
+// recorded).
 void grOverlayBegin();
 void grOverlayRefuse(const char* reason) noexcept;
 void grOverlayEnd(bool empty) noexcept;

@@ -553,7 +553,8 @@ void vPtCloudsSetGuid(GrCloudSet* set, const char* guid);
 // tell an empty result from a failure. Each overlay call (pYgPolygonPolygonClip,
 // pYgPolygonPolygonClipAndSortPartsForIslands, boYgPolygonConnectPreserve3d, dYgPolygonRegionArea,
 // boLiLineElmsCopyWithClip, pLiLinePolygonClip and its forms) therefore leaves its outcome for the
-// calling thread, which iYgPolygonGetLastOverlayStatus gives until the thread's next overlay call:
+// calling thread, which iYgPolygonGetLastOverlayStatus gives until the thread's next overlay call (no
+// other call changes it):
 // - kGrOverlayDone: a result was made (an area given);
 // - kGrOverlayEmpty: the inputs were read and nothing results (regions that do not meet, a line wholly
 //   on the side not kept, an empty polygon);

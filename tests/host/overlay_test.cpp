@@ -840,6 +840,142 @@ TEST(GraphicsOverlay, EngineFailureIsReportedWithItsReason) {
   vYgPolygonDelete(a);
 }
 
+// Only the overlay calls leave an outcome: other calls on polygons, also those that read curves as the
+// overlay does (the point test) and meet points it refuses, leave the status and message of the last
+// overlay call as they were, whether that gave a result, was refused or failed.
+TEST(GraphicsOverlay, CallsOtherThanOverlaysLeaveTheOutcomeOfTheLastOverlay) {
+  // Rectangles 2s wide topped by an arc from (s, 0) to (-s, 0): at coordinates of 4e50 (the overlay
+  // refuses their points), with points within kGrOverlayMaxCoordinate but an arc that bulges beyond it
+  // (it refuses the chord points), and at plan coordinates; and a square.
+  auto arcTopped = [](double s, double radius, int largeArc) {
+    GrPolygon* p = Poly({{{-s, -s}, {s, -s}, {s, 0}, {-s, 0}}});
+    boLiElmSet2pArc(p, LiElmGetNext(LiElmGetNext(LiElmGetFirst(p))), radius, largeArc);
+    return p;
+  };
+  struct Fixture {
+    const char* name;
+    GrPolygon* polygon;
+    double top;  // the highest point of its outline
+  };
+  const Fixture fixtures[] = {
+      {"arc at 4e50", arcTopped(4e50, -4e50, 0), 4e50},
+      {"arc bulging beyond the largest coordinate", arcTopped(9e49, -1e50, 1), 1e50 + std::sqrt(1e100 - 81e98)},
+      {"arc at plan coordinates", arcTopped(1, -1, 0), 1},
+      {"square", Square(0, 0, 2, 2), 2},
+  };
+  for (const Fixture& f : fixtures) {
+    int parts = 0;
+    const int* sizes = nullptr;
+    const GrVertexArray3d* array = pLiLineCreateVertexArray3d(f.polygon, kGrOverlayChordTol);
+    const GeoPoint3d* pts = pGrGetVertexArray3d(array, &parts, &sizes);
+    ASSERT_EQ(parts, 1) << f.name;
+    double top = -HUGE_VAL;
+    for (int i = 0; i < sizes[0]; ++i) top = std::max(top, pts[i].y);
+    EXPECT_NEAR(top, f.top, 1e-6 * f.top) << f.name;
+  }
+  GrPolygon* a = Square(0, 0, 2, 2);
+  GrPolygon* b = Square(1, 0, 3, 2);
+  GrPolygon* bow = Poly({{{0, 0}, {2, 2}, {2, 0}, {0, 2}}});
+  // Overlay calls that leave each outcome before the call under test.
+  auto clip = [](const GrPolygon* p, const GrPolygon* q, int op) { vYgPolygonDelete(pYgPolygonPolygonClip(p, q, op)); };
+  struct Before {
+    const char* name;
+    std::function<void()> call;
+    int status;
+  };
+  const Before befores[] = {
+      {"after a clip with a result", [&] { clip(a, b, kGrClipIntersection); }, kGrOverlayDone},
+      {"after a refused clip", [&] { clip(bow, b, kGrClipUnion); }, kGrOverlayRefused},
+      {"after a failed overlay",
+       [] {
+         const double s = 1e300;  // products overflow: the engine fails (see above)
+         const GrRegion square{{{{-s, -s}, {s, -s}, {s, s}, {-s, s}}, {}}};
+         const GrRegion diamond{{{{0, -1.5 * s}, {1.5 * s, 0}, {0, 1.5 * s}, {-1.5 * s, 0}}, {}}};
+         GrRegion out;
+         GrOverlayCall call;
+         grRegionOverlay(square, diamond, kGrClipIntersection, 1e-9, &out);
+       },
+       kGrOverlayFailed},
+  };
+  // Calls that are no overlay calls; those that change a polygon work on a copy of it.
+  auto copyOf = [](const GrPolygon* p) {
+    GrPolygon* c = YgPolygonCreate(0, 0, 0);
+    boYgPolygonCopy(c, p);
+    return c;
+  };
+  struct Call {
+    const char* name;
+    std::function<void(const GrPolygon*)> call;
+  };
+  const Call calls[] = {
+      {"point test inside",
+       [](const GrPolygon* p) {
+         GeoBox2d box;
+         vYgPolygonGetExtent(p, &box);
+         boYgPolygonCheckPointInside(p, {0.5 * box.minX + 0.5 * box.maxX, 0.5 * box.minY + 0.5 * box.maxY});
+       }},
+      {"point test far outside", [](const GrPolygon* p) { boYgPolygonCheckPointInside(p, {-1e51, 1e51}); }},
+      {"point test with a point not a number",
+       [](const GrPolygon* p) { boYgPolygonCheckPointInside(p, {std::numeric_limits<double>::quiet_NaN(), 0}); }},
+      {"area",
+       [](const GrPolygon* p) {
+         GeoPoint2d centroid;
+         dYgPolygonArea(p, &centroid);
+       }},
+      {"part area", [](const GrPolygon* p) { dYgPolygonPartArea(p, LiElmGetFirst(p), nullptr); }},
+      {"length", [](const GrPolygon* p) { dLiLineLength(p); }},
+      {"vertex array", [](const GrPolygon* p) { pLiLineCreateVertexArray3d(p, kGrOverlayChordTol); }},
+      {"removing short elements",
+       [&](const GrPolygon* p) {
+         GrPolygon* c = copyOf(p);
+         iYgPolygonRemoveShorterElementsThan(c, 0, 1e-3);
+         vYgPolygonDelete(c);
+       }},
+      {"parallel",
+       [&](const GrPolygon* p) {
+         GrPolygon* c = copyOf(p);
+         boYgPolygonParallel(c, 0.5);
+         vYgPolygonDelete(c);
+       }},
+      {"split into parts",
+       [](const GrPolygon* p) {
+         GrPolygonSet* set = YgPolygonsCreate(0, 0);
+         vYgPolygonSequenceGeometrySplitPartsToPolygons(p, set);
+         vYgPolygonsDelete(set);
+       }},
+      {"net outline appended",
+       [&](const GrPolygon* p) {
+         GrNet* net = TrNetCreate();
+         for (const GrElm* e = LiElmGetFirst(p); e; e = LiElmGetNext(e)) {
+           GeoPoint3d q;
+           vLiElmGetP(p, e, &q);
+           iTrNetAddP(net, q);
+         }
+         iTrNetAddTriangle(net, 0, 1, 2);
+         iTrNetAddTriangle(net, 0, 2, 3);
+         GrPolygon* c = copyOf(p);
+         boTrNetGenerateLimitContours(0, net, c);
+         vYgPolygonDelete(c);
+         vTrNetDelete(net);
+       }},
+  };
+  for (const Fixture& f : fixtures) {
+    for (const Before& before : befores) {
+      for (const Call& c : calls) {
+        SCOPED_TRACE(testing::Message() << c.name << " on " << f.name << " " << before.name);
+        before.call();
+        ASSERT_EQ(iYgPolygonGetLastOverlayStatus(), before.status);
+        const std::string message = sYgPolygonGetLastOverlayMessage();
+        c.call(f.polygon);
+        EXPECT_EQ(iYgPolygonGetLastOverlayStatus(), before.status);
+        EXPECT_EQ(sYgPolygonGetLastOverlayMessage(), message);
+      }
+    }
+  }
+  for (const Fixture& f : fixtures) vYgPolygonDelete(f.polygon);
+  for (GrPolygon* p : {a, b, bow}) vYgPolygonDelete(p);
+}
+
 // Heights of overlay result vertices: a vertex at an input point takes its height; one that the
 // overlay's fallbacks moved (by snapping or snap-rounding) takes the height of the nearest input point
 // within the cleaning width, and one farther off none. Also where many points share one x or lie
