@@ -82,7 +82,7 @@ void KeepDepth(SfSectionLine* line, const SfSectionLine* reference, double depth
 
 double dSfXsHeightAtOrOuter(const SfSectionLine* line, double offset, int side) {
   if (!line) return kUndef;
-  const double h = dSfSectLineHeightAt(line, static_cast<float>(offset));
+  const double h = dSfSectLineHeightAtInnermost(line, static_cast<float>(offset), side);
   if (Defined(h)) return h;
   const SfSectionPoint* outer = pSfSectLineGetOuterPt(line, side);
   return DefinedPt(outer) ? outer->height : kUndef;
@@ -130,7 +130,9 @@ SfSectionLine* pSfXsTrimLineToRegion(SfSection* section, SfSectionLine* line, co
   for (int side : {1, 2}) {
     SfSectionPoint* e = SideEnd(line, side);
     if (DefinedPt(e) && inside(e) && regionLine) {
-      const double h = dSfSectLineHeightAt(regionLine, e->offset);
+      // The region line's height at the end, read from the side's inner end: of a vertical piece of it
+      // there the inner point, on either side.
+      const double h = dSfSectLineHeightAtInnermost(regionLine, e->offset, side);
       const SfSectionPoint* in = pSfSectPtStepIn(e, side);
       if (Defined(h) && std::fabs(h - e->height) <= kSame && DefinedPt(in) && !inside(in))
         vSfSectLineDeletePt(line, e);
@@ -184,8 +186,9 @@ int iSfXsTieGradingEnd(SfDb* db, const GrPolygonSet* regions, SfSection* section
   if (!DefinedPt(t)) return 1;
   *codeLimit = iSfSectPtGetCode(t);
   if (boSfOffsetIsInside(t->offset, end->offset, side)) {
-    // The end reaches beyond the tie point: it is drawn in onto the line at T's offset.
-    const double h = dSfSectLineHeightAt(line, t->offset);
+    // The end reaches beyond the tie point: it is drawn in onto the line at T's offset (of a vertical
+    // piece of the line there, its inner point on either side).
+    const double h = dSfSectLineHeightAtInnermost(line, t->offset, side);
     const GeoPoint2d at{t->offset, Defined(h) ? h : static_cast<double>(end->height)};
     vSfSectPtSetXY(end, &at);
     const double out = side == 1 ? -1.0 : 1.0;
@@ -278,11 +281,14 @@ void DropAnchorOutsideCodes(SfSectionLine* line, const Blast& b, float offset, S
 bool SymmetricBottom(SfDb* db, const GrPolygonSet* regions, SfSection* section, SfSectionLine* line,
                      const SfSectionLine* line0, const SfSectionLine* ref, Blast& b, double leftSlope,
                      double rightSlope, bool toRegion) {
-  const SfSectionPoint* a = DefinedCode(b.code1) ? pSfSectLineFindCodeInside(line0, b.code1, SideOfCode(b.code1))
-                                                 : pSfSectLineGetFirstPtOnSide(line0, 2);
+  const int side = DefinedCode(b.code1) ? SideOfCode(b.code1) : 2;
+  const SfSectionPoint* a = DefinedCode(b.code1) ? pSfSectLineFindCodeInside(line0, b.code1, side)
+                                                 : pSfSectLineGetFirstPtOnSide(line0, side);
   if (!DefinedPt(a)) return false;
   const double w = Defined(b.width) ? b.width : kBlastWidth;
-  const double refHeight = dSfSectLineHeightAt(ref, a->offset);
+  // The reference's height under the anchor read on the anchor's side: where the reference steps
+  // vertically there (a curb of line 0), its inner point, as for the mirrored anchor.
+  const double refHeight = dSfSectLineHeightAtInnermost(ref, a->offset, side);
   if (!Defined(refHeight)) return false;
   const SfCode aCode = iSfSectPtGetCode(a);
   const float aOffset = a->offset;

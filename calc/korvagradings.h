@@ -53,9 +53,10 @@ int iSfXsTieGradingEnd(SfDb* db, const GrPolygonSet* regions, SfSection* section
 SfSectionLine* pSfXsClipGradingLine(SfSection* section, SfSectionLine* line, bool toRegion, const SfSectionLine* line1,
                                     const GrPolygon* polygon6, const SfSectionLine* regionLine);
 // Without polygon the line is removed (null). Each end: an end inside the polygon on the region line
-// whose inner neighbour lies outside goes; ends outside go until the segment toward the next inner
-// point crosses the outline, and the outermost kept point moves to the crossing nearest it. Then the
-// clip to the polygon keeping gaps and the corridor test against line 1.
+// (its height read from the side's inner end) whose inner neighbour lies outside goes; ends outside go
+// until the segment toward the next inner point crosses the outline, and the outermost kept point moves
+// to the crossing nearest it. Then the clip to the polygon keeping gaps and the corridor test against
+// line 1.
 SfSectionLine* pSfXsTrimLineToRegion(SfSection* section, SfSectionLine* line, const SfSectionLine* line1,
                                      const GrPolygon* polygon, const SfSectionLine* regionLine);
 // The line clipped to the polygon (host clip mode 1), its points keeping their codes and, with
@@ -73,7 +74,8 @@ void vSfXsKeepLineInCorridor(SfSection* section, SfSectionLine* line, const SfSe
 int boSfXsBlastBottomSlopes(SfDb* db, SfSection* section, int type, double leftSlope, double rightSlope,
                             double* outRight, double* outLeft);
 
-// The height of the line at the offset (0.001), else of the outermost point of the side, else -99999.
+// The height of the line at the offset (0.001) read on the side (dSfSectLineHeightAtInnermost: of a
+// vertical piece there the inner point), else of the outermost point of the side, else -99999.
 double dSfXsHeightAtOrOuter(const SfSectionLine* line, double offset, int side);
 // Every point whose code is undefined (-99999 or below -99998) gets code 0.
 void vSfXsClearUndefCodes(SfSectionLine* line);

@@ -179,13 +179,14 @@ bool boSfXsKorvaSectWidthSlope(const SfKorvaGradingSect* sect, const SfSection* 
     boSfXsKorvaSectSlope(sect, x, bottomLine, &s, target, referenceLine, side);
   }
   // The beam: the piece ends where the grading slope meets a line rising from the reference surface at
-  // the width's end by the beam slope.
+  // the width's end by the beam slope. The surface's height there is read from the side's inner end:
+  // where it steps vertically at the width's end, its inner point on either side.
   const double beam = dSfKorvaGradingSectBeamSlopeAt(sect, x);
   if (DefinedValue(w) && DefinedValue(beam) && beam != 0.0 && DefinedValue(s)) {
     const double bx = cur->offset + out * w;
     double bh = kUndef;
     if (codePt && boSfSectPtIsDefined(codePt) && static_cast<float>(bx) == codePt->offset) bh = codePt->height;
-    else if (referenceLine) bh = dSfSectLineHeightAt(referenceLine, static_cast<float>(bx));
+    else if (referenceLine) bh = dSfSectLineHeightAtInnermost(referenceLine, static_cast<float>(bx), side);
     if (DefinedValue(bh)) {
       const GeoPoint2d b0{bx, bh};
       const GeoPoint2d b1{bx + out * kConstruct, bh + beam * kConstruct};

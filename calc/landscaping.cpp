@@ -104,11 +104,14 @@ int StartPoint(const GrPolygonSet* regions, int method, double value, const SfSe
     case 3: {
       const float o = static_cast<float>(side == kSfSideLeft ? -std::fabs(value) : std::fabs(value));
       if (boSfOffsetIsInside(o, e->offset, side)) return 0;  // inside the road edge
+      // Line 0's height there, else the terrain's, each read from the side's innermost point outward:
+      // where a vertical step of the line lies within the tolerance of the offset, its road-side point
+      // answers on either side.
       off = o;
-      h = dSfSectLineHeightAt(line0, o);
+      h = dSfSectLineHeightAtInnermost(line0, o, side);
       if (!Defined(h)) {
         const SfCalcSectLinePtr terrain(SfXsBuildSectLineFromPolygon(region99));
-        if (terrain) h = dSfSectLineHeightAt(terrain.get(), o);
+        if (terrain) h = dSfSectLineHeightAtInnermost(terrain.get(), o, side);
       }
       break;
     }

@@ -44,9 +44,11 @@ int iSfXsBuildKorvaGradingSides(SfDb* db, SfSection* section, const GrPolygonSet
 // 1 the offset where line 0 first reaches the value as a height, going outward from the road edge
 // (code 2.99.99); 2 the same for the alignment height at the section plus the value; 3 the value's
 // amount as an offset on the side, at or outside the road edge, at line 0's height there or else the
-// terrain's (the upper outline of region polygon 99); 4 the point of line 0 with the value as its code,
-// or the point just inside where it would lie. 1 with offset and height written; 0 without a road edge
-// point (or the point just inside it), region polygon 99, or any defined value, height or offset.
+// terrain's (the upper outline of region polygon 99), each read walking the side outward, so that of a
+// vertical step within 0.001 of the offset the inner point gives the height on either side; 4 the point
+// of line 0 with the value as its code, or the point just inside where it would lie. 1 with offset and
+// height written; 0 without a road edge point (or the point just inside it), region polygon 99, or any
+// defined value, height or offset.
 int iSfXsBuildLandscapingStart(const GrPolygonSet* regions, const SfLandscaping* entry, const SfSection* section,
                                const SfDb* db, const SfSectionLine* line0, int side, float* offset, float* height);
 

@@ -158,9 +158,11 @@ void vSfXsBuildSpliceAlongPolygon(const GrPolygon* polygon, const SfSectionLine*
     return;
   bool x1IsA = false, x2IsB = false;
   if (boGeoEqual(x1.x, x2.x) && boGeoEqual(x1.y, x2.y)) {
-    // One crossing: the side of it the line runs inside the polygon decides what it stands for.
+    // One crossing: the side of it the line runs inside the polygon decides what it stands for. The
+    // line's height halfway is read from the side's inner end, alike on either side where the halfway
+    // point falls on a vertical piece of the line.
     const double mx = (pa.x + x1.x) / 2.0;
-    const double mh = dSfSectLineHeightAt(line, static_cast<float>(mx));
+    const double mh = dSfSectLineHeightAtInnermost(line, static_cast<float>(mx), side);
     if (DefinedValue(mh) && boSfXsBuildInPolygon(polygon, GeoPoint2d{mx, mh})) x1IsA = true;
     else x2IsB = true;
   } else if (outline) {

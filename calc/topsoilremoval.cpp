@@ -126,8 +126,9 @@ void BuildSide(const TopsoilLines& t, int side) {
         vSfSectLineNormalizeGaps(t.line6);
         pSfSectLineInsertPtValues(t.line6, nullptr, 0.0f, kSfGapHeight, 0);
       }
-      // The slope follows only where the special grading passes through the ditch's end.
-      const double h2 = t.line2 ? dSfSectLineHeightAt(t.line2, e->offset) : kSfUndefinedD;
+      // The slope follows only where the special grading passes through the ditch's end (line 2 read
+      // from the side's inner end: of a vertical piece there its inner point, on either side).
+      const double h2 = t.line2 ? dSfSectLineHeightAtInnermost(t.line2, e->offset, side) : kSfUndefinedD;
       if (!Defined(g) || !DefinedValue(h2) || !boGeoEqual(h2, g->height)) return;
     } else if (iSfXsBuildTopsoilSide(t.db, t.section, t.line6, e, t.line0, t.line3, side, t.regions, 0)) {
       return;

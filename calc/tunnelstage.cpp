@@ -83,9 +83,11 @@ void vSfXsBuildTunnelBaseHeight(const SfTunnelParamData* params, const SfSection
   if (!info || iSfTunnelParamInfoGetRotationMode(info) != 0) return;
   const int code = iSfTunnelParamInfoGetBaselinePoint(info);
   if (!boSfIsSet(code)) return;
-  const SfSectionPoint* p = pSfSectLineFindCodeInside(line0, code, iSfCodeGetSide(code));
+  const int side = iSfCodeGetSide(code);
+  const SfSectionPoint* p = pSfSectLineFindCodeInside(line0, code, side);
   if (!p || !boSfSectPtIsDefined(p)) return;
-  const double h = dSfSectLineHeightAt(line0, p->offset);
+  // Line 0's height there read on the point's side: of a vertical step there its inner point.
+  const double h = dSfSectLineHeightAtInnermost(line0, p->offset, side);
   *baseHeight = h > kSfDefinedAbove ? h : p->height;
 }
 

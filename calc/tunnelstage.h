@@ -53,6 +53,7 @@ SfTunnelParamRange* pSfXsBuildLayer30RangeAt(const SfTunnelParamData* params, do
 int boSfXsBuildIsType8(const SfTunnelParamRange* range);
 // When the layer's range at the section's chainage has a record with TUNNELROTATIONMODE 0 and a set
 // BASELINEROADPOINT code, the base height becomes line 0's height at the offset of its point of that
-// code (or of the point just inside where that code would lie).
+// code (or of the point just inside where that code would lie), read on the code's side: where line 0
+// steps vertically there, the step's inner point.
 void vSfXsBuildTunnelBaseHeight(const SfTunnelParamData* params, const SfSection* section, const SfSectionLine* line0,
                                 SfLayerId layerId, double* baseHeight);

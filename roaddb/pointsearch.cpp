@@ -256,6 +256,25 @@ double dSfSectLineHeightAt(const SfSectionLine* line, float offset) {
   return dSfSectLineHeightAtTol(line, offset, kOffsetTol);
 }
 
+double dSfSectLineHeightAtInnermostTol(const SfSectionLine* line, float offset, double tol, int side) {
+  if (side != 1 && side != 2) return kSfUndefinedD;
+  const double t = std::fabs(tol);
+  for (SfSectionPoint* p = pSfSectLineGetFirstPtOnSide(line, side); p; p = pSfSectPtStepOut(p, side)) {
+    if (std::fabs(static_cast<double>(p->offset - offset)) < t) return Defined(p) ? p->height : kSfUndefinedD;
+    SfSectionPoint* q = pSfSectPtStepIn(p, side);
+    if (q && (side == 2 ? q->offset < offset && offset < p->offset : p->offset < offset && offset < q->offset)) {
+      if (!Defined(q) || !Defined(p)) return kSfUndefinedD;
+      // From the inner point: the mirror image of a segment gives the same height to the last bit.
+      return dGeoInterpolate(q->offset, p->offset, q->height, p->height, offset);
+    }
+  }
+  return kSfUndefinedD;
+}
+
+double dSfSectLineHeightAtInnermost(const SfSectionLine* line, float offset, int side) {
+  return dSfSectLineHeightAtInnermostTol(line, offset, kOffsetTol, side);
+}
+
 double dSfSectLineHeightAtBridged(const SfSectionLine* line, float offset) {
   double h = dSfSectLineHeightAt(line, offset);
   if (DefinedValue(h)) return h;

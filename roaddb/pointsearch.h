@@ -59,6 +59,13 @@ SfSectionPoint* pSfSectLineFindOverlap(const SfSectionLine* line, const SfSectio
 // Heights and offsets; -99999.0 when the line gives none.
 double dSfSectLineHeightAtTol(const SfSectionLine* line, float offset, double tol);
 double dSfSectLineHeightAt(const SfSectionLine* line, float offset);  // tolerance 0.001
+// The height at the offset for one side: as dSfSectLineHeightAtTol, the side's points walked from its
+// innermost point outward in place of the line's from its first point, so that of several points
+// within tol of the offset (a vertical piece of the line) the innermost one answers on either side, as
+// its mirror image does on the other. The segment leading in from the innermost point counts; offsets
+// the side's walk does not reach, and any other side, give -99999.0.
+double dSfSectLineHeightAtInnermostTol(const SfSectionLine* line, float offset, double tol, int side);
+double dSfSectLineHeightAtInnermost(const SfSectionLine* line, float offset, int side);  // tolerance 0.001
 // As dSfSectLineHeightAt, bridging gaps and holding the end heights beyond the ends.
 double dSfSectLineHeightAtBridged(const SfSectionLine* line, float offset);
 // The height at the centre chosen among the points at offset 0 by their codes: mode 0 the last of code

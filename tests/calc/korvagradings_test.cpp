@@ -326,6 +326,36 @@ TEST(TieGradingEnd, ToASurfaceDroppingAtItsEndsAlikeOnBothSides) {
   ExpectRows(line, vnt_test::BothSides({{0, 9.5f, 0}, {6, 9.3f, 0}, {6, 9.4f, C(5.99)}}));
 }
 
+// An end beyond the tie point at 6 is drawn in onto the line at 6, where the line steps up within 0.001
+// (at 6.0005): the step's foot, its inner point, gives the height on both sides of a mirrored section,
+// and a new end at the tie point follows.
+TEST(TieGradingEnd, DrawnInAtAStepOfTheLineAlikeOnBothSides) {
+  vnt_test::CalcSection cs;
+  cs.AddTheo(0, vnt_test::BothSides({{0, 10, 0}, {6, 10, C(3.01)}}));
+  SfSectionLine* line =
+      cs.AddTheo(2, vnt_test::BothSides({{0, 8, 0}, {4, 8, 0}, {6.0005f, 8, 0}, {6.0005f, 9, 0}, {9, 9, 0}}));
+  for (int side : {1, 2}) {
+    SfCode limit = side == 1 ? C(-3.01) : C(3.01);
+    SfSectionPoint* end = side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
+    EXPECT_EQ(iSfXsTieGradingEnd(cs.db, nullptr, cs.section, line, end, side, &limit, 10.0, false), 1);
+  }
+  ExpectRows(line, vnt_test::BothSides({{0, 8, 0}, {4, 8, 0}, {6, 8, 0}, {6, 10, C(5.99)}}));
+}
+
+// The height on a side at an offset, else the side's outermost point: of a vertical step within 0.001
+// the inner point on either side.
+TEST(HeightAtOrOuter, AStepGivesItsInnerPointOnEitherSide) {
+  const vnt_test::Line line(vnt_test::BothSides({{0, 5}, {2, 5}, {3.0005f, 4}, {3.0005f, 6}, {7, 7}}));
+  struct Case {
+    double at;  // on the right; the left asks at its mirror image
+    double h;
+  } cases[] = {{3.0, 4.0}, {3.0005, 4.0}, {5.0, 6.0 + 1.9995 / 3.9995}, {9.0, 7.0}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(dSfXsHeightAtOrOuter(line.line, c.at, 2), c.h, 1e-6) << c.at;
+    EXPECT_NEAR(dSfXsHeightAtOrOuter(line.line, -c.at, 1), c.h, 1e-6) << -c.at;
+  }
+}
+
 // The trim to the rock region: ends outside go until a segment crosses its outline, and the outermost
 // kept point moves onto the crossing, keeping its code; without the polygon the line goes.
 TEST(TrimLineToRegion, EndsOntoTheOutline) {
@@ -338,6 +368,21 @@ TEST(TrimLineToRegion, EndsOntoTheOutline) {
   ExpectRows(line, {{-6, 5, C(-5.08)}, {-5, 5, C(-1.01)}, {0, 5, 0}, {5, 5, C(1.01)}, {6, 5, C(5.99)}});
   EXPECT_EQ(pSfXsTrimLineToRegion(cs.section, line, nullptr, nullptr, regionLine.line), nullptr);
   EXPECT_EQ(cs.Theo(2), nullptr);
+}
+
+// An end inside the rock region lying on the region line goes when its inner neighbour lies outside.
+// Where the region line steps vertically within 0.001 of the end, the step's inner point gives the
+// height it is compared with on either side of a mirrored section: 8, not the end's 6 here, so both
+// ends stay.
+TEST(TrimLineToRegion, AnEndAtAStepOfTheRegionLineAlikeOnBothSides) {
+  vnt_test::CalcSection cs;
+  const vnt_test::PolyPtr rock = vnt_test::MakePolygon(vnt_test::Box(-6, 0, 6, 8));
+  const vnt_test::Line regionLine(vnt_test::BothSides({{0, 8, 0}, {5.0005f, 8, 0}, {5.0005f, 6, 0}, {6, 6, 0}}));
+  SfSectionLine* line = cs.AddTheo(2, vnt_test::BothSides({{0, 9, 0}, {5, 6, C(5.99)}}));
+  EXPECT_EQ(pSfXsTrimLineToRegion(cs.section, line, nullptr, rock.get(), regionLine.line), line);
+  // Clipped to the region, the ends kept and the line's middle above the region left out.
+  ExpectRows(line, {{-5, 6, C(-5.99)}, {-5 / 3.0f, 8, 0}, {-5 / 3.0f, vnt_test::G, 0}, {5 / 3.0f, 8, 0},
+                    {5, 6, C(5.99)}});
 }
 
 // The corridor below line 1 keeps a line with two points in it as it is and empties one without.

@@ -161,6 +161,28 @@ TEST(KorvaSectWidthSlope, BeamSlopeMovesTheWidthToTheBeam) {
   }
 }
 
+// The beam starts from the reference surface at the width's end: where the surface steps up 1 within
+// 0.001 of it, from the step's foot (its inner point) on either side of a mirrored section, so both
+// pieces widen to 6.
+TEST(KorvaSectWidthSlope, ABeamAtAStepOfTheReferenceStartsAtItsFootOnBothSides) {
+  vnt_test::CalcSection cs;
+  const Line ref(vnt_test::BothSides({{0, 10, 0}, {4.0005f, 10, 0}, {4.0005f, 11, 0}, {20, 11, 0}}));
+  const Line cur({{0, 9, 0}});
+  for (int side : {1, 2}) {
+    Surface s;
+    s.Set([&](SfKorvaGradingSect* x) {
+      x->widthMethod = 0;
+      x->width = 4.0;
+      x->slopeMethod = 0;
+      x->slope = 0.0;
+      x->beamSlope = -0.5;
+    });
+    const WidthSlope r = WidthSlopeOf(s, cs, cur.At(0), ref.line, side, false);
+    EXPECT_TRUE(r.ok) << side;
+    EXPECT_NEAR(r.width, 6.0, 1e-6) << side;
+  }
+}
+
 // Widths by reference code and by alignment line, slopes by reference code and bottom line, the width
 // offset, and the result for layer 2 and other layers when a value stays undefined.
 TEST(KorvaSectWidthSlope, WidthAndSlopeMethods) {

@@ -487,6 +487,67 @@ TEST(Landscaping, KorvaStartByWidthMethod) {
   }
 }
 
+// Method 3 at an offset where line 0, or the terrain beyond it, steps vertically within 0.001 of it (as
+// line 0 does where a removed topsoil ends at a cut face's end): a mirrored section starts both sides
+// at the step's inner point, the one on the road's side, from the LANDSCAPINGS table and from a KORVA
+// grading (width method 2) alike. Walking line 0 from its left end met the step's outer point first on
+// the left.
+TEST(Landscaping, AStartAtAVerticalStepIsTheStepsInnerPointOnBothSides) {
+  // A cut face rising to 11 at 12.0005, where line 0 steps up 1 onto the terrain; a fill slope falling
+  // to 6.5 there and dropping 0.5; the embankment of kLine0 with a terrain stepping up 4 at 30.0005.
+  const std::vector<P> cut = vnt_test::BothSides(
+      {{0, 10}, {5, 10, C(2.9999)}, {6, 9, C(4.01)}, {12.0005f, 11, C(6.00)}, {12.0005f, 12, C(8.01)}});
+  const std::vector<P> fill =
+      vnt_test::BothSides({{0, 10}, {5, 10, C(2.9999)}, {12.0005f, 6.5f, C(7.01)}, {12.0005f, 6, C(8.01)}});
+  const std::vector<GeoPoint2d> steppedTerrain = {{-40, -20},   {40, -20},     {40, 12},       {30.0005, 12},
+                                                  {30.0005, 8}, {-30.0005, 8}, {-30.0005, 12}, {-40, 12}};
+  struct Case {
+    const char* what;
+    const std::vector<P>* line0;
+    bool steppedTerrain;
+    double value;
+    float height;
+  };
+  const Case cases[] = {
+      {"line 0 steps up: the foot", &cut, false, 12.0, 11},
+      {"line 0 steps down: the top", &fill, false, 12.0, 6.5f},
+      {"the terrain beyond line 0 steps up: the foot", &kLine0, true, 30.0, 8},
+  };
+  for (const Case& c : cases) {
+    for (bool korva : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (korva ? ", KORVA grading" : ", LANDSCAPINGS"));
+      LandRoad road(50.0, *c.line0);
+      if (c.steppedTerrain) {
+        road.regions = vnt_test::MakeRegionSet();
+        vnt_test::AddRegion(road.regions.get(), kSfRegionUnion99, steppedTerrain);
+      }
+      road.Run(kSfSideLeft, 0, 3, c.value, {});
+      road.Run(kSfSideRight, 0, 3, c.value, {});
+      KorvaLayer10 grading(road.design, 2, c.value);
+      const SfKorvaGradingSurf* firsts[] = {grading.Surface(kSfSideLeft, 2, c.value, 0.0, 0), grading.first};
+      float offset[2] = {0, 0}, height[2] = {0, 0};
+      for (int side : {kSfSideLeft, kSfSideRight}) {
+        const int i = side - kSfSideLeft;
+        int found = 0;
+        if (korva) {
+          found = iSfXsBuildKorvaGradingStart(road.regions.get(), pSfKorvaGradingSurfFindSectIncl(firsts[i], 50.0),
+                                              road.cs.section, road.cs.db, road.cs.Theo(0), side, &offset[i],
+                                              &height[i]);
+        } else {
+          const DLinkList* list = side == kSfSideLeft ? &road.table->left : &road.table->right;
+          found = iSfXsBuildLandscapingStart(road.regions.get(), pSfLandscapingFindAt(list, 50.0), road.cs.section,
+                                             road.cs.db, road.cs.Theo(0), side, &offset[i], &height[i]);
+        }
+        ASSERT_EQ(found, 1) << "side " << side;
+      }
+      EXPECT_NEAR(offset[1], c.value, 1e-4);
+      EXPECT_EQ(offset[0], -offset[1]);
+      EXPECT_NEAR(height[1], c.height, 1e-4);
+      EXPECT_EQ(height[0], height[1]);
+    }
+  }
+}
+
 // A KORVA grading of layer 10 that covers the chainage replaces the LANDSCAPINGS table at the section,
 // even when it adds no point; one that does not cover it leaves the table in charge.
 TEST(Landscaping, AKorvaGradingOfLayer10ReplacesTheTable) {

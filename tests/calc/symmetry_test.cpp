@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,19 @@ GenRoadOptions With(Change change) {
   GenRoadOptions o = Symmetric();
   change(o);
   return o;
+}
+
+// Deep cuts with the topsoil removed in a step: at chainage 55 line 0 rises through the topsoil in a
+// vertical step at the cut face's end, 17.3656 out (two points 4e-6 apart). The landscaping starts
+// 17.365 out, within 0.001 of both points of the step and on the cut face just inside it.
+GenRoadOptions LandscapingAtAStep() {
+  return With([](GenRoadOptions& o) {
+    o.topsoil = 2;
+    o.groundLift = 4.0;
+    o.rockDepth = 0.5;
+    o.groundStep = 1.0;
+    o.landscapingStart = 17.365;
+  });
 }
 
 std::vector<Variant> Variants() {
@@ -121,6 +135,9 @@ std::vector<Variant> Variants() {
          o.groundStep = 1.0;
        }),
        {0, 1, 6, 10}, 8},
+      // The landscaping starts within 0.001 of a vertical step of line 0 (see LandscapingAtAStep): both
+      // sides start at the step's foot, the point on the road's side.
+      {"landscaping starting at a vertical step of line 0", LandscapingAtAStep(), {0, 1, 6, 10}, 8},
       {"topsoil removed to the ground under deeper cuts", With([](GenRoadOptions& o) {
          o.topsoil = 3;
          o.groundLift = 4.5;
@@ -260,6 +277,37 @@ TEST(Symmetry, SymmetricRoadsRebuildIntoMirroredSections) {
       EXPECT_TRUE(Line0Holds(road, v.line0Major)) << "code major " << v.line0Major;
     }
     for (const std::string& fault : vnt_test::MirrorFaults(road)) ADD_FAILURE() << fault;
+  }
+}
+
+// The road of the variant above keeps its step where the landscaping starts: in the section at 55 each
+// side of line 0 holds two points within 0.001 of the start, the inner one lower, and line 10 starts at
+// the inner one's height, on the cut face, on both sides.
+TEST(Symmetry, TheLandscapingOfTheStepVariantStartsAtTheStepsFoot) {
+  const GenRoadOptions o = LandscapingAtAStep();
+  GenRoad road(o);
+  ASSERT_TRUE(road.Rebuild());
+  const SfSection* section = road.SectionAt(55.0);
+  ASSERT_NE(section, nullptr);
+  const int theo = iSfDbGetCalcTheo(road.db());
+  const SfSectionLine* line0 = pSfSectFindLine(section, lSfLayerIdMake(theo, 0));
+  const SfSectionLine* line10 = pSfSectFindLine(section, lSfLayerIdMake(theo, 10));
+  ASSERT_NE(line0, nullptr);
+  ASSERT_NE(line10, nullptr);
+  for (int side : {kSfSideLeft, kSfSideRight}) {
+    SCOPED_TRACE(side);
+    const float start = static_cast<float>(side == kSfSideLeft ? -o.landscapingStart : o.landscapingStart);
+    std::vector<const SfSectionPoint*> at;  // from the road outward
+    for (const SfSectionPoint* p = pSfSectLineGetFirstPtOnSide(line0, side); p; p = pSfSectPtStepOut(p, side))
+      if (std::fabs(static_cast<double>(p->offset - start)) < 0.001) at.push_back(p);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_LT(at[0]->height + 0.1f, at[1]->height);
+    const SfSectionPoint* first = pSfSectLineGetFirstPtOnSide(line10, side);
+    // The line's single gap point at the centre is the innermost point of both sides.
+    if (first && !boSfSectPtIsDefined(first)) first = pSfSectPtStepOut(first, side);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->offset, start);
+    EXPECT_EQ(first->height, at[0]->height);
   }
 }
 

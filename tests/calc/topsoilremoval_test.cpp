@@ -422,18 +422,27 @@ TEST(TopsoilRemoval, TheSideIsClippedAtLine0) {
 // The ditch in fill: with line 11 ending on its side, the side follows the ground body from the ditch's
 // end, and the runs of the sides are kept apart by a gap at the centre. The slope from the pavement
 // bottom follows only where the special grading (line 2) passes through the ditch's end at line 1's
-// end; it is then drawn outside what the side already holds.
+// end; it is then drawn outside what the side already holds. Line 2 stepping up right there passes
+// through it with the step's foot, its inner point, on either side.
 TEST(TopsoilRemoval, TheDitchInFillStartsTheSide) {
   const std::vector<P> sides = {{-25, 6.8f, -80100}, {-20, 6},         {-20, G}, {-16, 6},
                                 {-14, 6, -10200},    {0, G},           {14, 6, 10200},
                                 {16, 6},             {16, G},          {20, 6},
                                 {25, 6.8f, 80100}};
-  for (bool line2 : {false, true}) {
-    SCOPED_TRACE(line2 ? "line 2 through the ditch's end" : "without line 2");
+  struct Case {
+    const char* what;
+    std::vector<P> line2;  // the right side's rows, mirrored onto the left; none: no line 2
+  };
+  const Case cases[] = {{"without line 2", {}},
+                        {"line 2 through the ditch's end", {{0, 9}, {11, 6}}},
+                        {"line 2 stepping up at the ditch's end", {{0, 9}, {11, 6}, {11.0005f, 7}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool line2 = !c.line2.empty();
     TopsoilRoad road;
     AddFill(road);
     road.cs.AddTheo(11, BothSides({{13, 6, 10100}, {14, 6, 10200}}));
-    if (line2) road.cs.AddTheo(2, BothSides({{0, 9}, {11, 6}}));
+    if (line2) road.cs.AddTheo(2, BothSides(c.line2));
     vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
     AddGround(regions.get(), kSfRegionUnion99, 6.0);
     std::vector<P> rows = sides;

@@ -207,6 +207,16 @@ TEST(TunnelParamLayer, BaseHeightFromARoadPointOfLine0) {
     vSfXsBuildTunnelBaseHeight(road.params, road.section(), line0, lSfLayerIdMake(1, 30), &h);
     EXPECT_NEAR(h, c.want, 1e-6) << c.mode << " " << c.code;
   }
+  // A curb at the road point (line 0 stepping up 0.15 there, the top coded 1.02): the height at the
+  // road point's offset is the curb's foot, on either side.
+  line0 = road.cs.AddTheo(0, vnt_test::BothSides({{0, 100.2f, 0}, {4.5f, 99.5f, 10100}, {4.5f, 99.65f, 10200}}));
+  vSfTunnelParamInfoSetRotationMode(info, 0);
+  for (int code : {10100, -10100, 10200, -10200}) {
+    vSfTunnelParamInfoSetBaselinePoint(info, code);
+    double h = 100.0;
+    vSfXsBuildTunnelBaseHeight(road.params, road.section(), line0, lSfLayerIdMake(1, 30), &h);
+    EXPECT_NEAR(h, 99.5, 1e-6) << code;
+  }
 }
 
 }  // namespace

@@ -30,6 +30,43 @@ TEST(PointSearch, HeightAtOffset) {
   EXPECT_DOUBLE_EQ(dSfSectLineHeightAtTol(l.line, 0.5f, 1.0), 10.0);  // the point wins within tol
 }
 
+// The height for one side walks the side from its innermost point outward: of the points of a vertical
+// step within the tolerance the inner one (the foot here) answers on both sides, and a mirrored line
+// gives the same height on the left as on the right, to the last bit.
+TEST(PointSearch, HeightAtOffsetForASide) {
+  const std::vector<P> right = {{0, 0}, {4, 0.4f}, {5.0005f, 0.5f}, {5.0005f, 1.5f}, {7, 1.7f}, {8, G}, {9, 2}};
+  Line l(vnt_test::BothSides(right));
+  struct Case {
+    const char* what;
+    float at;  // on the right; the left asks at its mirror image
+    double h;
+  } cases[] = {
+      {"a step within the tolerance", 5.0f, 0.5},
+      {"a step at the offset", 5.0005f, 0.5},
+      {"a step within the tolerance outside it", 5.001f, 0.5},
+      {"a point within the tolerance", 4.0009f, 0.4},
+      {"a segment", 6.0f, 1.5 + 0.2 * 0.9995 / 1.9995},
+      {"a segment up to a gap point", 7.5f, -99999.0},
+      {"a gap point", 8.0f, -99999.0},
+      {"beyond the side's end", 10.0f, -99999.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double r = dSfSectLineHeightAtInnermost(l.line, c.at, 2);
+    EXPECT_NEAR(r, c.h, 1e-6);
+    EXPECT_EQ(dSfSectLineHeightAtInnermost(l.line, -c.at, 1), r);
+  }
+  // Walking the whole line from its left end meets the step's top first on the left.
+  EXPECT_DOUBLE_EQ(dSfSectLineHeightAt(l.line, -5.0f), 1.5);
+  // A wider tolerance reaches the step from further in; no side, no height.
+  EXPECT_DOUBLE_EQ(dSfSectLineHeightAtInnermostTol(l.line, -4.6f, 0.5, 1), 0.5);
+  EXPECT_EQ(dSfSectLineHeightAtInnermost(l.line, 5.0f, 0), -99999.0);
+  // Without a point at the centre, the segment leading in from each side's innermost point.
+  Line across({{-2, 1}, {2, 3}});
+  EXPECT_DOUBLE_EQ(dSfSectLineHeightAtInnermost(across.line, 1.0f, 2), 2.5);
+  EXPECT_DOUBLE_EQ(dSfSectLineHeightAtInnermost(across.line, -1.0f, 1), 1.5);
+}
+
 TEST(PointSearch, CenterHeightModes) {
   Line three({{-1, 0, -50}, {0, 1, -50}, {0, 2, 0}, {0, 3, 50}, {1, 9, 10100}});
   Line noZero({{0, 1, -50}, {0, 3, 50}});

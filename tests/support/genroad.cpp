@@ -314,13 +314,14 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
     }
     vSfDbSetNrmParams(db_, nrm);
   }
-  // Landscaping from 20.0 out on each side: a bank 2.0 wide rising 0.5, then 2.0 falling 0.5.
+  // Landscaping from 20.0 (or the start asked for) out on each side: a bank 2.0 wide rising 0.5, then
+  // 2.0 falling 0.5.
   SfLandscapings* landscapings = SfLandscapingsCreate();
   vSfDesignSetLandscapings(design, landscapings);
   for (DLinkList* side : {&landscapings->left, &landscapings->right})
     for (double c : {0.0, length}) {
       SfLandscaping* e = pSfLandscapingAppend(landscapings, side);
-      vSfLandscapingSet(e, c, 0, 3, 20.0);
+      vSfLandscapingSet(e, c, 0, 3, o.landscapingStart);
       vSfLandscapingRowSet(pSfLandscapingNewRow(e, nullptr), 0, 2.0, 0.5);
       vSfLandscapingRowSet(pSfLandscapingNewRow(e, nullptr), 0, 2.0, -0.5);
     }

@@ -14,7 +14,8 @@
 //   whose lowest layer is tied to the terrain and to the special-grading line;
 // - KORVA special gradings of layer 2 (line 2) and of the base layer 60;
 // - soil-cut plasters (line 9) on the right and an erosion protection package (line 14) on the left,
-//   landscaping (line 10) from 20 m out on both sides, and a closed ditch (41) under the road;
+//   landscaping (line 10) from 20 m out on both sides (by offset, method 3), and a closed ditch (41)
+//   under the road;
 // - a tunnel parameter table placing a tunnel (layer 30, the standard class with a half-circle roof)
 //   over the middle fifth of the road;
 // and the layer names hold two composed mass layers (80: the ditch lines 45 and 46 joined; 81: the
@@ -35,7 +36,8 @@
 //   its stone and excavation slopes, the simpler corridor line of theoretical kind 3, and the KORVA
 //   gradings, surface edges, plasters and erosion protection each left out, and a curb at the outer end
 //   of each shoulder (the coded road parameters' branch chain: line 0 steps straight up there, its two
-//   points, 1.02 and 3.9901, at one offset).
+//   points, 1.02 and 3.9901, at one offset), and the landscaping started at another offset (onto a
+//   vertical step of line 0, say).
 #pragma once
 
 #include <string>
@@ -78,6 +80,7 @@ struct GenRoadOptions {
   double excavSlope = 1.5;       //   the excavation slopes from line 5's ends, both sides
   int theoKind = 1;              // the theoretical kind the engine builds (3: the simpler corridor line)
   bool curbs = false;            // line 0 steps straight up 0.15 at both shoulders' outer ends (a curb)
+  double landscapingStart = 20.0;  // the offset the landscaping (line 10) starts at on each side
 };
 constexpr int kGenRoadComposedJoined = 80;   // composed line: ditch lines joined
 constexpr int kGenRoadComposedOutline = 81;  // composed line: outline of pavement layers
