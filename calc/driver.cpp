@@ -188,7 +188,7 @@ int iSfCalcSectionStages(SfDb* db, SfSection* section, int flags, int leftOption
   }
   if (flags & kSfCalcStageSurfaces) {
     const SfDesign* design = pSfDbGetDesign(db);
-    if (boSfDesignTestBuildSetting(design, kBuildMarkLineJunction)) stage.markLineJunction(db, section);
+    if (boSfDesignTestBuildSetting(design, kBuildMarkLineJunction)) stage.markLineJunction(db, section, regions);
     iSfXsBuildSurfaceTypes45to47(db, section, regions, theo, L, R);
     if (pSfDesignGetClosedDitches(design)) stage.closedDitches(db, section, regions, theo, L, R);
     mask |= kSfCalcStageSurfaces;

@@ -166,12 +166,16 @@ void vSfXsBuildFillDitches(SfDb* db, SfSection* section, const GrPolygonSet* reg
   }
 }
 
-void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section) {
+void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet* regions) {
   if (!section) return;
   SfSectionLine* line0 = Theo(db, section, 0);
   const SfSectionLine* line1 = Theo(db, section, 1);
   const SfSectionLine* line11 = Theo(db, section, kLine11);
   if (!line0 || !line1) return;
+  const SfCalcSectLinePtr ground(SfXsBuildRegionLine(regions, kSfRegionUnion99));
+  auto onGround = [&](const SfSectionPoint* p) {
+    return ground && pSfSectLineFindSegmentAt(ground.get(), p->offset, p->height, kSamePoint);
+  };
   for (int side = 1; side <= 2; ++side) {
     const SfSectionPoint* o0 = pSfSectLineGetOuterPt(line0, side);
     const SfSectionPoint* o = pSfSectLineGetOuterPt(line1, side);
@@ -179,7 +183,15 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section) {
     const SfSectionPoint* o11 = pSfSectLineGetOuterPt(line11, side);
     if (o11 && boSfXsBuildIsOutwardTol(o, o11, side, kJunctionTol)) o = o11;
     if (!boSfXsBuildIsOutwardTol(o0, o, side, kJunctionTol)) continue;
+    const bool alongGround = onGround(o0) && onGround(o);
     if (SfSectionPoint* added = pSfSectLineAddPtCopyAtSide(line0, side, o)) {
+      if (alongGround) {
+        const SfCode code = iSfSectPtGetCode(o0);
+        iSfXsBuildSpliceOutward(line0, ground.get(), o0, added, side, side == 1 ? 1 - code : code + 1, 0);
+        // The ground's point at the junction's own offset is the junction.
+        SfSectionPoint* last = pSfSectPtStepIn(added, side);
+        if (last && last != o0 && boSfSectPtEqual(last, added, kSamePoint)) vSfSectLineDeletePt(line0, last);
+      }
       vSfSectPtSetCode(added, iSfCodeMake2Side(8, 9, side));
       vSfSectPtSetFlags(added, 0);
     }

@@ -38,5 +38,10 @@ void vSfXsBuildFillDitchSide(const SfSectionLine* ditchLine, const SfSectionPoin
 const SfSectionPoint* pSfXsBuildOuterOfTwo(const SfSectionPoint* a, const SfSectionPoint* b, int side,
                                            const SfSectionLine* line0);
 // Appends to line 0 on each side the outer point of line 1 (or of line 11 where that lies more than
-// 0.0005 outward of it) when it lies more than 0.0005 outward of line 0's outer point.
-void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section);
+// 0.0005 outward of it) when it lies more than 0.0005 outward of line 0's outer point, code 8.09 and
+// flag bits cleared. Where both that point and line 0's outer point lie on the ground (the upper
+// outline of union 99 of the region set, within 0.001), line 0 follows the ground between them, the
+// ground's points taking codes rising from its outer point's: a straight piece between two points of
+// an uneven ground would cut into it, and the coverings and line 1 that end on the ground there would
+// lie above line 0.
+void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet* regions);

@@ -89,7 +89,7 @@ struct SfCalcStages {
   void (*excavSlopes)(SfSection* section, const SfLayerNameList* layerNames, int theoKind, const GrPolygonSet* regions,
                       SfDb* db);
   // Line junction marks.
-  void (*markLineJunction)(SfDb* db, SfSection* section);
+  void (*markLineJunction)(SfDb* db, SfSection* section, const GrPolygonSet* regions);
   // Closed ditches 41 to 43; 1 when built.
   int (*closedDitches)(SfDb* db, SfSection* section, const GrPolygonSet* regions, int kind, int leftOption,
                        int rightOption);

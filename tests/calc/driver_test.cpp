@@ -86,7 +86,7 @@ void RecFillDitches(SfDb* db, SfSection* section, const GrPolygonSet*, int flags
 }
 void RecTopsoil(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) { Note("topsoilRemoval"); }
 void RecExcav(SfSection*, const SfLayerNameList*, int, const GrPolygonSet*, SfDb*) { Note("excavSlopes"); }
-void RecJunction(SfDb*, SfSection*) { Note("markLineJunction"); }
+void RecJunction(SfDb*, SfSection*, const GrPolygonSet*) { Note("markLineJunction"); }
 int RecClosedDitches(SfDb*, SfSection*, const GrPolygonSet*, int, int, int) {
   Note("closedDitches");
   return 1;

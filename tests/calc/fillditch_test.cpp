@@ -124,7 +124,7 @@ TEST(LineJunction, OuterEndOfLine1Or11JoinsLine0) {
     cs.AddTheo(0, {{-5, 9, -30100}, {0, 10, 0}, {5, 9, 30100}});
     cs.AddTheo(1, {{-5, 9, -30100}, {0, 9.5f, 0}, {c.end1, 8, 40100}});
     if (c.end11 != 0) cs.AddTheo(11, {{4, 8, 10100}, {c.end11, 7, 10200}});
-    vSfXsBuildMarkLineJunction(cs.db, cs.section);
+    vSfXsBuildMarkLineJunction(cs.db, cs.section, nullptr);
     const SfSectionPoint* last = pSfSectLineGetLastPt(cs.Theo(0));
     EXPECT_EQ(pSfSectLineGetFirstPt(cs.Theo(0))->offset, -5);  // nothing farther out on the left
     if (c.added == 0) {
@@ -134,6 +134,38 @@ TEST(LineJunction, OuterEndOfLine1Or11JoinsLine0) {
     EXPECT_FLOAT_EQ(last->offset, c.added);
     EXPECT_EQ(iSfSectPtGetCode(last), iSfCodeMake2Side(8, 9, 2));
     EXPECT_EQ(iSfSectPtGetFlags(last), 0);
+  }
+}
+
+// Line 0 ends at a slope top on an uneven ground and line 1 (a covering's end) 2.0 farther out on the
+// ground: line 0 goes on along the ground to it, the ground's points coded on from the slope top's, on
+// both sides alike. A straight piece would pass 0.4 under the ground's ridge, where the coverings and
+// line 1 end. Where line 1 ends under the ground, the junction is the straight piece as before.
+TEST(LineJunction, Line0FollowsTheGroundToLine1sEndOnIt) {
+  auto regions = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(regions.get(), 99,
+                      {{-20, -10}, {20, -10}, {20, 9}, {8, 9}, {7, 9.2}, {6, 9.5}, {5, 9}, {0, 10}, {-5, 9},
+                       {-6, 9.5}, {-7, 9.2}, {-8, 9}, {-20, 9}});
+  const struct {
+    const char* what;
+    float endHeight;  // of line 1's end at offset +-7
+    std::vector<P> right;  // line 0 outward of its slope top then
+  } cases[] = {
+      {"on the ground", 9.2f, {{6, 9.5f, 60001}, {7, 9.2f, 80900}}},
+      {"under the ground", 8.5f, {{7, 8.5f, 80900}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CalcSection cs;
+    cs.AddTheo(0, {{-5, 9, -60000}, {0, 10, 0}, {5, 9, 60000}});
+    cs.AddTheo(1, {{-7, c.endHeight, -60001}, {-5, 8.5f, -40100}, {0, 9.5f, 0}, {5, 8.5f, 40100}, {7, c.endHeight, 60001}});
+    vSfXsBuildMarkLineJunction(cs.db, cs.section, regions.get());
+    std::vector<P> right = {{5, 9, 60000}};
+    right.insert(right.end(), c.right.begin(), c.right.end());
+    std::vector<P> rows = vnt_test::Mirrored(right);
+    rows.push_back({0, 10});
+    rows.insert(rows.end(), right.begin(), right.end());
+    ExpectRows(cs.Theo(0), rows);
   }
 }
 
