@@ -2,8 +2,9 @@
 //
 //   road_sweep [ROADS] [SEED] [ROAD [CHAINAGE]]
 //       ROADS roads (140 by default), drawn from SEED (1 by default); with ROAD, only the road of that
-//       number among them is built, its faults listed in full, and with CHAINAGE its computed lines at that chainage are printed
-//       (where the road lies, one line per row: its number, then each point as offset, height, code)
+//       number among them is built and its faults are listed in full; with CHAINAGE its computed lines
+//       at that chainage are printed too (where the road lies, one line per row: its number, then each
+//       point as offset, height, code)
 //
 // Each road is the generated road of the tests (support/genroad.h), 200 sections over the ground's whole
 // wave, mirror-symmetric, with its variants drawn at random: the ground raised or lowered against the
@@ -15,8 +16,8 @@
 // - rebuild into mirrored sections (support/roadcompare.h), and
 // - rebuild into the same sections wherever it lies (heights aside), and
 // - in every placement hold no notch and nothing above line 0 (support/roadchecks.h).
-// One line per road says what it was drawn with and how many sections broke each rule, with the first
-// fault. The last line sums up: `roads N: asymmetric A, moved differing M, raised differing R, notches K,
+// A road whose rebuild does not run counts as asymmetric. One line per road says what it was drawn
+// with and how many sections broke each rule, with the first fault. The last line sums up: `roads N: asymmetric A, moved differing M, raised differing R, notches K,
 // above L`, each the number of roads that broke that rule; the exit status is 1 when A, M, K or L is not
 // 0. A road that differs only when raised or lowered is counted and listed but does not fail the sweep:
 // heights in the hundreds and thousands keep fewer digits in single precision, and where two of the
