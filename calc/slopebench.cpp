@@ -12,6 +12,7 @@
 #include "calc/regions.h"
 #include "calc/sectlinefromhost.h"
 #include "calc/sectpolygons.h"
+#include "calc/segrangeindex.h"
 #include "design/design.h"
 #include "design/pavement.h"
 #include "design/pavementquery.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr double kVertical = 1e30;  // the slope a vertical segment reads as
 constexpr double kDrop = 0.0005;    // two points of one offset nearer in height than this are no step
+constexpr double kOnSurface = 0.0005;  // a point this near line 0 lies on it (single precision at any height)
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 bool DefinedValue(double v) { return v > kSfDefinedAbove; }
@@ -98,6 +100,21 @@ class OnLine {
     for (size_t i = 1; i < pts_.size(); ++i)
       if (pts_[i]->offset < pts_[i - 1]->offset) sorted_ = false;
   }
+  // The line's defined points whose offsets lie strictly between lo and hi, in offset order.
+  std::vector<GeoPoint2d> Between(double lo, double hi) const {
+    std::vector<GeoPoint2d> out;
+    auto it = sorted_ ? std::upper_bound(pts_.begin(), pts_.end(), lo,
+                                         [](double v, const SfSectionPoint* p) { return v < p->offset; })
+                      : pts_.begin();
+    for (; it != pts_.end(); ++it) {
+      const SfSectionPoint* p = *it;
+      if (sorted_ && !(p->offset < hi)) break;
+      if (Defined(p) && p->offset > lo && p->offset < hi) out.push_back(SfSectPtXY(p));
+    }
+    if (!sorted_)
+      std::sort(out.begin(), out.end(), [](const GeoPoint2d& a, const GeoPoint2d& b) { return a.x < b.x; });
+    return out;
+  }
   bool Holds(float offset, float height, double tol) const {
     if (!sorted_) return pSfSectLineFindSegmentAt(line_, offset, height, tol) != nullptr;
     const double lo = static_cast<double>(offset) - 1e-5;
@@ -136,6 +153,76 @@ class RaisedHeights {
 };
 
 int SideOfOffset(const SfSectionPoint* p) { return p->offset < 0.0f ? 1 : 2; }
+
+// Line 0's segments by offset, for its height over a stretch of offsets.
+class SurfaceTop {
+ public:
+  explicit SurfaceTop(const SfSectionLine* line0) {
+    for (SfSectionPoint* p = pSfSectLineGetFirstPt(line0); p; p = pSfSectPtGetNext(p))
+      if (SfSectionPoint* q = pSfSectPtGetNext(p); Defined(p) && Defined(q)) index_.Add(p, q, p->offset, q->offset);
+  }
+  // Line 0 over the open stretch between the offsets a and b (a < b), which holds none of its points:
+  // the highest of its segments over the stretch's middle, read at a and b (so a vertical piece at a
+  // or b counts with its end on the stretch's side); false where no segment lies over it.
+  bool Over(double a, double b, double* ya, double* yb) const {
+    const double m = (a + b) / 2.0;
+    bool found = false;
+    double best = 0.0;
+    for (const SfXsSegRangeIndex::Seg* s : index_.Meeting(m, m)) {
+      const double x0 = s->p->offset, x1 = s->q->offset;
+      if (!(std::min(x0, x1) <= m && m <= std::max(x0, x1)) || x0 == x1) continue;
+      const double y0 = s->p->height, y1 = s->q->height;
+      auto at = [&](double x) { return y0 + (y1 - y0) * (x - x0) / (x1 - x0); };
+      if (found && !(at(m) > best)) continue;
+      found = true;
+      best = at(m);
+      *ya = at(a);
+      *yb = at(b);
+    }
+    return found;
+  }
+  // The offsets of line 0's points strictly between lo and hi.
+  void OffsetsBetween(double lo, double hi, std::vector<double>* out) const {
+    for (const SfXsSegRangeIndex::Seg* s : index_.Meeting(lo, hi))
+      for (const SfSectionPoint* p : {s->p, s->q})
+        if (p->offset > lo && p->offset < hi) out->push_back(p->offset);
+  }
+
+ private:
+  mutable SfXsSegRangeIndex index_{0.0};
+};
+
+// Whether the rock surface from x (where the layer meets the rock) to the step's outer point o, the
+// stretch the rock fit would lay the layer along, keeps under line 0 (or on it) all along: between any
+// two neighbouring points of either line both are straight, so the stretch is compared with line 0 at
+// the ends of each such piece, a vertical piece of line 0 counting with its end on the piece's side
+// (the layer may not come up to the top of a curb from the lower surface beside it).
+bool RockStretchUnderSurface(const OnLine& rock, const SurfaceTop& surface, const GeoPoint2d& x,
+                             const SfSectionPoint* o) {
+  const GeoPoint2d ox = SfSectPtXY(o);
+  std::vector<GeoPoint2d> stretch = rock.Between(std::min(x.x, ox.x), std::max(x.x, ox.x));
+  stretch.insert(stretch.begin(), x.x < ox.x ? x : ox);
+  stretch.push_back(x.x < ox.x ? ox : x);
+  std::vector<double> cuts;
+  for (const GeoPoint2d& r : stretch) cuts.push_back(r.x);
+  surface.OffsetsBetween(stretch.front().x, stretch.back().x, &cuts);
+  std::sort(cuts.begin(), cuts.end());
+  size_t k = 0;  // the stretch's segment stretch[k] - stretch[k + 1] over the piece
+  for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const double a = cuts[i], b = cuts[i + 1];
+    if (!(b > a)) continue;
+    while (k + 2 < stretch.size() && !(stretch[k + 1].x > a)) ++k;
+    const GeoPoint2d& p = stretch[k];
+    const GeoPoint2d& q = stretch[k + 1];
+    if (!(q.x > p.x)) continue;
+    double ya = 0.0, yb = 0.0;
+    if (!surface.Over(a, b, &ya, &yb)) continue;
+    const double ra = p.y + (q.y - p.y) * (a - p.x) / (q.x - p.x);
+    const double rb = p.y + (q.y - p.y) * (b - p.x) / (q.x - p.x);
+    if (ra > ya + kOnSurface || rb > yb + kOnSurface) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -452,6 +539,7 @@ void vSfXsBuildRockSurfaceFit(SfSectionLine* line, const SfDb* db, const SfSecti
   SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(set, kSfRegionRock));
   if (!rockLine) return;
   const OnLine onRock(rockLine.get());
+  const SurfaceTop surface(line0);
   const SfXsPolygonIndex index(rock);
   const RaisedHeights raised(line, 0.0001);
 
@@ -477,8 +565,14 @@ void vSfXsBuildRockSurfaceFit(SfSectionLine* line, const SfDb* db, const SfSecti
           stepS = stepO = nullptr;
         } else {
           GeoPoint2d x;
-          const bool hit = boSfXsBuildPolygonCrossSegIndexed(index, c, side == 1 ? 1 : 0, &x, 0) != 0;
-          if (hit && !(edge && boSfOffsetIsInside(edge->offset, x.x, opposite))) {
+          const bool hit = boSfXsBuildPolygonCrossSegIndexed(index, c, side == 1 ? 1 : 0, &x, 0) != 0 &&
+                           !(edge && boSfOffsetIsInside(edge->offset, x.x, opposite));
+          if (hit && !RockStretchUnderSurface(onRock, surface, x, stepO)) {
+            // The rock rises above line 0 between the layer and the step (line 0 cut into the rock, a
+            // step of the layer under a curb lying on the rock surface): a layer laid along the rock
+            // would come out of the surface, so the step is left as it is.
+            stepS = stepO = nullptr;
+          } else if (hit) {
             vSfSectPtSetXY(c, &x);
             if (c != stepS) {
               // Every point outward of C up to and including S goes.

@@ -274,6 +274,53 @@ TEST(LayerByThickness, SubgradeStepAtTheRockBoundary) {
   vSfPavementPackageDelete(working);
 }
 
+// Line 0 steps straight up at a curb (3.99.01) beyond the shoulder and falls to a ditch; the layer
+// follows it 0.05 below, up the curb too, where its point on the curb's step lies on the rock surface.
+// The rock fit would lay the layer along the rock from where the layer meets the rock out to that
+// point: but the rock rises above line 0 on the way (line 0 is cut into the rock there), at one of its
+// points or between them beside the curb, and a layer laid along it would come out of the surface. So
+// the layer keeps its step under the curb and stays 0.05 below line 0, on either side.
+TEST(LayerByThickness, NoRockFitAlongRockAboveTheSurface) {
+  const std::vector<P> line0 = vnt_test::BothSides({{0, 10, 0},
+                                                    {3.5f, 9.9f, C(1, 1, 2)},
+                                                    {4.5f, 9.86f, C(1, 2, 2)},
+                                                    {4.5f, 10.01f, iSfCodeMakeSide(3, 99, 1, 2)},
+                                                    {6, 9.11f, C(4, 1, 2)},
+                                                    {7, 9.5f, C(5, 0, 2)}});
+  const std::vector<P> layer = vnt_test::BothSides({{0, 9.95f, 0},
+                                                    {3.5f, 9.85f, C(1, 1, 2)},
+                                                    {4.5f, 9.81f, C(1, 2, 2)},
+                                                    {4.5f, 9.96f, iSfCodeMakeSide(3, 99, 1, 2)},
+                                                    {6, 9.11f, C(4, 1, 2)}});
+  // The rock surface's points on the right, mirrored to the left; each passes through the layer's
+  // point on the curb's step (4.5, 9.96).
+  const struct {
+    const char* what;
+    std::vector<GeoPoint2d> rock;
+  } cases[] = {
+      // 0.02 above line 0 at its point (4, 9.9); the layer meets it at 3.11.
+      {"rock above the shoulder", {{2, 9.75}, {4, 9.9}, {5, 10.02}, {6, 9}, {20, 9}}},
+      // Under line 0 at the rock's point (4, 9.87), above it between there and the curb; the layer
+      // meets it at 3.6.
+      {"rock above the shoulder beside the curb", {{2, 9.75}, {4, 9.87}, {5, 10.05}, {6, 9}, {20, 9}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Paved road;
+    road.cs.AddTheo(0, line0);
+    SfPavementPackage* p = road.Package(0, 1);
+    Surfaces(p, {C(1, 1, 1), C(1, 2, 1), C(1, 1, 2), C(1, 2, 2)}, {{0, 0.05}});
+    std::vector<GeoPoint2d> corners = {{-20, 0}, {20, 0}};
+    for (auto it = c.rock.rbegin(); it != c.rock.rend(); ++it) corners.push_back(*it);
+    corners.push_back({0, 9.6});
+    for (const GeoPoint2d& r : c.rock) corners.push_back({-r.x, r.y});
+    auto regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(regions.get(), 6, corners);
+    vSfXsBuildLayerByThickness(road.cs.db, road.cs.section, regions.get(), 50, road.pavement, p, nullptr, nullptr);
+    ExpectRows(road.cs.Theo(50), layer);
+  }
+}
+
 // A layer running out at a ditch (major part 4) goes on along its own slope to line 0 and ends where
 // that slope first meets line 0 beyond the layer's end, inside the ditch, on either side; not across
 // the ditch on its far slope.

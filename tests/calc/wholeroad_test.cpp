@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
 #include "support/genroad.h"
+#include "support/roadchecks.h"
 #include "support/roadcompare.h"
 #include "vx2gr.h"
 #include "vx2gr_measure.h"
@@ -320,6 +322,55 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
     Built shifted(options);
     ASSERT_TRUE(shifted.ok);
     EXPECT_EQ(FirstDifference(base.road, shifted.road, 0.005, 0.001, at.shift), "");
+  }
+}
+
+// The rows of a road check that name a pavement layer (50 to 73) or the composed outline of two of them.
+std::vector<std::string> OnPavementLayers(const std::vector<std::string>& faults) {
+  std::vector<std::string> out;
+  for (const std::string& f : faults) {
+    const size_t at = f.find(" line ");
+    if (at == std::string::npos) continue;
+    const int number = std::atoi(f.c_str() + at + 6);
+    if ((number >= 50 && number <= 73) || number == vnt_test::kGenRoadComposedOutline) out.push_back(f);
+  }
+  return out;
+}
+
+// Sections of mirror-symmetric roads drawn at random where a pavement layer once came out above line 0:
+// line 0 cut into the rock beside a curb, with the layer's point on the curb's step lying on the rock
+// surface, which rises above the shoulder; the layer keeps its step under the curb instead of following
+// the rock. No pavement layer lies above line 0 or has a notch that line 0 has not, where the road lies
+// and raised. Each road is built with two sections, the second at the chainage.
+TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
+  const struct {
+    const char* what;
+    double chainage;
+    GenRoadOptions options;
+  } sections[] = {
+      {"a curb in a rock cut", 1615.0,
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .groundStep = 1.0, .erosion = false,
+        .fillSlopes = true, .rockCut = true, .curbs = true}},
+      {"a curb in a deep rock cut, superstructure mode 1", 665.0,
+       {.symmetric = true, .groundLift = 5.0, .bump = 0.1, .rockCut = true, .superstructure = 1, .stoneSlope = 1.5,
+        .stoneIntermedSlope = 1.5, .excavSlope = -0.2, .curbs = true}},
+  };
+  for (const auto& at : sections) {
+    GenRoadOptions options = at.options;
+    options.sections = 2;
+    options.spacing = at.chainage / 1.5;
+    for (double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(fmt::format("{}, heights {:+}", at.what, shift));
+      options.heightShift = shift;
+      Built road(options);
+      ASSERT_TRUE(road.ok);
+      const SfSection* s = road.road.SectionAt(at.chainage);
+      ASSERT_NEAR(s->chainage, at.chainage, 1e-6);
+      ASSERT_NE(pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), 50)), nullptr);
+      for (const std::string& fault : OnPavementLayers(vnt_test::AboveSurfaceFaults(road.road.db())))
+        ADD_FAILURE() << fault;
+      for (const std::string& fault : OnPavementLayers(vnt_test::NotchFaults(road.road.db()))) ADD_FAILURE() << fault;
+    }
   }
 }
 
