@@ -284,8 +284,9 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
   if (static_cast<double>(c->height) - i->height < package->GetLowSoilCut1()) top = bottom = package->GetLowSoilCut2();
   double xT = dSfSectPtOffsetAtHeight(line0, hT, c, side);
   double xB = dSfSectPtOffsetAtHeight(line0, hB, c, side);
+  const bool underFoot = xB <= kSfDefinedAbove;  // line 0 never reaches the bottom height inside c
   if (xT <= kSfDefinedAbove) xT = c->offset;
-  if (xB <= kSfDefinedAbove) xB = i->offset;
+  if (underFoot) xB = i->offset;
 
   const GeoPoint2d ci = SfSectPtXY(i), cc = SfSectPtXY(c);
   const double down = dGeoBearing(&ci, &cc) + (side == kSfSideLeft ? 1 : -1) * std::numbers::pi / 2;
@@ -296,9 +297,18 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
   };
   GeoPoint2d T = moved(xT, hT, top), B = moved(xB, hB, bottom);
   // Steeper than the limit, a vertical face included: compared as rise against limit times run.
-  if (std::fabs(T.y - B.y) > kSfErosionSteepest * std::fabs(T.x - B.x)) {
+  auto steep = [](const GeoPoint2d& t, const GeoPoint2d& b) {
+    return std::fabs(t.y - b.y) > kSfErosionSteepest * std::fabs(t.x - b.x);
+  };
+  if (steep(T, B)) {
     T = moved(xT, hT, package->GetLowSoilCut2());
     B = moved(xB, hB, package->GetLowSoilCut2());
+    // Where the bottom height lies under the face's foot and the top height just above it (a low cut),
+    // the face from under the foot up to the top stands steep and all but vertical: drawn on along
+    // itself it would rise straight back to line 0, a notch as deep as the layer and a few
+    // centimetres wide. The layer is laid from the face's foot instead, LOWSOILCUT's thickness under
+    // the face all along.
+    if (underFoot && steep(T, B)) B = moved(i->offset, i->height, package->GetLowSoilCut2());
   }
   if (!(B.y < T.y) || boSfOffsetIsInside(T.x, B.x, side)) return;
   SfSectionPoint* pB = pSfSectLineAddPtValuesAtSide(line14, side, static_cast<float>(B.x), static_cast<float>(B.y),

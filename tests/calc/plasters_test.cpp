@@ -155,6 +155,37 @@ TEST(Erosion, FaceThicknessesAndTheSteepFaceRule) {
   }
 }
 
+// A cut 0.5 high, 1:2 from the ditch bottom (5, 9.1) to the slope top (6, 9.6): the protection's
+// bottom height (1.0 under the centre, 9.0) lies under the ditch, so the face is laid from under the
+// ditch, and its top height (0.493 under the slope top) lies 7 mm above the ditch. From there up to the
+// top the face would stand all but vertical (a low cut: both ends LOWSOILCUT's 0.2 under), drawn on
+// straight back up to line 0 within 3 cm, a wedge 0.24 deep. The layer is laid from the ditch instead,
+// 0.2 under the cut face, and drawn on parallel to it to where line 0 levels out at the top; alike on
+// both sides.
+TEST(Erosion, ALowCutWhoseBottomHeightLiesUnderTheDitchIsCoveredAlongItsFace) {
+  Road road;
+  SfErosionPackage* package = road.Erosion(true, true);
+  package->SetA(0.493);
+  package->Heights().emplace_back(0.0, 1.0, 0.3, 0.5);
+  const std::vector<P> right = {{3.5f, 10, 10100}, {5, 9.1f, 40100}, {6, 9.6f, 60000}, {8, 9.6f, 70100}};
+  std::vector<P> line0 = Mirrored(right);
+  line0.push_back({0, 10});
+  line0.insert(line0.end(), right.begin(), right.end());
+  road.cs.AddTheo(0, line0);
+  road.Build();
+  // Square under the face (1, 0.5): 0.2 * (1, -2) / sqrt(5).
+  const double dx = 0.2 / std::sqrt(5.0), dy = -0.4 / std::sqrt(5.0);
+  const double tx = 5.014 + dx, ty = 9.107 + dy;
+  const std::vector<P> rows = {{5, 9.1f, 40100},
+                               {static_cast<float>(5 + dx), static_cast<float>(9.1 + dy), iSfCodeAddMinor(60000, 2, -1)},
+                               {static_cast<float>(tx), static_cast<float>(ty), 60000},
+                               {static_cast<float>(tx + (9.6 - ty) / 0.5), 9.6f, 60001}};
+  std::vector<P> expected = Mirrored(rows);
+  expected.push_back({0, G});
+  expected.insert(expected.end(), rows.begin(), rows.end());
+  ExpectRows(road.cs.Theo(kSfErosionLine), expected, 2e-4f);
+}
+
 // A cut face 1:2 from the ditch bottom (6, 9.17249) to the ground at (7.06095, 9.70296), the centre at
 // 10.2: the protection's top height (0.5 under the slope top) and bottom height (1.0 under the centre)
 // nearly meet, so its face from B' to T' is 6 mm long. It lies 0.2 under the cut face, parallel to it,
