@@ -307,8 +307,11 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
     // the face from under the foot up to the top stands steep and all but vertical: drawn on along
     // itself it would rise straight back to line 0, a notch as deep as the layer and a few
     // centimetres wide. The layer is laid from the face's foot instead, LOWSOILCUT's thickness under
-    // the face all along.
-    if (underFoot && steep(T, B)) B = moved(i->offset, i->height, package->GetLowSoilCut2());
+    // the face all along, where that gives a face (its foot under its top, not outward of it).
+    if (underFoot && steep(T, B)) {
+      const GeoPoint2d foot = moved(i->offset, i->height, package->GetLowSoilCut2());
+      if (foot.y < T.y && !boSfOffsetIsInside(T.x, foot.x, side)) B = foot;
+    }
   }
   if (!(B.y < T.y) || boSfOffsetIsInside(T.x, B.x, side)) return;
   SfSectionPoint* pB = pSfSectLineAddPtValuesAtSide(line14, side, static_cast<float>(B.x), static_cast<float>(B.y),

@@ -24,6 +24,7 @@
 #include "roaddb/sfdb.h"
 #include "roadfile/sffile.h"
 #include "support/korvaproject.h"
+#include "support/roadchecks.h"
 #include "support/sfdbptr.h"
 
 namespace {
@@ -223,6 +224,9 @@ TEST_P(SampleRebuild, EverySectionKeepsItsInvariantsAndItsPavement) {
     for (int n : in->second.layers)
       if (!pSfSectFindLine(s, lSfLayerIdMake(theo, n))) fault(c, theo, n, "missing");
   }
+  // No notch in a computed line and nothing of line 1, the coverings or the layers above line 0.
+  for (const std::vector<std::string>& more : {vnt_test::NotchFaults(db_), vnt_test::AboveSurfaceFaults(db_)})
+    faults.insert(faults.end(), more.begin(), more.end());
   EXPECT_EQ(static_cast<size_t>(sections), imported.size());
   EXPECT_GE(layerLines, sections) << "every section has pavement layers";
   EXPECT_EQ(edgeLines, sections) << "every section has its shoulder edges on line 5";

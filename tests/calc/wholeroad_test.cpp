@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/plasters.h"
 #include "calc/sect3dlines.h"
 #include "roaddb/partcode.h"
 #include "roaddb/sectionline.h"
@@ -370,6 +371,53 @@ TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
       for (const std::string& fault : OnPavementLayers(vnt_test::AboveSurfaceFaults(road.road.db())))
         ADD_FAILURE() << fault;
       for (const std::string& fault : OnPavementLayers(vnt_test::NotchFaults(road.road.db()))) ADD_FAILURE() << fault;
+    }
+  }
+}
+
+// Sections of mirror-symmetric roads drawn at random where the coverings (the erosion protection, line
+// 14, the soil-cut plaster, line 9) and line 1 along them once held a notch or rose above line 0, each
+// built with two sections, the second at the chainage, where it lies and raised:
+// - at the top of a cut through rock under a thin soil, the protection's point in rock moves up to
+//   where it leaves the rock, the rock's highest stretch, instead of staying 0.6 under it;
+// - on a bumpy rock, the protection follows the rock the cut leaves, not the rock points above line 0;
+// - beyond the slope top the coverings end on an uneven ground, and line 0 goes on along the ground to
+//   line 1's end instead of a straight piece under it;
+// - on a cut 0.5 high the protection runs 0.2 under the cut face instead of a wedge beside the ditch.
+TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
+  const struct {
+    const char* what;
+    double chainage;
+    GenRoadOptions options;
+  } sections[] = {
+      {"a cut through rock under a thin soil", 1645.0,
+       {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.5, .rockCut = true}},
+      {"a bumpy rock above line 0", 385.0,
+       {.symmetric = true, .rockDepth = 1.5, .groundStep = 0.5, .bump = 0.8, .korvaGradings = false,
+        .plasters = false, .unsuitable = 3}},
+      {"a plaster ending on an uneven ground beyond a removed topsoil", 25.0,
+       {.symmetric = true, .groundLift = 4.0, .groundStep = 0.5, .bump = 0.1, .topsoil = 1}},
+      {"a protection ending on an uneven ground above the rock", 685.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.1}},
+      {"a low cut", 1525.0,
+       {.symmetric = true, .bump = 0.1, .korvaGradings = false, .surfaceEdges = false, .slopeTops = true,
+        .unsuitable = 1, .curbs = true}},
+  };
+  for (const auto& at : sections) {
+    GenRoadOptions options = at.options;
+    options.sections = 2;
+    options.spacing = at.chainage / 1.5;
+    for (double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(fmt::format("{}, heights {:+}", at.what, shift));
+      options.heightShift = shift;
+      Built road(options);
+      ASSERT_TRUE(road.ok);
+      const SfSection* s = road.road.SectionAt(at.chainage);
+      ASSERT_NEAR(s->chainage, at.chainage, 1e-6);
+      ASSERT_NE(pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), kSfErosionLine)), nullptr);
+      for (const auto& faults : {vnt_test::AboveSurfaceFaults(road.road.db()), vnt_test::NotchFaults(road.road.db()),
+                                 vnt_test::MirrorFaults(road.road)})
+        for (const std::string& fault : faults) ADD_FAILURE() << fault;
     }
   }
 }
