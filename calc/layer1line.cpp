@@ -158,6 +158,43 @@ void WalkBottom(const Lines& l, int side, bool underMedian) {
   }
 }
 
+// Where a point lies on a line at its offset. The line's defined points within kNear of the offset (one
+// point, or a vertical piece) are taken from the side's innermost outward: the point lies on them at
+// the first that equals it in height within kNear, or on the first piece between two of them that
+// holds its height (at is then the piece's inner end); a walk outward from the point goes on after at.
+// Lying on none of them (above or below the piece), at is the one nearest it in height. any is false
+// when the line has no point at the offset.
+struct Place {
+  bool any = false;
+  bool on = false;
+  const SfSectionPoint* at = nullptr;
+};
+Place PlaceAt(const SfSectionLine* line, const SfSectionPoint* p, int side) {
+  Place place;
+  if (!line || !Defined(p)) return place;
+  double nearest = 0.0;
+  const SfSectionPoint* before = nullptr;  // the previous defined point of the piece
+  for (const SfSectionPoint* q = pSfSectLineFindOffsetInnermostTol(line, p->offset, kNear, side);
+       q && SameOffset(q->offset, p->offset, kNear); q = pSfSectPtStepOut(q, side)) {
+    if (!Defined(q)) continue;
+    place.any = true;
+    const double h = p->height;
+    const double dist = std::fabs(static_cast<double>(q->height) - h);
+    const bool within = before && std::min(before->height, q->height) < h && h < std::max(before->height, q->height);
+    if (dist <= kNear || within) {
+      place.on = true;
+      place.at = dist <= kNear ? q : before;
+      return place;
+    }
+    if (!place.at || dist < nearest) {
+      place.at = q;
+      nearest = dist;
+    }
+    before = q;
+  }
+  return place;
+}
+
 // Step 3b, the walk of line 0 outward beyond e, switching onto lines 14 and 9 by shared codes.
 // The innermost point of each code of a line, so that a walk finds shared codes in constant time. A
 // line may hold a code twice (a plaster holds the slope top's code at the slope top and at the foot of
@@ -185,7 +222,19 @@ void FollowSurface(const Lines& l, int side) {
   const SfSectionLine* on = l.line0;
   bool switchedBack = false;
   const SfSectionPoint* q = pSfSectLineGetFirstPtOnSide(l.line0, side);
+  // Where line 0 stands vertically at the end's offset (a curb, the wall of a removal), the walk takes
+  // the piece from where the end lies on it, or from its point nearest the end: a point of the piece
+  // before that place would take line 1 down past the end and back up (or up and back down) at one
+  // offset.
+  const SfSectionPoint* e = EndOnSide(l.line1, side);
+  const Place start = PlaceAt(l.line0, e, side);
+  bool placed = !start.any;
   while (q) {
+    if (!placed && on == l.line0 && Defined(q) && SameOffset(q->offset, e->offset, kNear)) {
+      placed = true;
+      q = start.on ? pSfSectPtStepOut(start.at, side) : start.at;
+      continue;
+    }
     const SfSectionPoint* end = EndOnSide(l.line1, side);
     const bool inward = end && Outward(end->offset, q->offset, side);
     // Where the walk switches lines it goes on from the point it left, as the other line holds it:

@@ -393,6 +393,61 @@ TEST(CorridorLine, AnExcavationEndOnACurbOfLine0GoesOnBothSides) {
              vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}, {4.5f, 10.1f, 10201}}));
 }
 
+// The line's offsets and heights are those of the rows, codes aside.
+void ExpectXY(const SfSectionLine* line, const std::vector<P>& rows) {
+  const std::vector<P> got = vnt_test::RowsOf(line);
+  std::string dump;
+  for (const P& r : got) dump += "(" + std::to_string(r.offset) + "," + std::to_string(r.height) + ")";
+  ASSERT_EQ(got.size(), rows.size()) << dump;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_NEAR(got[i].offset, rows[i].offset, 1e-4) << i << dump;
+    EXPECT_NEAR(got[i].height, rows[i].height, 1e-4) << i << dump;
+  }
+}
+
+// Line 0 steps straight up at the shoulder's outer end (a curb, foot 9.95, top 10.1) and falls to a
+// ditch beyond it. The walk along line 0 from the end of the pavement bottom takes the curb from where
+// that end lies on it: from the top, the walk goes on outward without the foot (which would drop line 1
+// 0.15 and climb back at one offset); from the curb's face, up to the top; from under the foot, up the
+// whole curb. So too in superstructure mode 1, where the excavation slope from line 5's end at the
+// curb's top meets line 0 at once. The section is mirror-symmetric: the line is too.
+TEST(CorridorLine, ACurbAtTheEndOfThePavementBottomIsTakenFromWhereTheEndLies) {
+  struct Case {
+    const char* what;
+    bool modeOne;
+    float end;               // height of the pavement bottom's outer point at the curb
+    std::vector<P> line1;    // right side, mirrored
+  };
+  const std::vector<P> inner = {{0, 9.7f}, {3, 9.5f}, {4.5f, 9.45f}};
+  auto with = [&](std::vector<P> rest) {
+    std::vector<P> rows = inner;
+    rows.insert(rows.end(), rest.begin(), rest.end());
+    return rows;
+  };
+  const Case cases[] = {
+      {"at the curb's top", false, 10.1f, with({{4.5f, 10.1f}, {6, 9.2f}, {9, 11}})},
+      {"a rounding above the curb's top", false, 10.1004f, with({{4.5f, 10.1004f}, {6, 9.2f}, {9, 11}})},
+      {"on the curb's face", false, 10.0f, with({{4.5f, 10.0f}, {4.5f, 10.1f}, {6, 9.2f}, {9, 11}})},
+      {"under the curb's foot", false, 9.45f, with({{4.5f, 9.95f}, {4.5f, 10.1f}, {6, 9.2f}, {9, 11}})},
+      {"at the curb's top in mode 1", true, 10.1f, with({{4.5f, 10.1f}, {4.5f, 10.1f}, {6, 9.2f}, {9, 11}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Road road;
+    if (c.modeOne) {
+      road.ModeOne(1.5, 1.5);
+      road.cs.AddTheo(5, {{-4.5f, c.end, -40100}, {0, G}, {4.5f, c.end, 40100}});
+    }
+    road.cs.AddTheo(0, vnt_test::BothSides({{0, 10.2f}, {3, 10, 10100}, {4.5f, 9.95f, 10200}, {4.5f, 10.1f, 39901},
+                                            {6, 9.2f, 40100}, {9, 11, 60000}}));
+    std::vector<P> bottom = {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}};
+    if (c.end != 9.45f) bottom.push_back({4.5f, c.end, 10201});
+    road.cs.AddTheo(73, vnt_test::BothSides(bottom));
+    road.Build();
+    ExpectXY(road.Line1(), vnt_test::BothSides(c.line1));
+  }
+}
+
 // A surfaces row that makes line 1 a one-point marker and reports it built.
 int MarkerSurface(SfDb* db, SfSection* section, const GrPolygonSet*, SfLayerId id, int, int, int) {
   SfSectionLine* line = pSfSectAddLineSorted(section, id);

@@ -20,6 +20,7 @@
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
 #include "support/genroad.h"
+#include "support/roadchecks.h"
 #include "support/roadcompare.h"
 #include "vx2gr.h"
 #include "vx2gr_measure.h"
@@ -320,6 +321,33 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
     Built shifted(options);
     ASSERT_TRUE(shifted.ok);
     EXPECT_EQ(FirstDifference(base.road, shifted.road, 0.005, 0.001, at.shift), "");
+  }
+}
+
+// Line 1 runs under the road's structure and along its slopes, never above line 0 and without a notch
+// line 0 has not, on mirror-symmetric roads drawn at random whose sections showed otherwise; each is
+// built with two sections, the second at the chainage:
+// - superstructure mode 1 with curbs: the pavement layers end at the curb's top, from where line 1
+//   goes on along line 0 outward without dropping to the curb's foot and climbing back.
+TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
+  const struct {
+    const char* what;
+    double chainage;
+    GenRoadOptions options;
+  } roads[] = {
+      {"mode 1 with curbs", 5.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 0.5, .korvaGradings = false,
+        .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5, .excavSlope = 1.5, .curbs = true}},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.what);
+    GenRoadOptions options = r.options;
+    options.sections = 2;
+    options.spacing = r.chainage / 1.5;
+    Built b(options);
+    ASSERT_TRUE(b.ok);
+    for (const std::string& fault : vnt_test::NotchFaults(b.road.db())) ADD_FAILURE() << fault;
+    for (const std::string& fault : vnt_test::AboveSurfaceFaults(b.road.db())) ADD_FAILURE() << fault;
   }
 }
 
