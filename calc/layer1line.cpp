@@ -15,6 +15,7 @@
 #include "design/pavementquery.h"
 #include "design/rangetables.h"
 #include "design/surfgen.h"
+#include "foundation/intersect.h"
 #include "roaddb/layerid.h"
 #include "roaddb/pointsearch.h"
 #include "roaddb/sectionedit.h"
@@ -297,27 +298,53 @@ bool LiesOnLine(const SfSectionLine* line, const SfSectionPoint* point, double t
   return false;
 }
 
-// Step 3b. Line 5 is copied from the innermost of its points at e's offset, so that a vertical piece of
-// it there is copied on either side. Without an end point (line 1 has none on the side, or the
-// excavation slope met neither line 0's corridor nor the ground and its point went) the side ends
-// where it is: line 1 keeps what the side has so far (the pavement bottom and line 5 out to its end)
-// and line 0 is not followed. The other side is built all the same, and the line is finished as on
-// any section.
+// The point lies within tol of one of the line's segments (straight), or of a lone point of it: on a
+// vertical piece as on a steep one, as a step's wall may stand a few micrometres out of plumb.
+bool NearLine(const SfSectionLine* line, const SfSectionPoint* p, double tol) {
+  for (const SfSectionPoint* a = pSfSectLineGetFirstPt(line); a; a = pSfSectPtGetNext(a)) {
+    if (!Defined(a)) continue;
+    const SfSectionPoint* b = pSfSectPtGetNext(a);
+    if (!Defined(b)) b = a;
+    if (dGeoSegmentDistSq(a->offset, a->height, b->offset, b->height, p->offset, p->height) <= tol * tol) return true;
+  }
+  return false;
+}
+
+// Where line 1 joins the side line (line 5) at its end e: the point of the side line after which its
+// points are copied, null where line 1 does not take it. Where e lies on the side line at its offset,
+// at the place e lies (so that neither a vertical piece of it before e nor e again is copied). Where the
+// side line passes e's offset elsewhere, at its innermost point there, as the lowest layer ends under
+// the start of the surface edges at the shoulder's outer end; but not where e lies on line 0: there the
+// layer has reached the surface (line 0 drops at the layer's edge, down a curb or the wall of a removal,
+// to where e lies), and the side line from a point above e runs outside line 0 from there.
+const SfSectionPoint* FromSideLine(const SfSectionLine* sideLine, const SfSectionLine* line0, const SfSectionPoint* e,
+                                   int side) {
+  if (!sideLine || !Defined(e)) return nullptr;
+  const Place place = PlaceAt(sideLine, e, side);
+  if (place.on) return place.at;
+  if (line0 && NearLine(line0, e, kNear)) return nullptr;
+  return pSfSectLineFindOffsetInnermost(sideLine, e->offset, side);
+}
+
+// Step 3b. Line 5 is copied from where e lies on it at e's offset, its points there taken from the
+// innermost, so that a vertical piece of it there is copied on either side. Without an end point
+// (line 1 has none on the side, or the excavation slope met neither line 0's corridor nor the ground
+// and its point went) the side ends where it is: line 1 keeps what the side has so far (the pavement
+// bottom and line 5 out to its end) and line 0 is not followed. The other side is built all the same,
+// and the line is finished as on any section.
 void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* regions, const SfExcavSlope* excav) {
   const SfDesign* design = pSfDbGetDesign(db);
   SfSectionPoint* e = EndOnSide(l.line1, side);
-  bool fromLine5 = false;
-  if (e && l.line5) {
-    if (const SfSectionPoint* q = pSfSectLineFindOffsetInnermost(l.line5, e->offset, side)) {
-      fromLine5 = true;
-      for (q = pSfSectPtStepOut(q, side); q; q = pSfSectPtStepOut(q, side)) {
-        if (Defined(q)) e = AddCopy(l.line1, side, q);
-      }
+  const SfSectionPoint* from5 = FromSideLine(l.line5, l.line0, e, side);
+  const bool fromLine5 = from5 != nullptr;
+  if (fromLine5) {
+    for (const SfSectionPoint* q = pSfSectPtStepOut(from5, side); q; q = pSfSectPtStepOut(q, side)) {
+      if (Defined(q)) e = AddCopy(l.line1, side, q);
     }
   }
   const int mode = iSfDesignGetSuperstructMode(design);
   if (!boSfDesignTestBuildSetting(design, 0x40000) && mode != 1 && fromLine5) return;
-  if (mode == 1 && excav && e && l.line5 && pSfSectLineFindOffset(l.line5, e->offset)) {
+  if (mode == 1 && excav && e && fromLine5) {
     const double slope = dSfExcavSlopeGetExcav(excav, side);
     if (slope > -99998.0 && slope != 0.0) {
       e = SfXsBuildExtendToCorridor(db, regions, nullptr, l.line0, l.line1, slope, side);
@@ -498,8 +525,7 @@ void vSfXsBuildMode3Lines(SfSection* section, const SfLayerNameList* layerNames,
   }
   vSfSectLineCopyKeepId(line1, bottom);
   for (int side = 1; side <= 2; ++side) {
-    const SfSectionPoint* e = EndOnSide(line1, side);
-    const SfSectionPoint* q = e && sideLine ? pSfSectLineFindOffsetInnermost(sideLine, e->offset, side) : nullptr;
+    const SfSectionPoint* q = FromSideLine(sideLine, line0, EndOnSide(line1, side), side);
     if (!q) continue;
     for (q = pSfSectPtStepOut(q, side); q; q = pSfSectPtStepOut(q, side)) {
       if (Defined(q)) AddCopy(line1, side, q);

@@ -448,6 +448,64 @@ TEST(CorridorLine, ACurbAtTheEndOfThePavementBottomIsTakenFromWhereTheEndLies) {
   }
 }
 
+// Line 1 goes on along line 5 from the end of the pavement bottom. Where line 0 ends at the shoulder's
+// outer end, the lowest layer ends under it and line 5 (the surface edges, tied to the ground) starts
+// there: line 1 takes line 5 from that offset, as the side of the fill. Where line 0 drops straight
+// down from a curb's top to the bottom of a removal beside the road instead, and the lowest layer,
+// graded up the curb, ends there too, the layer's end lies on line 0 and not on line 5 (which runs 1:1
+// down from the curb's foot into the removed ground): line 1 does not take line 5 from there (it would
+// climb from the removal's bottom into the air and fall back) but goes on along line 0, as far as line
+// 0 goes. Where the end lies on line 5 too, on a vertical piece of it, line 5 goes on from there. The
+// section is mirror-symmetric: the line is too.
+TEST(CorridorLine, AnEndOnLine0TakesLine5OnlyWhereLine5PassesThroughIt) {
+  struct Case {
+    const char* what;
+    std::vector<P> line0;   // right side, mirrored
+    std::vector<P> bottom;  // right side, mirrored
+    std::vector<P> line5;   // right side, mirrored
+    std::vector<P> line1;   // right side, mirrored
+  };
+  const std::vector<P> curbAndWall = {{0, 10.2f}, {3, 10, 10100}, {4.5f, 9.95f, 10200}, {4.5f, 10.1f, 39901},
+                                      {4.5f, 9.0f, 80100}};
+  const std::vector<P> upTheCurb = {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}, {4.5f, 9.6f, 39901},
+                                    {4.5f, 9.0f, 80100}};
+  const std::vector<P> toTheWall = {{0, 9.7f}, {3, 9.5f}, {4.5f, 9.45f}, {4.5f, 9.6f}, {4.5f, 9.0f}};
+  const std::vector<P> edge = {{4.5f, 9.95f, 10200}, {4.6f, 9.85f, 10201}, {5.6f, 8.85f, 70100}};
+  auto plus = [](std::vector<P> rows, const std::vector<P>& more) {
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+  };
+  const Case cases[] = {
+      {"line 0 ending at the shoulder",
+       {{0, 10.2f}, {3, 10, 10100}, {4.5f, 9.95f, 10200}},
+       {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}},
+       edge,
+       {{0, 9.7f}, {3, 9.5f}, {4.5f, 9.45f}, {4.6f, 9.85f}, {5.6f, 8.85f}}},
+      {"a wall ending line 0", curbAndWall, upTheCurb, edge, toTheWall},
+      {"a removal's bottom beyond the wall", plus(curbAndWall, {{6, 8.8f, 80900}}), upTheCurb, edge,
+       plus(toTheWall, {{6, 8.8f}})},
+      {"the end on a vertical piece of line 5", curbAndWall, upTheCurb,
+       {{4.5f, 9.95f, 10200}, {4.5f, 8.9f, 10201}, {5.5f, 8.5f, 10202}}, plus(toTheWall, {{4.5f, 8.9f}, {5.5f, 8.5f}})},
+      // Without a curb the wall drops from the shoulder's end, and the layer ends on it; so too where
+      // the wall stands 0.02 mm out of plumb.
+      {"a wall at the shoulder", {{0, 10.2f}, {3, 10, 10100}, {4.5f, 9.95f, 10200}, {4.5f, 9.0f, 80100}},
+       {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}}, edge,
+       {{0, 9.7f}, {3, 9.5f}, {4.5f, 9.45f}, {4.5f, 9.0f}}},
+      {"a wall out of plumb", {{0, 10.2f}, {3, 10, 10100}, {4.5f, 9.95f, 10200}, {4.50002f, 9.0f, 80100}},
+       {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}}, edge,
+       {{0, 9.7f}, {3, 9.5f}, {4.5f, 9.45f}, {4.50002f, 9.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Road road;
+    road.cs.AddTheo(0, vnt_test::BothSides(c.line0));
+    road.cs.AddTheo(73, vnt_test::BothSides(c.bottom));
+    road.cs.AddTheo(5, vnt_test::BothSides(plus({{0, G}}, c.line5)));
+    road.Build();
+    ExpectXY(road.Line1(), vnt_test::BothSides(c.line1));
+  }
+}
+
 // A surfaces row that makes line 1 a one-point marker and reports it built.
 int MarkerSurface(SfDb* db, SfSection* section, const GrPolygonSet*, SfLayerId id, int, int, int) {
   SfSectionLine* line = pSfSectAddLineSorted(section, id);
@@ -524,6 +582,38 @@ TEST(Kind3CorridorLine, AVerticalPieceOfTheSideLineIsTakenOnBothSides) {
   road.Build();
   ExpectRows(road.cs.Theo(1), vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}, {3, 9.499f, 10101},
                                                    {4.5f, 8.7f, 30100}, {6, 8, 70100}}));
+}
+
+// Line 0 drops straight down at the shoulder's outer end to the bottom of a removal; the pavement
+// bottom ends on that drop, below the side line's point there (the surface edge running 1:1 down from
+// the shoulder's end into the removed ground). A bottom end on line 0 takes the side line only where
+// the side line passes through it: here the line ends with the bottom. Where the bottom ends on the
+// side line, or under it where line 0 ends at the shoulder, the side line goes on.
+TEST(Kind3CorridorLine, ABottomEndOnLine0TakesTheSideLineOnlyWhereItPassesThroughIt) {
+  const struct {
+    const char* what;
+    float wall;            // line 0's height at the foot of its drop at 4.5 (none: line 0 ends above)
+    float end;             // the bottom's outer height at 4.5
+    std::vector<P> line1;  // right side, mirrored
+  } cases[] = {
+      {"on the wall below the side line", 9.0f, 9.45f, {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}}},
+      {"on the side line", 9.0f, 9.95f,
+       {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.95f, 10200}, {4.6f, 9.85f, 10201}, {5.6f, 8.85f, 70100}}},
+      {"under the side line's start, line 0 ending there", 0.0f, 9.45f,
+       {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}, {4.6f, 9.85f, 10201}, {5.6f, 8.85f, 70100}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Kind3Road road;
+    pSfLayerNamesNew(road.names, nullptr)->id = lSfLayerIdMake(3, 5);
+    std::vector<P> line0 = {{0, 10.2f}, {3, 10, 10100}, {4.5f, 9.95f, 10200}};
+    if (c.wall > 0.0f) line0.push_back({4.5f, c.wall, 80100});
+    road.cs.AddTheo(0, vnt_test::BothSides(line0));
+    road.cs.AddTheo(73, vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, c.end, 10200}}));
+    road.cs.AddTheo(5, vnt_test::BothSides({{0, G}, {4.5f, 9.95f, 10200}, {4.6f, 9.85f, 10201}, {5.6f, 8.85f, 70100}}));
+    road.Build();
+    ExpectRows(road.cs.Theo(1), vnt_test::BothSides(c.line1));
+  }
 }
 
 TEST(Kind3CorridorLine, InnerPointsOfTheSurfaceCloseAPavementGapAtTheCentre) {

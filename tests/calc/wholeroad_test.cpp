@@ -328,7 +328,15 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
 // line 0 has not, on mirror-symmetric roads drawn at random whose sections showed otherwise; each is
 // built with two sections, the second at the chainage:
 // - superstructure mode 1 with curbs: the pavement layers end at the curb's top, from where line 1
-//   goes on along line 0 outward without dropping to the curb's foot and climbing back.
+//   goes on along line 0 outward without dropping to the curb's foot and climbing back;
+// - curbs beside unsuitable soil removed under fill slopes: line 0 drops straight from the curb's top
+//   to the removal's bottom, where the lowest layer ends; line 1 ends there too instead of climbing
+//   along the surface edges (line 5) into the removed ground;
+// - the same without curbs, line 0 dropping from the shoulder's end and the lowest layer ending on that
+//   drop: line 1 goes down it to the removal's bottom;
+// - theoretical kind 3 beside unsuitable soil removed in a step at the shoulder's end: the simpler
+//   corridor line ends with the pavement bottom on the step instead of taking the surface edge (line 5)
+//   from the shoulder's end above it into the removed ground.
 TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
   const struct {
     const char* what;
@@ -338,6 +346,15 @@ TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
       {"mode 1 with curbs", 5.0,
        {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 0.5, .korvaGradings = false,
         .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5, .excavSlope = 1.5, .curbs = true}},
+      {"curbs beside unsuitable soil removed under fill slopes", 365.0,
+       {.symmetric = true, .rockDepth = 3.5, .erosion = false, .fillSlopes = true, .topsoil = 3, .unsuitable = 1,
+        .curbs = true}},
+      {"fill slopes beside topsoil and unsuitable soil removed in a step", 395.0,
+       {.symmetric = true, .rockDepth = 3.5, .groundStep = 1.0, .bump = 0.1, .fillSlopes = true, .topsoil = 2,
+        .unsuitable = 3}},
+      {"kind 3 beside unsuitable soil removed in a step", 365.0,
+       {.symmetric = true, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.1, .plasters = false, .slopeTops = true,
+        .fillSlopes = true, .topsoil = 3, .unsuitable = 2, .theoKind = 3}},
   };
   for (const auto& r : roads) {
     SCOPED_TRACE(r.what);
