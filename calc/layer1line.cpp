@@ -274,33 +274,12 @@ void FollowSurface(const Lines& l, int side) {
   }
 }
 
-// The point lies on the line within tol: on one of its segments, or anywhere along a vertical piece of
-// it. Line 0 has a single height at an offset only where it does not stand vertically there; at a curb
-// a search by offset meets the foot or the top of the curb depending on the side it comes from.
-bool LiesOnLine(const SfSectionLine* line, const SfSectionPoint* point, double tol) {
-  const double x = point->offset, y = point->height;
-  for (const SfSectionPoint* a = pSfSectLineGetFirstPt(line); a; a = pSfSectPtGetNext(a)) {
-    const SfSectionPoint* b = pSfSectPtGetNext(a);
-    if (!Defined(a)) continue;
-    if (!Defined(b)) {
-      if (SameOffset(a->offset, x, kSame) && std::fabs(a->height - y) < tol) return true;
-      continue;
-    }
-    const double lo = std::min(a->offset, b->offset), hi = std::max(a->offset, b->offset);
-    if (x < lo - kSame || x > hi + kSame) continue;
-    if (hi - lo <= kSame) {  // a vertical piece
-      if (y > std::min(a->height, b->height) - tol && y < std::max(a->height, b->height) + tol) return true;
-      continue;
-    }
-    const double t = (std::clamp(x, lo, hi) - a->offset) / (b->offset - a->offset);
-    if (std::fabs(a->height + t * (b->height - a->height) - y) < tol) return true;
-  }
-  return false;
-}
-
-// The point lies within tol of one of the line's segments (straight), or of a lone point of it: on a
-// vertical piece as on a steep one, as a step's wall may stand a few micrometres out of plumb.
-bool NearLine(const SfSectionLine* line, const SfSectionPoint* p, double tol) {
+// The point lies on the line within tol: within tol of one of its segments, or of a lone point of it.
+// Line 0 has a single height at an offset only where it does not stand vertically there (at a curb a
+// search by offset meets the foot or the top of the curb depending on the side it comes from), and a
+// step's wall may stand a few micrometres out of plumb, so that a height at the offset would miss it:
+// the distance to the segment counts.
+bool LiesOnLine(const SfSectionLine* line, const SfSectionPoint* p, double tol) {
   for (const SfSectionPoint* a = pSfSectLineGetFirstPt(line); a; a = pSfSectPtGetNext(a)) {
     if (!Defined(a)) continue;
     const SfSectionPoint* b = pSfSectPtGetNext(a);
@@ -322,7 +301,7 @@ const SfSectionPoint* FromSideLine(const SfSectionLine* sideLine, const SfSectio
   if (!sideLine || !Defined(e)) return nullptr;
   const Place place = PlaceAt(sideLine, e, side);
   if (place.on) return place.at;
-  if (line0 && NearLine(line0, e, kNear)) return nullptr;
+  if (line0 && LiesOnLine(line0, e, kNear)) return nullptr;
   return pSfSectLineFindOffsetInnermost(sideLine, e->offset, side);
 }
 

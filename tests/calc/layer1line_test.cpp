@@ -506,6 +506,23 @@ TEST(CorridorLine, AnEndOnLine0TakesLine5OnlyWhereLine5PassesThroughIt) {
   }
 }
 
+// A fill slope (7.01) ends at the foot of a wall dropping 1.0 to the bottom of a removal; line 5 ends
+// inside the fill and the excavation slope falling 0.5 from there meets the wall at (6, 7.5). With a
+// code 7 on line 0 the new end on line 0 goes and the side ends with line 5, as where the wall stands
+// plumb so where it stands 0.02 mm out of plumb (a height at the end's offset would miss the wall).
+TEST(CorridorLine, AnExcavationEndOnAWallOfLine0GoesWhetherTheWallStandsPlumbOrNot) {
+  for (float foot : {6.0f, 6.00002f}) {
+    SCOPED_TRACE(foot);
+    Road road;
+    road.ModeOne(-0.5, -0.5);
+    road.cs.AddTheo(0, vnt_test::BothSides({{0, 10.2f}, {3, 10, 10100}, {6, 8, 70100}, {foot, 7, 80100}}));
+    road.cs.AddTheo(73, vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}}));
+    road.cs.AddTheo(5, vnt_test::BothSides({{0, G}, {3, 9.5f, 10100}, {4, 8.5f, 70100}}));
+    road.Build();
+    ExpectXY(road.Line1(), vnt_test::BothSides({{0, 9.7f}, {3, 9.5f}, {4, 8.5f}}));
+  }
+}
+
 // A surfaces row that makes line 1 a one-point marker and reports it built.
 int MarkerSurface(SfDb* db, SfSection* section, const GrPolygonSet*, SfLayerId id, int, int, int) {
   SfSectionLine* line = pSfSectAddLineSorted(section, id);

@@ -338,7 +338,9 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
 //   line 5 leaves the fill through the step at the slope's foot and ends there, instead of running on
 //   above line 0 to where it would meet the ground;
 // - the same in superstructure mode 1, with curbs over unsuitable soil removed and without: the stone
-//   slope from the curb's top or the shoulder's end, which line 5 holds, ends on the step too;
+//   slope from the curb's top or the shoulder's end, which line 5 holds, ends on the step too; and
+//   where it ends inside the fill, the excavation slope from there meets the step's wall, a few
+//   micrometres out of plumb: that end goes, as on a plumb wall;
 // - theoretical kind 3 beside unsuitable soil removed in a step at the shoulder's end: the simpler
 //   corridor line ends with the pavement bottom on the step instead of taking the surface edge (line 5)
 //   from the shoulder's end above it into the removed ground.
@@ -360,6 +362,10 @@ TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
       {"fill slopes over topsoil removed to the ground", 5.0,
        {.symmetric = true, .groundLift = -3.0, .rockDepth = 3.5, .bump = 0.8, .fillSlopes = true, .topsoil = 3}},
       {"mode 1 with curbs on fill slopes over topsoil and unsuitable soil removed", 365.0,
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .groundStep = 1.0, .bump = 0.8, .fillSlopes = true,
+        .topsoil = 2, .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5,
+        .excavSlope = -0.2, .curbs = true}},
+      {"the same, the excavation slope meeting the step's wall", 555.0,
        {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .groundStep = 1.0, .bump = 0.8, .fillSlopes = true,
         .topsoil = 2, .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5,
         .excavSlope = -0.2, .curbs = true}},
