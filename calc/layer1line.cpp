@@ -15,6 +15,7 @@
 #include "design/pavementquery.h"
 #include "design/rangetables.h"
 #include "design/surfgen.h"
+#include "foundation/intersect.h"
 #include "roaddb/layerid.h"
 #include "roaddb/pointsearch.h"
 #include "roaddb/sectionedit.h"
@@ -158,6 +159,43 @@ void WalkBottom(const Lines& l, int side, bool underMedian) {
   }
 }
 
+// Where a point lies on a line at its offset. The line's defined points within kNear of the offset (one
+// point, or a vertical piece) are taken from the side's innermost outward: the point lies on them at
+// the first that equals it in height within kNear, or on the first piece between two of them that
+// holds its height (at is then the piece's inner end); a walk outward from the point goes on after at.
+// Lying on none of them (above or below the piece), at is the one nearest it in height. any is false
+// when the line has no point at the offset.
+struct Place {
+  bool any = false;
+  bool on = false;
+  const SfSectionPoint* at = nullptr;
+};
+Place PlaceAt(const SfSectionLine* line, const SfSectionPoint* p, int side) {
+  Place place;
+  if (!line || !Defined(p)) return place;
+  double nearest = 0.0;
+  const SfSectionPoint* before = nullptr;  // the previous defined point of the piece
+  for (const SfSectionPoint* q = pSfSectLineFindOffsetInnermostTol(line, p->offset, kNear, side);
+       q && SameOffset(q->offset, p->offset, kNear); q = pSfSectPtStepOut(q, side)) {
+    if (!Defined(q)) continue;
+    place.any = true;
+    const double h = p->height;
+    const double dist = std::fabs(static_cast<double>(q->height) - h);
+    const bool within = before && std::min(before->height, q->height) < h && h < std::max(before->height, q->height);
+    if (dist <= kNear || within) {
+      place.on = true;
+      place.at = dist <= kNear ? q : before;
+      return place;
+    }
+    if (!place.at || dist < nearest) {
+      place.at = q;
+      nearest = dist;
+    }
+    before = q;
+  }
+  return place;
+}
+
 // Step 3b, the walk of line 0 outward beyond e, switching onto lines 14 and 9 by shared codes.
 // The innermost point of each code of a line, so that a walk finds shared codes in constant time. A
 // line may hold a code twice (a plaster holds the slope top's code at the slope top and at the foot of
@@ -185,7 +223,19 @@ void FollowSurface(const Lines& l, int side) {
   const SfSectionLine* on = l.line0;
   bool switchedBack = false;
   const SfSectionPoint* q = pSfSectLineGetFirstPtOnSide(l.line0, side);
+  // Where line 0 stands vertically at the end's offset (a curb, the wall of a removal), the walk takes
+  // the piece from where the end lies on it, or from its point nearest the end: a point of the piece
+  // before that place would take line 1 down past the end and back up (or up and back down) at one
+  // offset.
+  const SfSectionPoint* e = EndOnSide(l.line1, side);
+  const Place start = PlaceAt(l.line0, e, side);
+  bool placed = !start.any;
   while (q) {
+    if (!placed && on == l.line0 && Defined(q) && SameOffset(q->offset, e->offset, kNear)) {
+      placed = true;
+      q = start.on ? pSfSectPtStepOut(start.at, side) : start.at;
+      continue;
+    }
     const SfSectionPoint* end = EndOnSide(l.line1, side);
     const bool inward = end && Outward(end->offset, q->offset, side);
     // Where the walk switches lines it goes on from the point it left, as the other line holds it:
@@ -224,51 +274,56 @@ void FollowSurface(const Lines& l, int side) {
   }
 }
 
-// The point lies on the line within tol: on one of its segments, or anywhere along a vertical piece of
-// it. Line 0 has a single height at an offset only where it does not stand vertically there; at a curb
-// a search by offset meets the foot or the top of the curb depending on the side it comes from.
-bool LiesOnLine(const SfSectionLine* line, const SfSectionPoint* point, double tol) {
-  const double x = point->offset, y = point->height;
+// The point lies on the line within tol: within tol of one of its segments, or of a lone point of it.
+// Line 0 has a single height at an offset only where it does not stand vertically there (at a curb a
+// search by offset meets the foot or the top of the curb depending on the side it comes from), and a
+// step's wall may stand a few micrometres out of plumb, so that a height at the offset would miss it:
+// the distance to the segment counts.
+bool LiesOnLine(const SfSectionLine* line, const SfSectionPoint* p, double tol) {
   for (const SfSectionPoint* a = pSfSectLineGetFirstPt(line); a; a = pSfSectPtGetNext(a)) {
-    const SfSectionPoint* b = pSfSectPtGetNext(a);
     if (!Defined(a)) continue;
-    if (!Defined(b)) {
-      if (SameOffset(a->offset, x, kSame) && std::fabs(a->height - y) < tol) return true;
-      continue;
-    }
-    const double lo = std::min(a->offset, b->offset), hi = std::max(a->offset, b->offset);
-    if (x < lo - kSame || x > hi + kSame) continue;
-    if (hi - lo <= kSame) {  // a vertical piece
-      if (y > std::min(a->height, b->height) - tol && y < std::max(a->height, b->height) + tol) return true;
-      continue;
-    }
-    const double t = (std::clamp(x, lo, hi) - a->offset) / (b->offset - a->offset);
-    if (std::fabs(a->height + t * (b->height - a->height) - y) < tol) return true;
+    const SfSectionPoint* b = pSfSectPtGetNext(a);
+    if (!Defined(b)) b = a;
+    if (dGeoSegmentDistSq(a->offset, a->height, b->offset, b->height, p->offset, p->height) <= tol * tol) return true;
   }
   return false;
 }
 
-// Step 3b. Line 5 is copied from the innermost of its points at e's offset, so that a vertical piece of
-// it there is copied on either side. Without an end point (line 1 has none on the side, or the
-// excavation slope met neither line 0's corridor nor the ground and its point went) the side ends
-// where it is: line 1 keeps what the side has so far (the pavement bottom and line 5 out to its end)
-// and line 0 is not followed. The other side is built all the same, and the line is finished as on
-// any section.
+// Where line 1 joins the side line (line 5) at its end e: the point of the side line after which its
+// points are copied, null where line 1 does not take it. Where e lies on the side line at its offset,
+// at the place e lies (so that neither a vertical piece of it before e nor e again is copied). Where the
+// side line passes e's offset elsewhere, at its innermost point there, as the lowest layer ends under
+// the start of the surface edges at the shoulder's outer end; but not where e lies on line 0: there the
+// layer has reached the surface (line 0 drops at the layer's edge, down a curb or the wall of a removal,
+// to where e lies), and the side line from a point above e runs outside line 0 from there.
+const SfSectionPoint* FromSideLine(const SfSectionLine* sideLine, const SfSectionLine* line0, const SfSectionPoint* e,
+                                   int side) {
+  if (!sideLine || !Defined(e)) return nullptr;
+  const Place place = PlaceAt(sideLine, e, side);
+  if (place.on) return place.at;
+  if (line0 && LiesOnLine(line0, e, kNear)) return nullptr;
+  return pSfSectLineFindOffsetInnermost(sideLine, e->offset, side);
+}
+
+// Step 3b. Line 5 is copied from where e lies on it at e's offset, its points there taken from the
+// innermost, so that a vertical piece of it there is copied on either side. Without an end point
+// (line 1 has none on the side, or the excavation slope met neither line 0's corridor nor the ground
+// and its point went) the side ends where it is: line 1 keeps what the side has so far (the pavement
+// bottom and line 5 out to its end) and line 0 is not followed. The other side is built all the same,
+// and the line is finished as on any section.
 void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* regions, const SfExcavSlope* excav) {
   const SfDesign* design = pSfDbGetDesign(db);
   SfSectionPoint* e = EndOnSide(l.line1, side);
-  bool fromLine5 = false;
-  if (e && l.line5) {
-    if (const SfSectionPoint* q = pSfSectLineFindOffsetInnermost(l.line5, e->offset, side)) {
-      fromLine5 = true;
-      for (q = pSfSectPtStepOut(q, side); q; q = pSfSectPtStepOut(q, side)) {
-        if (Defined(q)) e = AddCopy(l.line1, side, q);
-      }
+  const SfSectionPoint* from5 = FromSideLine(l.line5, l.line0, e, side);
+  const bool fromLine5 = from5 != nullptr;
+  if (fromLine5) {
+    for (const SfSectionPoint* q = pSfSectPtStepOut(from5, side); q; q = pSfSectPtStepOut(q, side)) {
+      if (Defined(q)) e = AddCopy(l.line1, side, q);
     }
   }
   const int mode = iSfDesignGetSuperstructMode(design);
   if (!boSfDesignTestBuildSetting(design, 0x40000) && mode != 1 && fromLine5) return;
-  if (mode == 1 && excav && e && l.line5 && pSfSectLineFindOffset(l.line5, e->offset)) {
+  if (mode == 1 && excav && e && fromLine5) {
     const double slope = dSfExcavSlopeGetExcav(excav, side);
     if (slope > -99998.0 && slope != 0.0) {
       e = SfXsBuildExtendToCorridor(db, regions, nullptr, l.line0, l.line1, slope, side);
@@ -449,8 +504,7 @@ void vSfXsBuildMode3Lines(SfSection* section, const SfLayerNameList* layerNames,
   }
   vSfSectLineCopyKeepId(line1, bottom);
   for (int side = 1; side <= 2; ++side) {
-    const SfSectionPoint* e = EndOnSide(line1, side);
-    const SfSectionPoint* q = e && sideLine ? pSfSectLineFindOffsetInnermost(sideLine, e->offset, side) : nullptr;
+    const SfSectionPoint* q = FromSideLine(sideLine, line0, EndOnSide(line1, side), side);
     if (!q) continue;
     for (q = pSfSectPtStepOut(q, side); q; q = pSfSectPtStepOut(q, side)) {
       if (Defined(q)) AddCopy(line1, side, q);

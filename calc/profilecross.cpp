@@ -228,6 +228,47 @@ int boSfXsBuildPtMoveToLine(const SfSectionLine* line, SfSectionPoint* point, in
   return 1;
 }
 
+int boSfXsBuildStretchLeavesLine(const GeoPoint2d* a, const GeoPoint2d* b, const SfSectionLine* line, double tol,
+                                 GeoPoint2d* out) {
+  if (!a || !b || !line) return 0;
+  LineHolder pair = PairLine(*a, *b);
+  if (!pair) return 0;
+  const SfSectionPoint* pa = pSfSectLineGetFirstPt(pair.get());
+  const SfSectionPoint* pb = pSfSectLineGetLastPt(pair.get());
+  struct Crossing {
+    GeoPoint2d x;
+    double along;                 // from a
+    const SfSectionPoint *p, *q;  // the line's segment
+  };
+  std::vector<Crossing> crossings;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
+    const SfSectionPoint* q = pSfSectPtGetNext(p);
+    GeoPoint2d x;
+    if (!Defined(p) || !Defined(q) || !boSfSectSegsIntersect(pa, pb, p, q, &x, tol)) continue;
+    const double along = std::hypot(x.x - a->x, x.y - a->y);
+    if (along > tol && std::hypot(x.x - b->x, x.y - b->y) > tol) crossings.push_back({x, along, p, q});
+  }
+  std::sort(crossings.begin(), crossings.end(), [](const Crossing& x, const Crossing& y) { return x.along < y.along; });
+  for (size_t i = 0; i < crossings.size(); ++i) {
+    const Crossing& c = crossings[i];
+    const GeoPoint2d& next = i + 1 < crossings.size() ? crossings[i + 1].x : *b;
+    const GeoPoint2d mid{(c.x.x + next.x) / 2.0, (c.x.y + next.y) / 2.0};
+    const double h = dSfSectLineHeightAtTol(line, static_cast<float>(mid.x), 1e-5);
+    if (h > kSfDefinedAbove && mid.y <= h + tol) continue;
+    GeoPoint2d at = c.x;
+    const double dx = static_cast<double>(c.q->offset) - c.p->offset;
+    const double dy = static_cast<double>(c.q->height) - c.p->height;
+    if (std::fabs(dy) > std::fabs(dx)) {
+      const SfSectionPoint* top = c.q->height > c.p->height ? c.q : c.p;
+      at.x = top->offset;
+      at.y = std::clamp(at.y, std::min<double>(c.p->height, c.q->height), std::max<double>(c.p->height, c.q->height));
+    }
+    if (out) *out = at;
+    return 1;
+  }
+  return 0;
+}
+
 int iSfXsBuildCountCrossings(const SfSectionLine* lineA, const SfSectionLine* lineB) {
   if (!lineA || !lineB) return 0;
   const double pad = 1e-6;

@@ -42,6 +42,16 @@ int boSfXsBuildXYSegCrossLineArc(const GeoPoint2d* a, const GeoPoint2d* b, const
 // Moves the point onto line where the segment from its inner neighbour to it crosses line (0.0005;
 // first unless side is 1). 1 when moved; 0 without an inner neighbour or a crossing.
 int boSfXsBuildPtMoveToLine(const SfSectionLine* line, SfSectionPoint* point, int side);
+// Where the straight stretch from a to b, which starts inside the body under the line (or on the line),
+// first leaves that body through the line: the crossing nearest a, more than tol from either end,
+// beyond which the stretch runs above the line, or where the line has no height (outward of its end),
+// up to its next crossing or to b. On a piece of the line steeper than it is wide (a step's wall, a few
+// micrometres wide or none) the point takes the offset of the piece's higher end, at the crossing's
+// height: at an offset between the piece's ends single precision would put it centimetres above or
+// below the piece (the offset's rounding times the piece's slope). 1 and *out when found; 0 when the
+// stretch stays under the line, or only touches it.
+int boSfXsBuildStretchLeavesLine(const GeoPoint2d* a, const GeoPoint2d* b, const SfSectionLine* line, double tol,
+                                 GeoPoint2d* out);
 // The number of pairs of straight segments, one of each line, that cross (iGeoSegmentsIntersect 1).
 int iSfXsBuildCountCrossings(const SfSectionLine* lineA, const SfSectionLine* lineB);
 // Signed distance of a plan point from the section's centre point along the section (direction plus

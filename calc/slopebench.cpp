@@ -8,6 +8,7 @@
 #include "calc/keypoints.h"
 #include "calc/owners.h"
 #include "calc/polycross.h"
+#include "calc/profilecross.h"
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
 #include "calc/sectlinefromhost.h"
@@ -28,9 +29,10 @@
 
 namespace {
 
-constexpr double kVertical = 1e30;  // the slope a vertical segment reads as
-constexpr double kDrop = 0.0005;    // two points of one offset nearer in height than this are no step
-constexpr double kOnSurface = 0.0005;  // a point this near line 0 lies on it (single precision at any height)
+constexpr double kVertical = 1e30;      // the slope a vertical segment reads as
+constexpr double kDrop = 0.0005;        // two points of one offset nearer in height than this are no step
+constexpr double kOnSurface = 0.0005;   // a point this near line 0 lies on it (single precision at any height)
+constexpr double kLeaveTol = 0.0005;    // a slope leaving the surface this near its ends does not leave it
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 bool DefinedValue(double v) { return v > kSfDefinedAbove; }
@@ -485,6 +487,12 @@ int iSfXsBuildTopsoilSlope(SfDb* db, SfSection* section, const GrPolygonSet* set
     GeoPoint2d fx;
     bool found = entry && boSfXsBuildPolygonCrossStretch(target, &x, &far, 0, 1, &fx);
     if (!found) found = boSfXsBuildPolygonCrossStretch(p99, &x, &far, 0, 1, &fx);
+    // The slope runs inside the road's body, under the surface line. Where it leaves the body through
+    // the surface line before it meets the polygon (the surface drops in a step at a fill slope's foot,
+    // where the soil under the fill is removed, and the slope reaches the removal's bottom only beyond
+    // the step), F is where it leaves: beyond, the slope would run in the air above the surface.
+    GeoPoint2d leaves;
+    if (found && boSfXsBuildStretchLeavesLine(&x, &fx, surfaceLine, kLeaveTol, &leaves)) fx = leaves;
     if (found) {
       SfSectionPoint* fBefore;
       if (reverse) fBefore = side == 1 ? px : pSfSectPtGetNext(px);  // F lies on the far side of X

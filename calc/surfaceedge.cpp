@@ -166,8 +166,18 @@ bool TieToTerrain(SfSectionLine* line5, SfSectionPoint* last, int side, int dir,
   const int moveSide = DirSide(dir);
   bool moved = (topsoil || unsuitable) && boSfXsBuildPtMoveToPolygon(polygon, t, moveSide, nullptr, 0, 0);
   if (!moved) moved = boSfXsBuildPtMoveToRegion99(regions, t, moveSide, 0);
-  if (!moved) vSfSectLineDeletePt(line5, t);
-  return moved;
+  if (!moved) {
+    vSfSectLineDeletePt(line5, t);
+    return false;
+  }
+  // The tie runs down inside the road's body, under line 0. Where it leaves the body through line 0
+  // before it meets the ground (line 0 drops in a step at a fill slope's foot, where the topsoil under
+  // the fill is removed to the ground, and the tie reaches the ground only beyond the step), it ends
+  // where it leaves: beyond, it would run in the air above the surface.
+  const GeoPoint2d from = SfSectPtXY(last), to = SfSectPtXY(t);
+  GeoPoint2d leaves;
+  if (boSfXsBuildStretchLeavesLine(&from, &to, line0, kCrossTol, &leaves)) SetXY(t, leaves);
+  return true;
 }
 
 // Appends to line 5 beyond last the layer's points lying beyond last's offset in the direction, up to

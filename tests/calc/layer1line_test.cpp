@@ -393,6 +393,136 @@ TEST(CorridorLine, AnExcavationEndOnACurbOfLine0GoesOnBothSides) {
              vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}, {4.5f, 10.1f, 10201}}));
 }
 
+// The line's offsets and heights are those of the rows, codes aside.
+void ExpectXY(const SfSectionLine* line, const std::vector<P>& rows) {
+  const std::vector<P> got = vnt_test::RowsOf(line);
+  std::string dump;
+  for (const P& r : got) dump += "(" + std::to_string(r.offset) + "," + std::to_string(r.height) + ")";
+  ASSERT_EQ(got.size(), rows.size()) << dump;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_NEAR(got[i].offset, rows[i].offset, 1e-4) << i << dump;
+    EXPECT_NEAR(got[i].height, rows[i].height, 1e-4) << i << dump;
+  }
+}
+
+// Line 0 steps straight up at the shoulder's outer end (a curb, foot 9.95, top 10.1) and falls to a
+// ditch beyond it. The walk along line 0 from the end of the pavement bottom takes the curb from where
+// that end lies on it: from the top, the walk goes on outward without the foot (which would drop line 1
+// 0.15 and climb back at one offset); from the curb's face, up to the top; from under the foot, up the
+// whole curb. So too in superstructure mode 1, where the excavation slope from line 5's end at the
+// curb's top meets line 0 at once. The section is mirror-symmetric: the line is too.
+TEST(CorridorLine, ACurbAtTheEndOfThePavementBottomIsTakenFromWhereTheEndLies) {
+  struct Case {
+    const char* what;
+    bool modeOne;
+    float end;               // height of the pavement bottom's outer point at the curb
+    std::vector<P> line1;    // right side, mirrored
+  };
+  const std::vector<P> inner = {{0, 9.7f}, {3, 9.5f}, {4.5f, 9.45f}};
+  auto with = [&](std::vector<P> rest) {
+    std::vector<P> rows = inner;
+    rows.insert(rows.end(), rest.begin(), rest.end());
+    return rows;
+  };
+  const Case cases[] = {
+      {"at the curb's top", false, 10.1f, with({{4.5f, 10.1f}, {6, 9.2f}, {9, 11}})},
+      {"a rounding above the curb's top", false, 10.1004f, with({{4.5f, 10.1004f}, {6, 9.2f}, {9, 11}})},
+      {"on the curb's face", false, 10.0f, with({{4.5f, 10.0f}, {4.5f, 10.1f}, {6, 9.2f}, {9, 11}})},
+      {"under the curb's foot", false, 9.45f, with({{4.5f, 9.95f}, {4.5f, 10.1f}, {6, 9.2f}, {9, 11}})},
+      {"at the curb's top in mode 1", true, 10.1f, with({{4.5f, 10.1f}, {4.5f, 10.1f}, {6, 9.2f}, {9, 11}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Road road;
+    if (c.modeOne) {
+      road.ModeOne(1.5, 1.5);
+      road.cs.AddTheo(5, {{-4.5f, c.end, -40100}, {0, G}, {4.5f, c.end, 40100}});
+    }
+    road.cs.AddTheo(0, vnt_test::BothSides({{0, 10.2f}, {3, 10, 10100}, {4.5f, 9.95f, 10200}, {4.5f, 10.1f, 39901},
+                                            {6, 9.2f, 40100}, {9, 11, 60000}}));
+    std::vector<P> bottom = {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}};
+    if (c.end != 9.45f) bottom.push_back({4.5f, c.end, 10201});
+    road.cs.AddTheo(73, vnt_test::BothSides(bottom));
+    road.Build();
+    ExpectXY(road.Line1(), vnt_test::BothSides(c.line1));
+  }
+}
+
+// Line 1 goes on along line 5 from the end of the pavement bottom. Where line 0 ends at the shoulder's
+// outer end, the lowest layer ends under it and line 5 (the surface edges, tied to the ground) starts
+// there: line 1 takes line 5 from that offset, as the side of the fill. Where line 0 drops straight
+// down from a curb's top to the bottom of a removal beside the road instead, and the lowest layer,
+// graded up the curb, ends there too, the layer's end lies on line 0 and not on line 5 (which runs 1:1
+// down from the curb's foot into the removed ground): line 1 does not take line 5 from there (it would
+// climb from the removal's bottom into the air and fall back) but goes on along line 0, as far as line
+// 0 goes. Where the end lies on line 5 too, on a vertical piece of it, line 5 goes on from there. The
+// section is mirror-symmetric: the line is too.
+TEST(CorridorLine, AnEndOnLine0TakesLine5OnlyWhereLine5PassesThroughIt) {
+  struct Case {
+    const char* what;
+    std::vector<P> line0;   // right side, mirrored
+    std::vector<P> bottom;  // right side, mirrored
+    std::vector<P> line5;   // right side, mirrored
+    std::vector<P> line1;   // right side, mirrored
+  };
+  const std::vector<P> curbAndWall = {{0, 10.2f}, {3, 10, 10100}, {4.5f, 9.95f, 10200}, {4.5f, 10.1f, 39901},
+                                      {4.5f, 9.0f, 80100}};
+  const std::vector<P> upTheCurb = {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}, {4.5f, 9.6f, 39901},
+                                    {4.5f, 9.0f, 80100}};
+  const std::vector<P> toTheWall = {{0, 9.7f}, {3, 9.5f}, {4.5f, 9.45f}, {4.5f, 9.6f}, {4.5f, 9.0f}};
+  const std::vector<P> edge = {{4.5f, 9.95f, 10200}, {4.6f, 9.85f, 10201}, {5.6f, 8.85f, 70100}};
+  auto plus = [](std::vector<P> rows, const std::vector<P>& more) {
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+  };
+  const Case cases[] = {
+      {"line 0 ending at the shoulder",
+       {{0, 10.2f}, {3, 10, 10100}, {4.5f, 9.95f, 10200}},
+       {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}},
+       edge,
+       {{0, 9.7f}, {3, 9.5f}, {4.5f, 9.45f}, {4.6f, 9.85f}, {5.6f, 8.85f}}},
+      {"a wall ending line 0", curbAndWall, upTheCurb, edge, toTheWall},
+      {"a removal's bottom beyond the wall", plus(curbAndWall, {{6, 8.8f, 80900}}), upTheCurb, edge,
+       plus(toTheWall, {{6, 8.8f}})},
+      {"the end on a vertical piece of line 5", curbAndWall, upTheCurb,
+       {{4.5f, 9.95f, 10200}, {4.5f, 8.9f, 10201}, {5.5f, 8.5f, 10202}}, plus(toTheWall, {{4.5f, 8.9f}, {5.5f, 8.5f}})},
+      // Without a curb the wall drops from the shoulder's end, and the layer ends on it; so too where
+      // the wall stands 0.02 mm out of plumb.
+      {"a wall at the shoulder", {{0, 10.2f}, {3, 10, 10100}, {4.5f, 9.95f, 10200}, {4.5f, 9.0f, 80100}},
+       {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}}, edge,
+       {{0, 9.7f}, {3, 9.5f}, {4.5f, 9.45f}, {4.5f, 9.0f}}},
+      {"a wall out of plumb", {{0, 10.2f}, {3, 10, 10100}, {4.5f, 9.95f, 10200}, {4.50002f, 9.0f, 80100}},
+       {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}}, edge,
+       {{0, 9.7f}, {3, 9.5f}, {4.5f, 9.45f}, {4.50002f, 9.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Road road;
+    road.cs.AddTheo(0, vnt_test::BothSides(c.line0));
+    road.cs.AddTheo(73, vnt_test::BothSides(c.bottom));
+    road.cs.AddTheo(5, vnt_test::BothSides(plus({{0, G}}, c.line5)));
+    road.Build();
+    ExpectXY(road.Line1(), vnt_test::BothSides(c.line1));
+  }
+}
+
+// A fill slope (7.01) ends at the foot of a wall dropping 1.0 to the bottom of a removal; line 5 ends
+// inside the fill and the excavation slope falling 0.5 from there meets the wall at (6, 7.5). With a
+// code 7 on line 0 the new end on line 0 goes and the side ends with line 5, as where the wall stands
+// plumb so where it stands 0.02 mm out of plumb (a height at the end's offset would miss the wall).
+TEST(CorridorLine, AnExcavationEndOnAWallOfLine0GoesWhetherTheWallStandsPlumbOrNot) {
+  for (float foot : {6.0f, 6.00002f}) {
+    SCOPED_TRACE(foot);
+    Road road;
+    road.ModeOne(-0.5, -0.5);
+    road.cs.AddTheo(0, vnt_test::BothSides({{0, 10.2f}, {3, 10, 10100}, {6, 8, 70100}, {foot, 7, 80100}}));
+    road.cs.AddTheo(73, vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}}));
+    road.cs.AddTheo(5, vnt_test::BothSides({{0, G}, {3, 9.5f, 10100}, {4, 8.5f, 70100}}));
+    road.Build();
+    ExpectXY(road.Line1(), vnt_test::BothSides({{0, 9.7f}, {3, 9.5f}, {4, 8.5f}}));
+  }
+}
+
 // A surfaces row that makes line 1 a one-point marker and reports it built.
 int MarkerSurface(SfDb* db, SfSection* section, const GrPolygonSet*, SfLayerId id, int, int, int) {
   SfSectionLine* line = pSfSectAddLineSorted(section, id);
@@ -469,6 +599,38 @@ TEST(Kind3CorridorLine, AVerticalPieceOfTheSideLineIsTakenOnBothSides) {
   road.Build();
   ExpectRows(road.cs.Theo(1), vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}, {3, 9.499f, 10101},
                                                    {4.5f, 8.7f, 30100}, {6, 8, 70100}}));
+}
+
+// Line 0 drops straight down at the shoulder's outer end to the bottom of a removal; the pavement
+// bottom ends on that drop, below the side line's point there (the surface edge running 1:1 down from
+// the shoulder's end into the removed ground). A bottom end on line 0 takes the side line only where
+// the side line passes through it: here the line ends with the bottom. Where the bottom ends on the
+// side line, or under it where line 0 ends at the shoulder, the side line goes on.
+TEST(Kind3CorridorLine, ABottomEndOnLine0TakesTheSideLineOnlyWhereItPassesThroughIt) {
+  const struct {
+    const char* what;
+    float wall;            // line 0's height at the foot of its drop at 4.5 (none: line 0 ends above)
+    float end;             // the bottom's outer height at 4.5
+    std::vector<P> line1;  // right side, mirrored
+  } cases[] = {
+      {"on the wall below the side line", 9.0f, 9.45f, {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}}},
+      {"on the side line", 9.0f, 9.95f,
+       {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.95f, 10200}, {4.6f, 9.85f, 10201}, {5.6f, 8.85f, 70100}}},
+      {"under the side line's start, line 0 ending there", 0.0f, 9.45f,
+       {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}, {4.6f, 9.85f, 10201}, {5.6f, 8.85f, 70100}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Kind3Road road;
+    pSfLayerNamesNew(road.names, nullptr)->id = lSfLayerIdMake(3, 5);
+    std::vector<P> line0 = {{0, 10.2f}, {3, 10, 10100}, {4.5f, 9.95f, 10200}};
+    if (c.wall > 0.0f) line0.push_back({4.5f, c.wall, 80100});
+    road.cs.AddTheo(0, vnt_test::BothSides(line0));
+    road.cs.AddTheo(73, vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, c.end, 10200}}));
+    road.cs.AddTheo(5, vnt_test::BothSides({{0, G}, {4.5f, 9.95f, 10200}, {4.6f, 9.85f, 10201}, {5.6f, 8.85f, 70100}}));
+    road.Build();
+    ExpectRows(road.cs.Theo(1), vnt_test::BothSides(c.line1));
+  }
 }
 
 TEST(Kind3CorridorLine, InnerPointsOfTheSurfaceCloseAPavementGapAtTheCentre) {

@@ -239,6 +239,45 @@ TEST(TopsoilSlope, ASlopeEndOutsideTheTopsoilBottomIsMovedOntoIt) {
              {{0, G}, {5, 6, 30000}, {6.22222f, 4.77778f}, {7.69231f, 3.30769f, 40100}, {7.69231f, G}});
 }
 
+// The same slope where the surface drops in a step at a fill slope's foot, down to the topsoil bottom:
+// where the slope meets the topsoil bottom under the fill, it ends there; where it would meet it only
+// beyond the step, it leaves the road's body through the step and ends on it, not in the air above
+// the removed topsoil.
+TEST(TopsoilSlope, ASlopeLeavingTheSurfaceThroughAStepEndsOnIt) {
+  const struct {
+    const char* what;
+    float foot;      // the offset of the fill slope's foot and of the step under it
+    GeoPoint2d end;  // where the slope ends
+  } cases[] = {
+      {"the step beyond the slope's end", 8.0f, {7.69231, 3.30769}},
+      {"the step before it", 7.0f, {7.0, 4.0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SlopeRoad road;
+    SfDesign* d = pSfDbGetDesign(road.cs.db);
+    SfTopsoilRemovals* table = SfTopsoilRemovalsCreate();
+    SfTopsoilRemoval* e = pSfTopsoilRemovalInsert(table, 0.0);
+    e->to = 200.0;
+    e->criteria = 1;
+    vSfDesignSetTopsoilRemovals(d, table);
+    auto set = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(set.get(), 21, vnt_test::Box(-50, 1, 50, 6));
+    vnt_test::AddRegion(set.get(), 96, {{-50, -20}, {50, -20}, {50, 5}, {-50, 1}});
+    const float bottom = 1.0f + (c.foot + 50.0f) * 0.04f;  // the topsoil bottom under the step
+    SfSectionLine* surface = road.cs.AddTheo(
+        0, {{0, 6}, {5, 6, 30000}, {6, 5.5f, 40100}, {c.foot, 5.2f, 70100}, {c.foot, bottom, 80100}});
+    const SfSectionPoint* a = pSfSectPtGetNext(pSfSectLineGetFirstPt(surface));
+    Line layer({{0, 5}, {4, 5}, {6, 4.8f}});
+    GeoPoint2d x{};
+    ASSERT_EQ(iSfXsBuildTopsoilSlope(road.cs.db, road.cs.section, set.get(), 1, a, layer.At(2), 2, 1, &x, -1.0,
+                                     surface, 0),
+              1);
+    const float ex = static_cast<float>(c.end.x), ey = static_cast<float>(c.end.y);
+    ExpectRows(road.cs.Theo(5), {{0, G}, {5, 6, 30000}, {6.22222f, 4.77778f}, {ex, ey, 40100}, {ex, G}});
+  }
+}
+
 // Without removal entries the slope ends on the ground: from the crossing X above it, on to where it
 // meets the ground's top, also within a millimetre of the ground's highest point (3.0005 at 10; the
 // slope meets the ground at (7.9997, 3.0003)). So at any height.

@@ -219,6 +219,37 @@ TEST(SurfaceEdgeLine, TerrainTieOnlyFromAboveTheGround) {
   }
 }
 
+// Line 0 falls 0.4 outward from the edge point (3.5, 10) to a fill slope's foot (4.5, 9.6) and drops
+// there straight down through the removed topsoil to the ground (4.5, 9.3), which falls 0.05 outward.
+// The tie falls from the lowest layer's edge (3.8, 9.7). Where it meets the ground under the fill, or
+// at the step's foot, it ends there; where it would meet the ground only beyond the step, it leaves the
+// road's body through the step and ends there: beyond, it would run in the air above line 0.
+TEST(SurfaceEdgeLine, TerrainTieEndsWhereItLeavesTheSurface) {
+  const struct {
+    const char* what;
+    double slope;    // of the tie
+    GeoPoint2d end;  // line 5's outer point
+  } cases[] = {
+      {"under the fill", 1.0, {3.975 / 0.95, 9.7 - (3.975 / 0.95 - 3.8)}},
+      {"at the step's foot", 4.0 / 7.0, {4.5, 9.3}},
+      {"beyond the step", 0.5, {4.5, 9.35}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EdgeRoad road(5.0f);
+    road.cs.AddTheo(0, {{-3.5f, 10, -10100}, {0, 10}, {3.5f, 10, 10100}, {4.5f, 9.6f, 70100}, {4.5f, 9.3f, 80100}});
+    road.Edge(10100, 2, 1.0);
+    vSfPavementPackageSetUseSurfEdge(road.package, 2, 1);
+    vSfPavementPackageSetEdgeToTerrain(road.package, 2, 1);
+    vSfPavementPackageSetEdgeTerrSlope(road.package, 2, c.slope);
+    vnt_test::AddRegion(road.regions.get(), 99, {{-50, -20}, {50, -20}, {50, 7.025}, {0, 9.525}, {-50, 7.025}});
+    vSfDesignSetBuildSettings(road.design, 4);
+    road.Build();
+    const P end{static_cast<float>(c.end.x), static_cast<float>(c.end.y), iSfCodeMakeSide(7, 1, 0, 2)};
+    ExpectRows(road.cs.Theo(5), {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.8f, 9.7f, 10102}, end});
+  }
+}
+
 TEST(CutLayersAtEdges, LayersEndOnTheOuterEdgeRuns) {
   EdgeRoad road(5.0f);
   road.cs.AddTheo(50, {{-5, 9.9f, -10101}, {-3.5f, 9.9f, -10100}, {0, 9.9f}, {3.5f, 9.9f, 10100}, {5, 9.9f, 10101}});

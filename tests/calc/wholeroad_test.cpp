@@ -422,4 +422,69 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
   }
 }
 
+// Line 1 runs under the road's structure and along its slopes, never above line 0 and without a notch
+// line 0 has not, on mirror-symmetric roads drawn at random whose sections showed otherwise; each is
+// built with two sections, the second at the chainage:
+// - superstructure mode 1 with curbs: the pavement layers end at the curb's top, from where line 1
+//   goes on along line 0 outward without dropping to the curb's foot and climbing back;
+// - curbs beside unsuitable soil removed under fill slopes: line 0 drops straight from the curb's top
+//   to the removal's bottom, where the lowest layer ends; line 1 ends there too instead of climbing
+//   along the surface edges (line 5) into the removed ground;
+// - the same without curbs, line 0 dropping from the shoulder's end and the lowest layer ending on that
+//   drop: line 1 goes down it to the removal's bottom;
+// - fill slopes over topsoil removed to the ground: the lowest layer's edge tied to the ground along
+//   line 5 leaves the fill through the step at the slope's foot and ends there, instead of running on
+//   above line 0 to where it would meet the ground;
+// - the same in superstructure mode 1, with curbs over unsuitable soil removed and without: the stone
+//   slope from the curb's top or the shoulder's end, which line 5 holds, ends on the step too; and
+//   where it ends inside the fill, the excavation slope from there meets the step's wall, a few
+//   micrometres out of plumb: that end goes, as on a plumb wall;
+// - theoretical kind 3 beside unsuitable soil removed in a step at the shoulder's end: the simpler
+//   corridor line ends with the pavement bottom on the step instead of taking the surface edge (line 5)
+//   from the shoulder's end above it into the removed ground.
+TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
+  const struct {
+    const char* what;
+    double chainage;
+    GenRoadOptions options;
+  } roads[] = {
+      {"mode 1 with curbs", 5.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 0.5, .korvaGradings = false,
+        .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5, .excavSlope = 1.5, .curbs = true}},
+      {"curbs beside unsuitable soil removed under fill slopes", 365.0,
+       {.symmetric = true, .rockDepth = 3.5, .erosion = false, .fillSlopes = true, .topsoil = 3, .unsuitable = 1,
+        .curbs = true}},
+      {"fill slopes beside topsoil and unsuitable soil removed in a step", 395.0,
+       {.symmetric = true, .rockDepth = 3.5, .groundStep = 1.0, .bump = 0.1, .fillSlopes = true, .topsoil = 2,
+        .unsuitable = 3}},
+      {"fill slopes over topsoil removed to the ground", 5.0,
+       {.symmetric = true, .groundLift = -3.0, .rockDepth = 3.5, .bump = 0.8, .fillSlopes = true, .topsoil = 3}},
+      {"mode 1 with curbs on fill slopes over topsoil and unsuitable soil removed", 365.0,
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .groundStep = 1.0, .bump = 0.8, .fillSlopes = true,
+        .topsoil = 2, .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5,
+        .excavSlope = -0.2, .curbs = true}},
+      {"the same, the excavation slope meeting the step's wall", 555.0,
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .groundStep = 1.0, .bump = 0.8, .fillSlopes = true,
+        .topsoil = 2, .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5,
+        .excavSlope = -0.2, .curbs = true}},
+      {"mode 1 on fill slopes over topsoil removed to the ground", 275.0,
+       {.symmetric = true, .groundLift = -3.0, .rockDepth = 1.5, .surfaceEdges = false, .erosion = false,
+        .fillSlopes = true, .topsoil = 3, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0,
+        .excavSlope = 1.5}},
+      {"kind 3 beside unsuitable soil removed in a step", 365.0,
+       {.symmetric = true, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.1, .plasters = false, .slopeTops = true,
+        .fillSlopes = true, .topsoil = 3, .unsuitable = 2, .theoKind = 3}},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.what);
+    GenRoadOptions options = r.options;
+    options.sections = 2;
+    options.spacing = r.chainage / 1.5;
+    Built b(options);
+    ASSERT_TRUE(b.ok);
+    for (const std::string& fault : vnt_test::NotchFaults(b.road.db())) ADD_FAILURE() << fault;
+    for (const std::string& fault : vnt_test::AboveSurfaceFaults(b.road.db())) ADD_FAILURE() << fault;
+  }
+}
+
 }  // namespace
