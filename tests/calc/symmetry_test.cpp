@@ -1,6 +1,6 @@
 // Whole roads that are mirror-symmetric in every table and in their ground rebuild, through the driver,
 // into mirror-symmetric sections (support/roadcompare.h says how lines are compared with their mirror
-// images).
+// images), with no notch in a computed line and nothing above line 0 (support/roadchecks.h).
 //
 // Each variant of the generated road reaches other stages, or other ways through them, and names the
 // lines it must build somewhere, so that a variant that quietly stops reaching its stage fails too.
@@ -18,6 +18,7 @@
 #include "roaddb/sectionset.h"
 #include "roaddb/sfdb.h"
 #include "support/genroad.h"
+#include "support/roadchecks.h"
 #include "support/roadcompare.h"
 
 namespace {
@@ -277,6 +278,10 @@ TEST(Symmetry, SymmetricRoadsRebuildIntoMirroredSections) {
       EXPECT_TRUE(Line0Holds(road, v.line0Major)) << "code major " << v.line0Major;
     }
     for (const std::string& fault : vnt_test::MirrorFaults(road)) ADD_FAILURE() << fault;
+    // Nor may a computed line of any variant hold a notch, or line 1, a covering or a layer rise above
+    // line 0.
+    for (const std::string& fault : vnt_test::NotchFaults(road.db())) ADD_FAILURE() << fault;
+    for (const std::string& fault : vnt_test::AboveSurfaceFaults(road.db())) ADD_FAILURE() << fault;
   }
 }
 
