@@ -166,9 +166,10 @@ void WalkBottom(const Lines& l, int side, bool underMedian) {
 // Lying on none of them (above or below the piece), at is the one nearest it in height. any is false
 // when the line has no point at the offset.
 struct Place {
-  bool any = false;
-  bool on = false;
-  const SfSectionPoint* at = nullptr;
+  bool any = false;    // line 0 has points at the end's offset
+  bool on = false;     // the end lies on them: at one of them, or between two
+  bool exact = false;  // ... at `at` itself
+  const SfSectionPoint* at = nullptr;  // the point it lies at, the one before the place, or the nearest
 };
 Place PlaceAt(const SfSectionLine* line, const SfSectionPoint* p, int side) {
   Place place;
@@ -184,7 +185,8 @@ Place PlaceAt(const SfSectionLine* line, const SfSectionPoint* p, int side) {
     const bool within = before && std::min(before->height, q->height) < h && h < std::max(before->height, q->height);
     if (dist <= kNear || within) {
       place.on = true;
-      place.at = dist <= kNear ? q : before;
+      place.exact = dist <= kNear;
+      place.at = place.exact ? q : before;
       return place;
     }
     if (!place.at || dist < nearest) {
@@ -233,17 +235,21 @@ void FollowSurface(const Lines& l, int side) {
   while (q) {
     if (!placed && on == l.line0 && Defined(q) && SameOffset(q->offset, e->offset, kNear)) {
       placed = true;
-      q = start.on ? pSfSectPtStepOut(start.at, side) : start.at;
+      // The point the end lies at is still met (it is the end, and may be where a covering shares
+      // its code); after a place between two points the walk goes on from the second.
+      q = start.on && !start.exact ? pSfSectPtStepOut(start.at, side) : start.at;
       continue;
     }
     const SfSectionPoint* end = EndOnSide(l.line1, side);
     const bool inward = end && Outward(end->offset, q->offset, side);
     // Where the walk switches lines it goes on from the point it left, as the other line holds it:
     // each line's copy is rounded to single precision on its own, so the two part by 0.0001 and more
-    // at heights above 1000, and a point that near line 1's end is no new point.
+    // at heights above 1000, and a point that near line 1's end is no new point. It is still the
+    // point the walk passes: line 1's end standing on it (the lowest layer closed down to the ditch's
+    // bottom beside a curb) switches onto a covering that shares its code as a copy of it would.
     const bool same = end && boSfSectPtEqual(end, q, kAtEnd);
-    if (!inward && !same && Defined(q)) {
-      AddCopy(l.line1, side, q);
+    if (!inward && Defined(q)) {
+      if (!same) AddCopy(l.line1, side, q);
       const SfCode code = iSfSectPtGetCode(q);
       const SfSectionPoint* at14 = !switchedBack && on != l.line14 ? Find(codes14, code) : nullptr;
       const SfSectionPoint* at9 = !at14 && on != l.line14 && on != l.line9 ? Find(codes9, code) : nullptr;

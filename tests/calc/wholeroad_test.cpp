@@ -474,6 +474,9 @@ TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
       {"kind 3 beside unsuitable soil removed in a step", 365.0,
        {.symmetric = true, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.1, .plasters = false, .slopeTops = true,
         .fillSlopes = true, .topsoil = 3, .unsuitable = 2, .theoKind = 3}},
+      {"curbs, the lowest layer closed down to the ditch where the erosion protection starts", 185.0,
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 1.0, .bump = 0.8,
+        .korvaGradings = false, .surfaceEdges = false, .curbs = true}},
   };
   for (const auto& r : roads) {
     SCOPED_TRACE(r.what);
