@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "calc/profilecross.h"
 #include "calc/profilerepair.h"
@@ -219,9 +220,38 @@ const SfSectionPoint* Find(const CodeIndex& index, SfCode code) {
   return it == index.end() ? nullptr : it->second;
 }
 
+// A covering's point of a code answers to a point of line 0 only where that is the point of line 0
+// nearest it: line 0 may hold a code more than once (each rock bench numbers its points from 5.99.01
+// again), and the points a covering takes from the rock surface carry codes counted on from its
+// point before, which line 0 may hold elsewhere. Line 0's points by offset, for that test.
+class NearestPoints {
+ public:
+  explicit NearestPoints(const SfSectionLine* line) {
+    for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p))
+      if (Defined(p)) pts_.push_back(p);
+    std::sort(pts_.begin(), pts_.end(), [](const SfSectionPoint* a, const SfSectionPoint* b) { return a->offset < b->offset; });
+  }
+  // Whether no point lies nearer the other line's point than q.
+  bool Nearest(const SfSectionPoint* q, const SfSectionPoint* other) const {
+    const GeoPoint2d o = SfSectPtXY(other), at = SfSectPtXY(q);
+    const double d = dGeoDistance(&at, &o);
+    auto it = std::lower_bound(pts_.begin(), pts_.end(), o.x - d,
+                               [](const SfSectionPoint* p, double x) { return p->offset < x; });
+    for (; it != pts_.end() && (*it)->offset <= o.x + d; ++it) {
+      const GeoPoint2d p = SfSectPtXY(*it);
+      if (*it != q && dGeoDistance(&p, &o) < d) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::vector<const SfSectionPoint*> pts_;  // by rising offset
+};
+
 void FollowSurface(const Lines& l, int side) {
   const CodeIndex codes14 = IndexCodes(l.line14);
   const CodeIndex codes9 = IndexCodes(l.line9);
+  const NearestPoints points0(l.line0);
   const SfSectionLine* on = l.line0;
   bool switchedBack = false;
   const SfSectionPoint* q = pSfSectLineGetFirstPtOnSide(l.line0, side);
@@ -251,8 +281,11 @@ void FollowSurface(const Lines& l, int side) {
     if (!inward && Defined(q)) {
       if (!same) AddCopy(l.line1, side, q);
       const SfCode code = iSfSectPtGetCode(q);
+      auto answers = [&](const SfSectionPoint* at) { return at && (on != l.line0 || points0.Nearest(q, at)); };
       const SfSectionPoint* at14 = !switchedBack && on != l.line14 ? Find(codes14, code) : nullptr;
+      if (!answers(at14)) at14 = nullptr;
       const SfSectionPoint* at9 = !at14 && on != l.line14 && on != l.line9 ? Find(codes9, code) : nullptr;
+      if (!answers(at9)) at9 = nullptr;
       if (at14) {
         on = l.line14;
         q = at14;

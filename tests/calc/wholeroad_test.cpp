@@ -477,6 +477,10 @@ TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
       {"curbs, the lowest layer closed down to the ditch where the erosion protection starts", 185.0,
        {.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 1.0, .bump = 0.8,
         .korvaGradings = false, .surfaceEdges = false, .curbs = true}},
+      {"two rock benches coded alike, the protection's rock points coded on from a bench's", 1455.0,
+       {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8, .surfaceEdges = false,
+        .slopeTops = true, .rockCut = true, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0,
+        .excavSlope = -0.2, .curbs = true}},
   };
   for (const auto& r : roads) {
     SCOPED_TRACE(r.what);
