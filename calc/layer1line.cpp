@@ -559,8 +559,15 @@ void vSfXsBuildMode3Lines(SfSection* section, const SfLayerNameList* layerNames,
     }
   }
   for (int side = 1; side <= 2; ++side) {
+    // Line 0 fills in from line 1's innermost point of the side to the centre. Where that point is a
+    // defined centre point, the pavement bottom already reaches the centre on that side: line 0's points
+    // between it and its outward neighbour would take line 1 up to the surface in mid-pavement and back.
+    // Only a gap point at the centre gives way to its outward neighbour.
     SfSectionPoint* i = pSfSectLineGetFirstPtOnSide(line1, side);
-    if (i && SameOffset(i->offset, 0.0, kSame)) i = pSfSectPtStepOut(i, side);
+    if (i && SameOffset(i->offset, 0.0, kSame)) {
+      if (Defined(i)) continue;
+      i = pSfSectPtStepOut(i, side);
+    }
     if (!i) continue;
     const double limit = side == 1 ? i->offset + kNear : i->offset - kNear;
     SfSectionPoint* prev = i;

@@ -652,4 +652,27 @@ TEST(Kind3CorridorLine, InnerPointsOfTheSurfaceCloseAPavementGapAtTheCentre) {
   }
 }
 
+// A pavement bottom that reaches the centre (its centre point defined) leaves no gap there: line 0's
+// lane edges between the centre and the bottom's next point stay out of line 1, which would otherwise
+// rise to the surface in mid-pavement and drop back. A gap point at the centre still lets them in.
+TEST(Kind3CorridorLine, ABottomReachingTheCentreTakesNoSurfacePointsBesideIt) {
+  const std::vector<P> surface = vnt_test::BothSides({{0, 10.2f}, {3.5f, 10.1f, 10100}, {4.5f, 10.05f, 10200}});
+  const struct {
+    const char* what;
+    bool centreGap;         // the bottom's centre point is a gap point
+    std::vector<P> line1;   // right side, mirrored
+  } cases[] = {
+      {"a defined centre point", false, {{0, 9.4f}, {4.1f, 9.2f, 10100}, {4.5f, 9.25f, 10200}}},
+      {"a gap at the centre", true, {{0, G}, {3.5f, 10.1f, 10100}, {4.1f, 9.2f, 10101}, {4.5f, 9.25f, 10200}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Kind3Road road;
+    road.cs.AddTheo(0, surface);
+    road.cs.AddTheo(73, vnt_test::BothSides({{0, c.centreGap ? G : 9.4f}, {4.1f, 9.2f, 10100}, {4.5f, 9.25f, 10200}}));
+    road.Build();
+    ExpectRows(road.cs.Theo(1), vnt_test::BothSides(c.line1));
+  }
+}
+
 }  // namespace
