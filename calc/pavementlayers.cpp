@@ -74,6 +74,14 @@ bool OutwardSlope(const SfSectionPoint* a, const SfSectionPoint* b, int side, do
   return true;
 }
 double Outward(int side) { return side == 1 ? -1.0 : 1.0; }
+// The outward slope of the layer's first slanted piece inward of b (b's own inner piece first), within
+// b's run of defined points.
+bool SlopeBeforeStep(const SfSectionPoint* b, int side, double* slope) {
+  for (const SfSectionPoint* a = b ? pSfSectPtStepIn(b, side) : nullptr; Defined(a) && Defined(b);
+       b = a, a = pSfSectPtStepIn(a, side))
+    if (OutwardSlope(a, b, side, slope)) return true;
+  return false;
+}
 
 // The point run outward of p on the side along slope (a negative run goes inward).
 GeoPoint2d AlongSlope(const SfSectionPoint* p, double run, int side, double slope) {
@@ -430,8 +438,23 @@ void Thick::Side(int side) {
         L = Add(line, side, p->offset, p->height, code);
       }
     } else if (Defined(L)) {
-      // The outer edge: the layer runs out along its own slope to line 0.
+      // The outer edge: the layer runs out along its own slope to line 0. A layer whose last piece is
+      // a vertical step (up a curb's face) runs out along its slope before the step where that meets
+      // line 0 beyond it: closed to line 0's next point instead, it would rise from the step's top
+      // steeply to the surface a few centimetres out, across the layers above it.
       bool ended = false;
+      if (!hasSlope && Lp) {
+        double under = 0.0;
+        if (SlopeBeforeStep(Lp, side, &under)) {
+          const GeoPoint2d from = SfSectPtXY(L);
+          const GeoPoint2d to = AlongSlope(L, 50.0, side, under);
+          GeoPoint2d x{};
+          if (CrossesLine0(from, to, line0, &x) && !(Near(x.x, L->offset, kNear) && Near(x.y, L->height, kNear))) {
+            Add(line, side, x.x, x.y, StepCode(Code(L), 1));
+            ended = true;
+          }
+        }
+      }
       if (hasSlope) {
         const GeoPoint2d from = SfSectPtXY(L);
         const GeoPoint2d to = AlongSlope(L, 50.0, side, slope);

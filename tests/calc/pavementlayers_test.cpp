@@ -321,6 +321,27 @@ TEST(LayerByThickness, NoRockFitAlongRockAboveTheSurface) {
   }
 }
 
+// A layer stepping up under a curb whose outer side falls 0.11 to a fill slope's foot and there drops
+// down a removal's wall: the layer, 0.55 under the surface, runs out from its step along its slope
+// before the step (1:25 down) to the wall, not up to the fill slope's foot 0.44 above it, on both sides.
+TEST(LayerByThickness, AStepUnderACurbRunsOutAlongTheSlopeBeforeIt) {
+  Paved road;
+  road.cs.AddTheo(0, vnt_test::BothSides({{0, 10, 0},
+                                          {3.5f, 9.9f, C(1, 1, 2)},
+                                          {4.5f, 9.86f, C(1, 2, 2)},
+                                          {4.5f, 10.01f, iSfCodeMakeSide(3, 99, 1, 2)},
+                                          {4.6f, 9.9f, C(7, 1, 2)},
+                                          {4.6f, 8.4f, C(8, 1, 2)}}));
+  SfPavementPackage* p = road.Package(0, 1);
+  Surfaces(p, {C(1, 1, 1), C(1, 2, 1), C(1, 1, 2), C(1, 2, 2)}, {{0, 0.55}});
+  vSfXsBuildLayerByThickness(road.cs.db, road.cs.section, nullptr, 50, road.pavement, p, nullptr, nullptr);
+  ExpectRows(road.cs.Theo(50), vnt_test::BothSides({{0, 9.45f, 0},
+                                                    {3.5f, 9.35f, C(1, 1, 2)},
+                                                    {4.5f, 9.31f, C(1, 2, 2)},
+                                                    {4.5f, 9.46f, iSfCodeMakeSide(3, 99, 1, 2)},
+                                                    {4.6f, 9.456f, iSfCodeMakeSide(3, 99, 2, 2)}}));
+}
+
 // A layer running out at a ditch (major part 4) goes on along its own slope to line 0 and ends where
 // that slope first meets line 0 beyond the layer's end, inside the ditch, on either side; not across
 // the ditch on its far slope.

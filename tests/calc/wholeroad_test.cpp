@@ -341,7 +341,9 @@ std::vector<std::string> OnPavementLayers(const std::vector<std::string>& faults
 // Sections of mirror-symmetric roads drawn at random where a pavement layer once came out above line 0:
 // line 0 cut into the rock beside a curb, with the layer's point on the curb's step lying on the rock
 // surface, which rises above the shoulder; the layer keeps its step under the curb instead of following
-// the rock. No pavement layer lies above line 0 or has a notch that line 0 has not, where the road lies
+// the rock. And where the lowest layer, stepping up under a curb, once closed to the fill slope's foot
+// 8 cm out, across the layer above it (a notch in the outline of the layers, line 81): it runs out
+// along its slope before the step to the wall of the removal there. No pavement layer lies above line 0 or has a notch that line 0 has not, where the road lies
 // and raised. Each road is built with two sections, the second at the chainage.
 TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
   const struct {
@@ -355,6 +357,9 @@ TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
       {"a curb in a deep rock cut, superstructure mode 1", 665.0,
        {.symmetric = true, .groundLift = 5.0, .bump = 0.1, .rockCut = true, .superstructure = 1, .stoneSlope = 1.5,
         .stoneIntermedSlope = 1.5, .excavSlope = -0.2, .curbs = true}},
+      {"a curb over unsuitable soil removed under a fill slope", 405.0,
+       {.symmetric = true, .rockDepth = 3.5, .erosion = false, .fillSlopes = true, .topsoil = 3, .unsuitable = 1,
+        .curbs = true}},
   };
   for (const auto& at : sections) {
     GenRoadOptions options = at.options;
