@@ -104,6 +104,17 @@ struct Surface {
     f(a);
     f(b);
   }
+  // Both sections 4.0 wide and level, with the beam's slope and the elevation given.
+  void SetLevel(double beam, double elevation = -99999.0) {
+    Set([&](SfKorvaGradingSect* x) {
+      x->widthMethod = 0;
+      x->width = 4.0;
+      x->slopeMethod = 0;
+      x->slope = 0.0;
+      x->beamSlope = beam;
+      x->elevation = elevation;
+    });
+  }
 };
 
 struct WidthSlope {
@@ -144,14 +155,7 @@ TEST(KorvaSectWidthSlope, BeamSlopeMovesTheWidthToTheBeam) {
   };
   for (const Case& c : cases) {
     Surface s;
-    s.Set([&](SfKorvaGradingSect* x) {
-      x->widthMethod = 0;
-      x->width = 4.0;
-      x->slopeMethod = 0;
-      x->slope = 0.0;
-      x->beamSlope = c.beam;
-      x->elevation = c.elevation;
-    });
+    s.SetLevel(c.beam, c.elevation);
     const WidthSlope r = WidthSlopeOf(s, cs, cur.At(0), ref.line, c.side, false, c.startedBefore);
     EXPECT_TRUE(r.ok) << c.side << " " << c.beam;
     EXPECT_NEAR(r.width, c.width, 1e-6) << c.side << " " << c.beam << " " << c.elevation;
@@ -170,13 +174,7 @@ TEST(KorvaSectWidthSlope, ABeamAtAStepOfTheReferenceStartsAtItsFootOnBothSides) 
   const Line cur({{0, 9, 0}});
   for (int side : {1, 2}) {
     Surface s;
-    s.Set([&](SfKorvaGradingSect* x) {
-      x->widthMethod = 0;
-      x->width = 4.0;
-      x->slopeMethod = 0;
-      x->slope = 0.0;
-      x->beamSlope = -0.5;
-    });
+    s.SetLevel(-0.5);
     const WidthSlope r = WidthSlopeOf(s, cs, cur.At(0), ref.line, side, false);
     EXPECT_TRUE(r.ok) << side;
     EXPECT_NEAR(r.width, 6.0, 1e-6) << side;

@@ -180,9 +180,7 @@ TEST(Erosion, ALowCutWhoseBottomHeightLiesUnderTheDitchIsCoveredAlongItsFace) {
                                {static_cast<float>(5 + dx), static_cast<float>(9.1 + dy), iSfCodeAddMinor(60000, 2, -1)},
                                {static_cast<float>(tx), static_cast<float>(ty), 60000},
                                {static_cast<float>(tx + (9.6 - ty) / 0.5), 9.6f, 60001}};
-  std::vector<P> expected = Mirrored(rows);
-  expected.push_back({0, G});
-  expected.insert(expected.end(), rows.begin(), rows.end());
+  const std::vector<P> expected = vnt_test::AcrossAGap(rows);
   ExpectRows(road.cs.Theo(kSfErosionLine), expected, 2e-4f);
 }
 
@@ -230,9 +228,7 @@ TEST(Erosion, TheLeftSideMirrorsTheRightOne) {
                                 {5.46956f, 8.68696f, iSfCodeAddMinor(60000, 2, -1)},
                                 {10.13416f, 11.23167f, 60000},
                                 {11.54256f, 12, 60001}};
-  std::vector<P> rows = Mirrored(right);
-  rows.push_back({0, G});  // the gap point between the sides
-  rows.insert(rows.end(), right.begin(), right.end());
+  const std::vector<P> rows = vnt_test::AcrossAGap(right);
   ExpectRows(road.cs.Theo(kSfErosionLine), rows, 2e-4f);
 }
 
@@ -454,9 +450,7 @@ TEST(Plasters, AnOuterEndLaidOutsideTheGroundEndsWhereThePlasterLeavesIt) {
   const double t = (10.013 - 10 - k * (8 - 8.025)) / ((p1y - 10) + k * (p1x - 8));
   const P end{static_cast<float>(8 + t * (p1x - 8)), static_cast<float>(10 + t * (p1y - 10)), 60001};
   const std::vector<P> rightRows = {{8, 10, 60000}, end};
-  std::vector<P> rows = Mirrored(rightRows);
-  rows.push_back({0, G});
-  rows.insert(rows.end(), rightRows.begin(), rightRows.end());
+  const std::vector<P> rows = vnt_test::AcrossAGap(rightRows);
   ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), rows, 2e-4f);
 }
 
@@ -614,12 +608,8 @@ TEST(PlasterParts, ACoveringFollowsTheRockSurface) {
   const float y = 2 * x - 5;
   const std::vector<P> followed = {{1, 5, 10100},  {2.5f, 4, 10101}, {3.5f, 4.2f, 10102}, {x, y, 10103},
                                    {5, 5, 10500},  {6, 6, 10600}};
-  std::vector<P> in = Mirrored(right);
-  in.push_back({0, G});
-  in.insert(in.end(), right.begin(), right.end());
-  std::vector<P> out = Mirrored(followed);
-  out.push_back({0, G});
-  out.insert(out.end(), followed.begin(), followed.end());
+  const std::vector<P> in = vnt_test::AcrossAGap(right);
+  const std::vector<P> out = vnt_test::AcrossAGap(followed);
 
   const vnt_test::Line line0 = HighSurface(50);
   vnt_test::Line line(in, lSfLayerIdMake(1, kSfSoilCutPlasterLine));
@@ -651,12 +641,8 @@ TEST(PlasterParts, ACoveringFollowsTheRockTheCutLeavesAndNeverRisesAboveLine0) {
   // Line 0 meets the rock top at 3.6 and 6.4; the covering (6, 3)-(8, 5.5) leaves the rock at (6.8, 4).
   const std::vector<P> followed = {{2, 5.5f, 10100},   {3.6f, 4, 10101}, {4, 3.5f, 10102}, {6, 3.5f, 10103},
                                    {6.4f, 4, 10104},   {6.8f, 4, 10105}, {8, 5.5f, 10400}, {9, 5.5f, 10500}};
-  std::vector<P> in = Mirrored(right);
-  in.push_back({0, G});
-  in.insert(in.end(), right.begin(), right.end());
-  std::vector<P> out = Mirrored(followed);
-  out.push_back({0, G});
-  out.insert(out.end(), followed.begin(), followed.end());
+  const std::vector<P> in = vnt_test::AcrossAGap(right);
+  const std::vector<P> out = vnt_test::AcrossAGap(followed);
   vnt_test::Line line(in, lSfLayerIdMake(1, kSfErosionLine));
   vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
   ExpectRows(line.line, out, 2e-4f);
@@ -682,12 +668,8 @@ TEST(PlasterParts, ACoveringLeavesTheRockAtItsHighestStretch) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<P> right = {{1, 4.5f, 10100}, {3, 2, 10200}, {3.2f, c.qHeight, 10300}, {4, 4.05f, 10400}};
-    std::vector<P> in = Mirrored(right);
-    in.push_back({0, G});
-    in.insert(in.end(), right.begin(), right.end());
-    std::vector<P> out = Mirrored(c.followed);
-    out.push_back({0, G});
-    out.insert(out.end(), c.followed.begin(), c.followed.end());
+    const std::vector<P> in = vnt_test::AcrossAGap(right);
+    const std::vector<P> out = vnt_test::AcrossAGap(c.followed);
     vnt_test::Line line(in, lSfLayerIdMake(1, kSfErosionLine));
     vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
     ExpectRows(line.line, out, 2e-4f);

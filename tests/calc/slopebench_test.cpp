@@ -213,25 +213,29 @@ TEST(TopsoilSlope, DefinedSlopeWritesLine5) {
   ExpectRows(line5, {{0, G}, {5, 6, 30000}, {6.22222f, 4.77778f, 40100}, {6.22222f, G}});
 }
 
+// A section whose topsoil removal applies (its criteria switched on, a topsoil region present); union
+// 96, the soil under the topsoil, has its top rising from (-50, 1) to (50, 5).
+struct TopsoilRoad : SlopeRoad {
+  vnt_test::SetPtr set = vnt_test::MakeRegionSet();
+  TopsoilRoad() {
+    SfTopsoilRemovals* table = SfTopsoilRemovalsCreate();
+    SfTopsoilRemoval* e = pSfTopsoilRemovalInsert(table, 0.0);
+    e->to = 200.0;
+    e->criteria = 1;
+    vSfDesignSetTopsoilRemovals(pSfDbGetDesign(cs.db), table);
+    vnt_test::AddRegion(set.get(), 21, vnt_test::Box(-50, 1, 50, 6));
+    vnt_test::AddRegion(set.get(), 96, {{-50, -20}, {50, -20}, {50, 5}, {-50, 1}});
+  }
+};
+
 TEST(TopsoilSlope, ASlopeEndOutsideTheTopsoilBottomIsMovedOntoIt) {
-  // A topsoil removal applies (its criteria switched on, a topsoil region present); union 96, the
-  // soil under the topsoil, has its top rising from (-50, 1) to (50, 5).
-  SlopeRoad road;
-  SfDesign* d = pSfDbGetDesign(road.cs.db);
-  SfTopsoilRemovals* table = SfTopsoilRemovalsCreate();
-  SfTopsoilRemoval* e = pSfTopsoilRemovalInsert(table, 0.0);
-  e->to = 200.0;
-  e->criteria = 1;
-  vSfDesignSetTopsoilRemovals(d, table);
-  auto set = vnt_test::MakeRegionSet();
-  vnt_test::AddRegion(set.get(), 21, vnt_test::Box(-50, 1, 50, 6));
-  vnt_test::AddRegion(set.get(), 96, {{-50, -20}, {50, -20}, {50, 5}, {-50, 1}});
+  TopsoilRoad road;
+  GrPolygonSet* set = road.set.get();
   SfSectionLine* surface = road.cs.AddTheo(0, {{0, 6}, {5, 6, 30000}, {6, 5.5f, 40100}, {8, 6, 70100}});
   const SfSectionPoint* a = pSfSectPtGetNext(pSfSectLineGetFirstPt(surface));
   Line layer({{0, 5}, {4, 5}, {6, 4.8f}});
   GeoPoint2d x{};
-  ASSERT_EQ(iSfXsBuildTopsoilSlope(road.cs.db, road.cs.section, set.get(), 1, a, layer.At(2), 2, 1, &x, -1.0, surface,
-                                   0),
+  ASSERT_EQ(iSfXsBuildTopsoilSlope(road.cs.db, road.cs.section, set, 1, a, layer.At(2), 2, 1, &x, -1.0, surface, 0),
             1);
   // The crossing (6.2222, 4.7778) lies above the topsoil bottom: the slope goes on down to it at
   // (7.6923, 3.3077), which takes a''s code.
@@ -254,23 +258,14 @@ TEST(TopsoilSlope, ASlopeLeavingTheSurfaceThroughAStepEndsOnIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    SlopeRoad road;
-    SfDesign* d = pSfDbGetDesign(road.cs.db);
-    SfTopsoilRemovals* table = SfTopsoilRemovalsCreate();
-    SfTopsoilRemoval* e = pSfTopsoilRemovalInsert(table, 0.0);
-    e->to = 200.0;
-    e->criteria = 1;
-    vSfDesignSetTopsoilRemovals(d, table);
-    auto set = vnt_test::MakeRegionSet();
-    vnt_test::AddRegion(set.get(), 21, vnt_test::Box(-50, 1, 50, 6));
-    vnt_test::AddRegion(set.get(), 96, {{-50, -20}, {50, -20}, {50, 5}, {-50, 1}});
+    TopsoilRoad road;
     const float bottom = 1.0f + (c.foot + 50.0f) * 0.04f;  // the topsoil bottom under the step
     SfSectionLine* surface = road.cs.AddTheo(
         0, {{0, 6}, {5, 6, 30000}, {6, 5.5f, 40100}, {c.foot, 5.2f, 70100}, {c.foot, bottom, 80100}});
     const SfSectionPoint* a = pSfSectPtGetNext(pSfSectLineGetFirstPt(surface));
     Line layer({{0, 5}, {4, 5}, {6, 4.8f}});
     GeoPoint2d x{};
-    ASSERT_EQ(iSfXsBuildTopsoilSlope(road.cs.db, road.cs.section, set.get(), 1, a, layer.At(2), 2, 1, &x, -1.0,
+    ASSERT_EQ(iSfXsBuildTopsoilSlope(road.cs.db, road.cs.section, road.set.get(), 1, a, layer.At(2), 2, 1, &x, -1.0,
                                      surface, 0),
               1);
     const float ex = static_cast<float>(c.end.x), ey = static_cast<float>(c.end.y);

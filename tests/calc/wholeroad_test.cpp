@@ -326,42 +326,19 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
   }
 }
 
-// The rows of a road check that name a pavement layer (50 to 73) or the composed outline of two of them.
-std::vector<std::string> OnPavementLayers(const std::vector<std::string>& faults) {
-  std::vector<std::string> out;
-  for (const std::string& f : faults) {
-    const size_t at = f.find(" line ");
-    if (at == std::string::npos) continue;
-    const int number = std::atoi(f.c_str() + at + 6);
-    if ((number >= 50 && number <= 73) || number == vnt_test::kGenRoadComposedOutline) out.push_back(f);
-  }
-  return out;
-}
+// A section of a mirror-symmetric road drawn at random where a computed line once held a notch or rose
+// above line 0; the road is built with two sections, the second at the chainage.
+struct DrawnSection {
+  const char* what;
+  double chainage;
+  GenRoadOptions options;
+};
 
-// Sections of mirror-symmetric roads drawn at random where a pavement layer once came out above line 0:
-// line 0 cut into the rock beside a curb, with the layer's point on the curb's step lying on the rock
-// surface, which rises above the shoulder; the layer keeps its step under the curb instead of following
-// the rock. And where the lowest layer, stepping up under a curb, once closed to the fill slope's foot
-// 8 cm out, across the layer above it (a notch in the outline of the layers, line 81): it runs out
-// along its slope before the step to the wall of the removal there. No pavement layer lies above line 0 or has a notch that line 0 has not, where the road lies
-// and raised. Each road is built with two sections, the second at the chainage.
-TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
-  const struct {
-    const char* what;
-    double chainage;
-    GenRoadOptions options;
-  } sections[] = {
-      {"a curb in a rock cut", 1615.0,
-       {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .groundStep = 1.0, .erosion = false,
-        .fillSlopes = true, .rockCut = true, .curbs = true}},
-      {"a curb in a deep rock cut, superstructure mode 1", 665.0,
-       {.symmetric = true, .groundLift = 5.0, .bump = 0.1, .rockCut = true, .superstructure = 1, .stoneSlope = 1.5,
-        .stoneIntermedSlope = 1.5, .excavSlope = -0.2, .curbs = true}},
-      {"a curb over unsuitable soil removed under a fill slope", 405.0,
-       {.symmetric = true, .rockDepth = 3.5, .erosion = false, .fillSlopes = true, .topsoil = 3, .unsuitable = 1,
-        .curbs = true}},
-  };
-  for (const auto& at : sections) {
+// Each section, built where it lies and with every height raised by 900, holds the line numbered
+// `line` (so that the section still reaches the construction it tests) and no notch, nothing above
+// line 0 and nothing asymmetric in any computed line.
+void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line) {
+  for (const DrawnSection& at : sections) {
     GenRoadOptions options = at.options;
     options.sections = 2;
     options.spacing = at.chainage / 1.5;
@@ -372,12 +349,32 @@ TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
       ASSERT_TRUE(road.ok);
       const SfSection* s = road.road.SectionAt(at.chainage);
       ASSERT_NEAR(s->chainage, at.chainage, 1e-6);
-      ASSERT_NE(pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), 50)), nullptr);
-      for (const std::string& fault : OnPavementLayers(vnt_test::AboveSurfaceFaults(road.road.db())))
-        ADD_FAILURE() << fault;
-      for (const std::string& fault : OnPavementLayers(vnt_test::NotchFaults(road.road.db()))) ADD_FAILURE() << fault;
+      ASSERT_NE(pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), line)), nullptr);
+      for (const auto& faults : {vnt_test::AboveSurfaceFaults(road.road.db()), vnt_test::NotchFaults(road.road.db()),
+                                 vnt_test::MirrorFaults(road.road)})
+        for (const std::string& fault : faults) ADD_FAILURE() << fault;
     }
   }
+}
+
+// Sections of mirror-symmetric roads drawn at random where a pavement layer once came out above line 0:
+// line 0 cut into the rock beside a curb, with the layer's point on the curb's step lying on the rock
+// surface, which rises above the shoulder; the layer keeps its step under the curb instead of following
+// the rock. And where the lowest layer, stepping up under a curb, once closed to the fill slope's foot
+// 8 cm out, across the layer above it (a notch in the outline of the layers, line 81): it runs out
+// along its slope before the step to the wall of the removal there.
+TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
+  ExpectSoundSections({
+      {"a curb in a rock cut", 1615.0,
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .groundStep = 1.0, .erosion = false,
+        .fillSlopes = true, .rockCut = true, .curbs = true}},
+      {"a curb in a deep rock cut, superstructure mode 1", 665.0,
+       {.symmetric = true, .groundLift = 5.0, .bump = 0.1, .rockCut = true, .superstructure = 1, .stoneSlope = 1.5,
+        .stoneIntermedSlope = 1.5, .excavSlope = -0.2, .curbs = true}},
+      {"a curb over unsuitable soil removed under a fill slope", 405.0,
+       {.symmetric = true, .rockDepth = 3.5, .erosion = false, .fillSlopes = true, .topsoil = 3, .unsuitable = 1,
+        .curbs = true}},
+  }, 50);
 }
 
 // Sections of mirror-symmetric roads drawn at random where the coverings (the erosion protection, line
@@ -390,11 +387,7 @@ TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
 //   line 1's end instead of a straight piece under it;
 // - on a cut 0.5 high the protection runs 0.2 under the cut face instead of a wedge beside the ditch.
 TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
-  const struct {
-    const char* what;
-    double chainage;
-    GenRoadOptions options;
-  } sections[] = {
+  ExpectSoundSections({
       {"a cut through rock under a thin soil", 1645.0,
        {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.5, .rockCut = true}},
       {"a bumpy rock above line 0", 385.0,
@@ -407,29 +400,11 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
       {"a low cut", 1525.0,
        {.symmetric = true, .bump = 0.1, .korvaGradings = false, .surfaceEdges = false, .slopeTops = true,
         .unsuitable = 1, .curbs = true}},
-  };
-  for (const auto& at : sections) {
-    GenRoadOptions options = at.options;
-    options.sections = 2;
-    options.spacing = at.chainage / 1.5;
-    for (double shift : {0.0, 900.0}) {
-      SCOPED_TRACE(fmt::format("{}, heights {:+}", at.what, shift));
-      options.heightShift = shift;
-      Built road(options);
-      ASSERT_TRUE(road.ok);
-      const SfSection* s = road.road.SectionAt(at.chainage);
-      ASSERT_NEAR(s->chainage, at.chainage, 1e-6);
-      ASSERT_NE(pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), kSfErosionLine)), nullptr);
-      for (const auto& faults : {vnt_test::AboveSurfaceFaults(road.road.db()), vnt_test::NotchFaults(road.road.db()),
-                                 vnt_test::MirrorFaults(road.road)})
-        for (const std::string& fault : faults) ADD_FAILURE() << fault;
-    }
-  }
+  }, kSfErosionLine);
 }
 
 // Line 1 runs under the road's structure and along its slopes, never above line 0 and without a notch
-// line 0 has not, on mirror-symmetric roads drawn at random whose sections showed otherwise; each is
-// built with two sections, the second at the chainage:
+// line 0 has not, on mirror-symmetric roads drawn at random whose sections showed otherwise:
 // - superstructure mode 1 with curbs: the pavement layers end at the curb's top, from where line 1
 //   goes on along line 0 outward without dropping to the curb's foot and climbing back;
 // - curbs beside unsuitable soil removed under fill slopes: line 0 drops straight from the curb's top
@@ -448,11 +423,7 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
 //   corridor line ends with the pavement bottom on the step instead of taking the surface edge (line 5)
 //   from the shoulder's end above it into the removed ground.
 TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
-  const struct {
-    const char* what;
-    double chainage;
-    GenRoadOptions options;
-  } roads[] = {
+  ExpectSoundSections({
       {"mode 1 with curbs", 5.0,
        {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 0.5, .korvaGradings = false,
         .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5, .excavSlope = 1.5, .curbs = true}},
@@ -486,17 +457,7 @@ TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
        {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8, .surfaceEdges = false,
         .slopeTops = true, .rockCut = true, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0,
         .excavSlope = -0.2, .curbs = true}},
-  };
-  for (const auto& r : roads) {
-    SCOPED_TRACE(r.what);
-    GenRoadOptions options = r.options;
-    options.sections = 2;
-    options.spacing = r.chainage / 1.5;
-    Built b(options);
-    ASSERT_TRUE(b.ok);
-    for (const std::string& fault : vnt_test::NotchFaults(b.road.db())) ADD_FAILURE() << fault;
-    for (const std::string& fault : vnt_test::AboveSurfaceFaults(b.road.db())) ADD_FAILURE() << fault;
-  }
+  }, 1);
 }
 
 }  // namespace

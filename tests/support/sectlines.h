@@ -68,6 +68,15 @@ inline std::vector<P> Mirrored(const std::vector<P>& rows) {
 }
 
 // Both sides from the right side's rows: their mirror in front of them, a row at offset 0 kept once.
+// The rows of a line whose sides follow each other behind a gap point at the centre (a covering's):
+// the right side's rows mirrored to the left, the gap point, then the right side's rows.
+inline std::vector<P> AcrossAGap(const std::vector<P>& right) {
+  std::vector<P> out = Mirrored(right);
+  out.push_back({0, G});
+  out.insert(out.end(), right.begin(), right.end());
+  return out;
+}
+
 inline std::vector<P> BothSides(const std::vector<P>& right) {
   std::vector<P> out;
   for (auto it = right.rbegin(); it != right.rend(); ++it)
