@@ -456,14 +456,29 @@ int iSfXsBuildTopsoilSlope(SfDb* db, SfSection* section, const GrPolygonSet* set
     if (outCrossing) *outCrossing = x;
     return 2;
   }
+  // The slope runs inside the road's body, under the surface line. Where it leaves the body through
+  // the surface line before it meets the layer's ray (a removal's wall stands just beyond the shoulder,
+  // and the slope from the shoulder's end reaches the layer only over the removed ground), the layer
+  // ends where its ray meets the surface line, and the slope where it leaves the body: beyond, both
+  // would hang in the air above the surface.
+  GeoPoint2d leaves;
+  const bool leavesFirst = boSfXsBuildStretchLeavesLine(&pa, &x, surfaceLine, kLeaveTol, &leaves);
+  if (leavesFirst) {
+    const GeoPoint2d pb = SfSectPtXY(b);
+    GeoPoint2d y;
+    if (boSfXsBuildXYSegCrossLine(&pb, &s1, surfaceLine, &y, side != 1, kLeaveTol)) x = y;
+  }
   if (outCrossing) *outCrossing = x;
   if (!writing || !aCopy) return 1;
 
-  // X beside a's copy: outward of it with reverse, else inward.
+  // X beside a's copy: outward of it with reverse, else inward; where the slope leaves the body first,
+  // the point where it leaves.
   SfSectionPoint* before;
   if (reverse) before = side == 1 ? aCopy : nullptr;
   else before = side == 1 ? pSfSectPtGetNext(aCopy) : aCopy;
-  SfSectionPoint* px = pSfSectLineInsertPtValues(line5, before, static_cast<float>(x.x), static_cast<float>(x.y), 0);
+  const GeoPoint2d slopeEnd = leavesFirst ? leaves : x;
+  SfSectionPoint* px =
+      pSfSectLineInsertPtValues(line5, before, static_cast<float>(slopeEnd.x), static_cast<float>(slopeEnd.y), 0);
   if (!px) return 1;
 
   // Where the slope ends: on the removal polygon, or on the ground body.
@@ -474,7 +489,8 @@ int iSfXsBuildTopsoilSlope(SfDb* db, SfSection* section, const GrPolygonSet* set
   const bool entry = unsuitable || topsoil;
   SfSectionPoint* placed = px;
   bool onX;
-  if (entry) onX = !target || boSfXsBuildInPolygon(target, x);
+  if (leavesFirst) onX = true;  // the slope ends where it leaves the body
+  else if (entry) onX = !target || boSfXsBuildInPolygon(target, x);
   else onX = !p99 || boSfXsBuildInPolygon(p99, x);
   if (!onX) {
     // F at the stretch's far end, beyond X, moved back along X-F onto the polygon: put in where that

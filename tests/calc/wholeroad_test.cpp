@@ -421,7 +421,19 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
 //   micrometres out of plumb: that end goes, as on a plumb wall;
 // - theoretical kind 3 beside unsuitable soil removed in a step at the shoulder's end: the simpler
 //   corridor line ends with the pavement bottom on the step instead of taking the surface edge (line 5)
-//   from the shoulder's end above it into the removed ground.
+//   from the shoulder's end above it into the removed ground;
+// - curbs without surface edges: the lowest layer is closed down to the ditch's bottom, where line 1
+//   ends and the erosion protection starts; line 1 goes on along the protection from there, as where it
+//   reaches the ditch along line 0, instead of along line 0 to the slope top and on along the
+//   protection's end over a dip of the ground;
+// - superstructure mode 1 where the wall of the topsoil and unsuitable soil removed stands 2 cm beyond
+//   the shoulder: the stone slope from the shoulder's end leaves the road's body through the wall at
+//   once, so it ends there and the layers end where they meet the wall, instead of both running on
+//   over the removed ground, and line 1 with them, up to 0.9 above line 0;
+// - two rock benches whose points are coded alike, and an erosion protection whose points taken from
+//   the rock surface carry codes counted on from a bench point's: line 1 switches onto the protection
+//   only at the point of line 0 nearest the protection's point of the code, not at the first bench
+//   point of that code, from which it would cut across the next bench above line 0.
 TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
   ExpectSoundSections({
       {"mode 1 with curbs", 5.0,
@@ -453,6 +465,10 @@ TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
       {"curbs, the lowest layer closed down to the ditch where the erosion protection starts", 185.0,
        {.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 1.0, .bump = 0.8,
         .korvaGradings = false, .surfaceEdges = false, .curbs = true}},
+      {"mode 1, a removal's wall 2 cm beyond the shoulder", 455.0,
+       {.symmetric = true, .rockDepth = 1.5, .groundStep = 0.5, .korvaGradings = false, .slopeTops = true,
+        .fillSlopes = true, .topsoil = 3, .unsuitable = 2, .superstructure = 1, .stoneSlope = 1.0,
+        .stoneIntermedSlope = 1.0, .excavSlope = -0.5}},
       {"two rock benches coded alike, the protection's rock points coded on from a bench's", 1455.0,
        {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8, .surfaceEdges = false,
         .slopeTops = true, .rockCut = true, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0,
