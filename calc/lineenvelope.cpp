@@ -46,6 +46,10 @@ SfXsLineProfile::SfXsLineProfile(const SfSectionLine* line, double tol) : tol_(t
     }
     const double x = p->offset, y = p->height;
     if (!stations_.empty() && !gap && x <= stations_.back().x + tol) {
+      // A vertical piece stands at the offset of its point nearest the centre: the two ends of a
+      // mirrored piece part by a few millionths, and taken in line order the left side would take
+      // its outer end and the right side its inner one.
+      if (std::fabs(x) < std::fabs(stations_.back().x)) stations_.back().x = x;
       stations_.back().out = y;
       stations_.back().top = std::max(stations_.back().top, y);
     } else {

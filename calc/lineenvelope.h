@@ -3,7 +3,8 @@
 //
 // A line is read left to right as the engine leaves it: points whose offsets lie within the tolerance
 // of each other form one station (a vertical piece: its first point the height reached from the left,
-// its last the height left to the right, its highest the top), and a gap point leaves the stretch
+// its last the height left to the right, its highest the top; it stands at the offset of its point
+// nearest the centre, so that mirrored lines give mirrored stations), and a gap point leaves the stretch
 // between its neighbours without height. A point stepping back left of the station before it joins
 // that station.
 //

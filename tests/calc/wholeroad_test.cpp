@@ -401,6 +401,12 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
        {.symmetric = true, .bump = 0.1, .korvaGradings = false, .surfaceEdges = false, .slopeTops = true,
         .unsuitable = 1, .curbs = true}},
   }, kSfErosionLine);
+  // A plaster under a slope top where the soil removed in a step rises 1.2 straight up, over rock
+  // half a metre down: the rock's surface under that step is taken in alike on both sides.
+  ExpectSoundSections({{"a plaster beside a removal's step over shallow rock", 5.0,
+                        {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .korvaGradings = false,
+                         .slopeTops = true, .topsoil = 1, .unsuitable = 2}}},
+                      kSfSoilCutPlasterLine);
 }
 
 // Line 1 runs under the road's structure and along its slopes, never above line 0 and without a notch
