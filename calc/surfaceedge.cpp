@@ -40,6 +40,7 @@ constexpr double kTerrainLength = 100.0;       // the terrain point's first plac
 constexpr double kCrossTol = 0.0005;           // crossings of construction lines, points on lines
 constexpr double kOnLayerTol = 0.0001;         // a run's lower end lying on a layer
 constexpr double kSameOffsetTol = 1e-5;
+constexpr double kVerticalRun = 0.0005;   // a piece of line 0 whose ends lie this near in offset stands vertically
 // A last line-5 point this near the terrain tie's polygon lies on its outline: where the lowest layer's
 // edge ends on the ground, single precision puts that point on one side of the outline or the other,
 // and by more the higher the road lies (the edges' crossings carry the rounding of every layer above).
@@ -76,9 +77,12 @@ SfSectionPoint* InsertBeside(SfSectionLine* line, SfSectionPoint* at, int dir, c
                                    static_cast<float>(xy.y), code);
 }
 
-// Line 0's outward slope at p on the side; undefined without an outer neighbour.
+// Line 0's outward slope at p on the side; undefined without an outer neighbour, and where line 0
+// stands vertically there: a removal's wall a few micrometres out of plumb reads as a slope of tens of
+// thousands, which drawn on over an edge's width would put a point kilometres down.
 double OutwardSlope(const SfSectionLine* line0, const SfSectionPoint* p, int side) {
-  if (!Defined(p) || !Defined(pSfSectPtStepOut(p, side))) return kSfUndefinedD;
+  const SfSectionPoint* out = Defined(p) ? pSfSectPtStepOut(p, side) : nullptr;
+  if (!Defined(out) || std::fabs(static_cast<double>(out->offset) - p->offset) < kVerticalRun) return kSfUndefinedD;
   return dSfSectPtSlopeOutward(line0, p, side == 2 ? 1 : 0);
 }
 

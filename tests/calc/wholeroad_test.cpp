@@ -17,6 +17,7 @@
 #include "calc/plasters.h"
 #include "calc/sect3dlines.h"
 #include "roaddb/partcode.h"
+#include "roaddb/pointsearch.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sectionset.h"
@@ -480,6 +481,32 @@ TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
         .slopeTops = true, .rockCut = true, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0,
         .excavSlope = -0.2, .curbs = true}},
   }, 1);
+}
+
+// Where the soil is removed in a step right at the shoulder's end, its wall stands a few micrometres
+// out of plumb; the surface edge (line 5) took that wall for a slope of tens of thousands and drew its
+// width point 0.2 out along it to a height of -19781. No point of a computed line lies more than 50
+// from the road's centre height.
+TEST(WholeRoad, NoComputedPointFarFromTheRoad) {
+  GenRoadOptions o{.symmetric = true, .rockDepth = 3.5, .groundStep = 1.0, .bump = 0.1, .fillSlopes = true,
+                   .topsoil = 2, .unsuitable = 3};
+  o.sections = 2;
+  o.spacing = 375.0 / 1.5;
+  Built road(o);
+  ASSERT_TRUE(road.ok);
+  const SfSection* s = road.road.SectionAt(375.0);
+  ASSERT_NE(pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), 5)), nullptr);
+  for (const SfSection* x = First(road.road); x; x = pSfSectGetNext(x)) {
+    const double centre = dSfSectLineHeightAt(pSfSectFindLine(x, lSfLayerIdMake(Theo(road.road), 0)), 0.0f);
+    for (const SfSectionLine* l = pSfSectGetFirstLine(x); l; l = pSfSectLineGetNext(l)) {
+      if (iSfLayerIdGetKind(l->id) != Theo(road.road)) continue;
+      for (const SfSectionPoint* p = pSfSectLineGetFirstPt(l); p; p = pSfSectPtGetNext(p)) {
+        if (!boSfSectPtIsDefined(p)) continue;
+        EXPECT_LT(std::fabs(p->height - centre), 50.0)
+            << "chainage " << x->chainage << " line " << iSfLayerIdGetNumber(l->id) << " at " << p->offset;
+      }
+    }
+  }
 }
 
 }  // namespace
