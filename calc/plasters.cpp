@@ -7,7 +7,6 @@
 #include "calc/lineenvelope.h"
 #include "calc/owners.h"
 #include "calc/polycross.h"
-#include "calc/profilecross.h"
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
 #include "design/design.h"
@@ -141,8 +140,7 @@ bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint
 
 // The last point p2 of a plaster side: drawn 100.0 further out in the direction from `from` to `to`
 // (its segment's, or line 0's over at least kDirectionBase for a shorter piece) and back onto the
-// ground body (or onto line 0 where that runs under the ground's surface and the plaster reaches it
-// first), else put on line 0's outer end where that lies outward of p2's inner neighbour p1; a
+// ground body, else put on line 0's outer end where that lies outward of p2's inner neighbour p1; a
 // vertical end step instead loses the point inside it when that point alone stands behind a gap.
 // Line 0 ending at or inward of p1 means the pair was laid outside the ground body (under a last
 // piece of line 0 beyond which the ground falls away steeply): p2 there would run the plaster back
@@ -155,13 +153,7 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
     const double slope = OutwardSlope(from, to, side);
     const double dx = side == kSfSideLeft ? -kSfCoveringReach : kSfCoveringReach;
     vSfSectPtMove(p2, dx, kSfCoveringReach * slope);
-    if (boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) {
-      // Where line 0 runs under the ground's surface (the topsoil removed beyond the slope top), the
-      // plaster reaches line 0 before the ground: it ends there, never above line 0.
-      const double top = SfXsLineProfile(line0, kCoincidentTol).TopAt(p2->offset);
-      if (top > kSfDefinedAbove && p2->height > top + kCoincidentTol) boSfXsBuildPtMoveToLine(line0, p2, side);
-      return;
-    }
+    if (boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) return;
     const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
     if (Defined(end) && boSfOffsetIsInside(in->offset + (side == kSfSideLeft ? -kSamePointTol : kSamePointTol),
                                            end->offset, side)) {
