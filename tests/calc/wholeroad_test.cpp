@@ -337,7 +337,8 @@ struct DrawnSection {
 
 // Each section, built where it lies and with every height raised by 900, holds the line numbered
 // `line` (so that the section still reaches the construction it tests) and no notch, nothing above
-// line 0 and nothing asymmetric in any computed line.
+// line 0, no covering in rock, no layer above the one over it and nothing asymmetric in any computed
+// line.
 void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line) {
   for (const DrawnSection& at : sections) {
     GenRoadOptions options = at.options;
@@ -351,9 +352,13 @@ void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line) {
       const SfSection* s = road.road.SectionAt(at.chainage);
       ASSERT_NEAR(s->chainage, at.chainage, 1e-6);
       ASSERT_NE(pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), line)), nullptr);
-      for (const auto& faults : {vnt_test::AboveSurfaceFaults(road.road.db()), vnt_test::NotchFaults(road.road.db()),
-                                 vnt_test::MirrorFaults(road.road)})
-        for (const std::string& fault : faults) ADD_FAILURE() << fault;
+      bool sound = true;
+      for (const auto& faults : {vnt_test::GeometryFaults(road.road.db()), vnt_test::MirrorFaults(road.road)})
+        for (const std::string& fault : faults) {
+          ADD_FAILURE() << fault;
+          sound = false;
+        }
+      if (!sound) ADD_FAILURE() << road.road.Describe(at.chainage);
     }
   }
 }
