@@ -488,6 +488,18 @@ TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
   }, 1);
 }
 
+// Sections of mirror-symmetric roads on ground in layers (the topsoil and unsuitable-soil tops on the
+// ground, the soil under them): where both removals end together, line 0 holds their two ends 0.001
+// apart at one height, and the soil-cut plaster laid under that piece kept both points on the left
+// and one on the right, the gap rounding to a hair over 0.001 on one side and under it on the other.
+TEST(WholeRoad, CoveringsOnGroundInLayersAreMirrored) {
+  ExpectSoundSections({
+      {"both removals ending together under a plaster", 35.0,
+       {.symmetric = true, .groundLift = -1.0, .bump = 0.1, .surfaceEdges = false, .slopeTops = true,
+        .fillSlopes = true, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.05, .blastDepth = 1.4}},
+  }, kSfSoilCutPlasterLine);
+}
+
 // Where the soil is removed in a step right at the shoulder's end, its wall stands a few micrometres
 // out of plumb; the surface edge (line 5) took that wall for a slope of tens of thousands and drew its
 // width point 0.2 out along it to a height of -19781. No point of a computed line lies more than 50
