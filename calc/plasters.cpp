@@ -364,17 +364,24 @@ void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint*
     return allowCross && iGeoSegmentsIntersect(&pb, &far, &from, &pOuter, &x) == 1 &&
            !(std::fabs(x.x - pOuter.x) < kCoincidentTol && std::fabs(x.y - pOuter.y) < kCoincidentTol);
   };
+  // A crossing on line 0's own piece from b to a, short of a by more than kCoincidentTol (a face
+  // steeper than the covered slope below a, such as a rock cut under a soil slope): the covering
+  // meets line 0 there and starts there. A copy of a inward of it would run the covering back up
+  // along line 0 from the crossing to a, a fold as deep as a lies above the crossing, and into the
+  // rock below a where that face is cut through rock.
+  const double reachA = dGeoDistance(&pb, &pa) - kCoincidentTol;
+  auto meetsLine0 = [&]() { return dGeoDistance(&pb, &x) < reachA; };
   if (crossesFace(pInner)) {
     vSfSectPtSetXY(inner, &x);
-    InsertCopyInward(line, inner, side, a);
+    if (!meetsLine0()) InsertCopyInward(line, inner, side, a);
     return;
   }
   // The covering drawn on far inward beyond its inner end.
   GeoPoint2d farIn = pInner;
   vGeoPoint2dMovePolar(&farIn, kJoinRay, dGeoBearing(&pOuter, &pInner));
   if (crossesFace(farIn)) {
-    if (SfSectionPoint* added = InsertInward(line, inner, side, x, StepCode(inner, side, -1)))
-      InsertCopyInward(line, added, side, a);
+    SfSectionPoint* added = InsertInward(line, inner, side, x, StepCode(inner, side, -1));
+    if (added && !meetsLine0()) InsertCopyInward(line, added, side, a);
     return;
   }
   InsertCopyInward(line, inner, side, a);
@@ -460,6 +467,9 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
     while (p && !boSfSectPtIsDefined(p)) p = pSfSectPtStepOut(p, side);
     return p;
   };
+  // Each side is walked to its outer end: a covering may leave the rock and dip into it again further
+  // out (a wave of the rock under a long cut, a bump of the ground), or start on line 0 over a piece
+  // out of rock before it enters the rock.
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
     SfSectionPoint* p = nextDefined(pSfSectLineGetFirstPtOnSide(line, side), side);
     bool pIn = p && inRock(p);
@@ -486,8 +496,6 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
               (last != r && Defined(last) && boSfSectPtEqual(last, p, kSamePointTol)))
             vSfSectLineDeletePt(line, p);
         }
-      } else if (!pIn && !qIn) {
-        break;
       } else if (pIn && qIn && !pSfSectLineFindSegmentAt(rockLine.get(), p->offset, p->height, kSamePointTol)) {
         vSfSectLineDeletePt(line, p);
       }
