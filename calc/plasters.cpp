@@ -369,24 +369,21 @@ void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint*
     return allowCross && iGeoSegmentsIntersect(&pb, &far, &from, &pOuter, &x) == 1 &&
            !(std::fabs(x.x - pOuter.x) < kCoincidentTol && std::fabs(x.y - pOuter.y) < kCoincidentTol);
   };
-  // A crossing on line 0's own piece from b to a, short of a by more than kCoincidentTol (a face
-  // steeper than the covered slope below a, such as a rock cut under a soil slope): the covering
-  // meets line 0 there and starts there. A copy of a inward of it would run the covering back up
-  // along line 0 from the crossing to a, a fold as deep as a lies above the crossing, and into the
-  // rock below a where that face is cut through rock.
-  const double reachA = dGeoDistance(&pb, &pa) - kCoincidentTol;
-  auto meetsLine0 = [&]() { return dGeoDistance(&pb, &x) < reachA; };
   if (crossesFace(pInner)) {
     vSfSectPtSetXY(inner, &x);
-    if (!meetsLine0()) InsertCopyInward(line, inner, side, a);
+    InsertCopyInward(line, inner, side, a);
     return;
   }
-  // The covering drawn on far inward beyond its inner end.
+  // The covering drawn on far inward beyond its inner end. Where it meets line 0's own piece from b
+  // to a, short of a by more than kCoincidentTol (a face below a steeper than the covered one, such
+  // as a rock cut under a soil slope), the covering already meets line 0 at a: it is joined to a
+  // alone. Through the crossing it would run from a back down that face and out again, a fold, and
+  // over a rock face it would leave its next point inside the rock below a's rock slope top.
   GeoPoint2d farIn = pInner;
   vGeoPoint2dMovePolar(&farIn, kJoinRay, dGeoBearing(&pOuter, &pInner));
-  if (crossesFace(farIn)) {
-    SfSectionPoint* added = InsertInward(line, inner, side, x, StepCode(inner, side, -1));
-    if (added && !meetsLine0()) InsertCopyInward(line, added, side, a);
+  if (crossesFace(farIn) && dGeoDistance(&pb, &x) >= dGeoDistance(&pb, &pa) - kCoincidentTol) {
+    if (SfSectionPoint* added = InsertInward(line, inner, side, x, StepCode(inner, side, -1)))
+      InsertCopyInward(line, added, side, a);
     return;
   }
   InsertCopyInward(line, inner, side, a);

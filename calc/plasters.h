@@ -46,9 +46,9 @@ int boSfXsBuildOffsetSegment(SfSectionPoint* a, SfSectionPoint* b, double distan
 // point a with its inner neighbour b is where the covering starts. New points go inward of inner: a
 // copy of a, after, with allowCross, the inner end moved to (or a point put at) the crossing of the
 // covering with line 0's segment b-a continued outward. A crossing at the outer point (within 0.0005 in
-// offset and height) only touches the covering and joins nothing there. A crossing on the segment b-a
-// itself, more than 0.0005 short of a, is where the covering meets line 0: it starts there, without
-// the copy of a, which would run it back along line 0. When b lies nearer a than 0.1,
+// offset and height) only touches the covering and joins nothing there. The covering drawn inward
+// meeting the segment b-a itself, more than 0.0005 short of a, is joined to a alone: through that
+// crossing it would run back down line 0 and out again. When b lies nearer a than 0.1,
 // the direction is taken from the first point inward of b that does not: single precision turns a
 // shorter piece by too much at heights above 1000.
 void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint* outer, SfSectionPoint* inner,
