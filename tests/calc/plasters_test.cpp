@@ -367,15 +367,16 @@ TEST(Plasters, TheBuildSettingSwitchesOnlyThePlaster) {
       EXPECT_NEAR(end.offset, 11.54256, 2e-4);  // the face ends at line 0
       continue;
     }
-    // The plaster 0.5 under the flat outward of the slope top starts where the protected face (5, 9)
-    // to (11, 12) meets it, drawn inward, and ends where it leaves the ground body. That point lies on
-    // the face itself, a metre inside the slope top: the plaster starts there, not at the slope top,
-    // from where it would run back down the face to it.
-    ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), {{10, 11.5f, 60000}, {11, 11.5f, 60001}, {27.5f, 11.5f, 80100}},
+    // The plaster 0.5 under the flat outward of the slope top, drawn inward, meets the protected face
+    // (5, 9) to (11, 12) on the face itself, at (10, 11.5), a metre inside the slope top: through that
+    // point it would run from the slope top back down the face and out again, a fold, and overlap the
+    // protection. It is joined to the slope top, straight down to its first point, and ends where it
+    // leaves the ground body.
+    ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), {{11, 12, 60000}, {11, 11.5f, 60001}, {27.5f, 11.5f, 80100}},
                2e-4f);
-    // The protection now ends at the plaster.
-    EXPECT_NEAR(end.offset, 10.62602, 2e-4);
-    EXPECT_NEAR(end.height, 11.5, 2e-4);
+    // The protection now ends at the plaster, on that join: its face continued reaches x = 11 at 11.70402.
+    EXPECT_NEAR(end.offset, 11, 2e-4);
+    EXPECT_NEAR(end.height, 11.70402, 2e-4);
   }
 }
 
@@ -721,11 +722,12 @@ TEST(PlasterParts, APointOnTheRockSurfaceWithinRoundingIsNotInRock) {
 // A cut through rock at the surface: line 0 rises 3:1 up the rock face from the ditch's bottom (6,
 // 99.012) to the rock slope top (7.678, 104.046), then 1:2 up the soil to the slope top. The protection's
 // face from B' (7.767, 103.867), 0.17 inside the rock, to T' (9.225, 104.595), drawn on inward, meets
-// line 0's rock face at (7.58857, 103.77671), 0.27 under its top: the covering starts there, on line 0,
-// instead of at a copy of the rock slope top that would run it back down the face (a fold and a
-// notch), and follows the rock from there: up the rock face, along the rock's top and out where the
-// face leaves the rock, no point left inside it. Both sides alike, where they lie and raised.
-TEST(PlasterParts, ACoveringOverARockCutStartsWhereItMeetsTheRockFace) {
+// line 0's rock face 0.27 under its top, at (7.58857, 103.77671). The covering is joined to the rock
+// slope top instead: through that crossing it would run down the rock face and back up (a notch), and
+// its next point would stay inside the rock. It follows the rock from the rock slope top, along the
+// rock's top to where the face leaves the rock, no point left inside it. Both sides alike, where they
+// lie and raised.
+TEST(PlasterParts, ACoveringOverARockCutIsJoinedToTheRockSlopeTop) {
   for (double shift : {0.0, 1500.0}) {
     SCOPED_TRACE(testing::Message() << "heights " << shift);
     const auto at = [shift](double offset, double height, SfCode code = 0) {
@@ -749,11 +751,10 @@ TEST(PlasterParts, ACoveringOverARockCutStartsWhereItMeetsTheRockFace) {
       vSfXsBuildJoinInnerEnd(covering.line, side, outer, inner, a, pSfSectPtStepIn(a, side), true);
     }
     vSfXsBuildFollowRockRegion(covering.line, regions.get(), line0.line);
-    // Up the rock face to the rock slope top, along the rock's top to where the face leaves the rock
-    // at (8.10773, 104.03713), codes rising from the start's.
-    const std::vector<P> followed = {at(7.58865, 103.77794, 60098), at(7.678, 104.046, 60099),
-                                     at(7.767, 104.04, 60100), at(8.10773, 104.03713, 60101),
-                                     at(9.225, 104.595, 60000)};
+    // Along the rock's top to where the face leaves the rock at (8.10773, 104.03713), codes rising
+    // from the rock slope top's.
+    const std::vector<P> followed = {at(7.678, 104.046, 50100), at(7.767, 104.04, 50101),
+                                     at(8.10773, 104.03713, 50102), at(9.225, 104.595, 60000)};
     ExpectRows(covering.line, vnt_test::AcrossAGap(followed), 5e-4f);
   }
 }
