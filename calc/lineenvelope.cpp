@@ -119,13 +119,21 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
         // Where the two cross between stations, beyond the tolerance on both sides of the crossing.
         // A crossing nearer a station than kStationReach stands at the station: whether two lines
         // that part there by about the tolerance cross just beside it or meet at it turns on their
-        // rounding, and so would a point of the envelope.
+        // rounding, and so would a point of the envelope. Not where the lines are steep, though:
+        // without the crossing the envelope runs straight from one station to the next, and along a
+        // steep face that chord passes under both lines by far more than the tolerance at the
+        // crossing (4 cm along a 10:1 face 5 mm from a station). The crossing stays there, unless it
+        // lies within the tolerance of the station in offset, where it is the station.
         const double d0 = prev->a.out - prev->b.out, d1 = k.a.in - k.b.in;
         if ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol)) {
           const double t = d0 / (d0 - d1);
           const double cx = prev->x + t * (x - prev->x);
-          if (cx - prev->x > kStationReach && x - cx > kStationReach) {
-            emit(cx, static_cast<float>(prev->a.out + t * (k.a.in - prev->a.out)));
+          const double cy = prev->a.out + t * (k.a.in - prev->a.out);
+          const double from = combine(prev->a.out, prev->b.out), to = combine(k.a.in, k.b.in);
+          const bool chordUnder =
+              cy - (from + t * (to - from)) > tol && cx - prev->x > tol && x - cx > tol;
+          if ((cx - prev->x > kStationReach && x - cx > kStationReach) || chordUnder) {
+            emit(cx, static_cast<float>(cy));
             inGap = false;
           }
         }

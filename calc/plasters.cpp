@@ -374,10 +374,14 @@ void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint*
     InsertCopyInward(line, inner, side, a);
     return;
   }
-  // The covering drawn on far inward beyond its inner end.
+  // The covering drawn on far inward beyond its inner end. Where it meets line 0's own piece from b
+  // to a, short of a by more than kCoincidentTol (a face below a steeper than the covered one, such
+  // as a rock cut under a soil slope), the covering already meets line 0 at a: it is joined to a
+  // alone. Through the crossing it would run from a back down that face and out again, a fold, and
+  // over a rock face it would leave its next point inside the rock below a's rock slope top.
   GeoPoint2d farIn = pInner;
   vGeoPoint2dMovePolar(&farIn, kJoinRay, dGeoBearing(&pOuter, &pInner));
-  if (crossesFace(farIn)) {
+  if (crossesFace(farIn) && dGeoDistance(&pb, &x) >= dGeoDistance(&pb, &pa) - kCoincidentTol) {
     if (SfSectionPoint* added = InsertInward(line, inner, side, x, StepCode(inner, side, -1)))
       InsertCopyInward(line, added, side, a);
     return;
@@ -465,6 +469,9 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
     while (p && !boSfSectPtIsDefined(p)) p = pSfSectPtStepOut(p, side);
     return p;
   };
+  // Each side is walked to its outer end: a covering may leave the rock and dip into it again further
+  // out (a wave of the rock under a long cut, a bump of the ground), or start on line 0 over a piece
+  // out of rock before it enters the rock.
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
     SfSectionPoint* p = nextDefined(pSfSectLineGetFirstPtOnSide(line, side), side);
     bool pIn = p && inRock(p);
@@ -491,8 +498,6 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
               (last != r && Defined(last) && boSfSectPtEqual(last, p, kSamePointTol)))
             vSfSectLineDeletePt(line, p);
         }
-      } else if (!pIn && !qIn) {
-        break;
       } else if (pIn && qIn && !pSfSectLineFindSegmentAt(rockLine.get(), p->offset, p->height, kSamePointTol)) {
         vSfSectLineDeletePt(line, p);
       }

@@ -46,7 +46,9 @@ int boSfXsBuildOffsetSegment(SfSectionPoint* a, SfSectionPoint* b, double distan
 // point a with its inner neighbour b is where the covering starts. New points go inward of inner: a
 // copy of a, after, with allowCross, the inner end moved to (or a point put at) the crossing of the
 // covering with line 0's segment b-a continued outward. A crossing at the outer point (within 0.0005 in
-// offset and height) only touches the covering and joins nothing there. When b lies nearer a than 0.1,
+// offset and height) only touches the covering and joins nothing there. The covering drawn inward
+// meeting the segment b-a itself, more than 0.0005 short of a, is joined to a alone: through that
+// crossing it would run back down line 0 and out again. When b lies nearer a than 0.1,
 // the direction is taken from the first point inward of b that does not: single precision turns a
 // shorter piece by too much at heights above 1000.
 void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint* outer, SfSectionPoint* inner,
@@ -71,6 +73,7 @@ SfSectionLine* SfXsBuildRockUnderSurface(const GrPolygonSet* regions, const SfSe
 // Makes the covering line give way to the rock the cut leaves: where it lies in rock, it follows the
 // rock surface (SfXsBuildRockUnderSurface) instead; nothing without region 6 or line 0. A point is in
 // rock when, raised by 0.0005, it lies in region 6 and under line 0: a point on the rock surface as
-// single precision holds it at any height is not, nor is one in rock the cut takes away. So a
-// covering never rises above line 0, nor does one of its points stay inside the rock.
+// single precision holds it at any height is not, nor is one in rock the cut takes away. Each side is
+// walked to its outer end, over stretches out of rock too. So a covering never rises above line 0,
+// nor does one of its points stay inside the rock.
 void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* line0);

@@ -14,6 +14,7 @@
 #include "design/erosion.h"
 #include "design/rangetables.h"
 #include "roaddb/partcode.h"
+#include "roaddb/pointsearch.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sfdb.h"
@@ -366,13 +367,16 @@ TEST(Plasters, TheBuildSettingSwitchesOnlyThePlaster) {
       EXPECT_NEAR(end.offset, 11.54256, 2e-4);  // the face ends at line 0
       continue;
     }
-    // The plaster 0.5 under the flat outward of the slope top starts where the protected face (5, 9)
-    // to (11, 12) continued meets it, drawn inward, and ends where it leaves the ground body.
-    ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine),
-               {{11, 12, 60000}, {10, 11.5f, 60000}, {11, 11.5f, 60001}, {27.5f, 11.5f, 80100}}, 2e-4f);
-    // The protection now ends at the plaster.
-    EXPECT_NEAR(end.offset, 10.62602, 2e-4);
-    EXPECT_NEAR(end.height, 11.5, 2e-4);
+    // The plaster 0.5 under the flat outward of the slope top, drawn inward, meets the protected face
+    // (5, 9) to (11, 12) on the face itself, at (10, 11.5), a metre inside the slope top: through that
+    // point it would run from the slope top back down the face and out again, a fold, and overlap the
+    // protection. It is joined to the slope top, straight down to its first point, and ends where it
+    // leaves the ground body.
+    ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), {{11, 12, 60000}, {11, 11.5f, 60001}, {27.5f, 11.5f, 80100}},
+               2e-4f);
+    // The protection now ends at the plaster, on that join: its face continued reaches x = 11 at 11.70402.
+    EXPECT_NEAR(end.offset, 11, 2e-4);
+    EXPECT_NEAR(end.height, 11.70402, 2e-4);
   }
 }
 
@@ -596,6 +600,8 @@ vnt_test::Line HighSurface(double height) {
 
 // A covering that dips into rock: its points in rock go, the last one moves up to where the covering
 // leaves the rock, and the rock surface between is spliced in with codes rising from the point inside.
+// So too where the covering runs over two points out of rock before it dips (a plaster starting on the
+// ground beyond a slope top, over a wave of the rock): each side is followed to its outer end.
 TEST(PlasterParts, ACoveringFollowsTheRockSurface) {
   vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
   vnt_test::AddRegion(regions.get(), 6,
@@ -608,15 +614,21 @@ TEST(PlasterParts, ACoveringFollowsTheRockSurface) {
   const float y = 2 * x - 5;
   const std::vector<P> followed = {{1, 5, 10100},  {2.5f, 4, 10101}, {3.5f, 4.2f, 10102}, {x, y, 10103},
                                    {5, 5, 10500},  {6, 6, 10600}};
-  const std::vector<P> in = vnt_test::AcrossAGap(right);
-  const std::vector<P> out = vnt_test::AcrossAGap(followed);
-
   const vnt_test::Line line0 = HighSurface(50);
-  vnt_test::Line line(in, lSfLayerIdMake(1, kSfSoilCutPlasterLine));
-  vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
-  ExpectRows(line.line, out, 2e-4f);
+  for (bool behindTwoOut : {false, true}) {
+    SCOPED_TRACE(behindTwoOut ? "behind two points out of rock" : "from its inner end");
+    std::vector<P> right2 = right, followed2 = followed;
+    if (behindTwoOut) {
+      right2.insert(right2.begin(), {0.5f, 5.5f, 10050});
+      followed2.insert(followed2.begin(), {0.5f, 5.5f, 10050});
+    }
+    vnt_test::Line line(vnt_test::AcrossAGap(right2), lSfLayerIdMake(1, kSfSoilCutPlasterLine));
+    vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
+    ExpectRows(line.line, vnt_test::AcrossAGap(followed2), 2e-4f);
+  }
 
   // Without rock or without line 0 nothing changes.
+  const std::vector<P> in = vnt_test::AcrossAGap(right);
   for (bool rock : {false, true}) {
     vnt_test::Line plain(in, lSfLayerIdMake(1, kSfSoilCutPlasterLine));
     vSfXsBuildFollowRockRegion(plain.line, rock ? regions.get() : nullptr, rock ? nullptr : line0.line);
@@ -704,6 +716,46 @@ TEST(PlasterParts, APointOnTheRockSurfaceWithinRoundingIsNotInRock) {
       EXPECT_NEAR(rows[1].offset, 3, 0.005);
       EXPECT_NEAR(rows[1].height - shift, 4.3, 0.002);
     }
+  }
+}
+
+// A cut through rock at the surface: line 0 rises 3:1 up the rock face from the ditch's bottom (6,
+// 99.012) to the rock slope top (7.678, 104.046), then 1:2 up the soil to the slope top. The protection's
+// face from B' (7.767, 103.867), 0.17 inside the rock, to T' (9.225, 104.595), drawn on inward, meets
+// line 0's rock face 0.27 under its top, at (7.58857, 103.77671). The covering is joined to the rock
+// slope top instead: through that crossing it would run down the rock face and back up (a notch), and
+// its next point would stay inside the rock. It follows the rock from the rock slope top, along the
+// rock's top to where the face leaves the rock, no point left inside it. Both sides alike, where they
+// lie and raised.
+TEST(PlasterParts, ACoveringOverARockCutIsJoinedToTheRockSlopeTop) {
+  for (double shift : {0.0, 1500.0}) {
+    SCOPED_TRACE(testing::Message() << "heights " << shift);
+    const auto at = [shift](double offset, double height, SfCode code = 0) {
+      return P{static_cast<float>(offset), static_cast<float>(height + shift), code};
+    };
+    const std::vector<P> surface = {at(0, 99.3), at(6, 99.012, 40100), at(7.678, 104.046, 50100),
+                                    at(10.135, 105.274, 60000), at(20, 105.274, 70100)};
+    const vnt_test::Line line0(vnt_test::BothSides(surface), lSfLayerIdMake(1, 0));
+    vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+    std::vector<GeoPoint2d> rock = {{-7.767, 104.04 + shift}, {-60, 103.6 + shift}, {-60, 80 + shift},
+                                    {60, 80 + shift},        {60, 103.6 + shift},   {7.767, 104.04 + shift},
+                                    {7.678, 104.046 + shift}, {0, 104.5 + shift},   {-7.678, 104.046 + shift}};
+    vnt_test::AddRegion(regions.get(), 6, rock);
+    const std::vector<P> face = {at(7.767, 103.867, 60099), at(9.225, 104.595, 60000)};
+    vnt_test::Line covering(vnt_test::AcrossAGap(face), lSfLayerIdMake(1, kSfErosionLine));
+    for (int side : {1, 2}) {
+      // The side's points: the left one's run inward from its outer end.
+      SfSectionPoint* outer = side == 2 ? pSfSectLineGetLastPt(covering.line) : pSfSectLineGetFirstPt(covering.line);
+      SfSectionPoint* inner = pSfSectPtStepIn(outer, side);
+      const SfSectionPoint* a = pSfSectLineFindCodeInside(line0.line, side == 2 ? 50100 : -50100, side);
+      vSfXsBuildJoinInnerEnd(covering.line, side, outer, inner, a, pSfSectPtStepIn(a, side), true);
+    }
+    vSfXsBuildFollowRockRegion(covering.line, regions.get(), line0.line);
+    // Along the rock's top to where the face leaves the rock at (8.10773, 104.03713), codes rising
+    // from the rock slope top's.
+    const std::vector<P> followed = {at(7.678, 104.046, 50100), at(7.767, 104.04, 50101),
+                                     at(8.10773, 104.03713, 50102), at(9.225, 104.595, 60000)};
+    ExpectRows(covering.line, vnt_test::AcrossAGap(followed), 5e-4f);
   }
 }
 

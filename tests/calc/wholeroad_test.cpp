@@ -488,6 +488,18 @@ TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
   }, 1);
 }
 
+// A section of a mirror-symmetric road drawn at random whose rock cut rises from the ditch to a rock
+// slope top under a soil slope, the rock half a metre under the soil with a wave: the erosion
+// protection's face drawn inward met the rock face 0.27 under the rock slope top, the protection ran
+// down the rock face to there and its next point stayed 0.18 inside the rock. It is joined to the rock
+// slope top and follows the rock from there.
+TEST(WholeRoad, TheProtectionOverARockCutStaysOutOfTheRock) {
+  ExpectSoundSections({
+      {"a rock cut under a soil slope", 415.0,
+       {.symmetric = true, .rockDepth = 0.5, .bump = 0.1, .rockCut = true, .rockUnderSoil = 0.5, .rockWave = 0.3}},
+  }, kSfErosionLine);
+}
+
 // Sections of mirror-symmetric roads on ground in layers (the topsoil and unsuitable-soil tops on the
 // ground, the soil under them): where both removals end together, line 0 holds their two ends 0.001
 // apart at one height, and the soil-cut plaster laid under that piece kept both points on the left
