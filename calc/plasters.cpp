@@ -30,6 +30,9 @@ constexpr double kSamePointTol = 0.001;  // equal points; a point on the rock li
 // A point is tested against the rock polygon raised by this: a point on the rock surface is out of
 // rock, whichever way single precision rounds either of them at any height.
 constexpr double kRockRaise = 0.0005;
+// A plaster's last inner point is tested against the ground body lowered by this: a point on the
+// ground's surface lies in the body, whichever way single precision rounds either at any height.
+constexpr double kGroundLower = 0.0005;
 constexpr double kNoSlope = 99998.0;     // the slope of a segment that has none
 constexpr double kVerticalRun = 1e-5;    // a face whose run is below this is vertical
 constexpr double kSameSegmentTol = 1e-5;  // a segment whose ends are this near has no length
@@ -142,23 +145,27 @@ bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint
 // (its segment's, or line 0's over at least kDirectionBase for a shorter piece) and back onto the
 // ground body, else put on line 0's outer end where that lies outward of p2's inner neighbour p1; a
 // vertical end step instead loses the point inside it when that point alone stands behind a gap.
-// Line 0 ending at or inward of p1 means the pair was laid outside the ground body (under a last
-// piece of line 0 beyond which the ground falls away steeply): p2 there would run the plaster back
-// inward, so it goes, and the plaster ends where it leaves the ground body on its way to p1.
+// A pair laid outside the ground body (under a last piece of line 0 beyond which the ground falls
+// away steeply) is not drawn on: p1 already lies in the air, so the ray from it would cross the
+// body only where it enters the next rise of the ground, over the dip between, and line 0 ending at
+// or inward of p1 would run the plaster back inward. p2 goes, and the plaster ends where it leaves
+// the ground body on its way to p1.
 void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& from, const GeoPoint2d& to,
                     int side, const SfSectionLine* line0, const GrPolygon* polygon99) {
   SfSectionPoint* in = pSfSectPtStepIn(p2, side);
   if (!Defined(in)) return;
   if (dSfSectPtInnerWidth(p2, side) > kSfVerticalEndWidth) {
-    const double slope = OutwardSlope(from, to, side);
-    const double dx = side == kSfSideLeft ? -kSfCoveringReach : kSfCoveringReach;
-    vSfSectPtMove(p2, dx, kSfCoveringReach * slope);
-    if (boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) return;
-    const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
-    if (Defined(end) && boSfOffsetIsInside(in->offset + (side == kSfSideLeft ? -kSamePointTol : kSamePointTol),
-                                           end->offset, side)) {
-      vSfSectPtCopyXY(p2, end);
-      return;
+    if (boSfXsBuildSectPtInPolygonShift(polygon99, in, 0.0, -kGroundLower)) {
+      const double slope = OutwardSlope(from, to, side);
+      const double dx = side == kSfSideLeft ? -kSfCoveringReach : kSfCoveringReach;
+      vSfSectPtMove(p2, dx, kSfCoveringReach * slope);
+      if (boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) return;
+      const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
+      if (Defined(end) && boSfOffsetIsInside(in->offset + (side == kSfSideLeft ? -kSamePointTol : kSamePointTol),
+                                             end->offset, side)) {
+        vSfSectPtCopyXY(p2, end);
+        return;
+      }
     }
     vSfSectLineDeletePt(line9, p2);
     // The ground body's top is as real a boundary as its flanks: no crossing near its extent is

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "calc/driver.h"
@@ -423,35 +424,69 @@ TEST(Plasters, AnOuterEndThatMeetsNoGroundTakesLine0sEnd) {
   ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), rows, 2e-4f);
 }
 
-// A last piece of line 0 2.5 cm long beyond the slope top (8, 10), where the ground falls 1.7 within
-// 7.5 cm: the pair laid 0.2 under it (square to line 0's direction from the ditch bottom, the piece
-// being short) lies outside the ground body, and drawn on it rises away from the ground. Line 0's
-// outer end lies inward of the pair, so the plaster does not run back to it: it ends where it leaves
-// the ground body on its way from the slope top, on both sides alike.
+// A pair laid under a last piece of line 0 beyond the slope top c (a piece shorter than 0.1, so square
+// to line 0's direction from the ditch bottom to the piece's end o) where the ground falls away steeply
+// at once lies outside the ground body; drawn on it would rise away from the ground. The plaster ends
+// where it leaves the ground body on its way from c to p1, through the steep ground beyond o, on both
+// sides alike and at any height:
+// - line 0 ending 2.5 cm beyond c (8, 10), the ground falling 1.7 within 7.5 cm: line 0's outer end
+//   lies inward of the pair, and the plaster does not run back to it;
+// - p1 8.8 cm above the ground, which falls 3.4:1 from a 1 cm piece beyond c (12, 105.132) into a dip
+//   1.7 deep and rises again 2 m out: drawn on from p1, the plaster would cross the dip through the
+//   air to where the ground rises again.
 TEST(Plasters, AnOuterEndLaidOutsideTheGroundEndsWhereThePlasterLeavesIt) {
-  Road road;
-  road.Plaster(0.2);
-  road.regions = vnt_test::MakeRegionSet();
-  vnt_test::AddRegion(road.regions.get(), 99,
-                      {{-60, -20}, {60, -20}, {60, 8.3}, {8.1, 8.3}, {8.025, 10.013}, {-8.025, 10.013}, {-8.1, 8.3},
-                       {-60, 8.3}});
-  const std::vector<P> right = {{5, 9, 40100}, {8, 10, 60000}, {8.025f, 10.013f, 60100}};
-  std::vector<P> line0 = Mirrored(right);
-  line0.push_back({0, 10});
-  line0.insert(line0.end(), right.begin(), right.end());
-  road.cs.AddTheo(0, line0);
-  road.Build();
-  // p1: the slope top moved 0.2 square to the direction from the ditch bottom to the piece's end; the
-  // plaster from the slope top to p1 leaves the ground through the cliff from (8.025, 10.013) down to
-  // (8.1, 8.3).
-  const double len = std::hypot(3.025, 1.013), ux = 3.025 / len, uy = 1.013 / len;
-  const double p1x = 8 + 0.2 * uy, p1y = 10 - 0.2 * ux;
-  const double k = (10.013 - 8.3) / (8.1 - 8.025);  // the cliff's fall per unit outward
-  const double t = (10.013 - 10 - k * (8 - 8.025)) / ((p1y - 10) + k * (p1x - 8));
-  const P end{static_cast<float>(8 + t * (p1x - 8)), static_cast<float>(10 + t * (p1y - 10)), 60001};
-  const std::vector<P> rightRows = {{8, 10, 60000}, end};
-  const std::vector<P> rows = vnt_test::AcrossAGap(rightRows);
-  ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), rows, 2e-4f);
+  struct Case {
+    const char* what;
+    std::vector<P> line0;            // right side: the ditch bottom, c, o
+    std::vector<GeoPoint2d> ground;  // the ground body's top on the right, from the centre outward
+    GeoPoint2d fall0, fall1;         // the ground's fall beyond o the plaster leaves it through
+  };
+  const Case cases[] = {
+      {"line 0 ending inward of the pair",
+       {{5, 9, 40100}, {8, 10, 60000}, {8.025f, 10.013f, 60100}},
+       {{8.025, 10.013}, {8.1, 8.3}, {60, 8.3}},
+       {8.025, 10.013},
+       {8.1, 8.3}},
+      {"the ground dipping beyond the slope top and rising again",
+       {{8, 103.132f, 40100}, {12, 105.132f, 60000}, {12.010f, 105.138f, 60100}},
+       {{8, 107}, {12, 105.132}, {12.010, 105.138}, {12.5, 103.455}, {13, 103.17}, {13.5, 104.729},
+        {13.948, 105.883}, {15, 108}, {60, 108}},
+       {12.010, 105.138},
+       {12.5, 103.455}},
+  };
+  for (const Case& c : cases) {
+    for (double shift : {0.0, 1500.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      Road road;
+      road.Plaster(0.2);
+      road.regions = vnt_test::MakeRegionSet();
+      std::vector<GeoPoint2d> body = {{-60, shift - 20}, {60, shift - 20}};
+      for (auto g = c.ground.rbegin(); g != c.ground.rend(); ++g) body.push_back({g->x, g->y + shift});
+      for (const GeoPoint2d& g : c.ground) body.push_back({-g.x, g.y + shift});
+      vnt_test::AddRegion(road.regions.get(), 99, body);
+      std::vector<P> right = c.line0;
+      for (P& r : right) r.height += static_cast<float>(shift);
+      std::vector<P> line0 = Mirrored(right);
+      line0.push_back({0, right[0].height + 1});
+      line0.insert(line0.end(), right.begin(), right.end());
+      road.cs.AddTheo(0, line0);
+      road.Build();
+      // p1: c moved 0.2 square to the direction from the ditch bottom to o; the plaster from c to p1
+      // leaves the ground where it crosses the fall.
+      const P& d = c.line0[0];
+      const P& top = c.line0[1];
+      const P& o = c.line0[2];
+      const double dx = o.offset - d.offset, dy = o.height - d.height, len = std::hypot(dx, dy);
+      const double p1x = top.offset + 0.2 * dy / len, p1y = top.height - 0.2 * dx / len;
+      const double k = (c.fall0.y - c.fall1.y) / (c.fall1.x - c.fall0.x);  // the fall per unit outward
+      const double t = (c.fall0.y - top.height - k * (top.offset - c.fall0.x)) /
+                       ((p1y - top.height) + k * (p1x - top.offset));
+      const P end{static_cast<float>(top.offset + t * (p1x - top.offset)),
+                  static_cast<float>(top.height + t * (p1y - top.height) + shift), 60001};
+      const std::vector<P> rightRows = {right[1], end};
+      ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), vnt_test::AcrossAGap(rightRows), shift > 0 ? 5e-4f : 2e-4f);
+    }
+  }
 }
 
 // A cut face 1:2 from the ditch bottom (6, 9.17) to the slope top (8, 10.17), and beyond it 3 mm more
