@@ -268,6 +268,15 @@ CutSide ScanCutSide(const SfSectionLine* line0, int side) {
   return s;
 }
 
+// Whether line 0 rises from c as a wall: its next point outward stands more than kSamePointTol higher,
+// steeper than the steepest erosion face (a vertical piece, a hair out of plumb either way, included).
+bool WallRisesFrom(const SfSectionPoint* c, int side) {
+  const SfSectionPoint* o = pSfSectPtStepOut(c, side);
+  if (!Defined(o)) return false;
+  const double rise = static_cast<double>(o->height) - c->height;
+  return rise > kSamePointTol && rise > kSfErosionSteepest * std::fabs(static_cast<double>(o->offset) - c->offset);
+}
+
 // One side of the protection: the face from B' to T' under line 0's cut face inside the slope top.
 void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const SfSectionLine* line9,
                       const GrPolygon* polygon99, const SfErosionPackage* package, double centreHeight, int side) {
@@ -318,6 +327,14 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
     }
   }
   if (!(B.y < T.y) || boSfOffsetIsInside(T.x, B.x, side)) return;
+  // The covering lies along the face it protects, never behind a wall of line 0. Where a wall (the
+  // edge of soil removed beside a rock cut) rises from the slope top and T' lies outward of it (the
+  // top height under the foot of a piece of a few millimetres inside the slope top, T' moved outward
+  // under c), the protection could reach line 0 from T' only by climbing behind the wall, through
+  // ground the cut does not face: a slot a few centimetres wide, dropping to the rock and as high as
+  // the wall. Clipped at the wall it would still drop there inside it. A covering whose top lies
+  // outward of the slope top cannot lie along the face inside it, so the side gets none.
+  if (boSfOffsetIsInside(c->offset, T.x, side) && WallRisesFrom(c, side)) return;
   SfSectionPoint* pB = pSfSectLineAddPtValuesAtSide(line14, side, static_cast<float>(B.x), static_cast<float>(B.y),
                                                     StepCode(c, side, -1));
   SfSectionPoint* pT =

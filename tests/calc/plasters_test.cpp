@@ -217,6 +217,75 @@ TEST(Erosion, AFaceOfAFewMillimetresGoesOnAsLaidOutAtAnyHeight) {
   }
 }
 
+// The protection's top T' outward of the slope top c under a wall of line 0 rising from c. A rock cut
+// (its face from the ditch at 99.4 up to 105.464) ends in a piece 12 mm wide rising 6 mm to c, from
+// which the wall of soil removed beside the cut rises 1 m; the rock lies 5 cm under c and falls
+// behind the wall. The top height (0.5 under c) lies under that piece's foot, so the top goes under c
+// and is moved outward, 9 cm behind the wall, and the face from the bottom height 6 m down stands all
+// but vertical there: drawn on, the protection climbed behind the wall to line 0 on its top, and given
+// way to the rock, it was a slot 9 cm wide and 1 m deep behind the wall. That side gets none, on both
+// sides alike. Where the top lies inside c under a wall (the worked cut, walled at its top), and where
+// it lies outward of c without one (a cut 0.3 high, the top height under the ditch), the protection
+// stays as the stage lays it.
+TEST(Erosion, NoProtectionWhoseTopLiesBehindAWallAtTheSlopeTop) {
+  struct Case {
+    const char* what;
+    double centreHeight;
+    std::vector<P> line0;            // right side
+    std::vector<GeoPoint2d> ground;  // the ground body's top on the right, from the centre outward
+    std::vector<GeoPoint2d> rock;    // the rock's top on the right, from the centre outward; empty: none
+    std::vector<P> rows;             // line 14's right side; empty: none
+  };
+  const SfCode in = iSfCodeAddMinor(60000, 2, -1);
+  const Case cases[] = {
+      {"a wall over a piece of 12 mm inside the slope top",
+       100.4,
+       {{5, 100.2f, 10100}, {6.5f, 99.4f, 40100}, {7, 99.4f, 40200}, {8.124f, 105.464f, 50100},
+        {8.136f, 105.470f, 60000}, {8.136f, 106.470f, 80100}, {8.229f, 106.153f, 80900}, {10, 106, 70100}},
+       {{0, 107}, {8.136, 106.47}, {8.229, 106.153}, {10, 106}, {60, 106}},
+       {{0, 105.42}, {8.136, 105.42}, {8.227, 105.111}, {9, 104.5}, {60, 104.5}},
+       {}},
+      {"a wall at the top of the worked cut",
+       10.0,
+       {{5, 9, 40100}, {11, 12, 60000}, {11, 13, 80100}, {20, 13, 70100}},
+       {{0, 14}, {11, 13}, {60, 13}},
+       {},
+       {{5, 9, 40100}, {5.76348f, 8.84731f, in}, {10.13416f, 11.23167f, 60000}, {13.37561f, 13, 60001}}},
+      {"a cut 0.3 high without a wall",
+       9.5,
+       {{5, 9, 40100}, {6, 9.3f, 60000}, {20, 9.3f, 70100}},
+       {{0, 12}, {6, 9.3}, {60, 9.3}},
+       {},
+       {{5, 9, 40100}, {5.05747f, 8.30843f, in}, {6.05747f, 8.60843f, 60000}, {8.36269f, 9.3f, 60001}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Road road(false);
+    road.cs.SetCentreHeight(c.centreHeight);
+    SfErosionPackage* package = road.Erosion(true, true);
+    package->Heights().emplace_back(0.0, 2.5, 0.3, 0.5);
+    package->Heights().emplace_back(3.5, 10.0, 0.3, 0.5);
+    road.regions = vnt_test::MakeRegionSet();
+    for (const auto& [number, top] : {std::pair{99, c.ground}, std::pair{6, c.rock}}) {
+      if (top.empty()) continue;
+      std::vector<GeoPoint2d> body = {{-60, -20}, {60, -20}};
+      for (auto g = top.rbegin(); g != top.rend(); ++g) body.push_back(*g);
+      for (const GeoPoint2d& g : top)
+        if (g.x > 0) body.push_back({-g.x, g.y});
+      vnt_test::AddRegion(road.regions.get(), number, body);
+    }
+    std::vector<P> line0 = Mirrored(c.line0);
+    line0.push_back({0, static_cast<float>(c.centreHeight)});
+    line0.insert(line0.end(), c.line0.begin(), c.line0.end());
+    road.cs.AddTheo(0, line0);
+    road.Build();
+    if (c.rows.empty())
+      EXPECT_EQ(road.cs.Theo(kSfErosionLine), nullptr);
+    else
+      ExpectRows(road.cs.Theo(kSfErosionLine), vnt_test::AcrossAGap(c.rows), 2e-4f);
+  }
+}
+
 TEST(Erosion, TheLeftSideMirrorsTheRightOne) {
   Road road;
   road.Erosion(true, true);
