@@ -35,6 +35,9 @@ constexpr double kDoubledPointTol = 0.0011;
 // A point is tested against the rock polygon raised by this: a point on the rock surface is out of
 // rock, whichever way single precision rounds either of them at any height.
 constexpr double kRockRaise = 0.0005;
+// A plaster's last inner point is tested against the ground body lowered by this: a point on the
+// ground's surface lies in the body, whichever way single precision rounds either at any height.
+constexpr double kGroundLower = 0.0005;
 constexpr double kNoSlope = 99998.0;     // the slope of a segment that has none
 constexpr double kVerticalRun = 1e-5;    // a face whose run is below this is vertical
 constexpr double kSameSegmentTol = 1e-5;  // a segment whose ends are this near has no length
@@ -147,23 +150,27 @@ bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint
 // (its segment's, or line 0's over at least kDirectionBase for a shorter piece) and back onto the
 // ground body, else put on line 0's outer end where that lies outward of p2's inner neighbour p1; a
 // vertical end step instead loses the point inside it when that point alone stands behind a gap.
-// Line 0 ending at or inward of p1 means the pair was laid outside the ground body (under a last
-// piece of line 0 beyond which the ground falls away steeply): p2 there would run the plaster back
-// inward, so it goes, and the plaster ends where it leaves the ground body on its way to p1.
+// A pair laid outside the ground body (under a last piece of line 0 beyond which the ground falls
+// away steeply) is not drawn on: p1 already lies in the air, so the ray from it would cross the
+// body only where it enters the next rise of the ground, over the dip between, and line 0 ending at
+// or inward of p1 would run the plaster back inward. p2 goes, and the plaster ends where it leaves
+// the ground body on its way to p1.
 void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& from, const GeoPoint2d& to,
                     int side, const SfSectionLine* line0, const GrPolygon* polygon99) {
   SfSectionPoint* in = pSfSectPtStepIn(p2, side);
   if (!Defined(in)) return;
   if (dSfSectPtInnerWidth(p2, side) > kSfVerticalEndWidth) {
-    const double slope = OutwardSlope(from, to, side);
-    const double dx = side == kSfSideLeft ? -kSfCoveringReach : kSfCoveringReach;
-    vSfSectPtMove(p2, dx, kSfCoveringReach * slope);
-    if (boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) return;
-    const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
-    if (Defined(end) && boSfOffsetIsInside(in->offset + (side == kSfSideLeft ? -kSamePointTol : kSamePointTol),
-                                           end->offset, side)) {
-      vSfSectPtCopyXY(p2, end);
-      return;
+    if (boSfXsBuildSectPtInPolygonShift(polygon99, in, 0.0, -kGroundLower)) {
+      const double slope = OutwardSlope(from, to, side);
+      const double dx = side == kSfSideLeft ? -kSfCoveringReach : kSfCoveringReach;
+      vSfSectPtMove(p2, dx, kSfCoveringReach * slope);
+      if (boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) return;
+      const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
+      if (Defined(end) && boSfOffsetIsInside(in->offset + (side == kSfSideLeft ? -kSamePointTol : kSamePointTol),
+                                             end->offset, side)) {
+        vSfSectPtCopyXY(p2, end);
+        return;
+      }
     }
     vSfSectLineDeletePt(line9, p2);
     // The ground body's top is as real a boundary as its flanks: no crossing near its extent is
@@ -261,6 +268,15 @@ CutSide ScanCutSide(const SfSectionLine* line0, int side) {
   return s;
 }
 
+// Whether line 0 rises from c as a wall: its next point outward stands more than kSamePointTol higher,
+// steeper than the steepest erosion face (a vertical piece, a hair out of plumb either way, included).
+bool WallRisesFrom(const SfSectionPoint* c, int side) {
+  const SfSectionPoint* o = pSfSectPtStepOut(c, side);
+  if (!Defined(o)) return false;
+  const double rise = static_cast<double>(o->height) - c->height;
+  return rise > kSamePointTol && rise > kSfErosionSteepest * std::fabs(static_cast<double>(o->offset) - c->offset);
+}
+
 // One side of the protection: the face from B' to T' under line 0's cut face inside the slope top.
 void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const SfSectionLine* line9,
                       const GrPolygon* polygon99, const SfErosionPackage* package, double centreHeight, int side) {
@@ -311,6 +327,14 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
     }
   }
   if (!(B.y < T.y) || boSfOffsetIsInside(T.x, B.x, side)) return;
+  // The covering lies along the face it protects, never behind a wall of line 0. Where a wall (the
+  // edge of soil removed beside a rock cut) rises from the slope top and T' lies outward of it (the
+  // top height under the foot of a piece of a few millimetres inside the slope top, T' moved outward
+  // under c), the protection could reach line 0 from T' only by climbing behind the wall, through
+  // ground the cut does not face: a slot a few centimetres wide, dropping to the rock and as high as
+  // the wall. Clipped at the wall it would still drop there inside it. A covering whose top lies
+  // outward of the slope top cannot lie along the face inside it, so the side gets none.
+  if (boSfOffsetIsInside(c->offset, T.x, side) && WallRisesFrom(c, side)) return;
   SfSectionPoint* pB = pSfSectLineAddPtValuesAtSide(line14, side, static_cast<float>(B.x), static_cast<float>(B.y),
                                                     StepCode(c, side, -1));
   SfSectionPoint* pT =

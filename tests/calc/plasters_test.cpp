@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "calc/driver.h"
@@ -217,6 +218,75 @@ TEST(Erosion, AFaceOfAFewMillimetresGoesOnAsLaidOutAtAnyHeight) {
   }
 }
 
+// The protection's top T' outward of the slope top c under a wall of line 0 rising from c. A rock cut
+// (its face from the ditch at 99.4 up to 105.464) ends in a piece 12 mm wide rising 6 mm to c, from
+// which the wall of soil removed beside the cut rises 1 m; the rock lies 5 cm under c and falls
+// behind the wall. The top height (0.5 under c) lies under that piece's foot, so the top goes under c
+// and is moved outward, 9 cm behind the wall, and the face from the bottom height 6 m down stands all
+// but vertical there: drawn on, the protection climbed behind the wall to line 0 on its top, and given
+// way to the rock, it was a slot 9 cm wide and 1 m deep behind the wall. That side gets none, on both
+// sides alike. Where the top lies inside c under a wall (the worked cut, walled at its top), and where
+// it lies outward of c without one (a cut 0.3 high, the top height under the ditch), the protection
+// stays as the stage lays it.
+TEST(Erosion, NoProtectionWhoseTopLiesBehindAWallAtTheSlopeTop) {
+  struct Case {
+    const char* what;
+    double centreHeight;
+    std::vector<P> line0;            // right side
+    std::vector<GeoPoint2d> ground;  // the ground body's top on the right, from the centre outward
+    std::vector<GeoPoint2d> rock;    // the rock's top on the right, from the centre outward; empty: none
+    std::vector<P> rows;             // line 14's right side; empty: none
+  };
+  const SfCode in = iSfCodeAddMinor(60000, 2, -1);
+  const Case cases[] = {
+      {"a wall over a piece of 12 mm inside the slope top",
+       100.4,
+       {{5, 100.2f, 10100}, {6.5f, 99.4f, 40100}, {7, 99.4f, 40200}, {8.124f, 105.464f, 50100},
+        {8.136f, 105.470f, 60000}, {8.136f, 106.470f, 80100}, {8.229f, 106.153f, 80900}, {10, 106, 70100}},
+       {{0, 107}, {8.136, 106.47}, {8.229, 106.153}, {10, 106}, {60, 106}},
+       {{0, 105.42}, {8.136, 105.42}, {8.227, 105.111}, {9, 104.5}, {60, 104.5}},
+       {}},
+      {"a wall at the top of the worked cut",
+       10.0,
+       {{5, 9, 40100}, {11, 12, 60000}, {11, 13, 80100}, {20, 13, 70100}},
+       {{0, 14}, {11, 13}, {60, 13}},
+       {},
+       {{5, 9, 40100}, {5.76348f, 8.84731f, in}, {10.13416f, 11.23167f, 60000}, {13.37561f, 13, 60001}}},
+      {"a cut 0.3 high without a wall",
+       9.5,
+       {{5, 9, 40100}, {6, 9.3f, 60000}, {20, 9.3f, 70100}},
+       {{0, 12}, {6, 9.3}, {60, 9.3}},
+       {},
+       {{5, 9, 40100}, {5.05747f, 8.30843f, in}, {6.05747f, 8.60843f, 60000}, {8.36269f, 9.3f, 60001}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Road road(false);
+    road.cs.SetCentreHeight(c.centreHeight);
+    SfErosionPackage* package = road.Erosion(true, true);
+    package->Heights().emplace_back(0.0, 2.5, 0.3, 0.5);
+    package->Heights().emplace_back(3.5, 10.0, 0.3, 0.5);
+    road.regions = vnt_test::MakeRegionSet();
+    for (const auto& [number, top] : {std::pair{99, c.ground}, std::pair{6, c.rock}}) {
+      if (top.empty()) continue;
+      std::vector<GeoPoint2d> body = {{-60, -20}, {60, -20}};
+      for (auto g = top.rbegin(); g != top.rend(); ++g) body.push_back(*g);
+      for (const GeoPoint2d& g : top)
+        if (g.x > 0) body.push_back({-g.x, g.y});
+      vnt_test::AddRegion(road.regions.get(), number, body);
+    }
+    std::vector<P> line0 = Mirrored(c.line0);
+    line0.push_back({0, static_cast<float>(c.centreHeight)});
+    line0.insert(line0.end(), c.line0.begin(), c.line0.end());
+    road.cs.AddTheo(0, line0);
+    road.Build();
+    if (c.rows.empty())
+      EXPECT_EQ(road.cs.Theo(kSfErosionLine), nullptr);
+    else
+      ExpectRows(road.cs.Theo(kSfErosionLine), vnt_test::AcrossAGap(c.rows), 2e-4f);
+  }
+}
+
 TEST(Erosion, TheLeftSideMirrorsTheRightOne) {
   Road road;
   road.Erosion(true, true);
@@ -427,35 +497,69 @@ TEST(Plasters, AnOuterEndThatMeetsNoGroundTakesLine0sEnd) {
   ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), rows, 2e-4f);
 }
 
-// A last piece of line 0 2.5 cm long beyond the slope top (8, 10), where the ground falls 1.7 within
-// 7.5 cm: the pair laid 0.2 under it (square to line 0's direction from the ditch bottom, the piece
-// being short) lies outside the ground body, and drawn on it rises away from the ground. Line 0's
-// outer end lies inward of the pair, so the plaster does not run back to it: it ends where it leaves
-// the ground body on its way from the slope top, on both sides alike.
+// A pair laid under a last piece of line 0 beyond the slope top c (a piece shorter than 0.1, so square
+// to line 0's direction from the ditch bottom to the piece's end o) where the ground falls away steeply
+// at once lies outside the ground body; drawn on it would rise away from the ground. The plaster ends
+// where it leaves the ground body on its way from c to p1, through the steep ground beyond o, on both
+// sides alike and at any height:
+// - line 0 ending 2.5 cm beyond c (8, 10), the ground falling 1.7 within 7.5 cm: line 0's outer end
+//   lies inward of the pair, and the plaster does not run back to it;
+// - p1 8.8 cm above the ground, which falls 3.4:1 from a 1 cm piece beyond c (12, 105.132) into a dip
+//   1.7 deep and rises again 2 m out: drawn on from p1, the plaster would cross the dip through the
+//   air to where the ground rises again.
 TEST(Plasters, AnOuterEndLaidOutsideTheGroundEndsWhereThePlasterLeavesIt) {
-  Road road;
-  road.Plaster(0.2);
-  road.regions = vnt_test::MakeRegionSet();
-  vnt_test::AddRegion(road.regions.get(), 99,
-                      {{-60, -20}, {60, -20}, {60, 8.3}, {8.1, 8.3}, {8.025, 10.013}, {-8.025, 10.013}, {-8.1, 8.3},
-                       {-60, 8.3}});
-  const std::vector<P> right = {{5, 9, 40100}, {8, 10, 60000}, {8.025f, 10.013f, 60100}};
-  std::vector<P> line0 = Mirrored(right);
-  line0.push_back({0, 10});
-  line0.insert(line0.end(), right.begin(), right.end());
-  road.cs.AddTheo(0, line0);
-  road.Build();
-  // p1: the slope top moved 0.2 square to the direction from the ditch bottom to the piece's end; the
-  // plaster from the slope top to p1 leaves the ground through the cliff from (8.025, 10.013) down to
-  // (8.1, 8.3).
-  const double len = std::hypot(3.025, 1.013), ux = 3.025 / len, uy = 1.013 / len;
-  const double p1x = 8 + 0.2 * uy, p1y = 10 - 0.2 * ux;
-  const double k = (10.013 - 8.3) / (8.1 - 8.025);  // the cliff's fall per unit outward
-  const double t = (10.013 - 10 - k * (8 - 8.025)) / ((p1y - 10) + k * (p1x - 8));
-  const P end{static_cast<float>(8 + t * (p1x - 8)), static_cast<float>(10 + t * (p1y - 10)), 60001};
-  const std::vector<P> rightRows = {{8, 10, 60000}, end};
-  const std::vector<P> rows = vnt_test::AcrossAGap(rightRows);
-  ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), rows, 2e-4f);
+  struct Case {
+    const char* what;
+    std::vector<P> line0;            // right side: the ditch bottom, c, o
+    std::vector<GeoPoint2d> ground;  // the ground body's top on the right, from the centre outward
+    GeoPoint2d fall0, fall1;         // the ground's fall beyond o the plaster leaves it through
+  };
+  const Case cases[] = {
+      {"line 0 ending inward of the pair",
+       {{5, 9, 40100}, {8, 10, 60000}, {8.025f, 10.013f, 60100}},
+       {{8.025, 10.013}, {8.1, 8.3}, {60, 8.3}},
+       {8.025, 10.013},
+       {8.1, 8.3}},
+      {"the ground dipping beyond the slope top and rising again",
+       {{8, 103.132f, 40100}, {12, 105.132f, 60000}, {12.010f, 105.138f, 60100}},
+       {{8, 107}, {12, 105.132}, {12.010, 105.138}, {12.5, 103.455}, {13, 103.17}, {13.5, 104.729},
+        {13.948, 105.883}, {15, 108}, {60, 108}},
+       {12.010, 105.138},
+       {12.5, 103.455}},
+  };
+  for (const Case& c : cases) {
+    for (double shift : {0.0, 1500.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      Road road;
+      road.Plaster(0.2);
+      road.regions = vnt_test::MakeRegionSet();
+      std::vector<GeoPoint2d> body = {{-60, shift - 20}, {60, shift - 20}};
+      for (auto g = c.ground.rbegin(); g != c.ground.rend(); ++g) body.push_back({g->x, g->y + shift});
+      for (const GeoPoint2d& g : c.ground) body.push_back({-g.x, g.y + shift});
+      vnt_test::AddRegion(road.regions.get(), 99, body);
+      std::vector<P> right = c.line0;
+      for (P& r : right) r.height += static_cast<float>(shift);
+      std::vector<P> line0 = Mirrored(right);
+      line0.push_back({0, right[0].height + 1});
+      line0.insert(line0.end(), right.begin(), right.end());
+      road.cs.AddTheo(0, line0);
+      road.Build();
+      // p1: c moved 0.2 square to the direction from the ditch bottom to o; the plaster from c to p1
+      // leaves the ground where it crosses the fall.
+      const P& d = c.line0[0];
+      const P& top = c.line0[1];
+      const P& o = c.line0[2];
+      const double dx = o.offset - d.offset, dy = o.height - d.height, len = std::hypot(dx, dy);
+      const double p1x = top.offset + 0.2 * dy / len, p1y = top.height - 0.2 * dx / len;
+      const double k = (c.fall0.y - c.fall1.y) / (c.fall1.x - c.fall0.x);  // the fall per unit outward
+      const double t = (c.fall0.y - top.height - k * (top.offset - c.fall0.x)) /
+                       ((p1y - top.height) + k * (p1x - top.offset));
+      const P end{static_cast<float>(top.offset + t * (p1x - top.offset)),
+                  static_cast<float>(top.height + t * (p1y - top.height) + shift), 60001};
+      const std::vector<P> rightRows = {right[1], end};
+      ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), vnt_test::AcrossAGap(rightRows), shift > 0 ? 5e-4f : 2e-4f);
+    }
+  }
 }
 
 // A cut face 1:2 from the ditch bottom (6, 9.17) to the slope top (8, 10.17), and beyond it 3 mm more

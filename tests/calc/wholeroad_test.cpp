@@ -512,6 +512,35 @@ TEST(WholeRoad, CoveringsOnGroundInLayersAreMirrored) {
   }, kSfSoilCutPlasterLine);
 }
 
+// Sections of mirror-symmetric roads on the wider ground where the coverings, and line 1 along them,
+// held a notch or rose above line 0:
+// - a rock cut whose slope top lies a few centimetres beyond the last rock point, where the wall of
+//   the soil removed beside the cut rises 0.9 and 1.5 straight up from the slope top: the protection's
+//   top, under the foot of that short piece and moved outward, lay behind the wall, and the protection
+//   climbed from the rock there up behind the wall to line 0, a slot 12 cm wide; that side gets none;
+// - a plaster under a last piece of line 0 beyond which the ground falls away steeply: its end was
+//   drawn on from a point already in the air, over the dip, and line 1 along it rose above line 0; it
+//   ends where it leaves the ground.
+TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
+  ExpectSoundSections({
+      {"a 1.5 wall of removed soil at a rock cut's slope top", 65.0,
+       {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.1, .rockCut = true, .topsoil = 3,
+        .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.5,
+        .soilDepth = 1.5, .relief = 1.0, .rockSlopeTop = true, .blastDepth = 2.0}},
+      {"a 0.9 wall of removed soil at a rock cut's slope top over rock near the surface", 25.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.1,
+        .surfaceEdges = false, .rockCut = true, .topsoil = 3, .unsuitable = 2, .superstructure = 1,
+        .stoneSlope = 1.5, .stoneIntermedSlope = 1.5, .excavSlope = -1.0, .soilDepth = 0.9, .rockUnderSoil = 0.05,
+        .rockWave = 0.3, .relief = 1.5, .rockSlopeTop = true}},
+  }, 1);
+  ExpectSoundSections({
+      {"a plaster ending where the ground falls away beyond the slope top", 275.0,
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.8,
+        .surfaceEdges = false, .slopeTops = true, .rockCut = true, .unsuitable = 3, .rockUnderSoil = 0.2,
+        .rockWave = 0.0, .relief = 0.5}},
+  }, kSfSoilCutPlasterLine);
+}
+
 // Where the soil is removed in a step right at the shoulder's end, its wall stands a few micrometres
 // out of plumb; the surface edge (line 5) took that wall for a slope of tens of thousands and drew its
 // width point 0.2 out along it to a height of -19781. No point of a computed line lies more than 50
