@@ -8,6 +8,7 @@
 #include "calc/regions.h"
 #include "calc/sectpolygons.h"
 #include "calc/surfaceedge.h"
+#include "foundation/intersect.h"
 #include "design/design.h"
 #include "design/pavement.h"
 #include "roaddb/layerid.h"
@@ -23,6 +24,7 @@ constexpr uint32_t kBuildTerrainEdges = 0x4;
 constexpr double kReach = 100.0;          // horizontal length of the piece drawn from line 5's end
 constexpr double kAreaDepth = 20.0;       // the area below line 2 reaches this far under its lowest point
 constexpr int kBlastPointFlags = 1;       // first flag bit set, second clear
+constexpr double kOnLine = 0.001;         // a copy this near line 1 lies on it
 
 struct PolygonFree {
   void operator()(GrPolygon* polygon) const { vYgPolygonDelete(polygon); }
@@ -33,14 +35,29 @@ SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
   return pSfSectFindLine(section, lSfLayerIdMake(iSfDbGetCalcTheo(db), number));
 }
 
-// Puts a copy of p into the side of line 1 at its offset: inside the first point that lies farther
-// out, outward of every point at or inside p's offset, at the side's end when no point lies farther
-// out. Line 1 already runs out to the ground when this stage runs, so a copy added at its end would
-// make it run back inward.
-SfSectionPoint* InsertCopyByOffset(SfSectionLine* line1, int side, const SfSectionPoint* p) {
+// Whether p lies on the piece of line 1 from a to b, within kOnLine.
+bool LiesOn(const SfSectionPoint* a, const SfSectionPoint* b, const SfSectionPoint* p) {
+  if (boSfSectPtEqual(a, p, kOnLine) || boSfSectPtEqual(b, p, kOnLine)) return true;
+  return dGeoSegmentDistSq(a->offset, a->height, b->offset, b->height, p->offset, p->height) <= kOnLine * kOnLine;
+}
+
+// Puts a copy of p, the point drawn from line 5's end `from` down to the blast, into the side of line 1
+// at its offset. Line 1 already runs out to the ground when this stage runs, so a copy added at its end
+// would make it run back inward; where the side ends inside p's offset the copy goes at its end. Where
+// line 1 runs on past p's offset, the copy goes in between the two points around that offset (inside
+// the first point that lies farther out) only where line 1 passes through it there or reaches it
+// straight from `from` (the inner of the two is that end): elsewhere line 1 runs above or below p (over
+// a ditch, up a rock face) and the copy would pull it into a spike down to the blast, so line 1 takes
+// no copy. Null when line 1 takes none.
+SfSectionPoint* InsertCopyByOffset(SfSectionLine* line1, int side, const SfSectionPoint* from,
+                                   const SfSectionPoint* p) {
   for (SfSectionPoint* q = pSfSectLineGetFirstPtOnSide(line1, side); q; q = pSfSectPtStepOut(q, side)) {
     const bool fartherOut = side == 1 ? q->offset < p->offset : q->offset > p->offset;
-    if (fartherOut) return pSfSectLineInsertPtCopy(line1, side == 1 ? pSfSectPtGetNext(q) : q, p);
+    if (!fartherOut) continue;
+    const SfSectionPoint* inner = pSfSectPtStepIn(q, side);
+    if (!inner || !boSfSectPtIsDefined(inner)) return nullptr;
+    if (!boSfSectPtEqual(inner, from, kOnLine) && !(boSfSectPtIsDefined(q) && LiesOn(inner, q, p))) return nullptr;
+    return pSfSectLineInsertPtCopy(line1, side == 1 ? pSfSectPtGetNext(q) : q, p);
   }
   return pSfSectLineAddPtCopyAtSide(line1, side, p);
 }
@@ -86,6 +103,6 @@ void vSfXsBuildPavementStage2(SfDb* db, SfSection* section, const GrPolygonSet* 
     }
     if (!withSideProfiles) continue;
     if (SfSectionLine* line1 = Theo(db, section, 1))
-      if (SfSectionPoint* copy = InsertCopyByOffset(line1, side, p)) vSfSectPtSetFlags(copy, kBlastPointFlags);
+      if (SfSectionPoint* copy = InsertCopyByOffset(line1, side, end, p)) vSfSectPtSetFlags(copy, kBlastPointFlags);
   }
 }
