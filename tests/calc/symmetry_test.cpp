@@ -278,10 +278,9 @@ TEST(Symmetry, SymmetricRoadsRebuildIntoMirroredSections) {
       EXPECT_TRUE(Line0Holds(road, v.line0Major)) << "code major " << v.line0Major;
     }
     for (const std::string& fault : vnt_test::MirrorFaults(road)) ADD_FAILURE() << fault;
-    // Nor may a computed line of any variant hold a notch, or line 1, a covering or a layer rise above
-    // line 0.
-    for (const std::string& fault : vnt_test::NotchFaults(road.db())) ADD_FAILURE() << fault;
-    for (const std::string& fault : vnt_test::AboveSurfaceFaults(road.db())) ADD_FAILURE() << fault;
+    // Nor may a computed line of any variant hold a notch, line 1, a covering or a layer rise above
+    // line 0, a covering lie inside the rock or a layer above the one over it.
+    for (const std::string& fault : vnt_test::GeometryFaults(road.db())) ADD_FAILURE() << fault;
   }
 }
 
