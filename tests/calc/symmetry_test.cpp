@@ -264,6 +264,36 @@ std::vector<Variant> Variants() {
          o.groundLift = -1.0;
        }),
        {0, 1, 5}, 7},
+      // The wider ground: the topsoil and unsuitable-soil tops on the ground with the soil under them,
+      // both removed; rock just under the soil with a long wave and a rock cut face ending at a rock
+      // slope top (5.01); fine relief with steep bumps; a deep blast line and minimum ditch depths.
+      {"ground in layers", With([](GenRoadOptions& o) {
+         o.soilDepth = 0.8;
+         o.topsoil = 2;
+         o.unsuitable = 1;
+         o.fillSlopes = true;
+       }),
+       {0, 1, 3, 4, 9, 14}, 8},
+      {"rock at the surface, a rock slope top", With([](GenRoadOptions& o) {
+         o.groundLift = 2.5;
+         o.rockUnderSoil = 0.2;
+         o.rockWave = 0.6;
+         o.rockCut = true;
+         o.rockSlopeTop = true;
+       }),
+       {0, 1, 14}, 5},
+      {"fine relief", With([](GenRoadOptions& o) {
+         o.groundStep = 0.4;
+         o.relief = 1.0;
+         o.slopeTops = true;
+       }),
+       {0, 1, 9, 14}},
+      {"a deep blast line and minimum ditches", With([](GenRoadOptions& o) {
+         o.groundLift = 1.5;
+         o.blastDepth = 2.0;
+         o.minDitch = 1.0;
+       }),
+       {0, 1, 2, 5, 14}},
   };
 }
 
