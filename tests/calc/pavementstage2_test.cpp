@@ -82,9 +82,10 @@ TEST(PavementStage2, LineFiveReachesTheBlastAlongTheTerrainSlope) {
 }
 
 // Line 1 already runs out to the ground when the stage runs: the copy goes in at its offset, so that
-// line 1 never runs back inward, and only where line 1 passes through it there or reaches it straight
-// from the end of line 5 it was drawn from; where line 1 runs above or below it, line 1 takes no copy
-// (it would dip to the blast in a spike) while line 5 keeps its point. On either side.
+// line 1 never runs back inward, and only where line 1 reaches it: passes through it there, runs down
+// from the end of line 5 it was drawn from, or lies over it where the piece drawn from that end reaches
+// it without passing through line 1. Elsewhere line 1 takes no copy (it would dip to the blast in a
+// spike, or rise into the structure) while line 5 keeps its point. On either side.
 TEST(PavementStage2, LineOneTakesTheCopyAtItsOffset) {
   const SfCode c72 = C(7, 2, 2);
   struct Case {
@@ -104,18 +105,24 @@ TEST(PavementStage2, LineOneTakesTheCopyAtItsOffset) {
        {{0, 8}, {2, 8, C(1, 2, 2)}, {4, 6, c72}, {6, 9, C(6, 0, 2)}, {20, 10, C(6, 1, 2)}}},
       {"at the end of a side that ends inside it", {{0, 8}, {3, 7.5f, C(1, 1, 2)}},
        {{0, 8}, {3, 7.5f, C(1, 1, 2)}, {4, 6, c72}}},
-      // Line 1 runs above the copy: over it between the points around its offset, down a face to a
-      // point at its offset, from a point inside every other one, or from a point above line 5's end.
+      // Line 5's end lies under line 1 (line 1 runs over the structure of a curb) and the piece drawn
+      // from it stays under line 1: line 1 dips to the copy.
+      {"below line 1, reached under it from inside every point of the side", {{0, 8}, {5, 9, C(6, 0, 2)}},
+       {{0, 8}, {4, 6, c72}, {5, 9, C(6, 0, 2)}}},
+      {"below line 1, reached under it from a point over line 5's end",
+       {{0, 8}, {2, 8.01f, C(1, 2, 2)}, {6, 9, C(6, 0, 2)}},
+       {{0, 8}, {2, 8.01f, C(1, 2, 2)}, {4, 6, c72}, {6, 9, C(6, 0, 2)}}},
+      // The piece from line 5's end passes through line 1 before it reaches the copy below it: over it
+      // between the points around its offset, down a face to a point at its offset, or through a dip.
       {"below line 1 between the points around its offset",
        {{0, 8}, {3, 7.5f, C(1, 1, 2)}, {6, 9, C(6, 0, 2)}, {20, 10, C(6, 1, 2)}},
        {{0, 8}, {3, 7.5f, C(1, 1, 2)}, {6, 9, C(6, 0, 2)}, {20, 10, C(6, 1, 2)}}},
       {"below a point of line 1 at its offset",
        {{0, 8}, {4, 7, C(4, 1, 2)}, {20, 10, C(6, 0, 2)}},
        {{0, 8}, {4, 7, C(4, 1, 2)}, {20, 10, C(6, 0, 2)}}},
-      {"below line 1 inside every point of the side", {{0, 8}, {5, 9, C(6, 0, 2)}}, {{0, 8}, {5, 9, C(6, 0, 2)}}},
-      {"below line 1 from a point over line 5's end",
-       {{0, 8}, {2, 8.01f, C(1, 2, 2)}, {6, 9, C(6, 0, 2)}},
-       {{0, 8}, {2, 8.01f, C(1, 2, 2)}, {6, 9, C(6, 0, 2)}}},
+      {"below line 1 past a dip of line 1",
+       {{0, 9}, {2.5f, 9, C(1, 1, 2)}, {3, 6.5f, C(4, 0, 2)}, {3.2f, 9, C(4, 1, 2)}, {6, 9, C(6, 0, 2)}},
+       {{0, 9}, {2.5f, 9, C(1, 1, 2)}, {3, 6.5f, C(4, 0, 2)}, {3.2f, 9, C(4, 1, 2)}, {6, 9, C(6, 0, 2)}}},
       // Line 1 runs below the copy.
       {"above line 1", {{0, 8}, {3, 4, C(1, 1, 2)}, {6, 9, C(6, 0, 2)}}, {{0, 8}, {3, 4, C(1, 1, 2)}, {6, 9, C(6, 0, 2)}}},
   };
