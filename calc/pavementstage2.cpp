@@ -8,6 +8,7 @@
 #include "calc/regions.h"
 #include "calc/sectpolygons.h"
 #include "calc/surfaceedge.h"
+#include "foundation/intersect.h"
 #include "design/design.h"
 #include "design/pavement.h"
 #include "roaddb/layerid.h"
@@ -23,6 +24,7 @@ constexpr uint32_t kBuildTerrainEdges = 0x4;
 constexpr double kReach = 100.0;          // horizontal length of the piece drawn from line 5's end
 constexpr double kAreaDepth = 20.0;       // the area below line 2 reaches this far under its lowest point
 constexpr int kBlastPointFlags = 1;       // first flag bit set, second clear
+constexpr double kOnLine = 0.001;         // a copy this near line 1 lies on it
 
 struct PolygonFree {
   void operator()(GrPolygon* polygon) const { vYgPolygonDelete(polygon); }
@@ -33,14 +35,52 @@ SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
   return pSfSectFindLine(section, lSfLayerIdMake(iSfDbGetCalcTheo(db), number));
 }
 
-// Puts a copy of p into the side of line 1 at its offset: inside the first point that lies farther
-// out, outward of every point at or inside p's offset, at the side's end when no point lies farther
-// out. Line 1 already runs out to the ground when this stage runs, so a copy added at its end would
-// make it run back inward.
-SfSectionPoint* InsertCopyByOffset(SfSectionLine* line1, int side, const SfSectionPoint* p) {
+// Whether p lies on the piece of line 1 from a to b, within kOnLine.
+bool LiesOn(const SfSectionPoint* a, const SfSectionPoint* b, const SfSectionPoint* p) {
+  if (boSfSectPtEqual(a, p, kOnLine) || boSfSectPtEqual(b, p, kOnLine)) return true;
+  return dGeoSegmentDistSq(a->offset, a->height, b->offset, b->height, p->offset, p->height) <= kOnLine * kOnLine;
+}
+
+// Whether the piece from a to b crosses line 1 anywhere but within kOnLine of its two ends.
+bool CrossesLine(const SfSectionLine* line1, const SfSectionPoint* a, const SfSectionPoint* b) {
+  const GeoPoint2d p0 = SfSectPtXY(a), p1 = SfSectPtXY(b);
+  for (const SfSectionPoint* q = pSfSectLineGetFirstPt(line1); q; q = pSfSectPtGetNext(q)) {
+    const SfSectionPoint* r = pSfSectPtGetNext(q);
+    if (!r || !boSfSectPtIsDefined(q) || !boSfSectPtIsDefined(r)) continue;
+    const GeoPoint2d q0 = SfSectPtXY(q), q1 = SfSectPtXY(r);
+    GeoPoint2d x{};
+    if (iGeoSegmentsIntersect(&p0, &p1, &q0, &q1, &x) != 1) continue;
+    if (!boSfSectPtEqualXY(a, &x, kOnLine) && !boSfSectPtEqualXY(b, &x, kOnLine)) return true;
+  }
+  return false;
+}
+
+// Puts a copy of p, the point drawn from line 5's end `from` down to the blast, into the side of line 1
+// at its offset. Line 1 already runs out to the ground when this stage runs, so a copy added at its end
+// would make it run back inward; where the side ends inside p's offset the copy goes at its end. Where
+// line 1 runs on past p's offset, the copy goes in between the two points around that offset (inside
+// the first point that lies farther out) only where line 1 reaches it: where it passes through p there,
+// where the inner of the two is `from` (line 1 then runs down the drawn piece), or where p lies below
+// line 1 and the drawn piece reaches p without crossing line 1 (line 1 then dips to the blast on the
+// side of line 5's end). Elsewhere the piece has passed through line 1 (under a ditch's outer rock face)
+// or p lies above it, and the copy would pull line 1 into a spike down to the blast or up into the
+// structure: line 1 takes no copy. Null when line 1 takes none.
+SfSectionPoint* InsertCopyByOffset(SfSectionLine* line1, int side, const SfSectionPoint* from,
+                                   const SfSectionPoint* p) {
   for (SfSectionPoint* q = pSfSectLineGetFirstPtOnSide(line1, side); q; q = pSfSectPtStepOut(q, side)) {
     const bool fartherOut = side == 1 ? q->offset < p->offset : q->offset > p->offset;
-    if (fartherOut) return pSfSectLineInsertPtCopy(line1, side == 1 ? pSfSectPtGetNext(q) : q, p);
+    if (!fartherOut) continue;
+    const SfSectionPoint* inner = pSfSectPtStepIn(q, side);
+    if (!inner || !boSfSectPtIsDefined(inner)) return nullptr;
+    bool reached = boSfSectPtEqual(inner, from, kOnLine);
+    if (!reached && boSfSectPtIsDefined(q)) {
+      // Line 1's height at p's offset: q lies strictly farther out than p, inner at or inside it.
+      const double t = (static_cast<double>(p->offset) - inner->offset) / (static_cast<double>(q->offset) - inner->offset);
+      const double y = inner->height + t * (static_cast<double>(q->height) - inner->height);
+      reached = LiesOn(inner, q, p) || (p->height < y - kOnLine && !CrossesLine(line1, from, p));
+    }
+    if (!reached) return nullptr;
+    return pSfSectLineInsertPtCopy(line1, side == 1 ? pSfSectPtGetNext(q) : q, p);
   }
   return pSfSectLineAddPtCopyAtSide(line1, side, p);
 }
@@ -86,6 +126,6 @@ void vSfXsBuildPavementStage2(SfDb* db, SfSection* section, const GrPolygonSet* 
     }
     if (!withSideProfiles) continue;
     if (SfSectionLine* line1 = Theo(db, section, 1))
-      if (SfSectionPoint* copy = InsertCopyByOffset(line1, side, p)) vSfSectPtSetFlags(copy, kBlastPointFlags);
+      if (SfSectionPoint* copy = InsertCopyByOffset(line1, side, end, p)) vSfSectPtSetFlags(copy, kBlastPointFlags);
   }
 }

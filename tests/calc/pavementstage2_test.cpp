@@ -82,7 +82,10 @@ TEST(PavementStage2, LineFiveReachesTheBlastAlongTheTerrainSlope) {
 }
 
 // Line 1 already runs out to the ground when the stage runs: the copy goes in at its offset, so that
-// line 1 never runs back inward, on either side.
+// line 1 never runs back inward, and only where line 1 reaches it: passes through it there, runs down
+// from the end of line 5 it was drawn from, or lies over it where the piece drawn from that end reaches
+// it without passing through line 1. Elsewhere line 1 takes no copy (it would dip to the blast in a
+// spike, or rise into the structure) while line 5 keeps its point. On either side.
 TEST(PavementStage2, LineOneTakesTheCopyAtItsOffset) {
   const SfCode c72 = C(7, 2, 2);
   struct Case {
@@ -91,15 +94,37 @@ TEST(PavementStage2, LineOneTakesTheCopyAtItsOffset) {
     std::vector<P> expected;  // the right side afterwards
   };
   const std::vector<Case> cases = {
-      {"between the points around its offset",
-       {{0, 8}, {3, 7.5f, C(1, 1, 2)}, {6, 9, C(6, 0, 2)}, {20, 10, C(6, 1, 2)}},
-       {{0, 8}, {3, 7.5f, C(1, 1, 2)}, {4, 6, c72}, {6, 9, C(6, 0, 2)}, {20, 10, C(6, 1, 2)}}},
-      {"outward of a point at its offset",
-       {{0, 8}, {4, 7, C(4, 1, 2)}, {20, 10, C(6, 0, 2)}},
-       {{0, 8}, {4, 7, C(4, 1, 2)}, {4, 6, c72}, {20, 10, C(6, 0, 2)}}},
-      {"inside every point of the side", {{0, 8}, {5, 9, C(6, 0, 2)}}, {{0, 8}, {4, 6, c72}, {5, 9, C(6, 0, 2)}}},
+      {"on line 1 between the points around its offset",
+       {{0, 8}, {3, 7, C(1, 1, 2)}, {5, 5, C(6, 0, 2)}, {20, 10, C(6, 1, 2)}},
+       {{0, 8}, {3, 7, C(1, 1, 2)}, {4, 6, c72}, {5, 5, C(6, 0, 2)}, {20, 10, C(6, 1, 2)}}},
+      {"within a millimetre of line 1",
+       {{0, 8}, {3, 7.0008f, C(1, 1, 2)}, {5, 5.0008f, C(6, 0, 2)}},
+       {{0, 8}, {3, 7.0008f, C(1, 1, 2)}, {4, 6, c72}, {5, 5.0008f, C(6, 0, 2)}}},
+      {"reached straight from line 5's end",
+       {{0, 8}, {2, 8, C(1, 2, 2)}, {6, 9, C(6, 0, 2)}, {20, 10, C(6, 1, 2)}},
+       {{0, 8}, {2, 8, C(1, 2, 2)}, {4, 6, c72}, {6, 9, C(6, 0, 2)}, {20, 10, C(6, 1, 2)}}},
       {"at the end of a side that ends inside it", {{0, 8}, {3, 7.5f, C(1, 1, 2)}},
        {{0, 8}, {3, 7.5f, C(1, 1, 2)}, {4, 6, c72}}},
+      // Line 5's end lies under line 1 (line 1 runs over the structure of a curb) and the piece drawn
+      // from it stays under line 1: line 1 dips to the copy.
+      {"below line 1, reached under it from inside every point of the side", {{0, 8}, {5, 9, C(6, 0, 2)}},
+       {{0, 8}, {4, 6, c72}, {5, 9, C(6, 0, 2)}}},
+      {"below line 1, reached under it from a point over line 5's end",
+       {{0, 8}, {2, 8.01f, C(1, 2, 2)}, {6, 9, C(6, 0, 2)}},
+       {{0, 8}, {2, 8.01f, C(1, 2, 2)}, {4, 6, c72}, {6, 9, C(6, 0, 2)}}},
+      // The piece from line 5's end passes through line 1 before it reaches the copy below it: over it
+      // between the points around its offset, down a face to a point at its offset, or through a dip.
+      {"below line 1 between the points around its offset",
+       {{0, 8}, {3, 7.5f, C(1, 1, 2)}, {6, 9, C(6, 0, 2)}, {20, 10, C(6, 1, 2)}},
+       {{0, 8}, {3, 7.5f, C(1, 1, 2)}, {6, 9, C(6, 0, 2)}, {20, 10, C(6, 1, 2)}}},
+      {"below a point of line 1 at its offset",
+       {{0, 8}, {4, 7, C(4, 1, 2)}, {20, 10, C(6, 0, 2)}},
+       {{0, 8}, {4, 7, C(4, 1, 2)}, {20, 10, C(6, 0, 2)}}},
+      {"below line 1 past a dip of line 1",
+       {{0, 9}, {2.5f, 9, C(1, 1, 2)}, {3, 6.5f, C(4, 0, 2)}, {3.2f, 9, C(4, 1, 2)}, {6, 9, C(6, 0, 2)}},
+       {{0, 9}, {2.5f, 9, C(1, 1, 2)}, {3, 6.5f, C(4, 0, 2)}, {3.2f, 9, C(4, 1, 2)}, {6, 9, C(6, 0, 2)}}},
+      // Line 1 runs below the copy.
+      {"above line 1", {{0, 8}, {3, 4, C(1, 1, 2)}, {6, 9, C(6, 0, 2)}}, {{0, 8}, {3, 4, C(1, 1, 2)}, {6, 9, C(6, 0, 2)}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,12 +136,53 @@ TEST(PavementStage2, LineOneTakesTheCopyAtItsOffset) {
     SfSectionLine* line1 = road.cs.AddTheo(1, vnt_test::BothSides(c.line1));
     road.Run(true);
     ExpectRows(line1, vnt_test::BothSides(c.expected));
+    // Line 5 takes its point whether line 1 takes the copy or not.
+    ExpectRows(road.cs.Theo(5), {{-4, 6, C(7, 2, 1)},
+                                 {-2, 8, C(1, 2, 1)},
+                                 {-1.5f, 8.5f, C(1, 1, 1)},
+                                 {1.5f, 8.5f, C(1, 1, 2)},
+                                 {2, 8, C(1, 2, 2)},
+                                 {4, 6, c72}});
     float before = -1e9f;
     for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line1); p; p = pSfSectPtGetNext(p)) {
       EXPECT_GE(p->offset, before);
       before = p->offset;
     }
   }
+}
+
+// A rock cut whose blast bottom lies 0.33 under the ditch bottom: line 5 carried down at 1:2 from the
+// pavement's edge meets the blast 0.75 beyond the ditch bottom, where line 1 climbs the ditch's outer
+// rock face 0.7 to 0.86 above it. Line 1 keeps its face on both sides, line 5 takes the points.
+TEST(PavementStage2, LineOneOverADitchFaceTakesNoSpike) {
+  BlastRoad road;
+  for (int side : {1, 2}) {
+    vSfPavementPackageSetUseSurfEdge(road.package, side, 1);
+    vSfPavementPackageSetEdgeToBlast(road.package, side, 1);
+    vSfPavementPackageSetEdgeTerrSlope(road.package, side, 0.5);
+  }
+  road.cs.AddTheo(0, vnt_test::BothSides({{0, 102.7f}, {5.073f, 102.6f, C(1, 2, 2)}, {12, 104, C(6, 1, 2)}}));
+  // The blast: 0.33 under the ditch bottom (5.997, 101.713), rising outward through (6.747, 101.383).
+  road.cs.AddTheo(2, vnt_test::BothSides({{0, 100.9f}, {6, 101.0f}, {9, 102.5381f}}));
+  road.cs.AddTheo(5, vnt_test::BothSides({{4.8f, 102.3f, C(1, 1, 2)}, {5.073f, 102.22f, C(1, 2, 2)}}));
+  const std::vector<P> line1 = vnt_test::BothSides({{0, 102.1f},
+                                                    {4.9f, 101.9f, C(1, 1, 2)},
+                                                    {5.997f, 101.713f, C(4, 0, 2)},
+                                                    {6.704f, 102.245f, C(4, 1, 2)},
+                                                    {7.0f, 102.068f, C(4, 2, 2)},
+                                                    {12, 104, C(6, 1, 2)}});
+  road.cs.AddTheo(1, line1);
+  road.Run(true);
+  ExpectRows(road.cs.Theo(1), line1);
+  const SfSectionLine* line5 = road.cs.Theo(5);
+  const SfSectionPoint* left = pSfSectLineGetFirstPt(line5);
+  const SfSectionPoint* right = pSfSectLineGetLastPt(line5);
+  EXPECT_EQ(iSfSectPtGetCode(left), C(7, 2, 1));
+  EXPECT_EQ(iSfSectPtGetCode(right), C(7, 2, 2));
+  EXPECT_NEAR(right->offset, 6.747, 0.001);
+  EXPECT_NEAR(right->height, 101.383, 0.001);
+  EXPECT_EQ(left->offset, -right->offset);
+  EXPECT_EQ(left->height, right->height);
 }
 
 TEST(PavementStage2, LeftSideMirrorsTheRight) {
