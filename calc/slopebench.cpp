@@ -94,6 +94,20 @@ bool SlopeRay(const SfSectionPoint* c, const SfSectionPoint* cin, GeoPoint2d* r0
   return Along(SfSectPtXY(c), SfSectPtXY(c), SfSectPtXY(cin), kSfXsFar, r1);
 }
 
+// Whether the points two lines' searches found at a point (pSfSectLineFindSegmentAt: the vertex the
+// point stands on, else the right end of the segment it lies on) are one place of both lines: the same
+// vertex where the point stands on it, else the same segment, both ends alike within 1e-5. Two lines
+// parting at a vertex share that vertex as the right end of their segments just left of it, but not
+// just right of it: alike ends alone would take a point a hair left of such a vertex for one place of
+// both lines, a hair right of it not, and so a side and its mirror image would answer differently.
+bool FoundAtOnePlace(const SfSectionPoint* f, const SfSectionPoint* r, const SfSectionPoint* point) {
+  if (!f || !r || !boSfSectPtEqual(f, r, 1e-5)) return false;
+  if (boGeoEqual(r->offset, point->offset) && boGeoEqual(r->height, point->height)) return true;
+  const SfSectionPoint* fp = pSfSectPtGetPrev(f);
+  const SfSectionPoint* rp = pSfSectPtGetPrev(r);
+  return Defined(fp) && Defined(rp) && boSfSectPtEqual(fp, rp, 1e-5);
+}
+
 // Whether a point lies on a section line within tol (as pSfSectLineFindSegmentAt), found by a binary
 // search over the line's offsets when they do not decrease, else by the line's own walk.
 class OnLine {
@@ -323,9 +337,19 @@ SfSectionPoint* SfXsBuildRockBenchFromRegion(const SfDb* db, const SfSection* se
   const SfSectionPoint* f =
       first ? pSfSectLineFindSegmentAt(first.get(), point->offset, point->height, kRockMatchTol) : nullptr;
   const SfSectionPoint* r = pSfSectLineFindSegmentAt(rockLine.get(), point->offset, point->height, kRockMatchTol);
-  if (f && r && boSfSectPtEqual(f, r, 1e-5)) return nullptr;
+  if (FoundAtOnePlace(f, r, point)) return nullptr;
   if (!r) return point;
   return SfXsBuildRockBench(db, section, line, point, height, rockLine.get(), r, slopeLimit, side);
+}
+
+int boSfXsBuildRockIsGroundAt(const GrPolygonSet* set, const SfSectionPoint* point) {
+  if (!Defined(point)) return 0;
+  SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(set, kSfRegionRock));
+  SfCalcSectLinePtr first(SfXsBuildFirstRegionLine(set));
+  if (!rockLine || !first) return 0;
+  const SfSectionPoint* r = pSfSectLineFindSegmentAt(rockLine.get(), point->offset, point->height, kRockMatchTol);
+  const SfSectionPoint* f = pSfSectLineFindSegmentAt(first.get(), point->offset, point->height, kRockMatchTol);
+  return FoundAtOnePlace(f, r, point) ? 1 : 0;
 }
 
 // ---- slopes to the ground ----

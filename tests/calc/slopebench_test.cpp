@@ -215,6 +215,67 @@ TEST(RockBench, AFaceEndingWhereAVerticalPieceOfRockStartsBenchesAlikeOnBothSide
   }
 }
 
+// A slope ending on the rock where the rock leaves the ground (the ground and the rock share the vertex
+// at (+-5, 8.5) and run flat inward of it; outward the ground rises and the rock falls by 0.5): on the
+// vertex the rock is the ground there (no bench); 2e-5 outward of it the point lies on two different
+// segments of the rock and the ground line, on the left as on the right, so both bench along the rock.
+// The left side's search finds both segments' inner ends, the shared vertex, and took them for one
+// place. The same where the ground rises inward of the vertex instead, and on the shared flat stretch
+// 2e-5 inward of the vertex.
+TEST(RockBench, WhereTheRockLeavesTheGroundBothSidesBenchAlike) {
+  const struct {
+    const char* what;
+    std::vector<GeoPoint2d> ground;  // the ground's corners on the right, from the centre out
+    std::vector<GeoPoint2d> rock;    // the rock's top on the right, from the centre out
+    float x;                         // the right face's end at height 8.5
+    bool bench;
+  } cases[] = {
+      {"on the vertex", {{0, 8.5}, {5, 8.5}, {50, 10}}, {{0, 8.5}, {5, 8.5}, {9, 6.5}, {50, 6.5}}, 5.0f, false},
+      {"2e-5 outward of the vertex", {{0, 8.5}, {5, 8.5}, {50, 10}}, {{0, 8.5}, {5, 8.5}, {9, 6.5}, {50, 6.5}},
+       5.00002f, true},
+      {"2e-5 inward of the vertex", {{0, 8.5}, {5, 8.5}, {50, 10}}, {{0, 8.5}, {5, 8.5}, {9, 6.5}, {50, 6.5}},
+       4.99998f, false},
+      {"2e-5 inward of the vertex, the ground rising inward",
+       {{0, 10}, {5, 8.5}, {50, 8.5}},
+       {{0, 6.5}, {1, 6.5}, {5, 8.5}, {50, 8.5}},
+       4.99998f,
+       true},
+      {"2e-5 outward of the vertex, the ground rising inward",
+       {{0, 10}, {5, 8.5}, {50, 8.5}},
+       {{0, 6.5}, {1, 6.5}, {5, 8.5}, {50, 8.5}},
+       5.00002f,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BenchRoad road(0.0, 200.0, 1.5, 0.0);
+    road.AlsoLeft(0.0, 200.0, 1.5, 0.0);
+    // Each region closed 20 below the centre, its top mirrored to the left.
+    auto region = [](const std::vector<GeoPoint2d>& top) {
+      std::vector<GeoPoint2d> corners{{-50, -20}, {50, -20}};
+      for (auto it = top.rbegin(); it != top.rend(); ++it) corners.push_back(*it);
+      for (const GeoPoint2d& q : top)
+        if (q.x != 0.0) corners.push_back({-q.x, q.y});
+      return corners;
+    };
+    auto set = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(set.get(), 1, region(c.ground));
+    vnt_test::AddRegion(set.get(), 6, region(c.rock));
+    Line right({{0, 12}, {c.x, 8.5f, Code(5, 1, 0, 2)}});
+    Line left({{-c.x, 8.5f, Code(5, 1, 0, 1)}, {0, 12}});
+    // The side builder's own test of the same (the side ends where the rock is the ground).
+    EXPECT_EQ(boSfXsBuildRockIsGroundAt(set.get(), right.At(1)), c.bench ? 0 : 1);
+    EXPECT_EQ(boSfXsBuildRockIsGroundAt(set.get(), left.At(0)), c.bench ? 0 : 1);
+    const SfSectionPoint* r =
+        SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, right.line, right.At(1), 2, 2.0, 0.0, set.get());
+    const SfSectionPoint* l =
+        SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, left.line, left.At(0), 1, 2.0, 0.0, set.get());
+    EXPECT_EQ(r != nullptr, c.bench);
+    EXPECT_EQ(l != nullptr, c.bench);
+    ExpectMirrorImages(left.line, right.line);
+  }
+}
+
 // The same on a whole mirrored road: at chainage 985 of the generated road with a rock cut under
 // deep cuts and a ground drawn every 1.0, the rock faces end on the rock vertices at (+-7, 102.0914)
 // and a bench follows on each side; line 0 is its own mirror image.
