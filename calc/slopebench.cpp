@@ -33,6 +33,7 @@ constexpr double kVertical = 1e30;      // the slope a vertical segment reads as
 constexpr double kDrop = 0.0005;        // two points of one offset nearer in height than this are no step
 constexpr double kOnSurface = 0.0005;   // a point this near line 0 lies on it (single precision at any height)
 constexpr double kLeaveTol = 0.0005;    // a slope leaving the surface this near its ends does not leave it
+constexpr double kRockMatchTol = 0.01;  // a rock point this near a point in height, at its offset, is where it stands
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 bool DefinedValue(double v) { return v > kSfDefinedAbove; }
@@ -91,6 +92,20 @@ SfSectionPoint* NextSlopePoint(const SfSectionLine* line0, int side, const SfSec
 bool SlopeRay(const SfSectionPoint* c, const SfSectionPoint* cin, GeoPoint2d* r0, GeoPoint2d* r1) {
   *r0 = SfSectPtXY(cin);
   return Along(SfSectPtXY(c), SfSectPtXY(c), SfSectPtXY(cin), kSfXsFar, r1);
+}
+
+// Whether the points two lines' searches found at a point (pSfSectLineFindSegmentAt: the vertex the
+// point stands on, else the right end of the segment it lies on) are one place of both lines: the same
+// vertex where the point stands on it, else the same segment, both ends alike within 1e-5. Two lines
+// parting at a vertex share that vertex as the right end of their segments just left of it, but not
+// just right of it: alike ends alone would take a point a hair left of such a vertex for one place of
+// both lines, a hair right of it not, and so a side and its mirror image would answer differently.
+bool FoundAtOnePlace(const SfSectionPoint* f, const SfSectionPoint* r, const SfSectionPoint* point) {
+  if (!f || !r || !boSfSectPtEqual(f, r, 1e-5)) return false;
+  if (boGeoEqual(r->offset, point->offset) && boGeoEqual(r->height, point->height)) return true;
+  const SfSectionPoint* fp = pSfSectPtGetPrev(f);
+  const SfSectionPoint* rp = pSfSectPtGetPrev(r);
+  return Defined(fp) && Defined(rp) && boSfSectPtEqual(fp, rp, 1e-5);
 }
 
 // Whether a point lies on a section line within tol (as pSfSectLineFindSegmentAt), found by a binary
@@ -263,11 +278,17 @@ SfSectionPoint* SfXsBuildRockBench(const SfDb* db, const SfSection* section, SfS
   if (!line || !Defined(point) || !rockLine || !rockPoint || !section) return nullptr;
   // q: the first rock point outward of the point. The rock point is the right end of the rock segment
   // the point lies on, or the rock vertex it matches: on side 1 the rock line's previous point lies
-  // outward of it, on side 2 the rock point itself. A rock vertex at the point's own offset (the point
-  // on it, or a hair inward of it and so on the segment inward of it) is no step outward on either
-  // side: the bench starts from the next rock point beyond it.
+  // outward of it, on side 2 the rock point itself. A rock point where the point stands (its offset,
+  // and its height within the search's 0.01: the point on a rock vertex, or a hair inward of it and so
+  // on the segment inward of it) is no step outward on either side: the bench starts from the next
+  // rock point beyond it. A rock point at the point's offset but further away in height is the other
+  // end of a vertical piece of rock starting there, and the bench starts on it. Every such point is
+  // passed (a piece shorter than the search's tolerance matches on one side from its near end, on the
+  // other from its far end), so either side starts from the same rock point.
   const SfSectionPoint* q = side == 1 ? pSfSectPtGetPrev(rockPoint) : rockPoint;
-  if (q && boGeoEqual(q->offset, point->offset)) q = side == 1 ? pSfSectPtGetPrev(q) : pSfSectPtGetNext(q);
+  while (Defined(q) && boGeoEqual(q->offset, point->offset) &&
+         std::fabs(static_cast<double>(q->height) - point->height) < kRockMatchTol)
+    q = pSfSectPtStepOut(q, side);
   if (!Defined(q)) return nullptr;
   const SfDesign* design = pSfDbGetDesign(db);
   const SfRockBench* bench = BenchAt(design, side, section->chainage);
@@ -313,11 +334,22 @@ SfSectionPoint* SfXsBuildRockBenchFromRegion(const SfDb* db, const SfSection* se
   SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(set, kSfRegionRock));
   if (!rockLine) return point;
   SfCalcSectLinePtr first(SfXsBuildFirstRegionLine(set));
-  const SfSectionPoint* f = first ? pSfSectLineFindSegmentAt(first.get(), point->offset, point->height, 0.01) : nullptr;
-  const SfSectionPoint* r = pSfSectLineFindSegmentAt(rockLine.get(), point->offset, point->height, 0.01);
-  if (f && r && boSfSectPtEqual(f, r, 1e-5)) return nullptr;
+  const SfSectionPoint* f =
+      first ? pSfSectLineFindSegmentAt(first.get(), point->offset, point->height, kRockMatchTol) : nullptr;
+  const SfSectionPoint* r = pSfSectLineFindSegmentAt(rockLine.get(), point->offset, point->height, kRockMatchTol);
+  if (FoundAtOnePlace(f, r, point)) return nullptr;
   if (!r) return point;
   return SfXsBuildRockBench(db, section, line, point, height, rockLine.get(), r, slopeLimit, side);
+}
+
+int boSfXsBuildRockIsGroundAt(const GrPolygonSet* set, const SfSectionPoint* point) {
+  if (!Defined(point)) return 0;
+  SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(set, kSfRegionRock));
+  SfCalcSectLinePtr first(SfXsBuildFirstRegionLine(set));
+  if (!rockLine || !first) return 0;
+  const SfSectionPoint* r = pSfSectLineFindSegmentAt(rockLine.get(), point->offset, point->height, kRockMatchTol);
+  const SfSectionPoint* f = pSfSectLineFindSegmentAt(first.get(), point->offset, point->height, kRockMatchTol);
+  return FoundAtOnePlace(f, r, point) ? 1 : 0;
 }
 
 // ---- slopes to the ground ----

@@ -57,11 +57,17 @@ SfSectionPoint* SfXsBuildRockBench(const SfDb* db, const SfSection* section, SfS
                                    const SfSectionPoint* point, double height, const SfSectionLine* rockLine,
                                    const SfSectionPoint* rockPoint, double slopeLimit, int side);
 // The bench from the rock line of the region set: the point itself when rock is the first region or
-// has no line; null when the first region line and the rock line meet at the point; the bench's last
-// point when the rock line passes the point (within 0.01); else the point itself.
+// has no line; null when the first region line and the rock line meet at the point (as
+// boSfXsBuildRockIsGroundAt tells); the bench's last point when the rock line passes the point (within
+// 0.01); else the point itself.
 SfSectionPoint* SfXsBuildRockBenchFromRegion(const SfDb* db, const SfSection* section, SfSectionLine* line,
                                              SfSectionPoint* point, int side, double height, double slopeLimit,
                                              const GrPolygonSet* set);
+// Whether the rock line and the first region line of the set meet at the point (each searched within
+// 0.01 of it): the same vertex where the point stands on it, else the same segment. A point a hair off
+// a vertex where the two lines part lies on two different segments on either side of the vertex, so
+// mirrored points answer alike.
+int boSfXsBuildRockIsGroundAt(const GrPolygonSet* set, const SfSectionPoint* point);
 
 // Slopes to the ground. The slope segment c'-c of line 0 (the first point c of major part 5 outward on
 // the side whose inner segment does not fall outward) continued inward beyond c' is crossed with the

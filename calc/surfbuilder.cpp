@@ -122,13 +122,7 @@ class SideBuilder {
 
   int Building(int bits) const { return boSfDesignTestBuildSetting(design_, bits); }
   // Whether the rock line and the topmost region line pass through the point at one place (0.01).
-  bool RockIsGroundAt(const SfSectionPoint* p) const {
-    SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(regions_, kSfRegionRock));
-    SfCalcSectLinePtr top(SfXsBuildFirstRegionLine(regions_));
-    const SfSectionPoint* r = rockLine ? pSfSectLineFindSegmentAt(rockLine.get(), p->offset, p->height, 0.01) : nullptr;
-    const SfSectionPoint* f = top ? pSfSectLineFindSegmentAt(top.get(), p->offset, p->height, 0.01) : nullptr;
-    return r && f && boSfSectPtEqual(r, f, 1e-5);
-  }
+  bool RockIsGroundAt(const SfSectionPoint* p) const { return boSfXsBuildRockIsGroundAt(regions_, p) != 0; }
   bool InPolygon(const GrPolygon* polygon, const SfSectionPoint* p) const {
     return boSfXsBuildSectPtInPolygon(polygon, p);
   }

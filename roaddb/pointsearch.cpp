@@ -260,7 +260,13 @@ double dSfSectLineHeightAtInnermostTol(const SfSectionLine* line, float offset, 
   if (side != 1 && side != 2) return kSfUndefinedD;
   const double t = std::fabs(tol);
   for (SfSectionPoint* p = pSfSectLineGetFirstPtOnSide(line, side); p; p = pSfSectPtStepOut(p, side)) {
-    if (std::fabs(static_cast<double>(p->offset - offset)) < t) return Defined(p) ? p->height : kSfUndefinedD;
+    // Only a defined point answers: a gap point beside a defined one at the offset (a run's end and the
+    // gap point after it, which the list holds in one order on both sides) is walked past, so that the
+    // point answers whether the side's walk meets the gap point first or second.
+    if (std::fabs(static_cast<double>(p->offset - offset)) < t) {
+      if (Defined(p)) return p->height;
+      continue;
+    }
     SfSectionPoint* q = pSfSectPtStepIn(p, side);
     if (q && (side == 2 ? q->offset < offset && offset < p->offset : p->offset < offset && offset < q->offset)) {
       if (!Defined(q) || !Defined(p)) return kSfUndefinedD;

@@ -62,8 +62,9 @@ double dSfSectLineHeightAt(const SfSectionLine* line, float offset);  // toleran
 // The height at the offset for one side: as dSfSectLineHeightAtTol, the side's points walked from its
 // innermost point outward in place of the line's from its first point, so that of several points
 // within tol of the offset (a vertical piece of the line) the innermost one answers on either side, as
-// its mirror image does on the other. The segment leading in from the innermost point counts; offsets
-// the side's walk does not reach, and any other side, give -99999.0.
+// its mirror image does on the other. Only defined points answer: a gap point within tol is walked past
+// to a defined point beside it. The segment leading in from the innermost point counts; offsets the
+// side's walk does not reach, and any other side, give -99999.0.
 double dSfSectLineHeightAtInnermostTol(const SfSectionLine* line, float offset, double tol, int side);
 double dSfSectLineHeightAtInnermost(const SfSectionLine* line, float offset, int side);  // tolerance 0.001
 // As dSfSectLineHeightAt, bridging gaps and holding the end heights beyond the ends.

@@ -43,7 +43,31 @@ struct BenchRoad {
     vSfDesignSetRockBenches(d, benches);
     vSfDbSetDesign(cs.db, d);
   }
+  // A left-side entry over [from, to] as well.
+  void AlsoLeft(double from, double to, double minWidth, double addWidth) {
+    SfRockBench* e = pSfRockBenchInsert(pSfRockBenchesGetLeft(benches), from);
+    e->to = to;
+    vSfRockBenchSetMinWidth(e, minWidth);
+    vSfRockBenchSetAddWidth(e, addWidth);
+    vSfRockBenchSetMinHeight(e, 0.0);
+  }
 };
+
+// The left line is the right one's mirror image to the last bit: offsets and codes negated, heights
+// alike, in the opposite order.
+void ExpectMirrorImages(const SfSectionLine* left, const SfSectionLine* right) {
+  std::vector<const SfSectionPoint*> l, r;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(left); p; p = pSfSectPtGetNext(p)) l.push_back(p);
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(right); p; p = pSfSectPtGetNext(p)) r.push_back(p);
+  ASSERT_EQ(l.size(), r.size());
+  for (size_t i = 0; i < l.size(); ++i) {
+    const SfSectionPoint* a = l[i];
+    const SfSectionPoint* b = r[r.size() - 1 - i];
+    EXPECT_EQ(a->offset, -b->offset) << i;
+    EXPECT_EQ(a->height, b->height) << i;
+    EXPECT_EQ(iSfSectPtGetCode(a), -iSfSectPtGetCode(b)) << i;
+  }
+}
 
 TEST(RockBench, WidthReachedOnTheFirstRockSegment) {
   BenchRoad road(0.0, 200.0, 1.0, 0.0);
@@ -144,6 +168,111 @@ TEST(RockBench, AFaceEndingOnARockVertexBenchesAlikeOnBothSides) {
     const float x = end.x + 1.5f, y = end.y - 0.75f;
     ExpectRows(right.line, {{0, 10}, {end.x, end.y, Code(5, 1, 0, 2)}, {x, y, Code(5, 99, 1, 2)}});
     ExpectRows(leftLine.line, {{-x, y, Code(5, 99, 1, 1)}, {-end.x, end.y, Code(5, 1, 0, 1)}, {0, 10}});
+  }
+}
+
+// Where a vertical piece of rock starts at the face's end (the rock steps down or up by 1.0 there, or
+// down by 5 mm, less than the 0.01 the rock point is searched within), the bench starts on the piece's
+// other end, not beyond it, and the left face (the mirror image) benches as the right one does, to the
+// last bit: on the rock vertex and 4e-6 inward and outward of it. The rock falls by 0.5 beyond the piece.
+TEST(RockBench, AFaceEndingWhereAVerticalPieceOfRockStartsBenchesAlikeOnBothSides) {
+  const struct {
+    const char* what;
+    float foot;            // the height of the piece's other end under (or over) the end at 8.5
+    std::vector<P> bench;  // the right bench's points (the face ending on the vertex)
+  } steps[] = {
+      {"a step down", 7.5f, {{5, 7.5f, Code(5, 99, 1, 2)}, {6.5f, 6.75f, Code(5, 99, 2, 2)}}},
+      {"a step up", 9.5f, {{5, 9.5f, Code(5, 99, 1, 2)}, {6.5f, 8.75f, Code(5, 99, 2, 2)}}},
+      {"a step down within the search's tolerance", 8.495f, {{6.5f, 7.75f, Code(5, 99, 1, 2)}}},
+  };
+  const struct {
+    const char* what;
+    float x;  // the right face's end at height 8.5; the left one's is its mirror image
+  } ends[] = {{"on the vertex", 5.0f}, {"4e-6 inward", 4.999996f}, {"4e-6 outward", 5.000004f}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    BenchRoad road(0.0, 200.0, 1.5, 0.0);
+    road.AlsoLeft(0.0, 200.0, 1.5, 0.0);
+    const float fall = step.foot - 2.0f;
+    auto set = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(set.get(), 1, vnt_test::Box(-50, -20, 50, 12));
+    vnt_test::AddRegion(set.get(), 6,
+                        {{-50, -20}, {50, -20}, {50, fall}, {9, fall}, {5, step.foot}, {5, 8.5}, {-5, 8.5},
+                         {-5, step.foot}, {-9, fall}, {-50, fall}});
+    for (const auto& end : ends) {
+      SCOPED_TRACE(end.what);
+      Line right({{0, 10}, {end.x, 8.5f, Code(5, 1, 0, 2)}});
+      Line left({{-end.x, 8.5f, Code(5, 1, 0, 1)}, {0, 10}});
+      ASSERT_TRUE(
+          SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, right.line, right.At(1), 2, 2.0, 0.0, set.get()));
+      ASSERT_TRUE(
+          SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, left.line, left.At(0), 1, 2.0, 0.0, set.get()));
+      std::vector<P> rows{{0, 10}, {end.x, 8.5f, Code(5, 1, 0, 2)}};
+      rows.insert(rows.end(), step.bench.begin(), step.bench.end());
+      ExpectRows(right.line, rows);
+      ExpectMirrorImages(left.line, right.line);
+    }
+  }
+}
+
+// A slope ending on the rock where the rock leaves the ground (the ground and the rock share the vertex
+// at (+-5, 8.5) and run flat inward of it; outward the ground rises and the rock falls by 0.5): on the
+// vertex the rock is the ground there (no bench); 2e-5 outward of it the point lies on two different
+// segments of the rock and the ground line, on the left as on the right, so both bench along the rock.
+// The left side's search finds both segments' inner ends, the shared vertex, and took them for one
+// place. The same where the ground rises inward of the vertex instead, and on the shared flat stretch
+// 2e-5 inward of the vertex.
+TEST(RockBench, WhereTheRockLeavesTheGroundBothSidesBenchAlike) {
+  const struct {
+    const char* what;
+    std::vector<GeoPoint2d> ground;  // the ground's corners on the right, from the centre out
+    std::vector<GeoPoint2d> rock;    // the rock's top on the right, from the centre out
+    float x;                         // the right face's end at height 8.5
+    bool bench;
+  } cases[] = {
+      {"on the vertex", {{0, 8.5}, {5, 8.5}, {50, 10}}, {{0, 8.5}, {5, 8.5}, {9, 6.5}, {50, 6.5}}, 5.0f, false},
+      {"2e-5 outward of the vertex", {{0, 8.5}, {5, 8.5}, {50, 10}}, {{0, 8.5}, {5, 8.5}, {9, 6.5}, {50, 6.5}},
+       5.00002f, true},
+      {"2e-5 inward of the vertex", {{0, 8.5}, {5, 8.5}, {50, 10}}, {{0, 8.5}, {5, 8.5}, {9, 6.5}, {50, 6.5}},
+       4.99998f, false},
+      {"2e-5 inward of the vertex, the ground rising inward",
+       {{0, 10}, {5, 8.5}, {50, 8.5}},
+       {{0, 6.5}, {1, 6.5}, {5, 8.5}, {50, 8.5}},
+       4.99998f,
+       true},
+      {"2e-5 outward of the vertex, the ground rising inward",
+       {{0, 10}, {5, 8.5}, {50, 8.5}},
+       {{0, 6.5}, {1, 6.5}, {5, 8.5}, {50, 8.5}},
+       5.00002f,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BenchRoad road(0.0, 200.0, 1.5, 0.0);
+    road.AlsoLeft(0.0, 200.0, 1.5, 0.0);
+    // Each region closed 20 below the centre, its top mirrored to the left.
+    auto region = [](const std::vector<GeoPoint2d>& top) {
+      std::vector<GeoPoint2d> corners{{-50, -20}, {50, -20}};
+      for (auto it = top.rbegin(); it != top.rend(); ++it) corners.push_back(*it);
+      for (const GeoPoint2d& q : top)
+        if (q.x != 0.0) corners.push_back({-q.x, q.y});
+      return corners;
+    };
+    auto set = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(set.get(), 1, region(c.ground));
+    vnt_test::AddRegion(set.get(), 6, region(c.rock));
+    Line right({{0, 12}, {c.x, 8.5f, Code(5, 1, 0, 2)}});
+    Line left({{-c.x, 8.5f, Code(5, 1, 0, 1)}, {0, 12}});
+    // The side builder's own test of the same (the side ends where the rock is the ground).
+    EXPECT_EQ(boSfXsBuildRockIsGroundAt(set.get(), right.At(1)), c.bench ? 0 : 1);
+    EXPECT_EQ(boSfXsBuildRockIsGroundAt(set.get(), left.At(0)), c.bench ? 0 : 1);
+    const SfSectionPoint* r =
+        SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, right.line, right.At(1), 2, 2.0, 0.0, set.get());
+    const SfSectionPoint* l =
+        SfXsBuildRockBenchFromRegion(road.cs.db, road.cs.section, left.line, left.At(0), 1, 2.0, 0.0, set.get());
+    EXPECT_EQ(r != nullptr, c.bench);
+    EXPECT_EQ(l != nullptr, c.bench);
+    ExpectMirrorImages(left.line, right.line);
   }
 }
 

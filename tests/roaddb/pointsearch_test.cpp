@@ -67,6 +67,36 @@ TEST(PointSearch, HeightAtOffsetForASide) {
   EXPECT_DOUBLE_EQ(dSfSectLineHeightAtInnermost(across.line, -1.0f, 1), 1.5);
 }
 
+// Only a defined point answers for a side: a gap point at the offset (or within the tolerance of it)
+// beside a defined point is walked past, whether the side's walk meets it before the defined point or
+// after it, on the left as on the right.
+TEST(PointSearch, HeightAtOffsetForASideWalksPastAGapPoint) {
+  struct Case {
+    const char* what;
+    std::vector<P> right;  // the left side is its mirror image
+    float at;
+    double h;
+  } cases[] = {
+      {"a gap point inward of the point", {{0, 0}, {4, 1}, {5, G}, {5, 2}, {6, 3}}, 5.0f, 2.0},
+      {"a gap point outward of the point", {{0, 0}, {4, 1}, {5, 2}, {5, G}, {6, 3}}, 5.0f, 2.0},
+      {"a gap point inward within the tolerance", {{0, 0}, {4, 1}, {4.9995f, G}, {5, 2}, {6, 3}}, 5.0f, 2.0},
+      {"a gap point alone within the tolerance", {{0, 0}, {4, 1}, {4.9995f, G}, {5, 2}, {6, 3}}, 4.9988f, -99999.0},
+      {"a segment from the gap point", {{0, 0}, {4, 1}, {5, 2}, {5, G}, {6, 3}}, 5.5f, -99999.0},
+      {"a segment to the gap point", {{0, 0}, {4, 1}, {5, G}, {5, 2}, {6, 3}}, 4.5f, -99999.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Line l(vnt_test::BothSides(c.right));
+    EXPECT_NEAR(dSfSectLineHeightAtInnermost(l.line, c.at, 2), c.h, 1e-6);
+    EXPECT_NEAR(dSfSectLineHeightAtInnermost(l.line, -c.at, 1), c.h, 1e-6);
+  }
+  // Each side's run ending at (+-5, 2) with the gap point after it in the line's order (so the left
+  // side's walk meets the gap point first, the right side's the run's end): both answer 2.
+  Line ends({{-6, 3}, {-5, 2}, {-5, G}, {-4, 1}, {0, 0}, {4, 1}, {5, 2}, {5, G}, {6, 3}});
+  EXPECT_DOUBLE_EQ(dSfSectLineHeightAtInnermost(ends.line, -5.0f, 1), 2.0);
+  EXPECT_DOUBLE_EQ(dSfSectLineHeightAtInnermost(ends.line, 5.0f, 2), 2.0);
+}
+
 TEST(PointSearch, CenterHeightModes) {
   Line three({{-1, 0, -50}, {0, 1, -50}, {0, 2, 0}, {0, 3, 50}, {1, 9, 10100}});
   Line noZero({{0, 1, -50}, {0, 3, 50}});
