@@ -446,6 +446,14 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line) {
       }
     }
     if (boSfSectPtEqual(p, q, kDoubledPointTol)) {
+      // Of doubled points the outer one stays, with the inner one's code, on either side alike: on the
+      // left the outer one comes first, so there the second one goes.
+      if (!takeCode && iSfCodeGetSideOrBoth(iSfSectPtGetCode(p)) == kSfSideLeft) {
+        vSfSectPtSetCode(p, iSfSectPtGetCode(q));
+        vSfSectLineDeletePt(line, q);
+        q = p;
+        continue;
+      }
       if (takeCode) vSfSectPtSetCode(q, iSfSectPtGetCode(p));
       vSfSectLineDeletePt(line, p);
     }

@@ -684,15 +684,23 @@ TEST(PlasterParts, FoldsAndDoubledPointsGo) {
       {"a doubled point",
        {{0, 0, 10100}, {1, 1, 10200}, {1.0005f, 1.0005f, 10300}, {2, 0, 10400}},
        {{0, 0, 10100}, {1.0005f, 1.0005f, 10200}, {2, 0, 10400}}},
+      // A covering's end laid square under line 0's last piece, its two points 0.001 apart at one
+      // height: the outer one stays, as line 0 ends there.
+      {"a covering's end under line 0's last millimetre",
+       {{0, G}, {9.0878f, 101.9326f, 60003}, {10.4404f, 102.6091f, 80100}, {10.4414f, 102.6091f, 80101}},
+       {{0, G}, {9.0878f, 101.9326f, 60003}, {10.4414f, 102.6091f, 80100}}},
       {"a fold next to a gap point is no crossing",
        {{0, G}, {4, 2, 10200}, {2, 2, 10300}, {6, 0, 10400}},
        {{0, G}, {4, 2, 10200}, {2, 2, 10300}, {6, 0, 10400}}},
   };
+  // Each case as given and mirrored onto the other side: the same points go and stay.
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    vnt_test::Line line(c.in, lSfLayerIdMake(1, kSfSoilCutPlasterLine));
-    vSfXsBuildRemoveFolds(line.line);
-    ExpectRows(line.line, c.out);
+    for (bool mirrored : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.what << (mirrored ? ", mirrored" : ""));
+      vnt_test::Line line(mirrored ? Mirrored(c.in) : c.in, lSfLayerIdMake(1, kSfSoilCutPlasterLine));
+      vSfXsBuildRemoveFolds(line.line);
+      ExpectRows(line.line, mirrored ? Mirrored(c.out) : c.out);
+    }
   }
 }
 

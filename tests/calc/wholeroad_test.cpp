@@ -504,11 +504,20 @@ TEST(WholeRoad, TheProtectionOverARockCutStaysOutOfTheRock) {
 // ground, the soil under them): where both removals end together, line 0 holds their two ends 0.001
 // apart at one height, and the soil-cut plaster laid under that piece kept both points on the left
 // and one on the right, the gap rounding to a hair over 0.001 on one side and under it on the other.
+// Where both points came out as one, the plaster kept the inner one on the left and the outer one on
+// the right: its end, which line 1 and line 0 (the junction) take over and the erosion protection
+// ends on, lay 0.001 farther out on the right.
 TEST(WholeRoad, CoveringsOnGroundInLayersAreMirrored) {
   ExpectSoundSections({
       {"both removals ending together under a plaster", 35.0,
        {.symmetric = true, .groundLift = -1.0, .bump = 0.1, .surfaceEdges = false, .slopeTops = true,
         .fillSlopes = true, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.05, .blastDepth = 1.4}},
+      {"the plaster's end taken over by line 1 and line 0", 205.0,
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 0.4, .bump = 0.1, .topsoil = 2,
+        .unsuitable = 1, .soilDepth = 0.8, .relief = 0.5, .blastDepth = 1.4}},
+      {"the erosion protection ending on the plaster", 165.0,
+       {.symmetric = true, .rockDepth = 0.5, .groundStep = 1.0, .bump = 0.8, .topsoil = 2, .unsuitable = 1,
+        .soilDepth = 0.6, .rockUnderSoil = 0.5, .rockWave = 0.6, .minDitch = 1.0}},
   }, kSfSoilCutPlasterLine);
 }
 
