@@ -24,6 +24,7 @@ namespace {
 
 constexpr double kJunctionTol = 0.0005;  // an outer point counts as farther out beyond this
 constexpr double kSamePoint = 0.001;     // a ditch end on its start; a start already on line 0
+constexpr double kLiftTol = 0.001;     // line 1 standing this little above the junction's piece is on it
 constexpr int kLine11 = 11;
 
 SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
@@ -177,7 +178,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
     return ground && pSfSectLineFindSegmentAt(ground.get(), p->offset, p->height, kSamePoint);
   };
   for (int side = 1; side <= 2; ++side) {
-    const SfSectionPoint* o0 = pSfSectLineGetOuterPt(line0, side);
+    SfSectionPoint* o0 = pSfSectLineGetOuterPt(line0, side);
     const SfSectionPoint* o = pSfSectLineGetOuterPt(line1, side);
     if (!o0 || !o) continue;
     const SfSectionPoint* o11 = pSfSectLineGetOuterPt(line11, side);
@@ -192,6 +193,10 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
         SfSectionPoint* last = pSfSectPtStepIn(added, side);
         if (last && last != o0 && boSfSectPtEqual(last, added, kSamePoint)) vSfSectLineDeletePt(line0, last);
       }
+      // Line 1 (the coverings' bottom) may stand above the piece: over a concave ground under line 5's
+      // edge and the terrain tie, or over a rock knob under a chord. Line 0 is the top of what was
+      // built, so it goes over line 1 there.
+      boSfXsBuildLiftOnto(line0, o0, added, side, line1, kLiftTol);
       vSfSectPtSetCode(added, iSfCodeMake2Side(8, 9, side));
       vSfSectPtSetFlags(added, 0);
     }

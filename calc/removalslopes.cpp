@@ -33,8 +33,10 @@ constexpr double kMinSlopeDist = 0.0005;
 // rounding of single-precision points, which grows with the height (about 1e-4 at a height of 1000).
 constexpr double kAtSideEnd = 0.0005;
 constexpr uint32_t kBuildKeepFillRemovalEnd = 0x100000;
+constexpr double kLiftTol = 0.001;  // a removal's bottom standing this little above the surface is on it
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
+
 bool DefinedValue(double v) { return v > kSfDefinedAbove; }
 SfLayerId TheoId(const SfDb* db, int number) { return lSfLayerIdMake(iSfDbGetCalcTheo(db), number); }
 
@@ -98,6 +100,17 @@ bool SlopeDistFrom(const GrPolygon* polygon, const SfSectionPoint* start, double
     return true;
   }
   return boSfXsBuildPolygonSlopeDist(polygon, start, slope, d, side) != 0;
+}
+
+// A standalone copy of the points from a to b (b following a), left to right; the caller frees it.
+SfSectionLine* CopyStretch(const SfSectionPoint* a, const SfSectionPoint* b) {
+  SfCalcSectLinePtr copy(SfSectLineCreate());
+  if (!copy) return nullptr;
+  for (const SfSectionPoint* p = a; p; p = pSfSectPtGetNext(p)) {
+    pSfSectLineInsertPtValues(copy.get(), nullptr, p->offset, p->height, iSfSectPtGetCode(p));
+    if (p == b) break;
+  }
+  return copy.release();
 }
 
 }  // namespace
@@ -373,15 +386,22 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
     }
   }
 
-  // 6. From X straight to the last slope end written to line 4.
+  // 6. From X straight to the last slope end written to line 4. Where the removal's bottom stands
+  // above the straight piece (the slope spliced along a peak of the soil it leaves), the line goes
+  // over it, as line 1 does along that bottom: the straight piece would cut into soil the removal
+  // leaves in place.
   if (x && written) {
-    if (side == 1) vSfXsBuildDeleteBetween(line, written, x);
-    else vSfXsBuildDeleteBetween(line, x, written);
+    SfSectionPoint* left = side == 1 ? written : x;
+    SfSectionPoint* right = side == 1 ? x : written;
+    SfCalcSectLinePtr bottom(CopyStretch(left, right));
+    vSfXsBuildDeleteBetween(line, left, right);
     const SfDesign* design = pSfDbGetDesign(db);
-    if (design && !boSfDesignTestBuildSetting(design, static_cast<int>(kBuildKeepFillRemovalEnd)))
+    if (design && !boSfDesignTestBuildSetting(design, static_cast<int>(kBuildKeepFillRemovalEnd))) {
       vSfSectLineDeletePt(line, written);
-    else
+    } else {
       vSfSectPtSetCode(written, iSfCodeMake2Side(8, 9, side));
+      boSfXsBuildLiftOnto(line, x, written, side, bottom.get(), kLiftTol);
+    }
   }
   return 1;
 }

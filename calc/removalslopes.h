@@ -68,7 +68,11 @@ int boSfXsBuildFollowRock(SfSectionLine* line, SfSectionPoint* point, int side, 
 void vSfXsBuildRockUnderSlope(const void* ignored1, const GrPolygonSet* set, const void* ignored2,
                               SfSectionLine* line, int side);
 
-// Removal slopes in fill from the side's last point P along slope s; 1 when a point was placed.
+// Removal slopes in fill from the side's last point P along slope s; 1 when a point was placed. When
+// the slope's end at the removal's bottom is replaced by where it left the ground (X) and the last
+// slope end written to line 4 is kept (code 8.09), the line runs from X to that end straight, and over
+// the removal's bottom (the points it had between them) wherever that stands more than 0.001 above
+// the straight piece.
 int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUnsuitableSoil* unsuitable,
                           const GrPolygonSet* set, SfSectionPoint* point, SfSection* section, SfSectionLine* line,
                           int side, double slope, SfCode code, const SfSurfGroup* group, SfLayerNameList* layerNames,

@@ -151,6 +151,61 @@ TEST(FillRemoval, SlopeToTheTopsoilBottomWritesLine3) {
   EXPECT_NEAR(end->offset, 13.0f + 1.0f / 0.67f, 1e-3f);
 }
 
+// Topsoil removal in fill with the removal's end kept (BUILDSETTINGS 0x100000), the topsoil 0.3 thick
+// (union 96, and union 97, 0.3 under the ground body's top): the slope from (5, 3) at -0.5 leaves the
+// ground at X (11, 0) and reaches the topsoil's bottom at N (11.6, -0.3); the slope to the terrain
+// (0.67) from there comes back to the ground at E on the far flank of a peak (12.2, 1.0), and on its
+// way follows the soil's top over the peak (12.2, 0.7). The line runs from X to E, and over the soil's
+// top where that stands above the straight piece, crossing it at 11.951 and 12.401: a straight piece
+// would pass 0.44 under the soil the removal leaves, and line 1 along the removal's bottom would stand
+// above it. On a level ground the line is the straight piece. Both sides alike.
+TEST(FillRemoval, TheKeptEndIsReachedOverTheRemovalsBottomFromWhereTheSlopeLeftTheGround) {
+  const struct {
+    const char* what;
+    std::vector<GeoPoint2d> peak;  // the ground body's top right of the centre, between 0 and 50
+    std::vector<P> right;          // the line outward of the shoulder
+  } cases[] = {
+      {"a peak",
+       {{11.7, 0}, {12.2, 1.0}, {12.7, 0}},
+       {{11, 0, 60100},
+        {11.95135f, 0.20270f, 60101},
+        {12.2f, 0.7f, 60102},
+        {12.40077f, 0.29846f, 60103},
+        {12.53633f, 0.32734f, Code(8, 9, 0, 2)}}},
+      {"level", {}, {{11, 0, 60100}, {11.6f + 0.3f / 0.67f, 0, Code(8, 9, 0, 2)}}},
+  };
+  // The top at the depth under the ground body's, mirrored.
+  auto body = [](const std::vector<GeoPoint2d>& peak, double depth) {
+    std::vector<GeoPoint2d> top{{-50, -20}, {50, -20}, {50, -depth}};
+    for (auto it = peak.rbegin(); it != peak.rend(); ++it) top.push_back({it->x, it->y - depth});
+    for (const GeoPoint2d& g : peak) top.push_back({-g.x, g.y - depth});
+    top.push_back({-50, -depth});
+    return top;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemovalRoad road;
+    vSfDesignSetBuildSetting(pSfDbGetDesign(road.cs.db), 0x100000, 1);
+    road.set = MakeRegionSet();
+    AddRegion(road.set.get(), 99, body(c.peak, 0.0));
+    AddRegion(road.set.get(), 97, body(c.peak, 0.3));
+    AddRegion(road.set.get(), 96, body(c.peak, 0.3));
+    SfTopsoilRemoval topsoil = Topsoil(1, 0);
+    const std::vector<P> shoulder{{0, 3}, {5, 3, 30000}};
+    for (int side : {2, 1}) {
+      SCOPED_TRACE(side);
+      Line line(side == 2 ? shoulder : vnt_test::Mirrored(shoulder));
+      SfSectionPoint* p = side == 2 ? line.At(1) : line.At(0);
+      EXPECT_EQ(iSfXsBuildFillRemoval(road.cs.db, &topsoil, nullptr, road.set.get(), p, road.cs.section, line.line,
+                                      side, -0.5, side == 2 ? 60100 : -60100, nullptr, nullptr, 1, 1),
+                1);
+      std::vector<P> want = shoulder;
+      want.insert(want.end(), c.right.begin(), c.right.end());
+      ExpectRows(line.line, side == 2 ? want : vnt_test::Mirrored(want), 1e-4f);
+    }
+  }
+}
+
 // Unsuitable soil removed in a step (mode 2) where there is none at the fill slope's foot: union 97
 // is the ground body, rising 0.3 outward, and the slope from (4.5, 3) at -0.67 reaches both at
 // (6.201, 1.860). The step up from there meets the ground where it starts, so it climbs nothing and
