@@ -1,5 +1,6 @@
 #include "calc/fillditch.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "calc/owners.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr double kJunctionTol = 0.0005;  // an outer point counts as farther out beyond this
 constexpr double kSamePoint = 0.001;     // a ditch end on its start; a start already on line 0
 constexpr double kLiftTol = 0.001;     // line 1 standing this little above the junction's piece is on it
+constexpr double kOnVertex = 0.0005;   // a crossing this near a vertex of line 0 is at the vertex
 constexpr int kLine11 = 11;
 
 SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
@@ -69,9 +71,17 @@ bool BuildSide(SfSectionLine* line11, int side, const SfPavementPackage* package
   }
   GeoPoint2d x;
   if (line0 && boSfXsBuildSegCrossLine(p, q, line0, &x, side == 2 ? 1 : 0, 0.0001)) {
+    // The outer end of line 0's segment at X decides; X on a vertex (within the rounding of
+    // single-precision points) is on the segment inward of it on either side, so the vertex's own code
+    // decides, whichever of its two segments the search finds.
     const SfSectionPoint* end = pSfSectLineFindSegmentAt(line0, static_cast<float>(x.x), static_cast<float>(x.y),
                                                          0.0001);
-    if (end && side == 1) end = pSfSectPtGetPrev(end);
+    const SfSectionPoint* start = end ? pSfSectPtGetPrev(end) : nullptr;
+    auto atX = [&x](const SfSectionPoint* v) {
+      return v && std::abs(v->offset - x.x) <= kOnVertex && std::abs(v->height - x.y) <= kOnVertex;
+    };
+    if (atX(start)) end = start;
+    else if (!atX(end) && side == 1) end = start;
     if (end && std::abs(iSfSectPtGetCode(end)) < iSfCodeMake(4, 0, 0)) {
       vSfSectPtSetXY(q, &x);
       return false;

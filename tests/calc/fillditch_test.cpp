@@ -113,6 +113,31 @@ TEST(FillDitch, SurfaceAndLayerLinesEndAtTheDitch) {
   ExpectRows(plain.cs.Theo(0), {{-12, 5, -70100}, {0, 8.3f, 0}, {8, 8, 30100}, {11, 5, 70100}});
 }
 
+// The ditch from (+-6, 5) up at 1:1 crosses line 0 exactly at its vertex (+-7.5, 6.5), the inner part's
+// last point (3.01), whose outer neighbour is coded 7.01. On either side the vertex's own code decides:
+// the ditch ends on line 0 there and line 0 stays as it was.
+TEST(FillDitch, ACrossingOnAVertexOfLine0TakesTheVertexsCodeOnBothSides) {
+  FillRoad road;
+  vSfPavementPackageSetExcavSlope(road.package, 1, 1.0);
+  vSfPavementPackageSetUseSurfEdge(road.package, 1, 1);
+  const std::vector<P> right{{3, 8.2f, 10100}, {7.5f, 6.5f, 30100}, {10, 7, 70100}, {12, 5, 70200}};
+  std::vector<P> surface = vnt_test::Mirrored(right);
+  surface.push_back({0, 8.3f, 0});
+  surface.insert(surface.end(), right.begin(), right.end());
+  road.cs.AddTheo(0, surface);
+  road.cs.AddTheo(5, {{-6, 5, -50100}, {-3, 8, -10100}, {3, 8, 10100}, {6, 5, 50100}});
+  road.Build(kSfFillDitchAdapt | kSfFillDitchFromLine5);
+  ExpectRows(road.cs.Theo(0), surface);
+  const SfSectionLine* line11 = road.cs.Theo(11);
+  ASSERT_TRUE(line11);
+  for (int side : {1, 2}) {
+    SCOPED_TRACE(side);
+    const SfSectionPoint* end = side == 1 ? pSfSectLineGetFirstPt(line11) : pSfSectLineGetLastPt(line11);
+    EXPECT_NEAR(end->offset, side == 1 ? -7.5f : 7.5f, 1e-4f);
+    EXPECT_NEAR(end->height, 6.5f, 1e-4f);
+  }
+}
+
 TEST(LineJunction, OuterEndOfLine1Or11JoinsLine0) {
   struct Case {
     float end1;   // right end of line 1
