@@ -59,8 +59,9 @@ void vSfXsBuildSpliceAlongPolygon(const GrPolygon* polygon, const SfSectionLine*
                                   SfSectionPoint* a, SfSectionPoint* b, int side, SfCode code);
 
 // Follows the rock line from P's inner neighbour I out to P, when P reaches the rock before the ground
-// along its inner segment (or the rock line passes P): the rock points are spliced in (5.99.51 up). The
-// result of the splice, or 0 with the line unchanged.
+// along its inner segment (or the rock line passes P) and the rock reaches in under I (the run of the
+// rock line's first point at or outward of I's offset starts inward of that point, or P stands at it):
+// the rock points are spliced in (5.99.51 up). The result of the splice, or 0 with the line unchanged.
 int boSfXsBuildFollowRock(SfSectionLine* line, SfSectionPoint* point, int side, const GrPolygonSet* set);
 // Where the side's last segment I-O (I' before it of category 5, I of category 6) passes from rock into
 // soil: I moves to the soil crossing, a point R at the rock crossing goes in inward of it and the rock line
