@@ -27,6 +27,11 @@ namespace {
 constexpr double kJoinRay = 1000000.0;  // length of the rays that join a covering to line 0
 constexpr double kDirectionBase = 0.1;  // the shortest piece of line 0 a join or a plaster takes its direction from
 constexpr double kSamePointTol = 0.001;  // equal points; a point on the rock line
+// Neighbours of a covering this near are one point. The surface builder puts a side's last point of
+// line 0 exactly 0.001 beyond a neighbour it nearly met; a covering laid under that piece keeps the
+// 0.001 only to the rounding of single precision, a hair over it on one side and under it on the
+// other, so the margin takes both as one.
+constexpr double kDoubledPointTol = 0.0011;
 // A point is tested against the rock polygon raised by this: a point on the rock surface is out of
 // rock, whichever way single precision rounds either of them at any height.
 constexpr double kRockRaise = 0.0005;
@@ -412,7 +417,7 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line) {
         }
       }
     }
-    if (boSfSectPtEqual(p, q, kSamePointTol)) {
+    if (boSfSectPtEqual(p, q, kDoubledPointTol)) {
       if (takeCode) vSfSectPtSetCode(q, iSfSectPtGetCode(p));
       vSfSectLineDeletePt(line, p);
     }

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KorvaImport/korvaimport.h"
@@ -224,9 +225,9 @@ TEST_P(SampleRebuild, EverySectionKeepsItsInvariantsAndItsPavement) {
     for (int n : in->second.layers)
       if (!pSfSectFindLine(s, lSfLayerIdMake(theo, n))) fault(c, theo, n, "missing");
   }
-  // No notch in a computed line and nothing of line 1, the coverings or the layers above line 0.
-  for (const std::vector<std::string>& more : {vnt_test::NotchFaults(db_), vnt_test::AboveSurfaceFaults(db_)})
-    faults.insert(faults.end(), more.begin(), more.end());
+  // No notch in a computed line, nothing of line 1, the coverings or the layers above line 0, no
+  // covering inside the rock and no layer above the one over it.
+  for (std::string& fault : vnt_test::GeometryFaults(db_)) faults.push_back(std::move(fault));
   EXPECT_EQ(static_cast<size_t>(sections), imported.size());
   EXPECT_GE(layerLines, sections) << "every section has pavement layers";
   EXPECT_EQ(edgeLines, sections) << "every section has its shoulder edges on line 5";

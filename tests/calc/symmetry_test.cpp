@@ -264,6 +264,36 @@ std::vector<Variant> Variants() {
          o.groundLift = -1.0;
        }),
        {0, 1, 5}, 7},
+      // The wider ground: the topsoil and unsuitable-soil tops on the ground with the soil under them,
+      // both removed; rock just under the soil with a long wave and a rock cut face ending at a rock
+      // slope top (5.01); fine relief with steep bumps; a deep blast line and minimum ditch depths.
+      {"ground in layers", With([](GenRoadOptions& o) {
+         o.soilDepth = 0.8;
+         o.topsoil = 2;
+         o.unsuitable = 1;
+         o.fillSlopes = true;
+       }),
+       {0, 1, 3, 4, 9, 14}, 8},
+      {"rock at the surface, a rock slope top", With([](GenRoadOptions& o) {
+         o.groundLift = 2.5;
+         o.rockUnderSoil = 0.2;
+         o.rockWave = 0.6;
+         o.rockCut = true;
+         o.rockSlopeTop = true;
+       }),
+       {0, 1, 14}, 5},
+      {"fine relief", With([](GenRoadOptions& o) {
+         o.groundStep = 0.4;
+         o.relief = 1.0;
+         o.slopeTops = true;
+       }),
+       {0, 1, 9, 14}},
+      {"a deep blast line and minimum ditches", With([](GenRoadOptions& o) {
+         o.groundLift = 1.5;
+         o.blastDepth = 2.0;
+         o.minDitch = 1.0;
+       }),
+       {0, 1, 2, 5, 14}},
   };
 }
 
@@ -278,10 +308,9 @@ TEST(Symmetry, SymmetricRoadsRebuildIntoMirroredSections) {
       EXPECT_TRUE(Line0Holds(road, v.line0Major)) << "code major " << v.line0Major;
     }
     for (const std::string& fault : vnt_test::MirrorFaults(road)) ADD_FAILURE() << fault;
-    // Nor may a computed line of any variant hold a notch, or line 1, a covering or a layer rise above
-    // line 0.
-    for (const std::string& fault : vnt_test::NotchFaults(road.db())) ADD_FAILURE() << fault;
-    for (const std::string& fault : vnt_test::AboveSurfaceFaults(road.db())) ADD_FAILURE() << fault;
+    // Nor may a computed line of any variant hold a notch, line 1, a covering or a layer rise above
+    // line 0, a covering lie inside the rock or a layer above the one over it.
+    for (const std::string& fault : vnt_test::GeometryFaults(road.db())) ADD_FAILURE() << fault;
   }
 }
 

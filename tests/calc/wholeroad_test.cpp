@@ -337,7 +337,8 @@ struct DrawnSection {
 
 // Each section, built where it lies and with every height raised by 900, holds the line numbered
 // `line` (so that the section still reaches the construction it tests) and no notch, nothing above
-// line 0 and nothing asymmetric in any computed line.
+// line 0, no covering in rock, no layer above the one over it and nothing asymmetric in any computed
+// line.
 void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line) {
   for (const DrawnSection& at : sections) {
     GenRoadOptions options = at.options;
@@ -351,9 +352,13 @@ void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line) {
       const SfSection* s = road.road.SectionAt(at.chainage);
       ASSERT_NEAR(s->chainage, at.chainage, 1e-6);
       ASSERT_NE(pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), line)), nullptr);
-      for (const auto& faults : {vnt_test::AboveSurfaceFaults(road.road.db()), vnt_test::NotchFaults(road.road.db()),
-                                 vnt_test::MirrorFaults(road.road)})
-        for (const std::string& fault : faults) ADD_FAILURE() << fault;
+      bool sound = true;
+      for (const auto& faults : {vnt_test::GeometryFaults(road.road.db()), vnt_test::MirrorFaults(road.road)})
+        for (const std::string& fault : faults) {
+          ADD_FAILURE() << fault;
+          sound = false;
+        }
+      if (!sound) ADD_FAILURE() << road.road.Describe(at.chainage);
     }
   }
 }
@@ -481,6 +486,18 @@ TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
         .slopeTops = true, .rockCut = true, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0,
         .excavSlope = -0.2, .curbs = true}},
   }, 1);
+}
+
+// Sections of mirror-symmetric roads on ground in layers (the topsoil and unsuitable-soil tops on the
+// ground, the soil under them): where both removals end together, line 0 holds their two ends 0.001
+// apart at one height, and the soil-cut plaster laid under that piece kept both points on the left
+// and one on the right, the gap rounding to a hair over 0.001 on one side and under it on the other.
+TEST(WholeRoad, CoveringsOnGroundInLayersAreMirrored) {
+  ExpectSoundSections({
+      {"both removals ending together under a plaster", 35.0,
+       {.symmetric = true, .groundLift = -1.0, .bump = 0.1, .surfaceEdges = false, .slopeTops = true,
+        .fillSlopes = true, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.05, .blastDepth = 1.4}},
+  }, kSfSoilCutPlasterLine);
 }
 
 // Where the soil is removed in a step right at the shoulder's end, its wall stands a few micrometres

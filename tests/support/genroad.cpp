@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include <fmt/format.h>
 
@@ -84,27 +85,41 @@ void Composed(SfLayerNameList* names, SfLayerId id, int join, const std::vector<
 // default rock depth). The terrain falls across the section and rolls unevenly, unless the road is
 // symmetric: then every ground line is even in the offset. A topsoil layer puts the terrain on line 21
 // and the soil 0.3 lower; unsuitable soil lies on line 11 over the soil, which sinks 1.2 deeper within
-// 10.5 of the centre. The rock never rises above 0.05 under the soil.
+// 10.5 of the centre. Ground in layers puts both tops on the ground and the soil soilDepth under them.
+// Fine relief adds bumps over a 2.5 m wavelength whose phase moves along the road. The rock never rises
+// above 0.05 under the soil; with rockUnderSoil it follows the soil as it would lie without bumps, so
+// that bumps and waves bring it to the surface in places.
 void Ground(SfSection* section, double chainage, const GenRoadOptions& o) {
   const double base = 101.0 + o.heightShift + o.groundLift + 3.0 * std::sin(chainage / 200.0);
-  SfSectionLine* terrain = pSfSectAddLineSorted(section, lSfLayerIdMake(2, o.topsoil ? 21 : 1));
-  SfSectionLine* soil = o.topsoil ? pSfSectAddLineSorted(section, lSfLayerIdMake(2, 1)) : terrain;
-  SfSectionLine* unsuitable = o.unsuitable ? pSfSectAddLineSorted(section, lSfLayerIdMake(2, 11)) : nullptr;
-  if (unsuitable && !o.topsoil) soil = pSfSectAddLineSorted(section, lSfLayerIdMake(2, 1));
+  const bool layered = o.soilDepth > 0.0;
+  SfSectionLine* terrain = pSfSectAddLineSorted(section, lSfLayerIdMake(2, o.topsoil || layered ? 21 : 1));
+  SfSectionLine* soil = terrain;
+  if (o.topsoil || o.unsuitable || layered) soil = pSfSectAddLineSorted(section, lSfLayerIdMake(2, 1));
+  SfSectionLine* unsuitable = o.unsuitable || layered ? pSfSectAddLineSorted(section, lSfLayerIdMake(2, 11)) : nullptr;
   SfSectionLine* rock = pSfSectAddLineSorted(section, lSfLayerIdMake(2, 6));
   const int reach = static_cast<int>(std::lround(kHalfWidth / o.groundStep));
+  // The soil's top and the soil itself under a ground at height g.
+  const auto layers = [&](double g, float offset) {
+    if (layered) return std::pair{g, g - o.soilDepth};
+    const double top = o.topsoil ? g - 0.3 : g;
+    return std::pair{top, unsuitable && std::abs(offset) <= 10.5f ? top - 1.2 : top};
+  };
   for (int k = -reach; k <= reach; ++k) {
     const float offset = static_cast<float>(o.groundStep * k);
     const double x = offset / 5.0;  // the wave's own measure, whatever the step
+    const double across = o.symmetric ? std::abs(offset) : offset;
     const double even = o.symmetric ? base + 0.6 * std::sin(0.7 * std::abs(x) + chainage / 37.0)
                                     : base - 0.04 * offset + 0.6 * std::sin(0.7 * x + chainage / 37.0);
-    const double h = even + (k % 2 ? o.bump : 0.0);
-    const double top = o.topsoil ? h - 0.3 : h;
-    const double under = unsuitable && std::abs(offset) <= 10.5f ? top - 1.2 : top;
+    const double relief = o.relief * std::sin(2.0 * std::numbers::pi * across / 2.5 + chainage / 23.0);
+    const double h = even + (k % 2 ? o.bump : 0.0) + relief;
+    const auto [top, under] = layers(h, offset);
     pSfSectLineInsertPtValues(terrain, nullptr, offset, static_cast<float>(h), 0);
     if (soil != terrain) pSfSectLineInsertPtValues(soil, nullptr, offset, static_cast<float>(under), 0);
     if (unsuitable) pSfSectLineInsertPtValues(unsuitable, nullptr, offset, static_cast<float>(top), 0);
-    const double r = std::min(even - o.rockDepth + std::cos(0.5 * x), under - 0.05);
+    const double wave = o.rockWave * 0.5 * (1.0 + std::sin(across / 6.0 + chainage / 90.0));
+    const double deep = o.rockUnderSoil >= 0.0 ? layers(even, offset).second - o.rockUnderSoil
+                                               : even - o.rockDepth + std::cos(0.5 * x);
+    const double r = std::min(deep - wave, under - 0.05);
     pSfSectLineInsertPtValues(rock, nullptr, offset, static_cast<float>(r), 0);
   }
 }
@@ -167,8 +182,14 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
     const auto at = [&surface](SfCode code) {
       return std::find_if(surface.begin(), surface.end(), [code](const Surf& s) { return s.code == code; });
     };
-    surface.insert(at(-40100), Surf{-50000, kSfUndefinedD, 3.0});
-    surface.insert(at(40100) + 1, Surf{50000, kSfUndefinedD, 3.0});
+    surface.insert(at(-40100), Surf{-50000, o.rockSlopeTop ? 1.0 : kSfUndefinedD, 3.0});
+    surface.insert(at(40100) + 1, Surf{50000, o.rockSlopeTop ? 1.0 : kSfUndefinedD, 3.0});
+    // With a rock slope top the face (5.00) rises 3.0 to it and the face beyond (5.01) runs on out of
+    // the rock.
+    if (o.rockSlopeTop) {
+      surface.insert(at(-50000), Surf{-50100, kSfUndefinedD, 3.0});
+      surface.insert(at(50000) + 1, Surf{50100, kSfUndefinedD, 3.0});
+    }
   }
   Group(list, theo, 0, surface, length);
   // Lines 3 and 4 are the removal's own where topsoil or unsuitable soil is removed.
@@ -232,12 +253,12 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
     vSfPavementPackageSetEdgeTerrSlope(package, side, 0.5);
     vSfPavementPackageSetEdgeToBlast(package, side, 1);
   }
-  // KORVA special gradings: line 2 0.9 below the road centre, 12.0 wide to each side, and the base
+  // KORVA special gradings: line 2 (the blast line) 0.9 (or blastDepth) below the road centre, 12.0 wide to each side, and the base
   // (layer 60) laid out 6.0 wide to each side.
   if (o.korvaGradings) {
     SfKorvaGradings* korva = SfKorvaGradingsCreate();
     vSfDesignSetKorvaGradings(design, korva);
-    Korva(korva, lSfLayerIdMake(theo, 2), 12.0, -0.03, 0.9, length);
+    Korva(korva, lSfLayerIdMake(theo, 2), 12.0, -0.03, o.blastDepth, length);
     Korva(korva, lSfLayerIdMake(theo, 60), 6.0, -0.03, kSfUndefinedD, length);
   }
   // Soil-cut plasters 0.2 thick on the right (both sides when symmetric), an erosion protection package
@@ -274,6 +295,14 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
       bench->slope = 3.0;
     }
     vSfDesignSetRockBenches(design, benches);
+  }
+  // Minimum ditch depths over the whole road, the same on both sides.
+  if (o.minDitch > 0.0) {
+    SfMinDitchDepths* depths = SfMinDitchDepthsCreate();
+    SfMinDitchDepth* e = pSfMinDitchDepthInsert(depths, 0.0);
+    e->to = length;
+    e->left = e->right = o.minDitch;
+    vSfDesignSetMinDitchDepths(design, depths);
   }
   // Topsoil removed under the road and its slopes, in cut and in fill, its criteria on.
   if (o.topsoil) {
@@ -399,6 +428,22 @@ std::string GenRoad::LinesAt(double chainage) const {
   if (!best) return out;
   for (SfSectionLine* l = pSfSectGetFirstLine(best); l; l = pSfSectLineGetNext(l))
     if (iSfLayerIdGetKind(l->id) == theo) out += fmt::format(" {}", iSfLayerIdGetNumber(l->id));
+  return out;
+}
+
+std::string GenRoad::Describe(double chainage) const {
+  const SfSection* s = SectionAt(chainage);
+  if (!s) return {};
+  std::string out = fmt::format("chainage {}\n", s->chainage);
+  for (const bool computed : {true, false})
+    for (const SfSectionLine* l = pSfSectGetFirstLine(s); l; l = pSfSectLineGetNext(l)) {
+      if ((iSfLayerIdGetKind(l->id) == iSfDbGetCalcTheo(db_)) != computed) continue;
+      out += fmt::format("{}line {}:", computed ? "" : "ground ", iSfLayerIdGetNumber(l->id));
+      for (const SfSectionPoint* p = pSfSectLineGetFirstPt(l); p; p = pSfSectPtGetNext(p))
+        out += boSfSectPtIsDefined(p) ? fmt::format(" ({:.4f},{:.4f},{})", p->offset, p->height, iSfSectPtGetCode(p))
+                                      : fmt::format(" ({:.4f},gap)", p->offset);
+      out += "\n";
+    }
   return out;
 }
 

@@ -37,7 +37,10 @@
 //   gradings, surface edges, plasters and erosion protection each left out, and a curb at the outer end
 //   of each shoulder (the coded road parameters' branch chain: line 0 steps straight up there, its two
 //   points, 1.02 and 3.9901, at one offset), and the landscaping started at another offset (onto a
-//   vertical step of line 0, say).
+//   vertical step of line 0, say);
+// - the wider ground: ground in layers (the topsoil and unsuitable-soil tops on the ground, the soil
+//   under them), rock at or just under the surface with a long wave, fine relief with steep bumps, rock
+//   cut faces ending at a rock slope top, a deeper blast line and minimum ditch depths.
 #pragma once
 
 #include <string>
@@ -81,6 +84,17 @@ struct GenRoadOptions {
   int theoKind = 1;              // the theoretical kind the engine builds (3: the simpler corridor line)
   bool curbs = false;            // line 0 steps straight up 0.15 at both shoulders' outer ends (a curb)
   double landscapingStart = 20.0;  // the offset the landscaping (line 10) starts at on each side
+  // The wider ground, each off by default:
+  double soilDepth = 0.0;        // above 0: ground in layers, the topsoil top (21) and the unsuitable-soil
+                                 //   top (11) on the ground, the soil (1) this much lower everywhere; set
+                                 //   topsoil and unsuitable for their removals
+  double rockUnderSoil = -1.0;   // 0 or more: the rock this far under the soil, not rockDepth under the
+                                 //   terrain; never higher than 0.05 under the soil
+  double rockWave = 0.0;         // the rock lower by up to this much, in a long wave across and along
+  double relief = 0.0;           // fine relief: bumps this high over a 2.5 m wavelength
+  bool rockSlopeTop = false;     // rockCut: the rock face ends at a rock slope top (5.01 beyond it)
+  double blastDepth = 0.9;       // line 2, the blast line, this far under the road's centre
+  double minDitch = 0.0;         // above 0: every ditch at least this deep (the minimum ditch depths)
 };
 constexpr int kGenRoadComposedJoined = 80;   // composed line: ditch lines joined
 constexpr int kGenRoadComposedOutline = 81;  // composed line: outline of pavement layers
@@ -104,6 +118,9 @@ class GenRoad {
   SfSection* SectionAt(double chainage) const;
   // The numbers of the computed lines of the section nearest the chainage, each after a blank.
   std::string LinesAt(double chainage) const;
+  // The lines of the section nearest the chainage, one per row: the computed ones ("line N:"), then the
+  // ground ("ground line N:"), each point as (offset,height,code) or (offset,gap).
+  std::string Describe(double chainage) const;
   // How many sections hold each of the computed lines numbered (at least 2 points).
   std::vector<long> Holding(const std::vector<int>& numbers) const;
   // Every section's computed lines and points.

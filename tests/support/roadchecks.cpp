@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <string>
@@ -138,6 +139,27 @@ double TopAt(const std::vector<Run>& runs, double x) {
   return top;
 }
 
+// The lowest height of the runs' segments at the offset (a vertical piece gives its lower end); NaN
+// where none lies over it.
+double BottomAt(const std::vector<Run>& runs, double x) {
+  double bottom = std::numeric_limits<double>::quiet_NaN();
+  for (const Run& r : runs)
+    for (size_t i = 0; i < r.size(); ++i) {
+      const Pt a = r[i], b = i + 1 < r.size() ? r[i + 1] : r[i];
+      const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
+      double y;
+      if (hi - lo <= kVerticalTol) {
+        if (x < lo - kVerticalTol || x > hi + kVerticalTol) continue;
+        y = std::min(a.y, b.y);
+      } else {
+        if (x < lo || x > hi) continue;
+        y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+      }
+      if (std::isnan(bottom) || y < bottom) bottom = y;
+    }
+  return bottom;
+}
+
 // The lowest height of a run's slanted segments at the offset; NaN off them. *segment is the first
 // point of the segment that gives it.
 double LowAt(const Run& r, double x, size_t* segment) {
@@ -216,6 +238,67 @@ std::vector<std::string> AboveSurfaceFaults(const SfDb* db) {
           }
     }
   });
+  return faults;
+}
+
+std::vector<std::string> InRockFaults(const SfDb* db) {
+  std::vector<std::string> faults;
+  const int theo = iSfDbGetCalcTheo(db);
+  for (const SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s)) {
+    const std::vector<Run> rock = Runs(pSfSectFindLine(s, lSfLayerIdMake(2, 6)));
+    const std::vector<Run> line0 = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 0)));
+    if (rock.empty() || line0.empty()) continue;
+    for (int number : {9, 14})
+      for (const Run& r : Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, number))))
+        for (const Pt& p : r) {
+          const double under = std::min(BottomAt(rock, p.x), BottomAt(line0, p.x));
+          if (!std::isnan(under) && p.y < under - kInRockTol)
+            faults.push_back(fmt::format("chainage {} line {}: ({:.4f},{:.4f}) lies {:.4f} inside the rock",
+                                         s->chainage, number, p.x, p.y, under - p.y));
+        }
+  }
+  return faults;
+}
+
+std::vector<std::string> LayerCrossFaults(const SfDb* db) {
+  std::vector<std::string> faults;
+  const int theo = iSfDbGetCalcTheo(db);
+  constexpr int kChain[] = {0, 50, 60, 70};  // each layer's bottom under the one before
+  for (const SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s)) {
+    for (size_t i = 1; i < std::size(kChain); ++i) {
+      const std::vector<Run> upper = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, kChain[i - 1])));
+      const std::vector<Run> lower = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, kChain[i])));
+      if (upper.empty() || lower.empty()) continue;
+      const auto fault = [&](double x, double low, double high) {
+        faults.push_back(fmt::format("chainage {} line {}: at {:.4f} lies {:.4f} above line {} ({:.4f} over {:.4f})",
+                                     s->chainage, kChain[i], x, low - high, kChain[i - 1], low, high));
+      };
+      bool found = false;
+      for (const Run& r : lower)
+        for (const Pt& p : r) {
+          const double t = TopAt(upper, p.x);
+          if (!found && !std::isnan(t) && p.y > t + kAboveTol) {
+            fault(p.x, p.y, t);
+            found = true;
+          }
+        }
+      for (const Run& r : upper)
+        for (const Pt& q : r) {
+          const double b = BottomAt(lower, q.x), t = TopAt(upper, q.x);
+          if (!found && !std::isnan(b) && b > t + kAboveTol) {
+            fault(q.x, b, t);
+            found = true;
+          }
+        }
+    }
+  }
+  return faults;
+}
+
+std::vector<std::string> GeometryFaults(const SfDb* db) {
+  std::vector<std::string> faults;
+  for (std::vector<std::string> more : {NotchFaults(db), AboveSurfaceFaults(db), InRockFaults(db), LayerCrossFaults(db)})
+    faults.insert(faults.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   return faults;
 }
 

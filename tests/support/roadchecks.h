@@ -8,7 +8,14 @@
 // - nothing above the surface: no point of line 1, of a covering (lines 9 and 14) or of a pavement
 //   layer (50 to 73) lies higher than line 0 at its offset by more than kAboveTol (at a vertical piece
 //   of line 0, than its higher end), nor does one of their segments pass above a point of line 0 by
-//   more just beside it (over a vertex of line 0 a segment may bridge where no point of the line lies).
+//   more just beside it (over a vertex of line 0 a segment may bridge where no point of the line lies);
+// - no covering in rock: no point of line 9 or 14 lies more than kInRockTol below the rock the cut leaves,
+//   that is below both the rock line (physical line 6) and line 0 at its offset (at a vertical piece of
+//   either, below its lower end);
+// - no layers crossed: no pavement layer's bottom lies higher than the bottom of the layer over it
+//   (line 0 over 50 over 60 over 70) by more than kAboveTol, compared at each point of either line
+//   where both lines reach (at a vertical piece, against its upper end over the lower line's point and
+//   its lower end under the upper line's point).
 // Each fault is one row naming the chainage, the line and the points concerned.
 #pragma once
 
@@ -22,6 +29,7 @@ namespace vnt_test {
 constexpr double kNotchDepth = 0.1;       // a drop and climb deeper than this may be a notch
 constexpr double kNotchNarrowness = 0.5;  // ... when its span is narrower than this times its depth
 constexpr double kAboveTol = 0.002;       // how far a line may lie above line 0 (single precision)
+constexpr double kInRockTol = 0.01;       // how far a covering may lie below the rock left by the cut
 
 // Every notch of every computed line of the road's cross sections, one per row.
 std::vector<std::string> NotchFaults(const SfDb* db);
@@ -29,5 +37,15 @@ std::vector<std::string> NotchFaults(const SfDb* db);
 // Every point of lines 1, 9, 14 and the pavement layers above line 0, and every point of line 0 that a
 // segment of theirs passes above, one per row.
 std::vector<std::string> AboveSurfaceFaults(const SfDb* db);
+
+// Every point of lines 9 and 14 inside the rock the cut leaves, one per row.
+std::vector<std::string> InRockFaults(const SfDb* db);
+
+// Every point of the pavement layers 50, 60 and 70 (and of line 0 over 50) where a layer's bottom rises
+// above the bottom of the layer over it, one per row.
+std::vector<std::string> LayerCrossFaults(const SfDb* db);
+
+// The faults of all four checks above, in that order.
+std::vector<std::string> GeometryFaults(const SfDb* db);
 
 }  // namespace vnt_test

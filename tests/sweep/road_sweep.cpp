@@ -1,31 +1,40 @@
 // road_sweep: rebuilds many generated roads that no test names and checks what every road must hold.
 //
-//   road_sweep [ROADS] [SEED] [ROAD [CHAINAGE]]
+//   road_sweep [--today] [ROADS] [SEED] [ROAD [CHAINAGE]]
 //       ROADS roads (140 by default), drawn from SEED (1 by default); with ROAD, only the road of that
-//       number among them is built and its faults are listed in full; with CHAINAGE its computed lines
-//       at that chainage are printed too (where the road lies, one line per row: its number, then each
-//       point as offset, height, code)
+//       number among them is built and its faults are listed in full; with CHAINAGE its lines at that
+//       chainage are printed too (where the road lies, one line per row: its number, then each point as
+//       offset, height, code; the ground lines after the computed ones). --today draws the roads without
+//       the wider ground, as the sweep drew them before it had one, so that roads named by seed then
+//       stay reproducible.
 //
 // Each road is the generated road of the tests (support/genroad.h), 200 sections over the ground's whole
 // wave, mirror-symmetric, with its variants drawn at random: the ground raised or lowered against the
 // road, the rock's depth, a bumpy or finely drawn terrain, slope tops, fill slopes, a rock cut, topsoil
 // and unsuitable soil with their removals, superstructure mode 1 with its stone and excavation slopes
 // (rising or falling), theoretical kind 3, curbs, and the KORVA gradings, surface edges, plasters and
-// erosion protection each left in or out. Every road is rebuilt where it lies and again turned, moved
-// to map coordinates and raised or lowered, and must
+// erosion protection each left in or out; and the wider ground: ground in layers (the topsoil and
+// unsuitable-soil tops on the ground, the soil 0.15 to 1.5 under them, both removed), rock 0.05 to 2
+// under the soil with a long wave of up to 1, rock cuts whose face ends at a rock slope top, fine relief
+// (the ground every 0.3 to 0.5, bumps up to 1.5 high over 2.5), a blast line 0.9 to 2.0 under the road
+// and minimum ditch depths. Every road is rebuilt where it lies and again turned, moved to map
+// coordinates and raised or lowered, and must
 // - rebuild into mirrored sections (support/roadcompare.h), and
 // - rebuild into the same sections wherever it lies (heights aside), and
-// - in every placement hold no notch and nothing above line 0 (support/roadchecks.h).
+// - in every placement hold no notch, nothing above line 0, no covering inside the rock and no pavement
+//   layer above the one over it (support/roadchecks.h).
 // A road whose rebuild does not run counts as asymmetric. One line per road says what it was drawn
-// with and how many sections broke each rule, with the first fault. The last line sums up: `roads N: asymmetric A, moved differing M, raised differing R, notches K,
-// above L`, each the number of roads that broke that rule; the exit status is 1 when A, M, K or L is not
-// 0. A road that differs only when raised or lowered is counted and listed but does not fail the sweep:
+// with and how many sections broke each rule, with the first fault. The last line sums up: `roads N:
+// asymmetric A, moved differing M, raised differing R, notches K, above L, in rock Q, layers crossed X`,
+// each the number of roads that broke that rule; the exit status is 1 when A, M, K, L, Q or X is not 0.
+// A road that differs only when raised or lowered is counted and listed but does not fail the sweep:
 // heights in the hundreds and thousands keep fewer digits in single precision, and where two of the
 // engine's choices lie within that rounding (a crossing a hair inside or outside a polygon's corner)
 // the raised road may take the other one; either is sound. It takes a few minutes; no test runs it.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <random>
 #include <set>
@@ -56,7 +65,7 @@ struct Drawn {
   GenRoadOptions raised;  // every height raised or lowered
 };
 
-Drawn Draw(std::mt19937& rng) {
+Drawn Draw(std::mt19937& rng, bool today) {
   auto pick = [&](const auto& values) { return values[std::uniform_int_distribution<size_t>(0, values.size() - 1)(rng)]; };
   auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
   Drawn d;
@@ -82,6 +91,26 @@ Drawn Draw(std::mt19937& rng) {
     o.excavSlope = pick(std::vector<double>{1.5, -0.5, -1.0, -0.2});
     o.stoneSlope = o.stoneIntermedSlope = pick(std::vector<double>{1.0, 1.5, 10.0});
   }
+  if (!today) {
+    // The wider ground: each drawn on its own, so that they meet in every combination.
+    if (chance(0.35)) {
+      o.soilDepth = std::round(std::uniform_real_distribution<double>(0.15, 1.5)(rng) * 20.0) / 20.0;
+      o.topsoil = std::uniform_int_distribution<int>(1, 3)(rng);
+      o.unsuitable = std::uniform_int_distribution<int>(1, 3)(rng);
+    }
+    if (chance(0.35)) {
+      o.rockUnderSoil = pick(std::vector<double>{0.05, 0.2, 0.5, 1.0, 2.0});
+      o.rockWave = pick(std::vector<double>{0.0, 0.3, 0.6, 1.0});
+      o.rockCut = o.rockCut || chance(0.4);
+    }
+    o.rockSlopeTop = o.rockCut && chance(0.5);
+    if (chance(0.35)) {
+      o.groundStep = pick(std::vector<double>{0.3, 0.4, 0.5});
+      o.relief = pick(std::vector<double>{0.2, 0.5, 1.0, 1.5});
+    }
+    o.blastDepth = pick(std::vector<double>{0.9, 0.9, 1.4, 2.0});
+    o.minDitch = chance(0.25) ? pick(std::vector<double>{0.6, 1.0, 1.5}) : 0.0;
+  }
   d.name = fmt::format("lift {} rock {} step {} bump {}", o.groundLift, o.rockDepth, o.groundStep, o.bump);
   const std::pair<bool, const char*> flags[] = {
       {o.slopeTops, "slope tops"},          {o.fillSlopes, "fill slopes"},      {o.rockCut, "rock cut"},
@@ -92,6 +121,12 @@ Drawn Draw(std::mt19937& rng) {
   if (o.topsoil) d.name += fmt::format(", topsoil {}", o.topsoil);
   if (o.unsuitable) d.name += fmt::format(", unsuitable {}", o.unsuitable);
   if (o.superstructure == 1) d.name += fmt::format(", mode 1 excav {} stone {}", o.excavSlope, o.stoneSlope);
+  if (o.soilDepth > 0.0) d.name += fmt::format(", soil {}", o.soilDepth);
+  if (o.rockUnderSoil >= 0.0) d.name += fmt::format(", rock under soil {} wave {}", o.rockUnderSoil, o.rockWave);
+  if (o.rockSlopeTop) d.name += ", rock slope top";
+  if (o.relief > 0.0) d.name += fmt::format(", relief {}", o.relief);
+  if (o.blastDepth != 0.9) d.name += fmt::format(", blast {}", o.blastDepth);
+  if (o.minDitch > 0.0) d.name += fmt::format(", min ditch {}", o.minDitch);
   d.moved = d.raised = o;
   d.moved.turn = std::uniform_real_distribution<double>(0.0, 2.0 * std::numbers::pi)(rng);
   d.moved.start = {std::uniform_real_distribution<double>(-7e6, 7e6)(rng),
@@ -112,42 +147,40 @@ std::string Tell(const std::vector<std::string>& faults) {
   return faults.empty() ? "none" : fmt::format("{} sections, first {}", Sections(faults), faults.front());
 }
 
-// The computed lines of the road's section nearest the chainage.
-void Print(const GenRoad& road, double chainage) {
-  const SfSection* s = road.SectionAt(chainage);
-  if (!s) return;
-  std::printf("chainage %g\n", s->chainage);
-  for (const SfSectionLine* l = pSfSectGetFirstLine(s); l; l = pSfSectLineGetNext(l)) {
-    if (iSfLayerIdGetKind(l->id) != iSfDbGetCalcTheo(road.db())) continue;
-    std::string row = fmt::format("line {}:", iSfLayerIdGetNumber(l->id));
-    for (const SfSectionPoint* p = pSfSectLineGetFirstPt(l); p; p = pSfSectPtGetNext(p))
-      row += boSfSectPtIsDefined(p) ? fmt::format(" ({:.4f},{:.4f},{})", p->offset, p->height, iSfSectPtGetCode(p))
-                                    : fmt::format(" ({:.4f},gap)", p->offset);
-    std::printf("%s\n", row.c_str());
-  }
-}
-
-// The notch and above-the-surface faults of a road, the placement named in front of each row.
-void Check(const GenRoad& road, const char* where, std::vector<std::string>* notches, std::vector<std::string>* above) {
-  for (std::string& f : vnt_test::NotchFaults(road.db())) notches->push_back(fmt::format("{}{}", where, f));
-  for (std::string& f : vnt_test::AboveSurfaceFaults(road.db())) above->push_back(fmt::format("{}{}", where, f));
+// The faults of each check, the placement named in front of each row.
+struct Faults {
+  std::vector<std::string> notches, above, inRock, crossed;
+};
+void Check(const GenRoad& road, const char* where, Faults* f) {
+  const auto add = [where](std::vector<std::string>&& rows, std::vector<std::string>* to) {
+    for (std::string& row : rows) to->push_back(fmt::format("{}{}", where, row));
+  };
+  add(vnt_test::NotchFaults(road.db()), &f->notches);
+  add(vnt_test::AboveSurfaceFaults(road.db()), &f->above);
+  add(vnt_test::InRockFaults(road.db()), &f->inRock);
+  add(vnt_test::LayerCrossFaults(road.db()), &f->crossed);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool today = argc > 1 && std::strcmp(argv[1], "--today") == 0;
+  if (today) {
+    --argc;
+    ++argv;
+  }
   const int roads = argc > 1 ? std::atoi(argv[1]) : 140;
   const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1u;
   const int only = argc > 3 ? std::atoi(argv[3]) : -1;
   const double at = argc > 4 ? std::atof(argv[4]) : -1.0;
   if (argc > 5 || roads <= 0) {
-    std::fprintf(stderr, "usage: road_sweep [ROADS] [SEED] [ROAD [CHAINAGE]]\n");
+    std::fprintf(stderr, "usage: road_sweep [--today] [ROADS] [SEED] [ROAD [CHAINAGE]]\n");
     return 2;
   }
   std::mt19937 rng(seed);
-  int asymmetric = 0, moved = 0, raised = 0, notched = 0, aboveSurface = 0, built = 0;
+  int asymmetric = 0, moved = 0, raised = 0, notched = 0, aboveSurface = 0, inRock = 0, crossed = 0, built = 0;
   for (int i = 0; i < roads; ++i) {
-    const Drawn d = Draw(rng);
+    const Drawn d = Draw(rng, today);
     if (only >= 0 && i != only) continue;
     ++built;
     GenRoad road(d.options);
@@ -156,35 +189,38 @@ int main(int argc, char** argv) {
       ++asymmetric;
       continue;
     }
-    if (at >= 0.0) Print(road, at);
+    if (at >= 0.0) std::printf("%s", road.Describe(at).c_str());
     const std::vector<std::string> mirror = vnt_test::MirrorFaults(road);
-    std::vector<std::string> notches, above;
-    Check(road, "", &notches, &above);
+    Faults f;
+    Check(road, "", &f);
     // Turned and moved in plan, then raised or lowered: each must give the same sections.
     auto compare = [&](const GenRoadOptions& options, const char* where) -> std::string {
       GenRoad other(options);
       if (!other.Rebuild()) return "the rebuild did not run";
-      Check(other, where, &notches, &above);
+      Check(other, where, &f);
       return vnt_test::FirstDifference(road, other, 0.005, 0.001, options.heightShift);
     };
     const std::string inPlan = compare(d.moved, "moved: "), inHeight = compare(d.raised, "raised: ");
     asymmetric += mirror.empty() ? 0 : 1;
     moved += inPlan.empty() ? 0 : 1;
     raised += inHeight.empty() ? 0 : 1;
-    notched += notches.empty() ? 0 : 1;
-    aboveSurface += above.empty() ? 0 : 1;
+    notched += f.notches.empty() ? 0 : 1;
+    aboveSurface += f.above.empty() ? 0 : 1;
+    inRock += f.inRock.empty() ? 0 : 1;
+    crossed += f.crossed.empty() ? 0 : 1;
     std::printf("road %d (%s): %zu sections asymmetric%s; turned %.3f to (%.0f, %.0f): %s; heights %+.0f: %s; "
-                "notches: %s; above: %s\n",
+                "notches: %s; above: %s; in rock: %s; layers crossed: %s\n",
                 i, d.name.c_str(), Sections(mirror), mirror.empty() ? "" : (", first " + mirror.front()).c_str(),
                 d.moved.turn, d.moved.start.x, d.moved.start.y, inPlan.empty() ? "the same" : inPlan.c_str(),
-                d.raised.heightShift, inHeight.empty() ? "the same" : inHeight.c_str(), Tell(notches).c_str(),
-                Tell(above).c_str());
+                d.raised.heightShift, inHeight.empty() ? "the same" : inHeight.c_str(), Tell(f.notches).c_str(),
+                Tell(f.above).c_str(), Tell(f.inRock).c_str(), Tell(f.crossed).c_str());
     if (only >= 0)
-      for (const std::vector<std::string>& faults : {mirror, notches, above})
-        for (const std::string& f : faults) std::printf("  %s\n", f.c_str());
+      for (const std::vector<std::string>& faults : {mirror, f.notches, f.above, f.inRock, f.crossed})
+        for (const std::string& row : faults) std::printf("  %s\n", row.c_str());
     std::fflush(stdout);
   }
-  std::printf("roads %d: asymmetric %d, moved differing %d, raised differing %d, notches %d, above %d\n", built,
-              asymmetric, moved, raised, notched, aboveSurface);
-  return asymmetric || moved || notched || aboveSurface ? 1 : 0;
+  std::printf("roads %d: asymmetric %d, moved differing %d, raised differing %d, notches %d, above %d, in rock %d, "
+              "layers crossed %d\n",
+              built, asymmetric, moved, raised, notched, aboveSurface, inRock, crossed);
+  return asymmetric || moved || notched || aboveSurface || inRock || crossed ? 1 : 0;
 }

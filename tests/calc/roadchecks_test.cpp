@@ -1,0 +1,101 @@
+// The whole-road checks of the tests (support/roadchecks.h) on hand-made sections: a covering inside
+// the rock the cut leaves, and a pavement layer's bottom above the bottom of the layer over it, each
+// with the places that look alike but are sound (rock the cut took away, a vertical piece, a point
+// within the tolerance).
+#include "support/roadchecks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "roaddb/layerid.h"
+#include "support/calcsection.h"
+
+namespace {
+
+using vnt_test::CalcSection;
+using vnt_test::P;
+
+// A cut on the right: line 0 runs level at 100, drops to a ditch at 6 and climbs a rock face to 103
+// at 8; the rock line lies at 101 under the road and rises to 104 beyond the face, with a vertical
+// step at 10.
+std::vector<P> Line0() { return {{-6, 100}, {0, 100}, {6, 99}, {8, 103}, {12, 105}}; }
+std::vector<P> Rock() { return {{-6, 99}, {4, 99}, {10, 101}, {10, 104}, {12, 104}}; }
+
+TEST(RoadChecks, ACoveringPointCountsInRockOnlyUnderBothTheRockAndLine0) {
+  struct Case {
+    const char* what;
+    P point;
+    bool inRock;
+  };
+  const Case cases[] = {
+      {"under the rock left beside the face", {9.0f, 100.0f}, true},
+      {"under the rock line but above line 0 (rock the cut took away)", {5.0f, 99.25f}, false},
+      {"under line 0 but above the rock line", {1.0f, 99.5f}, false},
+      {"within 0.01 under the rock", {9.0f, 100.662f}, false},
+      {"on the rock's vertical step, between its ends", {10.0f, 102.0f}, false},
+      {"just below the step's foot", {10.0f, 100.9f}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int number : {9, 14}) {
+      CalcSection cs;
+      cs.AddTheo(0, Line0());
+      cs.Add(lSfLayerIdMake(2, 6), Rock());
+      cs.AddTheo(number, {{8.0f, 103.0f}, c.point});
+      const std::vector<std::string> faults = vnt_test::InRockFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.inRock ? 1u : 0u) << "line " << number;
+    }
+  }
+}
+
+TEST(RoadChecks, ALayerCrossesTheLayerOverItAtAPointOfEither) {
+  struct Case {
+    const char* what;
+    std::vector<P> line50, line60;
+    bool crossed;
+  };
+  const Case cases[] = {
+      {"parallel layers", {{-4, 99.9f}, {4, 99.9f}}, {{-4, 99.7f}, {4, 99.7f}}, false},
+      {"a point of line 60 above line 50", {{-4, 99.9f}, {4, 99.9f}}, {{-4, 99.7f}, {0, 99.95f}, {4, 99.7f}}, true},
+      {"line 60 passing above a point of line 50", {{-4, 99.9f}, {0, 99.6f}, {4, 99.9f}}, {{-4, 99.7f}, {4, 99.7f}},
+       true},
+      {"within 0.002", {{-4, 99.9f}, {4, 99.9f}}, {{-4, 99.7f}, {0, 99.901f}, {4, 99.7f}}, false},
+      {"line 60 reaching beyond line 50's ends", {{-2, 99.9f}, {2, 99.9f}}, {{-4, 100.5f}, {-2, 99.7f}, {2, 99.7f}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CalcSection cs;
+    cs.AddTheo(0, {{-5, 100}, {5, 100}});
+    cs.AddTheo(50, c.line50);
+    cs.AddTheo(60, c.line60);
+    EXPECT_EQ(vnt_test::LayerCrossFaults(cs.db).size(), c.crossed ? 1u : 0u);
+  }
+}
+
+// Line 0 over line 50 too, and at a vertical piece (a curb) each line is taken at the end that favours
+// it: a layer point at the curb's foot under its top is sound, one above the top is not.
+TEST(RoadChecks, Line0IsTheTopOfTheChainAndAVerticalPieceIsTakenAtItsFavourableEnd) {
+  const std::vector<P> curb = {{-5, 100.15f}, {-4.5f, 100.15f}, {-4.5f, 100.0f}, {4.5f, 100.0f}, {4.5f, 100.15f},
+                               {5, 100.15f}};
+  struct Case {
+    const char* what;
+    std::vector<P> line50;
+    bool crossed;
+  };
+  const Case cases[] = {
+      {"a layer under the curb's top", {{-4.5f, 100.1f}, {-4.5f, 99.95f}, {4.5f, 99.95f}, {4.5f, 100.1f}}, false},
+      {"a layer above the curb's top", {{-4.5f, 100.2f}, {-4.5f, 99.95f}, {4.5f, 99.95f}, {4.5f, 100.2f}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CalcSection cs;
+    cs.AddTheo(0, curb);
+    cs.AddTheo(50, c.line50);
+    EXPECT_EQ(vnt_test::LayerCrossFaults(cs.db).size(), c.crossed ? 1u : 0u);
+  }
+}
+
+}  // namespace
