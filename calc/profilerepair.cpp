@@ -265,6 +265,7 @@ struct LiftStation {
 };
 
 constexpr double kLiftSameU = 1e-6;  // points this near in u form one station (a vertical piece)
+constexpr double kLiftReach = 0.005;  // a crossing this near a column in u is the column's
 
 double OutwardU(const SfSectionPoint* p, int side) { return side == 1 ? -static_cast<double>(p->offset) : p->offset; }
 
@@ -373,11 +374,15 @@ int boSfXsBuildLiftOnto(SfSectionLine* line, SfSectionPoint* from, SfSectionPoin
     const Column& c = cols[k];
     const LiftReading ca = ra.At(c.u), cb = rb.At(c.u);
     if (k > 0 && prevB.has && prevB.outward && cb.has && cb.inward) {
-      // Where the two cross between columns, beyond the tolerance on both sides of the crossing.
+      // Where the two cross between columns, beyond the tolerance on both sides of the crossing. A
+      // crossing nearer a column than kLiftReach stands at the column: the piece from the column
+      // to the lifted one beyond then runs a little above both lines, and a point there would come
+      // and go with the rounding of the lines' points.
       const double d0 = prevB.out - prevA.out, d1 = cb.in - ca.in;
       if ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol)) {
         const double t = d0 / (d0 - d1);
-        place(prevU + t * (c.u - prevU), prevA.out + t * (ca.in - prevA.out));
+        const double cu = prevU + t * (c.u - prevU);
+        if (cu - prevU > kLiftReach && c.u - cu > kLiftReach) place(cu, prevA.out + t * (ca.in - prevA.out));
       }
     }
     const bool inner = k == 0, outer = k + 1 == cols.size();
