@@ -265,7 +265,7 @@ struct LiftStation {
 };
 
 constexpr double kLiftSameU = 1e-6;  // points this near in u form one station (a vertical piece)
-constexpr double kLiftReach = 0.005;  // a crossing this near a column in u is the column's
+constexpr double kLiftReach = 0.006;  // a crossing this near a column in u is the column's
 
 double OutwardU(const SfSectionPoint* p, int side) { return side == 1 ? -static_cast<double>(p->offset) : p->offset; }
 

@@ -51,7 +51,7 @@ int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, 
 // Lifts the stretch of the line from `from` out to `to` (to outward of from on the side, both
 // staying where they are) onto `over` wherever over stands more than tol above it: a point of the
 // stretch under over takes over's height at its offset, and over's points above the stretch and the
-// points where the two cross come in between (not a crossing within 0.005 in offset of a point of
+// points where the two cross come in between (not a crossing within 0.006 in offset of a point of
 // either line: the piece from that point runs a little above both), so that over nowhere stands more
 // than tol above the stretch and the stretch only rises. Where over has no height (beyond its ends, in its gaps) the stretch stays. When points
 // came in, the points strictly between from and to are coded on from from's code (its magnitude plus
