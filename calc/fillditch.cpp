@@ -1,5 +1,6 @@
 #include "calc/fillditch.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "calc/owners.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr double kJunctionTol = 0.0005;  // an outer point counts as farther out beyond this
 constexpr double kSamePoint = 0.001;     // a ditch end on its start; a start already on line 0
+constexpr double kLiftTol = 0.001;     // line 1 standing this little above the junction's piece is on it
+constexpr double kOnVertex = 0.0005;   // a crossing this near a vertex of line 0 is at the vertex
 constexpr int kLine11 = 11;
 
 SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
@@ -68,9 +71,17 @@ bool BuildSide(SfSectionLine* line11, int side, const SfPavementPackage* package
   }
   GeoPoint2d x;
   if (line0 && boSfXsBuildSegCrossLine(p, q, line0, &x, side == 2 ? 1 : 0, 0.0001)) {
+    // The outer end of line 0's segment at X decides; X on a vertex (within the rounding of
+    // single-precision points) is on the segment inward of it on either side, so the vertex's own code
+    // decides, whichever of its two segments the search finds.
     const SfSectionPoint* end = pSfSectLineFindSegmentAt(line0, static_cast<float>(x.x), static_cast<float>(x.y),
                                                          0.0001);
-    if (end && side == 1) end = pSfSectPtGetPrev(end);
+    const SfSectionPoint* start = end ? pSfSectPtGetPrev(end) : nullptr;
+    auto atX = [&x](const SfSectionPoint* v) {
+      return v && std::abs(v->offset - x.x) <= kOnVertex && std::abs(v->height - x.y) <= kOnVertex;
+    };
+    if (atX(start)) end = start;
+    else if (!atX(end) && side == 1) end = start;
     if (end && std::abs(iSfSectPtGetCode(end)) < iSfCodeMake(4, 0, 0)) {
       vSfSectPtSetXY(q, &x);
       return false;
@@ -177,7 +188,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
     return ground && pSfSectLineFindSegmentAt(ground.get(), p->offset, p->height, kSamePoint);
   };
   for (int side = 1; side <= 2; ++side) {
-    const SfSectionPoint* o0 = pSfSectLineGetOuterPt(line0, side);
+    SfSectionPoint* o0 = pSfSectLineGetOuterPt(line0, side);
     const SfSectionPoint* o = pSfSectLineGetOuterPt(line1, side);
     if (!o0 || !o) continue;
     const SfSectionPoint* o11 = pSfSectLineGetOuterPt(line11, side);
@@ -192,6 +203,10 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
         SfSectionPoint* last = pSfSectPtStepIn(added, side);
         if (last && last != o0 && boSfSectPtEqual(last, added, kSamePoint)) vSfSectLineDeletePt(line0, last);
       }
+      // Line 1 (the coverings' bottom) may stand above the piece: over a concave ground under line 5's
+      // edge and the terrain tie, or over a rock knob under a chord. Line 0 is the top of what was
+      // built, so it goes over line 1 there.
+      boSfXsBuildLiftOnto(line0, o0, added, side, line1, kLiftTol);
       vSfSectPtSetCode(added, iSfCodeMake2Side(8, 9, side));
       vSfSectPtSetFlags(added, 0);
     }

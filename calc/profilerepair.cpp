@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <vector>
 
 #include "foundation/intersect.h"
@@ -247,6 +248,180 @@ int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, 
     if (side == 1) anchor = n;
   }
   return 1;
+}
+
+// ---- Lifting a stretch onto another line ----
+
+namespace {
+
+// A line read walking outward on a side: u is the offset counted outward (the offset on side 2, its
+// negation on side 1, both exact), so that mirrored lines read the same numbers.
+struct LiftStation {
+  double u;
+  double in, out;         // height reached walking outward, height left outward
+  bool toNext = false;    // the line goes on to the next station
+  SfSectionPoint* first = nullptr;  // the stretch's own points at the station (null for over)
+  SfSectionPoint* last = nullptr;
+};
+
+constexpr double kLiftSameU = 1e-6;  // points this near in u form one station (a vertical piece)
+constexpr double kLiftReach = 0.006;  // a crossing this near a column in u is the column's
+
+double OutwardU(const SfSectionPoint* p, int side) { return side == 1 ? -static_cast<double>(p->offset) : p->offset; }
+
+// What a line has at a u: the heights reached and left, and whether it goes on inward and outward.
+struct LiftReading {
+  bool has = false;
+  double in = 0.0, out = 0.0;
+  bool inward = false, outward = false;
+};
+
+// Reads the stations at increasing u's, with a cursor, so that one walk reads the whole line.
+class LiftReader {
+ public:
+  explicit LiftReader(const std::vector<LiftStation>& s) : s_(s) {}
+  LiftReading At(double u) {
+    while (k_ + 1 < s_.size() && s_[k_ + 1].u <= u + kLiftSameU) ++k_;
+    if (s_.empty() || u < s_[0].u - kLiftSameU) return {};
+    const LiftStation& a = s_[k_];
+    if (std::fabs(a.u - u) <= kLiftSameU) return {true, a.in, a.out, k_ > 0 && s_[k_ - 1].toNext, a.toNext};
+    if (k_ + 1 >= s_.size() || !a.toNext) return {};
+    const LiftStation& b = s_[k_ + 1];
+    // From the inner station outward, so that mirrored lines give the same height to the last bit.
+    const double y = a.out + (b.in - a.out) * ((u - a.u) / (b.u - a.u));
+    return {true, y, y, true, true};
+  }
+
+ private:
+  const std::vector<LiftStation>& s_;
+  size_t k_ = 0;
+};
+
+}  // namespace
+
+int boSfXsBuildLiftOnto(SfSectionLine* line, SfSectionPoint* from, SfSectionPoint* to, int side,
+                        const SfSectionLine* over, double tol) {
+  if (!line || !Defined(from) || !Defined(to) || !over || (side != 1 && side != 2)) return 0;
+  // The stretch, from `from` out to `to`.
+  std::vector<LiftStation> a;
+  for (SfSectionPoint* p = from;; p = pSfSectPtStepOut(p, side)) {
+    if (!Defined(p)) return 0;
+    const double u = OutwardU(p, side);
+    if (!a.empty() && u < a.back().u - kLiftSameU) return 0;
+    if (!a.empty() && u <= a.back().u + kLiftSameU) {
+      a.back().out = p->height;
+      a.back().last = p;
+    } else {
+      if (!a.empty()) a.back().toNext = true;
+      a.push_back({u, p->height, p->height, false, p, p});
+    }
+    if (p == to) break;
+  }
+  if (a.size() < 2) return 0;
+  const double u0 = a.front().u, uN = a.back().u;
+  // Over, walked outward: a gap point ends a run, a point stepping back joins the station before it.
+  std::vector<LiftStation> b;
+  bool gap = false;
+  for (const SfSectionPoint* p = side == 1 ? pSfSectLineGetLastPt(over) : pSfSectLineGetFirstPt(over); p;
+       p = side == 1 ? pSfSectPtGetPrev(p) : pSfSectPtGetNext(p)) {
+    if (!Defined(p)) {
+      gap = true;
+      continue;
+    }
+    const double u = OutwardU(p, side);
+    if (!b.empty() && !gap && u <= b.back().u + kLiftSameU) {
+      b.back().out = p->height;
+    } else {
+      if (!b.empty()) b.back().toNext = !gap;
+      b.push_back({u, p->height, p->height, false, nullptr, nullptr});
+    }
+    gap = false;
+  }
+  if (b.empty()) return 0;
+
+  // The columns: the stretch's stations and over's stations strictly inside the stretch, by rising u.
+  struct Column {
+    double u;
+    const LiftStation* own;  // the stretch's station there, or null
+  };
+  std::vector<Column> cols;
+  size_t ib = 0;
+  while (ib < b.size() && b[ib].u <= u0 + kLiftSameU) ++ib;
+  for (size_t ia = 0; ia < a.size(); ++ia) {
+    for (; ib < b.size() && b[ib].u < a[ia].u - kLiftSameU && b[ib].u < uN - kLiftSameU; ++ib)
+      cols.push_back({b[ib].u, nullptr});
+    if (ib < b.size() && std::fabs(b[ib].u - a[ia].u) <= kLiftSameU) ++ib;
+    cols.push_back({a[ia].u, &a[ia]});
+  }
+
+  LiftReader ra(a), rb(b);
+  int changed = 0;
+  bool inserted = false;
+  SfSectionPoint* lastOut = from;  // the last point of the stretch placed, walking outward
+  auto place = [&](double u, double y) {
+    SfSectionPoint* before = side == 2 ? pSfSectPtGetNext(lastOut) : lastOut;
+    const float x = static_cast<float>(side == 1 ? -u : u);
+    if (SfSectionPoint* n = pSfSectLineInsertPtValues(line, before, x, static_cast<float>(y), 0)) {
+      lastOut = n;
+      inserted = true;
+      changed = 1;
+    }
+  };
+  auto lift = [tol](double own, const LiftReading& o, double overY) { return o.has && overY > own + tol ? overY : own; };
+  LiftReading prevA, prevB;
+  double prevU = u0;
+  for (size_t k = 0; k < cols.size(); ++k) {
+    const Column& c = cols[k];
+    const LiftReading ca = ra.At(c.u), cb = rb.At(c.u);
+    if (k > 0 && prevB.has && prevB.outward && cb.has && cb.inward) {
+      // Where the two cross between columns, beyond the tolerance on both sides of the crossing. A
+      // crossing nearer a column than kLiftReach stands at the column: the piece from the column
+      // to the lifted one beyond then runs a little above both lines, and a point there would come
+      // and go with the rounding of the lines' points.
+      const double d0 = prevB.out - prevA.out, d1 = cb.in - ca.in;
+      if ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol)) {
+        const double t = d0 / (d0 - d1);
+        const double cu = prevU + t * (c.u - prevU);
+        if (cu - prevU > kLiftReach && c.u - cu > kLiftReach) place(cu, prevA.out + t * (ca.in - prevA.out));
+      }
+    }
+    const bool inner = k == 0, outer = k + 1 == cols.size();
+    if (!inner && !outer) {
+      const double yin = lift(ca.in, cb, cb.in), yout = lift(ca.out, cb, cb.out);
+      if (c.own) {
+        SfSectionPoint* f = c.own->first;
+        SfSectionPoint* l = c.own->last;
+        if (static_cast<float>(yin) != f->height) {
+          f->height = static_cast<float>(yin);
+          changed = 1;
+        }
+        lastOut = f;
+        if (l != f) {
+          if (static_cast<float>(yout) != l->height) {
+            l->height = static_cast<float>(yout);
+            changed = 1;
+          }
+          lastOut = l;
+        } else if (std::fabs(yout - yin) > kLiftSameU) {
+          place(c.u, yout);
+        }
+      } else if (yin != ca.in || yout != ca.out) {
+        place(c.u, yin);
+        if (std::fabs(yout - yin) > kLiftSameU) place(c.u, yout);
+      }
+    } else if (c.own) {
+      lastOut = c.own->last;
+    }
+    prevA = ca;
+    prevB = cb;
+    prevU = c.u;
+  }
+  if (inserted) {
+    SfCode code = std::abs(iSfSectPtGetCode(from));
+    for (SfSectionPoint* p = pSfSectPtStepOut(from, side); p && p != to; p = pSfSectPtStepOut(p, side))
+      vSfSectPtSetCode(p, side == 1 ? -(++code) : ++code);
+  }
+  return changed;
 }
 
 // ---- Folds ----

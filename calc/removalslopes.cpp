@@ -33,8 +33,17 @@ constexpr double kMinSlopeDist = 0.0005;
 // rounding of single-precision points, which grows with the height (about 1e-4 at a height of 1000).
 constexpr double kAtSideEnd = 0.0005;
 constexpr uint32_t kBuildKeepFillRemovalEnd = 0x100000;
+constexpr double kLiftTol = 0.001;  // a removal's bottom standing this little above the surface is on it
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
+
+// Walking the line outward on the side, its first defined point at or outward of the offset.
+const SfSectionPoint* DefinedAtOrOutward(const SfSectionLine* line, float offset, int side) {
+  for (const SfSectionPoint* p = side == 1 ? pSfSectLineGetLastPt(line) : pSfSectLineGetFirstPt(line); p;
+       p = pSfSectPtStepOut(p, side))
+    if (Defined(p) && (side == 1 ? p->offset <= offset : p->offset >= offset)) return p;
+  return nullptr;
+}
 bool DefinedValue(double v) { return v > kSfDefinedAbove; }
 SfLayerId TheoId(const SfDb* db, int number) { return lSfLayerIdMake(iSfDbGetCalcTheo(db), number); }
 
@@ -100,6 +109,17 @@ bool SlopeDistFrom(const GrPolygon* polygon, const SfSectionPoint* start, double
   return boSfXsBuildPolygonSlopeDist(polygon, start, slope, d, side) != 0;
 }
 
+// A standalone copy of the points from a to b (b following a), left to right; the caller frees it.
+SfSectionLine* CopyStretch(const SfSectionPoint* a, const SfSectionPoint* b) {
+  SfCalcSectLinePtr copy(SfSectLineCreate());
+  if (!copy) return nullptr;
+  for (const SfSectionPoint* p = a; p; p = pSfSectPtGetNext(p)) {
+    pSfSectLineInsertPtValues(copy.get(), nullptr, p->offset, p->height, iSfSectPtGetCode(p));
+    if (p == b) break;
+  }
+  return copy.release();
+}
+
 }  // namespace
 
 // ---- slopes to the terrain ----
@@ -159,11 +179,20 @@ void vSfXsBuildSpliceAlongPolygon(const GrPolygon* polygon, const SfSectionLine*
   bool x1IsA = false, x2IsB = false;
   if (boGeoEqual(x1.x, x2.x) && boGeoEqual(x1.y, x2.y)) {
     // One crossing: the side of it the line runs inside the polygon decides what it stands for. The
-    // line's height halfway is read from the side's inner end, alike on either side where the halfway
-    // point falls on a vertical piece of the line.
-    const double mx = (pa.x + x1.x) / 2.0;
-    const double mh = dSfSectLineHeightAtInnermost(line, static_cast<float>(mx), side);
-    if (DefinedValue(mh) && boSfXsBuildInPolygon(polygon, GeoPoint2d{mx, mh})) x1IsA = true;
+    // point halfway from a to the crossing is taken on the segment a-b itself: read from the line at
+    // its offset it would be the gap point that ends a left piece at a's offset, where a and the
+    // crossing lie nearer than the reading's tolerance, and a's height on the right. Where that
+    // stretch runs along the polygon's edge (the halfway point on the outline within the rounding of
+    // single-precision points), an inside test there answers by how the points round, differently on
+    // mirrored sides: the stretch from the crossing to b tells instead whether the line enters the
+    // polygon at the crossing or leaves it.
+    const GeoPoint2d mid{(pa.x + x1.x) / 2.0, (pa.y + x1.y) / 2.0};
+    bool inside = boSfXsBuildInPolygon(polygon, mid);
+    if (boSfXsBuildOnOutline(polygon, mid, kAtSideEnd)) {
+      const GeoPoint2d beyond{(x1.x + pb.x) / 2.0, (x1.y + pb.y) / 2.0};
+      inside = !(boSfXsBuildInPolygon(polygon, beyond) && !boSfXsBuildOnOutline(polygon, beyond, kAtSideEnd));
+    }
+    if (inside) x1IsA = true;
     else x2IsB = true;
   } else if (outline) {
     const SfSectionPoint* op =
@@ -198,9 +227,13 @@ int boSfXsBuildFollowRock(SfSectionLine* line, SfSectionPoint* point, int side, 
   SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(set, kSfRegionRock));
   SfSectionPoint* in = Defined(point) ? pSfSectPtStepIn(point, side) : nullptr;
   if (!line || !rockLine || !Defined(in)) return 0;
-  const SfSectionPoint* r = pSfSectLineFindOffsetRight(rockLine.get(), in->offset);
+  // The rock point at or outward of I's offset. Where the rock's run starts there (no defined point
+  // inward of it: a gap point ends the run of rock under the other side) and P does not stand at it,
+  // the rock does not reach in under I and nothing is followed; the same on either side, whatever rock
+  // lies under the other.
+  const SfSectionPoint* r = DefinedAtOrOutward(rockLine.get(), in->offset, side);
   if (!r) return 0;
-  if (side == 2 && !boGeoEqual(r->offset, point->offset) && !pSfSectPtGetPrev(r)) return 0;
+  if (!boGeoEqual(r->offset, point->offset) && !Defined(pSfSectPtStepIn(r, side))) return 0;
   const GrPolygon* rock = pSfXsBuildFindRegionPolygon(set, kSfRegionRock);
   const GeoPoint2d home = SfSectPtXY(point);
   double rockOffset = home.x;
@@ -373,15 +406,22 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
     }
   }
 
-  // 6. From X straight to the last slope end written to line 4.
+  // 6. From X straight to the last slope end written to line 4. Where the removal's bottom stands
+  // above the straight piece (the slope spliced along a peak of the soil it leaves), the line goes
+  // over it, as line 1 does along that bottom: the straight piece would cut into soil the removal
+  // leaves in place.
   if (x && written) {
-    if (side == 1) vSfXsBuildDeleteBetween(line, written, x);
-    else vSfXsBuildDeleteBetween(line, x, written);
+    SfSectionPoint* left = side == 1 ? written : x;
+    SfSectionPoint* right = side == 1 ? x : written;
+    SfCalcSectLinePtr bottom(CopyStretch(left, right));
+    vSfXsBuildDeleteBetween(line, left, right);
     const SfDesign* design = pSfDbGetDesign(db);
-    if (design && !boSfDesignTestBuildSetting(design, static_cast<int>(kBuildKeepFillRemovalEnd)))
+    if (design && !boSfDesignTestBuildSetting(design, static_cast<int>(kBuildKeepFillRemovalEnd))) {
       vSfSectLineDeletePt(line, written);
-    else
+    } else {
       vSfSectPtSetCode(written, iSfCodeMake2Side(8, 9, side));
+      boSfXsBuildLiftOnto(line, x, written, side, bottom.get(), kLiftTol);
+    }
   }
   return 1;
 }

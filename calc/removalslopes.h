@@ -59,8 +59,9 @@ void vSfXsBuildSpliceAlongPolygon(const GrPolygon* polygon, const SfSectionLine*
                                   SfSectionPoint* a, SfSectionPoint* b, int side, SfCode code);
 
 // Follows the rock line from P's inner neighbour I out to P, when P reaches the rock before the ground
-// along its inner segment (or the rock line passes P): the rock points are spliced in (5.99.51 up). The
-// result of the splice, or 0 with the line unchanged.
+// along its inner segment (or the rock line passes P) and the rock reaches in under I (the run of the
+// rock line's first point at or outward of I's offset starts inward of that point, or P stands at it):
+// the rock points are spliced in (5.99.51 up). The result of the splice, or 0 with the line unchanged.
 int boSfXsBuildFollowRock(SfSectionLine* line, SfSectionPoint* point, int side, const GrPolygonSet* set);
 // Where the side's last segment I-O (I' before it of category 5, I of category 6) passes from rock into
 // soil: I moves to the soil crossing, a point R at the rock crossing goes in inward of it and the rock line
@@ -68,7 +69,11 @@ int boSfXsBuildFollowRock(SfSectionLine* line, SfSectionPoint* point, int side, 
 void vSfXsBuildRockUnderSlope(const void* ignored1, const GrPolygonSet* set, const void* ignored2,
                               SfSectionLine* line, int side);
 
-// Removal slopes in fill from the side's last point P along slope s; 1 when a point was placed.
+// Removal slopes in fill from the side's last point P along slope s; 1 when a point was placed. When
+// the slope's end at the removal's bottom is replaced by where it left the ground (X) and the last
+// slope end written to line 4 is kept (code 8.09), the line runs from X to that end straight, and over
+// the removal's bottom (the points it had between them) wherever that stands more than 0.001 above
+// the straight piece.
 int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUnsuitableSoil* unsuitable,
                           const GrPolygonSet* set, SfSectionPoint* point, SfSection* section, SfSectionLine* line,
                           int side, double slope, SfCode code, const SfSurfGroup* group, SfLayerNameList* layerNames,

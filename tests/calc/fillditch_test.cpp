@@ -113,6 +113,31 @@ TEST(FillDitch, SurfaceAndLayerLinesEndAtTheDitch) {
   ExpectRows(plain.cs.Theo(0), {{-12, 5, -70100}, {0, 8.3f, 0}, {8, 8, 30100}, {11, 5, 70100}});
 }
 
+// The ditch from (+-6, 5) up at 1:1 crosses line 0 exactly at its vertex (+-7.5, 6.5), the inner part's
+// last point (3.01), whose outer neighbour is coded 7.01. On either side the vertex's own code decides:
+// the ditch ends on line 0 there and line 0 stays as it was.
+TEST(FillDitch, ACrossingOnAVertexOfLine0TakesTheVertexsCodeOnBothSides) {
+  FillRoad road;
+  vSfPavementPackageSetExcavSlope(road.package, 1, 1.0);
+  vSfPavementPackageSetUseSurfEdge(road.package, 1, 1);
+  const std::vector<P> right{{3, 8.2f, 10100}, {7.5f, 6.5f, 30100}, {10, 7, 70100}, {12, 5, 70200}};
+  std::vector<P> surface = vnt_test::Mirrored(right);
+  surface.push_back({0, 8.3f, 0});
+  surface.insert(surface.end(), right.begin(), right.end());
+  road.cs.AddTheo(0, surface);
+  road.cs.AddTheo(5, {{-6, 5, -50100}, {-3, 8, -10100}, {3, 8, 10100}, {6, 5, 50100}});
+  road.Build(kSfFillDitchAdapt | kSfFillDitchFromLine5);
+  ExpectRows(road.cs.Theo(0), surface);
+  const SfSectionLine* line11 = road.cs.Theo(11);
+  ASSERT_TRUE(line11);
+  for (int side : {1, 2}) {
+    SCOPED_TRACE(side);
+    const SfSectionPoint* end = side == 1 ? pSfSectLineGetFirstPt(line11) : pSfSectLineGetLastPt(line11);
+    EXPECT_NEAR(end->offset, side == 1 ? -7.5f : 7.5f, 1e-4f);
+    EXPECT_NEAR(end->height, 6.5f, 1e-4f);
+  }
+}
+
 TEST(LineJunction, OuterEndOfLine1Or11JoinsLine0) {
   struct Case {
     float end1;   // right end of line 1
@@ -166,6 +191,54 @@ TEST(LineJunction, Line0FollowsTheGroundToLine1sEndOnIt) {
     rows.push_back({0, 10});
     rows.insert(rows.end(), right.begin(), right.end());
     ExpectRows(cs.Theo(0), rows);
+  }
+}
+
+// Line 1 stands above the junction's piece of line 0 inward of its end: over a dip of the ground that
+// line 0 follows (line 5's edge and the terrain tie standing over a concave ground), or over a knob
+// under the chord to an end that is not on the ground. Line 0 goes over line 1 there: line 1's points
+// above it come in, and so do the points where the two cross, coded on from the slope top's; where line
+// 1 stands below, the piece stays. Both sides alike.
+TEST(LineJunction, Line0GoesOverLine1AlongThePiece) {
+  auto dip = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(dip.get(), 99,
+                      {{-20, -10}, {20, -10}, {20, 9}, {8, 9}, {7, 9.2}, {6, 8.6}, {5, 9}, {0, 10}, {-5, 9},
+                       {-6, 8.6}, {-7, 9.2}, {-8, 9}, {-20, 9}});
+  const struct {
+    const char* what;
+    const GrPolygonSet* regions;
+    std::vector<P> line1;  // right of the centre
+    std::vector<P> right;  // line 0 outward of its slope top then
+  } cases[] = {
+      // Line 0 follows the ground to (6, 8.6); line 1 crosses it at 5.3125 and stands at 9.1 at 5.5
+      // and 9.1333 at 6.
+      {"over a dip of the ground",
+       dip.get(),
+       {{5, 8.5f, 40100}, {5.5f, 9.1f, 50100}, {7, 9.2f, 60001}},
+       {{5.3125f, 8.875f, 60001}, {5.5f, 9.1f, 60002}, {6, 9.1f + 0.1f / 3, 60003}, {7, 9.2f, 80900}}},
+      // The chord from (5, 9) to (8, 8) passes under line 1's knob at (6.5, 9), crossing it at 5.75.
+      {"over a knob under a chord",
+       nullptr,
+       {{5, 8.5f, 40100}, {6.5f, 9, 50100}, {8, 8, 60001}},
+       {{5.75f, 8.75f, 60001}, {6.5f, 9, 60002}, {8, 8, 80900}}},
+      // Line 1 under the chord everywhere: nothing comes in.
+      {"under a chord", nullptr, {{5, 8.5f, 40100}, {6.5f, 8.4f, 50100}, {8, 8, 60001}}, {{8, 8, 80900}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CalcSection cs;
+    cs.AddTheo(0, {{-5, 9, -60000}, {0, 10, 0}, {5, 9, 60000}});
+    std::vector<P> line1 = vnt_test::Mirrored(c.line1);
+    line1.push_back({0, 9.5f, 0});
+    line1.insert(line1.end(), c.line1.begin(), c.line1.end());
+    cs.AddTheo(1, line1);
+    vSfXsBuildMarkLineJunction(cs.db, cs.section, c.regions);
+    std::vector<P> right = {{5, 9, 60000}};
+    right.insert(right.end(), c.right.begin(), c.right.end());
+    std::vector<P> rows = vnt_test::Mirrored(right);
+    rows.push_back({0, 10});
+    rows.insert(rows.end(), right.begin(), right.end());
+    ExpectRows(cs.Theo(0), rows, 1e-5f);
   }
 }
 

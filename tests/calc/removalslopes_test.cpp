@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "design/design.h"
@@ -151,6 +152,61 @@ TEST(FillRemoval, SlopeToTheTopsoilBottomWritesLine3) {
   EXPECT_NEAR(end->offset, 13.0f + 1.0f / 0.67f, 1e-3f);
 }
 
+// Topsoil removal in fill with the removal's end kept (BUILDSETTINGS 0x100000), the topsoil 0.3 thick
+// (union 96, and union 97, 0.3 under the ground body's top): the slope from (5, 3) at -0.5 leaves the
+// ground at X (11, 0) and reaches the topsoil's bottom at N (11.6, -0.3); the slope to the terrain
+// (0.67) from there comes back to the ground at E on the far flank of a peak (12.2, 1.0), and on its
+// way follows the soil's top over the peak (12.2, 0.7). The line runs from X to E, and over the soil's
+// top where that stands above the straight piece, crossing it at 11.951 and 12.401: a straight piece
+// would pass 0.44 under the soil the removal leaves, and line 1 along the removal's bottom would stand
+// above it. On a level ground the line is the straight piece. Both sides alike.
+TEST(FillRemoval, TheKeptEndIsReachedOverTheRemovalsBottomFromWhereTheSlopeLeftTheGround) {
+  const struct {
+    const char* what;
+    std::vector<GeoPoint2d> peak;  // the ground body's top right of the centre, between 0 and 50
+    std::vector<P> right;          // the line outward of the shoulder
+  } cases[] = {
+      {"a peak",
+       {{11.7, 0}, {12.2, 1.0}, {12.7, 0}},
+       {{11, 0, 60100},
+        {11.95135f, 0.20270f, 60101},
+        {12.2f, 0.7f, 60102},
+        {12.40077f, 0.29846f, 60103},
+        {12.53633f, 0.32734f, Code(8, 9, 0, 2)}}},
+      {"level", {}, {{11, 0, 60100}, {11.6f + 0.3f / 0.67f, 0, Code(8, 9, 0, 2)}}},
+  };
+  // The top at the depth under the ground body's, mirrored.
+  auto body = [](const std::vector<GeoPoint2d>& peak, double depth) {
+    std::vector<GeoPoint2d> top{{-50, -20}, {50, -20}, {50, -depth}};
+    for (auto it = peak.rbegin(); it != peak.rend(); ++it) top.push_back({it->x, it->y - depth});
+    for (const GeoPoint2d& g : peak) top.push_back({-g.x, g.y - depth});
+    top.push_back({-50, -depth});
+    return top;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemovalRoad road;
+    vSfDesignSetBuildSetting(pSfDbGetDesign(road.cs.db), 0x100000, 1);
+    road.set = MakeRegionSet();
+    AddRegion(road.set.get(), 99, body(c.peak, 0.0));
+    AddRegion(road.set.get(), 97, body(c.peak, 0.3));
+    AddRegion(road.set.get(), 96, body(c.peak, 0.3));
+    SfTopsoilRemoval topsoil = Topsoil(1, 0);
+    const std::vector<P> shoulder{{0, 3}, {5, 3, 30000}};
+    for (int side : {2, 1}) {
+      SCOPED_TRACE(side);
+      Line line(side == 2 ? shoulder : vnt_test::Mirrored(shoulder));
+      SfSectionPoint* p = side == 2 ? line.At(1) : line.At(0);
+      EXPECT_EQ(iSfXsBuildFillRemoval(road.cs.db, &topsoil, nullptr, road.set.get(), p, road.cs.section, line.line,
+                                      side, -0.5, side == 2 ? 60100 : -60100, nullptr, nullptr, 1, 1),
+                1);
+      std::vector<P> want = shoulder;
+      want.insert(want.end(), c.right.begin(), c.right.end());
+      ExpectRows(line.line, side == 2 ? want : vnt_test::Mirrored(want), 1e-4f);
+    }
+  }
+}
+
 // Unsuitable soil removed in a step (mode 2) where there is none at the fill slope's foot: union 97
 // is the ground body, rising 0.3 outward, and the slope from (4.5, 3) at -0.67 reaches both at
 // (6.201, 1.860). The step up from there meets the ground where it starts, so it climbs nothing and
@@ -276,26 +332,50 @@ TEST(FollowRock, SplicesTheRockLineWhenTheRockComesFirst) {
   EXPECT_EQ(boSfXsBuildFollowRock(plain.line, plain.At(2), 2, none.get()), 0);
 }
 
-// The rock point found for I is the first at or right of I's offset on either side; on the right it
-// must also have a point before it (the rock reaches in to I). A mirrored section meets that test
-// alike on both sides: its rock line runs left to right over mirrored rock, so a rock point at or right
-// of a right-side I always has one before it, and on the left one at or right of I always exists.
-// Here the rock is two lenses beyond I, one under each slope; the rock line's gap point stands at the
-// left lens's end, inside the stretch the left side splices, and is not spliced.
-TEST(FollowRock, AMirroredSectionFollowsItsRockAlikeOnBothSides) {
-  auto set = MakeRegionSet();
-  GrPolygon* rock = AddRegion(set.get(), 6, Box(-14, -10, -8, -2));
-  LiLineAddPInvisible(rock, nullptr, GeoPoint3d{8, -10, 0});
-  for (const GeoPoint2d& c : std::vector<GeoPoint2d>{{14, -10}, {14, -2}, {8, -2}}) YgPolygonAddP2d(rock, nullptr, c);
-  AddRegion(set.get(), 99, Box(-50, -30, 50, -5));
-  // The slope from I (+-6, 0) reaches the lens top at P (+-10, -2).
-  Line right({{0, 0}, {6, 0, Code(5, 1, 0, 2)}, {10, -2, Code(6, 1, 0, 2)}});
-  Line left({{-10, -2, Code(6, 1, 0, 1)}, {-6, 0, Code(5, 1, 0, 1)}, {0, 0}});
-  EXPECT_EQ(boSfXsBuildFollowRock(right.line, right.At(2), 2, set.get()), 1);
-  EXPECT_EQ(boSfXsBuildFollowRock(left.line, left.At(0), 1, set.get()), 1);
-  ExpectRows(right.line, {{0, 0}, {6, 0, Code(5, 1, 0, 2)}, {8, -2, Code(5, 99, 51, 2)}, {10, -2, Code(5, 99, 52, 2)}});
-  ExpectRows(left.line,
-             {{-10, -2, Code(5, 99, 52, 1)}, {-8, -2, Code(5, 99, 51, 1)}, {-6, 0, Code(5, 1, 0, 1)}, {0, 0}});
+// The rock point found for I is the first at or outward of I's offset on its side; where the rock's
+// run starts at it (no rock point inward of it) and P does not stand at it, the rock does not reach in
+// under I and nothing is followed. Rock under the other side does not change that: the gap point that
+// ends its run is no rock point. The slope from I (+-6, 0) reaches the rock's top at P (+-10, -2); the
+// ground body lies lower (top at -5).
+TEST(FollowRock, TheRockMustReachInUnderIOnEitherSideWhateverLiesUnderTheOther) {
+  // A further lens of rock, a part of the rock polygon of its own.
+  auto lens = [](GrPolygon* rock, double from, double to) {
+    LiLineAddPInvisible(rock, nullptr, GeoPoint3d{from, -10, 0});
+    for (const GeoPoint2d& c : std::vector<GeoPoint2d>{{to, -10}, {to, -2}, {from, -2}}) YgPolygonAddP2d(rock, nullptr, c);
+  };
+  const struct {
+    const char* what;
+    std::vector<std::pair<double, double>> lenses;  // rock lenses, left to right (empty: one body)
+    bool follows[2];                                // on the left, on the right
+  } cases[] = {
+      {"a body under both sides", {}, {true, true}},
+      {"a lens beyond I under each side", {{-14, -8}, {8, 14}}, {false, false}},
+      {"a lens beyond I under the left side", {{-14, -8}}, {false, false}},
+      {"a lens beyond I under the right side", {{8, 14}}, {false, false}},
+  };
+  const std::vector<P> right{{0, 0}, {6, 0, Code(5, 1, 0, 2)}, {10, -2, Code(6, 1, 0, 2)}};
+  const std::vector<P> followed{{0, 0}, {6, 0, Code(5, 1, 0, 2)}, {8, -2, Code(5, 99, 51, 2)},
+                                {10, -2, Code(5, 99, 52, 2)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto set = MakeRegionSet();
+    if (c.lenses.empty()) {
+      AddRegion(set.get(), 6, {{-14, -10}, {14, -10}, {14, -2}, {8, -2}, {-8, -2}, {-14, -2}});
+    } else {
+      GrPolygon* rock = AddRegion(set.get(), 6, Box(c.lenses[0].first, -10, c.lenses[0].second, -2));
+      for (size_t k = 1; k < c.lenses.size(); ++k) lens(rock, c.lenses[k].first, c.lenses[k].second);
+    }
+    AddRegion(set.get(), 99, Box(-50, -30, 50, -5));
+    for (int side : {1, 2}) {
+      SCOPED_TRACE(side);
+      Line line(side == 2 ? right : vnt_test::Mirrored(right));
+      SfSectionPoint* p = side == 2 ? line.At(2) : line.At(0);
+      const bool follows = c.follows[side - 1];
+      EXPECT_EQ(boSfXsBuildFollowRock(line.line, p, side, set.get()), follows ? 1 : 0);
+      const std::vector<P>& want = follows ? followed : right;
+      ExpectRows(line.line, side == 2 ? want : vnt_test::Mirrored(want));
+    }
+  }
 }
 
 TEST(RockUnderSlope, SplitsTheSlopeWhereItLeavesTheRock) {
@@ -399,6 +479,31 @@ TEST(RemovalLines, SpliceAlongAPolygon) {
   Line miss({{20, 0}, {30, 0, 80100}});
   vSfXsBuildSpliceAlongPolygon(polygon.get(), outline.line, miss.line, miss.At(0), miss.At(1), 2, c);
   EXPECT_EQ(miss.Offsets(), (std::vector<float>{20, 30}));
+}
+
+// A piece of line 4 from a on the edge of union 97 (rising 0.7 to its vertex V (+-7, 0)) 1.7 mm out to
+// V, and on at 0.67 to b above the next edge (rising 0.5): the segment meets the polygon once, at V.
+// The stretch from a to V runs along the edge, so the stretch from V to b tells what V stands for: it
+// runs outside the polygon, so V is where the piece leaves it and comes in after a with a's code moved
+// one on, b keeping its own. On the left the piece ends with a gap point at a's offset, nearer the
+// halfway point than a line's height reading reaches; both sides alike.
+TEST(RemovalLines, APieceAlongThePolygonsEdgeToItsVertexOnBothSides) {
+  RemovalRoad road;
+  vYgPolygonsDeleteLine(road.set.get(), vnt_test::FindRegion(road.set.get(), 97));
+  const float bx = 7.1935f, by = 0.67f * 0.1935f, ax = 6.9983f, ay = 0.7f * (6.9983f - 7.0f);
+  AddRegion(road.set.get(), 97,
+            {{-50, -20}, {50, -20}, {50, 1}, {9, 1}, {7, 0}, {6, -0.7}, {-6, -0.7}, {-7, 0}, {-9, 1}, {-50, 1}});
+  Line pts({{-bx, by, -80100}, {-ax, ay, -70100}, {ax, ay, 70100}, {bx, by, 80100}});
+  vSfXsBuildAddLine4Pts(road.cs.db, road.cs.section, nullptr, pts.At(2), pts.At(3), 2, road.set.get());
+  vSfXsBuildAddLine4Pts(road.cs.db, road.cs.section, nullptr, pts.At(1), pts.At(0), 1, road.set.get());
+  ExpectRows(road.cs.Theo(4), {{-bx, by, -80100},
+                               {-7, 0, -70101},
+                               {-ax, ay, -70100},
+                               {-ax, G},
+                               {ax, ay, 70100},
+                               {7, 0, 70101},
+                               {bx, by, 80100}},
+             1e-5f);
 }
 
 TEST(RemovalLines, PiecesOfLines3And4) {
