@@ -54,10 +54,22 @@ PointPtr LoosePoint(const GeoPoint2d& at, SfCode code) {
 }
 
 // A near-vertical step at the side's end moved back onto the polygon; moved tells whether it moved.
+// A step that starts on the polygon's outline (within kAtSideEnd) and meets it nowhere else meets it
+// where it starts. Such is a step along a vertical edge, as the side of the extent that a slope finding
+// no ground runs out through: it lies on the edge all the way, and an edge along a stretch is met only
+// at its vertices. Left where it was added, it would hang 20 below the slope's end just beyond the
+// extent, and the side would not be seen to end at the extent's border (to be built again with its
+// ditch).
 SfSectionPoint* NearVertical(SfSectionLine* line, int side, bool up, SfCode code, const GrPolygon* polygon,
                              bool* moved) {
   SfSectionPoint* p = pSfSectLineExtendSide(line, side, kStepRun, up ? kStepSlope : -kStepSlope, code);
   *moved = p && boSfXsBuildPtMoveToPolygon(polygon, p, side, nullptr, 0, 1) != 0;
+  const SfSectionPoint* from = p && !*moved ? pSfSectPtStepIn(p, side) : nullptr;
+  if (Defined(from) && boSfXsBuildOnOutline(polygon, SfSectPtXY(from), kAtSideEnd)) {
+    p->offset = from->offset;
+    p->height = from->height;
+    *moved = true;
+  }
   return p;
 }
 
