@@ -54,22 +54,10 @@ PointPtr LoosePoint(const GeoPoint2d& at, SfCode code) {
 }
 
 // A near-vertical step at the side's end moved back onto the polygon; moved tells whether it moved.
-// A step that starts on the polygon's outline (within kAtSideEnd) and meets it nowhere else meets it
-// where it starts. Such is a step along a vertical edge, as the side of the extent that a slope finding
-// no ground runs out through: it lies on the edge all the way, and an edge along a stretch is met only
-// at its vertices. Left where it was added, it would hang 20 below the slope's end just beyond the
-// extent, and the side would not be seen to end at the extent's border (to be built again with its
-// ditch).
 SfSectionPoint* NearVertical(SfSectionLine* line, int side, bool up, SfCode code, const GrPolygon* polygon,
                              bool* moved) {
   SfSectionPoint* p = pSfSectLineExtendSide(line, side, kStepRun, up ? kStepSlope : -kStepSlope, code);
   *moved = p && boSfXsBuildPtMoveToPolygon(polygon, p, side, nullptr, 0, 1) != 0;
-  const SfSectionPoint* from = p && !*moved ? pSfSectPtStepIn(p, side) : nullptr;
-  if (Defined(from) && boSfXsBuildOnOutline(polygon, SfSectPtXY(from), kAtSideEnd)) {
-    p->offset = from->offset;
-    p->height = from->height;
-    *moved = true;
-  }
   return p;
 }
 
@@ -297,8 +285,14 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
       else at = point;
     }
     if (u97 && at) {
+      // An end that lies on union 97 already needs no step down to it. The outline of union 97 leaves
+      // out the sides of its body, and a slope that found no ground ran out through the body's side and
+      // ends on it: a step from there would run down along the side, meet nothing (an edge along a
+      // stretch is met only at its vertices) and stay 20 below, just beyond the extent, so that the
+      // side would not be seen to end at the extent's border.
       const SfSectionLine* o = outline();
-      if (!o || !pSfSectLineFindSegmentAt(o, at->offset, at->height, 0.01)) {
+      if ((!o || !pSfSectLineFindSegmentAt(o, at->offset, at->height, 0.01)) &&
+          !boSfXsBuildOnOutline(u97, SfSectPtXY(at), kAtSideEnd)) {
         bool moved = false;
         NearVertical(line, side, false, c1(), u97, &moved);  // stays where it was added when it does not move
       }
