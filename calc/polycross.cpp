@@ -78,7 +78,8 @@ bool AlongEachOther(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& 
 //   elsewhere: within 0.0005 of such a vertex the vertex stands for it, and on a straight element lying
 //   along the stretch (the ends of the shorter of the two within 0.0005 of the longer's line) it is
 //   left out, for it falls anywhere on the overlap; the ends of the overlap that are vertices count
-//   instead.
+//   instead. The stretch that closes a ring (the element that ends a part: invisible, or the last,
+//   which reads as an end) is straight too, so an edge is judged alike wherever the ring starts.
 template <typename Elements>
 std::vector<GeoPoint2d> Crossings(const GrPolygon* polygon, const Elements& forEach, const GeoPoint2d& a,
                                   const GeoPoint2d& b, bool second = false) {
@@ -90,7 +91,7 @@ std::vector<GeoPoint2d> Crossings(const GrPolygon* polygon, const Elements& forE
       if (NearStretch(a, b, p)) out.push_back(p);
       if (NearStretch(a, b, q)) out.push_back(q);
       const int type = YgElmGetType(e);
-      along = (type == kGrElmStraight || type == kGrElmInvisible) && AlongEachOther(a, b, p, q);
+      along = (type == kGrElmStraight || type == kGrElmInvisible || type == kGrElmEnd) && AlongEachOther(a, b, p, q);
     }
     if (!along) HostCrossings(polygon, e, a, b, second, [&](const GeoPoint2d& x) { host.push_back(x); });
   });

@@ -318,8 +318,14 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
       else at = point;
     }
     if (u97 && at) {
+      // An end that lies on union 97 already needs no step down to it. The outline of union 97 leaves
+      // out the sides of its body, and a slope that found no ground ran out through the body's side and
+      // ends on it: a step from there would run down along the side, meet nothing (an edge along a
+      // stretch is met only at its vertices) and stay 20 below, just beyond the extent, so that the
+      // side would not be seen to end at the extent's border.
       const SfSectionLine* o = outline();
-      if (!o || !pSfSectLineFindSegmentAt(o, at->offset, at->height, 0.01)) {
+      if ((!o || !pSfSectLineFindSegmentAt(o, at->offset, at->height, 0.01)) &&
+          !boSfXsBuildOnOutline(u97, SfSectPtXY(at), kAtSideEnd)) {
         bool moved = false;
         NearVertical(line, side, false, c1(), u97, &moved);  // stays where it was added when it does not move
       }

@@ -285,6 +285,38 @@ TEST(PolygonCross, AnEdgeAlongTheStretchIsMetOnlyAtItsVertices) {
   }
 }
 
+// A stretch 20 down from a point on a vertical side of a body, 0.0002 out of it at its lower end (a
+// near-vertical step down from where a slope ran out through the body's side), lies along that side
+// and meets nothing: not at its start, whichever element of the ring the side is. The host reports
+// the crossing of the two nearly parallel lines at the stretch's start, and the element that closes
+// the ring (which reads as a part's end) was not taken for a straight edge lying along it, so the
+// side that happened to close the ring met the stretch and its mirror image did not. Every start of
+// the ring, run either way, on both sides.
+TEST(PolygonCross, AnEdgeClosingTheRingIsJudgedAsAnyOtherEdgeAlongTheStretch) {
+  const std::vector<GeoPoint2d> body = {{-30, -401.9}, {30, -401.9}, {30, 98.1},
+                                        {30, 101.8},   {-30, 101.8}, {-30, 98.1}};
+  for (size_t start = 0; start < body.size(); ++start) {
+    for (bool reversed : {false, true}) {
+      std::vector<GeoPoint2d> corners(body.begin() + static_cast<std::ptrdiff_t>(start), body.end());
+      corners.insert(corners.end(), body.begin(), body.begin() + static_cast<std::ptrdiff_t>(start));
+      if (reversed) std::reverse(corners.begin(), corners.end());
+      auto polygon = MakePolygon(corners);
+      for (double sx : {-1.0, 1.0}) {
+        SCOPED_TRACE(testing::Message() << "ring from " << start << (reversed ? " reversed" : "") << ", side "
+                                        << (sx < 0 ? "left" : "right"));
+        const GeoPoint2d a{sx * 30.0, 84.1875}, b{sx * 30.0002, 64.1879};
+        GeoPoint2d out{1e9, 1e9};
+        EXPECT_EQ(boSfXsBuildPolygonCrossStretch(polygon.get(), &a, &b, 0, 1, &out), 0) << out.x << " " << out.y;
+        // Drawn on past the side's lower vertex, the stretch meets it there.
+        const GeoPoint2d below{sx * 30.0002, -410.0};
+        ASSERT_EQ(boSfXsBuildPolygonCrossStretch(polygon.get(), &a, &below, 0, 1, &out), 1);
+        EXPECT_EQ(out.x, sx * 30.0);
+        EXPECT_EQ(out.y, -401.9);
+      }
+    }
+  }
+}
+
 // The corridor below a line that ends in a vertical step on either side (as line 0 does where it
 // rises through the topsoil at the end of a cut face): a landscaping row drawn along the cut face is
 // caught where the face ends, on both sides, whether the stretch rounds a little above or below the

@@ -550,6 +550,53 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
   }, kSfSoilCutPlasterLine);
 }
 
+// Sections of mirror-symmetric roads on ground in layers, topsoil and unsuitable soil removed, where
+// the ditch's bottom lies in the removed soil and the ground lies above the road: the fill slope laid
+// instead runs down under the ground to the side of its body, and the step down from there to the
+// unsuitable soil's body lies along that side. Such a side is built again with its ditch, cut face and
+// removal wall, on the left and on the right alike; the right side once kept the fill slope to the
+// section's edge and a step 20 down beyond it, for the step met the body's side only where that side
+// closed the polygon's ring.
+TEST(WholeRoad, AFillSlopeUnderTheGroundGivesWayToTheDitchOnBothSides) {
+  const std::vector<DrawnSection> sections = {
+      {"removals down to the ground", 175.0,
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8, .fillSlopes = true,
+        .topsoil = 3, .unsuitable = 3, .soilDepth = 1.3, .relief = 0.5, .blastDepth = 1.4}},
+      {"unsuitable soil removed in a step, mode 1", 335.0,
+       {.symmetric = true, .rockDepth = 1.5, .groundStep = 0.5, .bump = 0.8, .fillSlopes = true, .topsoil = 3,
+        .unsuitable = 2, .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5, .excavSlope = 1.5,
+        .soilDepth = 0.95, .relief = 1.5, .blastDepth = 1.4}},
+      {"topsoil removed in a step, mode 1, slope tops, a minimum ditch depth", 325.0,
+       {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.3, .erosion = false, .slopeTops = true,
+        .fillSlopes = true, .topsoil = 2, .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.5,
+        .stoneIntermedSlope = 1.5, .excavSlope = -1.0, .soilDepth = 1.5, .relief = 1.0, .blastDepth = 1.4,
+        .minDitch = 1.0}},
+  };
+  ExpectSoundSections(sections, 0);
+  for (const DrawnSection& at : sections) {
+    GenRoadOptions options = at.options;
+    options.sections = 2;
+    options.spacing = at.chainage / 1.5;
+    for (double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(fmt::format("{}, heights {:+}", at.what, shift));
+      options.heightShift = shift;
+      Built road(options);
+      ASSERT_TRUE(road.ok);
+      const SfSection* s = road.road.SectionAt(at.chainage);
+      const SfSectionLine* line0 = pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), 0));
+      ASSERT_NE(line0, nullptr);
+      for (int side : {1, 2}) {
+        SCOPED_TRACE(side == 1 ? "left" : "right");
+        EXPECT_NE(pSfSectLineFindCode(line0, iSfCodeMake2Side(4, 1, side)), nullptr) << road.road.Describe(at.chainage);
+        const SfSectionPoint* outer = pSfSectLineGetOuterPt(line0, side);
+        ASSERT_NE(outer, nullptr);
+        EXPECT_EQ(iSfSectPtGetCode(outer), iSfCodeMake2Side(8, 1, side));
+        EXPECT_LT(std::fabs(outer->offset), 10.0f);
+      }
+    }
+  }
+}
+
 // Where the soil is removed in a step right at the shoulder's end, its wall stands a few micrometres
 // out of plumb; the surface edge (line 5) took that wall for a slope of tens of thousands and drew its
 // width point 0.2 out along it to a height of -19781. No point of a computed line lies more than 50
