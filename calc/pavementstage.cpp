@@ -181,6 +181,20 @@ void vSfXsKeepLayersUnderUpper(SfSection* section, int kind) {
           }
           if (best) vSfSectPtSetCode(c, iSfSectPtGetCode(best));
         }
+        // Where the layer ends at the cap's end, the capped line keeps the layer's own height left to
+        // the outside there, a vertical piece rising above the cap: it goes.
+        const SfXsLineProfile cap(upper, kLayerCrossTol);
+        for (int side : {1, 2}) {
+          for (SfSectionPoint* end = pSfSectLineGetOuterPt(capped.get(), side); boSfSectPtIsDefined(end);
+               end = pSfSectLineGetOuterPt(capped.get(), side)) {
+            const SfSectionPoint* in = pSfSectPtStepIn(end, side);
+            const double top = cap.TopAt(end->offset);
+            if (!in || !boSfSectPtIsDefined(in) || std::fabs(in->offset - end->offset) > kLayerCrossTol ||
+                !(top > kSfDefinedAbove) || end->height <= top + kLayerCrossTol)
+              break;
+            vSfSectLineDeletePt(capped.get(), end);
+          }
+        }
         vSfSectLineCopyKeepId(line, capped.get());
       }
     }
