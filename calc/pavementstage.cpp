@@ -148,13 +148,35 @@ void vSfXsClipUpperLayersToLowest(SfDb* db, SfSection* section, int lowest) {
   vSfSectLineAddHeight(bottom, 0.0005);
 }
 
-void vSfXsKeepLayersUnderUpper(SfSection* section, int kind) {
+namespace {
+
+// Whether a point of the layer line other than an end on line 0 lies above the line over it: a layer
+// closed at its end up to the surface (line 0 dropping at the layer's edge) across the layer over it
+// is left so, as line 1 goes on from such an end along line 0.
+bool RisesAboveInside(const SfSectionLine* line, const SfSectionLine* upper, const SfSectionLine* line0) {
+  const SfXsLineProfile cap(upper, kLayerCrossTol);
+  const SfSectionPoint* first = pSfSectLineGetFirstPt(line);
+  const SfSectionPoint* last = pSfSectLineGetLastPt(line);
+  for (const SfSectionPoint* p = first; p; p = pSfSectPtGetNext(p)) {
+    if (!boSfSectPtIsDefined(p)) continue;
+    const double top = cap.TopAt(p->offset);
+    if (!(top > kSfDefinedAbove) || p->height <= top + kLayerCrossTol) continue;
+    if ((p == first || p == last) && line0 && pSfSectLineFindSegmentAt(line0, p->offset, p->height, kLayerCrossTol))
+      continue;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void vSfXsKeepLayersUnderUpper(SfSection* section, int kind, const SfSectionLine* line0) {
   if (!section) return;
   const SfSectionLine* upper = nullptr;
   for (int number : kLayerNumbers) {
     SfSectionLine* line = pSfSectFindLineKindNumber(section, kind, number);
     if (!line) continue;
-    if (upper && dSfXsMinGapAbove(upper, line) < -kLayerCrossTol) {
+    if (upper && dSfXsMinGapAbove(upper, line) < -kLayerCrossTol && RisesAboveInside(line, upper, line0)) {
       SfCalcSectLinePtr capped(SfXsBuildLowerEnvelope(line, upper, kLayerCrossTol));
       if (capped) {
         // The capped line's points take the codes of the layer's points at their offsets (the nearest
@@ -282,6 +304,6 @@ void vSfXsBuildPavement(SfDb* db, SfSection* section, const GrPolygonSet* region
     vSfXsCutLayersBelowLowest(section, iSfDbGetCalcTheo(db), lowestX, line0);
     vSfXsClipUpperLayersToLowest(db, section, lowestX);
   }
-  if (line0 && pavement) vSfXsKeepLayersUnderUpper(section, iSfDbGetCalcTheo(db));
+  if (line0 && pavement) vSfXsKeepLayersUnderUpper(section, iSfDbGetCalcTheo(db), line0);
   vSfXsBuildPavementSurfaces(db, pavement, section, regions, leftOption, rightOption);
 }
