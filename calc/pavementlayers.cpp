@@ -136,12 +136,15 @@ bool RisesAbove(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine* l
 
 // The closing pieces of a layer's side, outward from its point `from`, never cross the bottom of the
 // layer over it: where one passes from under that line to above it, the layer wedges out there, and
-// whatever was built beyond goes.
+// whatever was built beyond goes. A last piece standing straight up to the surface is left so.
 void WedgeOutUnder(SfSectionLine* line, SfSectionPoint* from, int side, const SfSectionLine* above) {
   if (!above || !Defined(from)) return;
   for (SfSectionPoint* a = from; Defined(a);) {
     SfSectionPoint* b = pSfSectPtStepOut(a, side);
     if (!Defined(b)) return;
+    // A last piece straight up to line 0's next point (the wall of a removal at the layer's edge)
+    // closes the layer to the surface, from where line 1 follows line 0: it stays.
+    if (Near(a->offset, b->offset, kSame) && !pSfSectPtStepOut(b, side)) return;
     GeoPoint2d x{};
     if (RisesAbove(SfSectPtXY(a), SfSectPtXY(b), above, side, &x)) {
       vSfSectPtSetXY(b, &x);
