@@ -95,6 +95,66 @@ bool CrossesLine0(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine*
   return boSfXsBuildXYSegCrossLine(&a, &b, line0, at, b.x > a.x ? 1 : 0, kNear) != 0;
 }
 
+// The bottom of the nearest layer over the layer of the id: the section's line of the same kind with
+// the highest number below the layer's, down to 50; null when there is none (line 0 lies over it).
+const SfSectionLine* LayerAbove(const SfSection* section, SfLayerId id, const SfSectionLine* own) {
+  const int kind = iSfLayerIdGetKind(id);
+  for (int number = iSfLayerIdGetNumber(id) - 1; number >= 50; --number) {
+    const SfSectionLine* line = pSfSectFindLine(section, lSfLayerIdMake(kind, number));
+    if (line && line != own) return line;
+  }
+  return nullptr;
+}
+
+// Where the piece from a to b, running outward on the side, passes from under the line to above it,
+// the crossing nearest a (more than 0.0005 beyond a). The line's pieces are taken outward on the side,
+// so that mirrored pieces and lines give mirrored answers whichever way the line runs.
+bool RisesAbove(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine* line, int side, GeoPoint2d* at) {
+  const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+  if (length <= kNear) return false;
+  double nearest = 2.0;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
+    const SfSectionPoint* q = pSfSectPtGetNext(p);
+    if (!Defined(p) || !Defined(q)) continue;
+    const SfSectionPoint* in = side == 1 ? q : p;
+    const SfSectionPoint* out = side == 1 ? p : q;
+    const double ex = static_cast<double>(out->offset) - in->offset, ey = static_cast<double>(out->height) - in->height;
+    // Upward: the piece turns to the left of the line's outward direction on the right side, to its
+    // right on the left side.
+    const double turn = ex * dy - ey * dx;
+    if (Outward(side) * turn <= 0.0) continue;
+    const double wx = in->offset - a.x, wy = in->height - a.y;
+    const double t = (wx * ey - wy * ex) / -turn;
+    const double s = (wx * dy - wy * dx) / -turn;
+    if (s < 0.0 || s > 1.0 || t * length <= kNear || t > 1.0 || t >= nearest) continue;
+    nearest = t;
+  }
+  if (nearest > 1.0) return false;
+  *at = GeoPoint2d{a.x + nearest * dx, a.y + nearest * dy};
+  return true;
+}
+
+// The closing pieces of a layer's side, outward from its point `from`, never cross the bottom of the
+// layer over it: where one passes from under that line to above it, the layer wedges out there, and
+// whatever was built beyond goes. A last piece standing straight up to the surface is left so.
+void WedgeOutUnder(SfSectionLine* line, SfSectionPoint* from, int side, const SfSectionLine* above) {
+  if (!above || !Defined(from)) return;
+  for (SfSectionPoint* a = from; Defined(a);) {
+    SfSectionPoint* b = pSfSectPtStepOut(a, side);
+    if (!Defined(b)) return;
+    // A last piece straight up to line 0's next point (the wall of a removal at the layer's edge)
+    // closes the layer to the surface, from where line 1 follows line 0: it stays.
+    if (Near(a->offset, b->offset, kSame) && !pSfSectPtStepOut(b, side)) return;
+    GeoPoint2d x{};
+    if (RisesAbove(SfSectPtXY(a), SfSectPtXY(b), above, side, &x)) {
+      vSfSectPtSetXY(b, &x);
+      while (SfSectionPoint* beyond = pSfSectPtStepOut(b, side)) vSfSectLineDeletePt(line, beyond);
+      return;
+    }
+    a = b;
+  }
+}
+
 // Of the defined points of the line at the offset (1e-5), the innermost of the side; null when none.
 SfSectionPoint* InnermostDefinedAt(const SfSectionLine* line, float offset, int side) {
   SfSectionPoint* p = pSfSectLineFindOffsetInnermostTol(line, offset, kSame, side);
@@ -322,6 +382,7 @@ struct Thick {
   const SfPavementPackage* soil;
   const SfPavementPackage* rock;
   const SfSectionLine* line0;
+  const SfSectionLine* above;  // the bottom of the layer over it (null: line 0)
   bool subgradeSteps;
 
   void Side(int side);
@@ -442,6 +503,7 @@ void Thick::Side(int side) {
       // a vertical step (up a curb's face) runs out along its slope before the step where that meets
       // line 0 beyond it: closed to line 0's next point instead, it would rise from the step's top
       // steeply to the surface a few centimetres out, across the layers above it.
+      SfSectionPoint* const edge = L;
       bool ended = false;
       if (!hasSlope && Lp) {
         double under = 0.0;
@@ -477,6 +539,9 @@ void Thick::Side(int side) {
           pSfSectLineAddPtCopyAtSide(line, side, p);
         }
       }
+      // However it closes, the layer wedges out where its closing piece meets the bottom of the layer
+      // over it (a piece closed to line 0's next point beside a curb would rise through it).
+      WedgeOutUnder(line, edge, side, above);
     }
     if (Major(code) >= 4) break;
     P = p;
@@ -651,6 +716,7 @@ void vSfXsBuildLayerSideByThickness(const SfDesign* design, SfSection* section, 
   t.soil = soil;
   t.rock = rock;
   t.line0 = line0;
+  t.above = LayerAbove(section, id, layer);
   t.subgradeSteps = (static_cast<uint32_t>(iSfDesignGetBuildSettings(design)) & kBuildSubgradeSteps) != 0;
   t.Side(side);
 }

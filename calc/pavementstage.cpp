@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "calc/gradedlayers.h"
+#include "calc/lineenvelope.h"
 #include "calc/owners.h"
 #include "calc/pavementlayers.h"
 #include "calc/pavementpackage.h"
@@ -28,6 +30,7 @@ constexpr uint32_t kBuildGradualLayers = 0x40;
 constexpr uint32_t kBuildLayerGradings = 0x80;
 constexpr uint32_t kBuildKeepSteps = 0x400000;
 constexpr int kLayerNumbers[kSfPavementSlots] = {50, 51, 52, 60, 61, 62, 70, 71, 72, 73};
+constexpr double kLayerCrossTol = 0.0005;  // a layer's bottom this far above the one over it is capped
 
 SfLayerId TheoId(const SfDb* db, int number) { return lSfLayerIdMake(iSfDbGetCalcTheo(db), number); }
 SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
@@ -145,6 +148,82 @@ void vSfXsClipUpperLayersToLowest(SfDb* db, SfSection* section, int lowest) {
   vSfSectLineAddHeight(bottom, 0.0005);
 }
 
+namespace {
+
+// Whether a point of the layer line other than an end on line 0 lies above the line over it: a layer
+// closed at its end up to the surface (line 0 dropping at the layer's edge) across the layer over it
+// is left so, as line 1 goes on from such an end along line 0.
+bool RisesAboveInside(const SfSectionLine* line, const SfSectionLine* upper, const SfSectionLine* line0) {
+  const SfXsLineProfile cap(upper, kLayerCrossTol);
+  const SfSectionPoint* first = pSfSectLineGetFirstPt(line);
+  const SfSectionPoint* last = pSfSectLineGetLastPt(line);
+  for (const SfSectionPoint* p = first; p; p = pSfSectPtGetNext(p)) {
+    if (!boSfSectPtIsDefined(p)) continue;
+    const double top = cap.TopAt(p->offset);
+    if (!(top > kSfDefinedAbove) || p->height <= top + kLayerCrossTol) continue;
+    if ((p == first || p == last) && line0 && pSfSectLineFindSegmentAt(line0, p->offset, p->height, kLayerCrossTol))
+      continue;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void vSfXsKeepLayersUnderUpper(SfSection* section, int kind, const SfSectionLine* line0) {
+  if (!section) return;
+  const SfSectionLine* upper = nullptr;
+  for (int number : kLayerNumbers) {
+    SfSectionLine* line = pSfSectFindLineKindNumber(section, kind, number);
+    if (!line) continue;
+    if (upper && dSfXsMinGapAbove(upper, line) < -kLayerCrossTol && RisesAboveInside(line, upper, line0)) {
+      SfCalcSectLinePtr capped(SfXsBuildLowerEnvelope(line, upper, kLayerCrossTol));
+      if (capped) {
+        // The capped line's points take the codes of the layer's points at their offsets (the nearest
+        // in height); a point between two of them (a crossing, a point of the cap) the code of a
+        // neighbour of its side.
+        const SfSectionPoint* at = pSfSectLineGetFirstPt(line);
+        const SfSectionPoint* before = nullptr;
+        for (SfSectionPoint* c = pSfSectLineGetFirstPt(capped.get()); c; c = pSfSectPtGetNext(c)) {
+          if (!boSfSectPtIsDefined(c)) continue;
+          while (at && at->offset < c->offset - kLayerCrossTol) {
+            before = at;
+            at = pSfSectPtGetNext(at);
+          }
+          const SfSectionPoint* best = nullptr;
+          for (const SfSectionPoint* q = at; q && q->offset <= c->offset + kLayerCrossTol; q = pSfSectPtGetNext(q))
+            if (boSfSectPtIsDefined(q) && (!best || std::fabs(q->height - c->height) < std::fabs(best->height - c->height)))
+              best = q;
+          if (!best) {
+            // Between two of the layer's points: the inward one's code, the outward one's when the
+            // inward one is the centre's.
+            const SfSectionPoint* in = c->offset < 0.0f ? at : before;
+            const SfSectionPoint* out = c->offset < 0.0f ? before : at;
+            best = in && iSfSectPtGetCode(in) != 0 ? in : (out ? out : in);
+          }
+          if (best) vSfSectPtSetCode(c, iSfSectPtGetCode(best));
+        }
+        // Where the layer ends at the cap's end, the capped line keeps the layer's own height left to
+        // the outside there, a vertical piece rising above the cap: it goes.
+        const SfXsLineProfile cap(upper, kLayerCrossTol);
+        for (int side : {1, 2}) {
+          for (SfSectionPoint* end = pSfSectLineGetOuterPt(capped.get(), side); boSfSectPtIsDefined(end);
+               end = pSfSectLineGetOuterPt(capped.get(), side)) {
+            const SfSectionPoint* in = pSfSectPtStepIn(end, side);
+            const double top = cap.TopAt(end->offset);
+            if (!in || !boSfSectPtIsDefined(in) || std::fabs(in->offset - end->offset) > kLayerCrossTol ||
+                !(top > kSfDefinedAbove) || end->height <= top + kLayerCrossTol)
+              break;
+            vSfSectLineDeletePt(capped.get(), end);
+          }
+        }
+        vSfSectLineCopyKeepId(line, capped.get());
+      }
+    }
+    upper = line;
+  }
+}
+
 void vSfXsBuildPavement(SfDb* db, SfSection* section, const GrPolygonSet* regions, int leftOption, int rightOption) {
   if (!db || !section) return;
   SfDesign* design = pSfDbGetDesign(db);
@@ -225,5 +304,6 @@ void vSfXsBuildPavement(SfDb* db, SfSection* section, const GrPolygonSet* region
     vSfXsCutLayersBelowLowest(section, iSfDbGetCalcTheo(db), lowestX, line0);
     vSfXsClipUpperLayersToLowest(db, section, lowestX);
   }
+  if (line0 && pavement) vSfXsKeepLayersUnderUpper(section, iSfDbGetCalcTheo(db), line0);
   vSfXsBuildPavementSurfaces(db, pavement, section, regions, leftOption, rightOption);
 }

@@ -342,6 +342,48 @@ TEST(LayerByThickness, AStepUnderACurbRunsOutAlongTheSlopeBeforeIt) {
                                                     {4.6f, 9.456f, iSfCodeMakeSide(3, 99, 2, 2)}}));
 }
 
+// A layer stepping up under a curb whose slope before the step passes under line 0's end (a removal's
+// wall below the fill slope's foot) closes to line 0's next point, the foot; where the bottom of the
+// layer over it (line 60) lies across that closing piece, the layer wedges out on it instead of rising
+// through it, on both sides. Without a layer over it the piece still closes to the foot.
+TEST(LayerByThickness, AClosingPieceWedgesOutUnderTheLayerOverIt) {
+  const std::vector<P> line0 = vnt_test::BothSides({{0, 10, 0},
+                                                    {3.5f, 9.9125f, C(1, 1, 2)},
+                                                    {4.5f, 9.8725f, C(1, 2, 2)},
+                                                    {4.5f, 10.0225f, iSfCodeMakeSide(3, 99, 1, 2)},
+                                                    {4.6f, 9.95f, C(7, 1, 2)},
+                                                    {4.6f, 9.65f, C(8, 1, 2)}});
+  const std::vector<P> base = vnt_test::BothSides({{0, 9.75f, 0}, {3.5f, 9.65f, C(1, 1, 2)}, {4.5f, 9.62f, C(1, 2, 2)},
+                                                   {4.8f, 9.61f, C(1, 2, 2)}});
+  const std::vector<P> underCurb = {{0, 9.45f, 0},
+                                    {3.5f, 9.3625f, C(1, 1, 2)},
+                                    {4.5f, 9.3225f, C(1, 2, 2)},
+                                    {4.5f, 9.4725f, iSfCodeMakeSide(3, 99, 1, 2)}};
+  auto with = [&](P end) {
+    std::vector<P> right = underCurb;
+    right.push_back(end);
+    return vnt_test::BothSides(right);
+  };
+  const struct {
+    const char* what;
+    bool base;
+    std::vector<P> rows;
+  } cases[] = {
+      {"under the base", true, with({4.530676f, 9.618977f, C(7, 1, 2)})},
+      {"under line 0 alone", false, with({4.6f, 9.95f, C(7, 1, 2)})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Paved road;
+    road.cs.AddTheo(0, line0);
+    if (c.base) road.cs.AddTheo(60, base);
+    SfPavementPackage* p = road.Package(0, 1);
+    Surfaces(p, {C(1, 1, 1), C(1, 2, 1), C(1, 1, 2), C(1, 2, 2)}, {{6, 0.55}});
+    vSfXsBuildLayerByThickness(road.cs.db, road.cs.section, nullptr, 70, road.pavement, p, nullptr, nullptr);
+    ExpectRows(road.cs.Theo(70), c.rows);
+  }
+}
+
 // A layer running out at a ditch (major part 4) goes on along its own slope to line 0 and ends where
 // that slope first meets line 0 beyond the layer's end, inside the ditch, on either side; not across
 // the ditch on its far slope.

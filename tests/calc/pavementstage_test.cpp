@@ -237,3 +237,49 @@ TEST(PavementStage, Mode1BuildsBottomUpAndOnlyTheLowestFollowsASpecialGrading) {
 }
 
 }  // namespace
+
+// A layer line rising above the bottom of the layer over it gives way: it is capped by that line,
+// on both sides, and keeps its codes; a line nowhere above it stays as it is.
+// - a graded sub-base (70) starting under the base (60) at the centre and falling 3% where the base
+//   falls 6% (the sample e6-hov at 760): it lies on the base's bottom, its end on the base beyond;
+// - a sub-base passing from under the base to above it between two points: it follows the base from
+//   the crossing, which takes the code of the sub-base's point inward of it;
+// - a sub-base 0.3 under the base: untouched;
+// - a sub-base closed at its end up line 0's wall across the base: left so (line 1 goes on from that
+//   end along line 0).
+TEST(PavementStage, ALayerRisingAboveTheLayerOverItGivesWay) {
+  const struct {
+    const char* what;
+    std::vector<P> base, subBase, rows;
+  } cases[] = {
+      {"graded shallower than the base",
+       {{0, 113.1778f, 0}, {3.75f, 112.9528f, C(1, 1, 2)}, {4.5f, 112.9078f, C(2, 1, 2)}, {4.85f, 112.8799f, C(3, 1, 2)}},
+       {{0, 113.1778f, 0}, {3.75f, 113.0653f, C(1, 1, 2)}, {4.5f, 113.0428f, C(2, 1, 2)}, {4.61f, 113.0395f, C(2, 2, 2)}},
+       {{0, 113.1778f, 0}, {3.75f, 112.9528f, C(1, 1, 2)}, {4.5f, 112.9078f, C(2, 1, 2)}, {4.61f, 112.899031f, C(2, 2, 2)}}},
+      {"crossing between two points",
+       {{0, 10, 0}, {4, 9.8f, C(1, 1, 2)}},
+       {{0, 9.5f, 0}, {2, 9.5f, C(1, 1, 2)}, {4, 9.9f, C(2, 1, 2)}},
+       {{0, 9.5f, 0}, {2, 9.5f, C(1, 1, 2)}, {3.6f, 9.82f, C(1, 1, 2)}, {4, 9.8f, C(2, 1, 2)}}},
+      {"under the base",
+       {{0, 10, 0}, {4, 9.8f, C(1, 1, 2)}},
+       {{0, 9.7f, 0}, {2, 9.6f, C(1, 1, 2)}, {4, 9.5f, C(2, 1, 2)}},
+       {{0, 9.7f, 0}, {2, 9.6f, C(1, 1, 2)}, {4, 9.5f, C(2, 1, 2)}}},
+      {"closed at its end up line 0's wall",
+       {{0, 10.35f, 0}, {4.5f, 10.215f, C(2, 1, 2)}, {4.7655f, 10.207f, C(2, 2, 2)}},
+       {{0, 9.85f, 0}, {4.5f, 9.9225f, C(2, 1, 2)}, {4.5f, 10.3749f, C(8, 1, 2)}},
+       {{0, 9.85f, 0}, {4.5f, 9.9225f, C(2, 1, 2)}, {4.5f, 10.3749f, C(8, 1, 2)}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CalcSection cs;
+    cs.AddTheo(0, vnt_test::BothSides({{0, 10.6f, 0},
+                                       {4.5f, 10.4725f, C(2, 1, 2)},
+                                       {4.5f, 10.3749f, C(8, 1, 2)},
+                                       {6.4f, 9.22f, C(8, 9, 2)}}));
+    cs.AddTheo(60, vnt_test::BothSides(c.base));
+    cs.AddTheo(70, vnt_test::BothSides(c.subBase));
+    vSfXsKeepLayersUnderUpper(cs.section, iSfLayerIdGetKind(cs.TheoId(0)), cs.Theo(0));
+    ExpectRows(cs.Theo(70), vnt_test::BothSides(c.rows));
+    ExpectRows(cs.Theo(60), vnt_test::BothSides(c.base));
+  }
+}
