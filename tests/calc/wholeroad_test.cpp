@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -338,8 +339,9 @@ struct DrawnSection {
 // Each section, built where it lies and with every height raised by 900, holds the line numbered
 // `line` (so that the section still reaches the construction it tests) and no notch, nothing above
 // line 0, no covering in rock, no layer above the one over it and nothing asymmetric in any computed
-// line.
-void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line) {
+// line; `more`, when given, checks each built section further.
+void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line,
+                         const std::function<void(const GenRoad&, const SfSection&)>& more = {}) {
   for (const DrawnSection& at : sections) {
     GenRoadOptions options = at.options;
     options.sections = 2;
@@ -359,6 +361,7 @@ void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line) {
           sound = false;
         }
       if (!sound) ADD_FAILURE() << road.road.Describe(at.chainage);
+      if (more) more(road.road, *s);
     }
   }
 }
@@ -572,29 +575,19 @@ TEST(WholeRoad, AFillSlopeUnderTheGroundGivesWayToTheDitchOnBothSides) {
         .stoneIntermedSlope = 1.5, .excavSlope = -1.0, .soilDepth = 1.5, .relief = 1.0, .blastDepth = 1.4,
         .minDitch = 1.0}},
   };
-  ExpectSoundSections(sections, 0);
-  for (const DrawnSection& at : sections) {
-    GenRoadOptions options = at.options;
-    options.sections = 2;
-    options.spacing = at.chainage / 1.5;
-    for (double shift : {0.0, 900.0}) {
-      SCOPED_TRACE(fmt::format("{}, heights {:+}", at.what, shift));
-      options.heightShift = shift;
-      Built road(options);
-      ASSERT_TRUE(road.ok);
-      const SfSection* s = road.road.SectionAt(at.chainage);
-      const SfSectionLine* line0 = pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), 0));
-      ASSERT_NE(line0, nullptr);
-      for (int side : {1, 2}) {
-        SCOPED_TRACE(side == 1 ? "left" : "right");
-        EXPECT_NE(pSfSectLineFindCode(line0, iSfCodeMake2Side(4, 1, side)), nullptr) << road.road.Describe(at.chainage);
-        const SfSectionPoint* outer = pSfSectLineGetOuterPt(line0, side);
-        ASSERT_NE(outer, nullptr);
-        EXPECT_EQ(iSfSectPtGetCode(outer), iSfCodeMake2Side(8, 1, side));
-        EXPECT_LT(std::fabs(outer->offset), 10.0f);
-      }
+  // Each side holds its ditch and ends on its removal's wall near the road.
+  ExpectSoundSections(sections, 0, [](const GenRoad& road, const SfSection& s) {
+    const SfSectionLine* line0 = pSfSectFindLine(&s, lSfLayerIdMake(Theo(road), 0));
+    ASSERT_NE(line0, nullptr);
+    for (int side : {1, 2}) {
+      SCOPED_TRACE(side == 1 ? "left" : "right");
+      EXPECT_NE(pSfSectLineFindCode(line0, iSfCodeMake2Side(4, 1, side)), nullptr) << road.Describe(s.chainage);
+      const SfSectionPoint* outer = pSfSectLineGetOuterPt(line0, side);
+      ASSERT_NE(outer, nullptr);
+      EXPECT_EQ(iSfSectPtGetCode(outer), iSfCodeMake2Side(8, 1, side));
+      EXPECT_LT(std::fabs(outer->offset), 10.0f);
     }
-  }
+  });
 }
 
 // Where the soil is removed in a step right at the shoulder's end, its wall stands a few micrometres

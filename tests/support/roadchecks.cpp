@@ -117,11 +117,11 @@ bool IsCovered(int number) {
   return covered.count(number) > 0;
 }
 
-// The highest height of the runs' segments at the offset (a vertical piece, its ends within
-// kVerticalTol in offset, gives its upper end; a lone point its own height); NaN where none lies over
-// it.
-double TopAt(const std::vector<Run>& runs, double x) {
-  double top = std::numeric_limits<double>::quiet_NaN();
+// The highest (top) or lowest height of the runs' segments at the offset (a vertical piece, its ends
+// within kVerticalTol in offset, gives its upper or lower end; a lone point its own height); NaN where
+// none lies over it.
+double ExtremeAt(const std::vector<Run>& runs, double x, bool top) {
+  double out = std::numeric_limits<double>::quiet_NaN();
   for (const Run& r : runs)
     for (size_t i = 0; i < r.size(); ++i) {
       const Pt a = r[i], b = i + 1 < r.size() ? r[i + 1] : r[i];
@@ -129,36 +129,17 @@ double TopAt(const std::vector<Run>& runs, double x) {
       double y;
       if (hi - lo <= kVerticalTol) {
         if (x < lo - kVerticalTol || x > hi + kVerticalTol) continue;
-        y = std::max(a.y, b.y);
+        y = top ? std::max(a.y, b.y) : std::min(a.y, b.y);
       } else {
         if (x < lo || x > hi) continue;
         y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
       }
-      if (std::isnan(top) || y > top) top = y;
+      if (std::isnan(out) || (top ? y > out : y < out)) out = y;
     }
-  return top;
+  return out;
 }
-
-// The lowest height of the runs' segments at the offset (a vertical piece gives its lower end); NaN
-// where none lies over it.
-double BottomAt(const std::vector<Run>& runs, double x) {
-  double bottom = std::numeric_limits<double>::quiet_NaN();
-  for (const Run& r : runs)
-    for (size_t i = 0; i < r.size(); ++i) {
-      const Pt a = r[i], b = i + 1 < r.size() ? r[i + 1] : r[i];
-      const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
-      double y;
-      if (hi - lo <= kVerticalTol) {
-        if (x < lo - kVerticalTol || x > hi + kVerticalTol) continue;
-        y = std::min(a.y, b.y);
-      } else {
-        if (x < lo || x > hi) continue;
-        y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-      }
-      if (std::isnan(bottom) || y < bottom) bottom = y;
-    }
-  return bottom;
-}
+double TopAt(const std::vector<Run>& runs, double x) { return ExtremeAt(runs, x, true); }
+double BottomAt(const std::vector<Run>& runs, double x) { return ExtremeAt(runs, x, false); }
 
 // The lowest height of a run's slanted segments at the offset; NaN off them. *segment is the first
 // point of the segment that gives it.
