@@ -110,7 +110,9 @@ std::vector<Notch> Notches(const Run& run) {
   return out;
 }
 
-bool IsOutline(int number) { return number == 30 || number == 31 || number == 41 || number == 80; }
+bool IsOutline(int number) {
+  return number == 30 || number == 31 || number == 41 || number == 80 || number == 81;
+}
 
 bool IsCovered(int number) {
   static const std::set<int> covered = {1, 9, 14, 50, 51, 52, 60, 61, 62, 70, 71, 72, 73};

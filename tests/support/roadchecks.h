@@ -3,8 +3,12 @@
 // - no notch: a computed line never drops by more than kNotchDepth and climbs back within a span
 //   narrower than kNotchNarrowness times that depth, across no gap point, unless line 0 (the designed
 //   surface) has such a notch over an overlapping span; the outlines of closed bodies (the tunnel
-//   outlines 30 and 31, the closed ditch 41) and the composed line that joins two lines end to end (80)
-//   are shapes of their own and are left out;
+//   outlines 30 and 31, the closed ditch 41), the composed line that joins two lines end to end (80)
+//   and the composed upper outline of the pavement layers 50 and 70 (81) are shapes of their own and
+//   are left out: the outline of two layers that leaves out the one between them drops from the upper
+//   layer's end at a curb to the lower layer's copy of the curb step and climbs back along it where the
+//   layer between covers both, a shape of its members, not of the pavement (the layers themselves are
+//   checked for crossing below);
 // - nothing above the surface: no point of line 1, of a covering (lines 9 and 14) or of a pavement
 //   layer (50 to 73) lies higher than line 0 at its offset by more than kAboveTol (at a vertical piece
 //   of line 0, than its higher end), nor does one of their segments pass above a point of line 0 by
