@@ -150,9 +150,16 @@ void vSfXsClipUpperLayersToLowest(SfDb* db, SfSection* section, int lowest) {
 
 namespace {
 
-// Whether a point of the layer line other than an end on line 0 lies above the line over it: a layer
-// closed at its end up to the surface (line 0 dropping at the layer's edge) across the layer over it
-// is left so, as line 1 goes on from such an end along line 0.
+// Whether the end point closes the layer up a wall: its neighbour inward stands under it at its offset.
+bool ClosedUpWall(const SfSectionPoint* end, const SfSectionPoint* in) {
+  return in && boSfSectPtIsDefined(in) && std::fabs(in->offset - end->offset) <= kLayerCrossTol &&
+         in->height < end->height;
+}
+
+// Whether a point of the layer line other than an end closed up line 0's wall lies above the line over
+// it: a layer closed at its end up to the surface (line 0 dropping at the layer's edge) across the
+// layer over it is left so, as line 1 goes on from such an end along line 0. An end merely meeting
+// line 0 on a slope the layer over it runs on under (a ditch's slope) is no such closure: it is capped.
 bool RisesAboveInside(const SfSectionLine* line, const SfSectionLine* upper, const SfSectionLine* line0) {
   const SfXsLineProfile cap(upper, kLayerCrossTol);
   const SfSectionPoint* first = pSfSectLineGetFirstPt(line);
@@ -161,7 +168,9 @@ bool RisesAboveInside(const SfSectionLine* line, const SfSectionLine* upper, con
     if (!boSfSectPtIsDefined(p)) continue;
     const double top = cap.TopAt(p->offset);
     if (!(top > kSfDefinedAbove) || p->height <= top + kLayerCrossTol) continue;
-    if ((p == first || p == last) && line0 && pSfSectLineFindSegmentAt(line0, p->offset, p->height, kLayerCrossTol))
+    const SfSectionPoint* in = p == first ? pSfSectPtGetNext(p) : (p == last ? pSfSectPtGetPrev(p) : nullptr);
+    if (in && ClosedUpWall(p, in) && line0 &&
+        pSfSectLineFindSegmentAt(line0, p->offset, p->height, kLayerCrossTol))
       continue;
     return true;
   }

@@ -246,7 +246,10 @@ TEST(PavementStage, Mode1BuildsBottomUpAndOnlyTheLowestFollowsASpecialGrading) {
 //   the crossing, which takes the code of the sub-base's point inward of it;
 // - a sub-base 0.3 under the base: untouched;
 // - a sub-base closed at its end up line 0's wall across the base: left so (line 1 goes on from that
-//   end along line 0).
+//   end along line 0);
+// - a sub-base running on at its cross fall to meet line 0's slope beyond the wall, where the base is
+//   closed down along that slope under it (a ditch's slope): it ends on line 0, but above the base, and
+//   gives way like any other: it follows the base from the crossing to its end.
 TEST(PavementStage, ALayerRisingAboveTheLayerOverItGivesWay) {
   const struct {
     const char* what;
@@ -268,6 +271,10 @@ TEST(PavementStage, ALayerRisingAboveTheLayerOverItGivesWay) {
        {{0, 10.35f, 0}, {4.5f, 10.215f, C(2, 1, 2)}, {4.7655f, 10.207f, C(2, 2, 2)}},
        {{0, 9.85f, 0}, {4.5f, 9.9225f, C(2, 1, 2)}, {4.5f, 10.3749f, C(8, 1, 2)}},
        {{0, 9.85f, 0}, {4.5f, 9.9225f, C(2, 1, 2)}, {4.5f, 10.3749f, C(8, 1, 2)}}},
+      {"meeting line 0's slope over the base closed down along it",
+       {{0, 10.35f, 0}, {4.5f, 10.32f, C(2, 1, 2)}, {6.4f, 9.22f, C(8, 9, 2)}},
+       {{0, 10.3f, 0}, {4.5f, 10.25f, C(2, 1, 2)}, {4.7093f, 10.2477f, C(8, 1, 2)}},
+       {{0, 10.3f, 0}, {4.5f, 10.25f, C(2, 1, 2)}, {4.6232f, 10.24865f, C(2, 1, 2)}, {4.7093f, 10.1988f, C(8, 1, 2)}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

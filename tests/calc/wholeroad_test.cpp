@@ -371,7 +371,10 @@ void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line,
 // surface, which rises above the shoulder; the layer keeps its step under the curb instead of following
 // the rock. And where the lowest layer, stepping up under a curb, once closed to the fill slope's foot
 // 8 cm out, across the layer above it (a notch in the outline of the layers, line 81): it runs out
-// along its slope before the step to the wall of the removal there.
+// along its slope before the step to the wall of the removal there. And beside a curb whose wearing
+// course's bottom is closed down along the ditch's slope under line 0, where the base's bottom ran on
+// at its cross fall to meet that slope above the wearing course's bottom: it follows that bottom from
+// where it crosses it.
 TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
   ExpectSoundSections({
       {"a curb in a rock cut", 1615.0,
@@ -383,6 +386,9 @@ TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
       {"a curb over unsuitable soil removed under a fill slope", 405.0,
        {.symmetric = true, .rockDepth = 3.5, .erosion = false, .fillSlopes = true, .topsoil = 3, .unsuitable = 1,
         .curbs = true}},
+      {"a base meeting a ditch's slope beside a curb", 5.0,
+       {.symmetric = true, .groundLift = 5.0, .rockDepth = 0.5, .groundStep = 0.5, .surfaceEdges = false,
+        .fillSlopes = true, .topsoil = 1, .curbs = true}},
   }, 50);
 }
 
