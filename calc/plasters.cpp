@@ -298,6 +298,8 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
   double xT = dSfSectPtOffsetAtHeight(line0, hT, c, side);
   double xB = dSfSectPtOffsetAtHeight(line0, hB, c, side);
   const bool underFoot = xB <= kSfDefinedAbove;  // line 0 never reaches the bottom height inside c
+  // Line 0 never reaches the top height inside c either, the whole face standing above it.
+  const bool topUnderFoot = xT <= kSfDefinedAbove && hT < std::fmin(c->height, i->height);
   if (xT <= kSfDefinedAbove) xT = c->offset;
   if (underFoot) xB = i->offset;
 
@@ -323,7 +325,15 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
     // the face all along, where that gives a face (its foot under its top, not outward of it).
     if (underFoot && steep(T, B)) {
       const GeoPoint2d foot = moved(i->offset, i->height, package->GetLowSoilCut2());
-      if (foot.y < T.y && !boSfOffsetIsInside(T.x, foot.x, side)) B = foot;
+      if (foot.y < T.y && !boSfOffsetIsInside(T.x, foot.x, side)) {
+        B = foot;
+      } else if (topUnderFoot) {
+        // The top height lies under the face's foot as well: both heights miss the face, and the
+        // bottom drawn far under it stood as a slab that climbed back to line 0 a few centimetres
+        // outward. The layer lies LOWSOILCUT's thickness under the face from its foot to its top.
+        B = foot;
+        T = moved(c->offset, c->height, package->GetLowSoilCut2());
+      }
     }
   }
   if (!(B.y < T.y) || boSfOffsetIsInside(T.x, B.x, side)) return;

@@ -551,6 +551,22 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
         .stoneSlope = 1.5, .stoneIntermedSlope = 1.5, .excavSlope = -1.0, .soilDepth = 0.9, .rockUnderSoil = 0.05,
         .rockWave = 0.3, .relief = 1.5, .rockSlopeTop = true}},
   }, 1);
+  // A rock cut over rock near the surface whose slope top lies 1 cm beyond a rock point barely under it,
+  // the rock rising again inside: both the protection's heights lie under that short face, its top was
+  // laid under the slope top and its bottom 3 m lower, and the face drawn on from there climbed straight
+  // back to line 0, a slot 0.4 deep and 10 cm wide (and line 1, laid along the protection, with it). It
+  // is laid LOWSOILCUT's thickness under the short face instead.
+  ExpectSoundSections({
+      {"both protection heights under a short face at a rock slope top", 5.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.1,
+        .surfaceEdges = false, .plasters = false, .rockCut = true, .topsoil = 1, .unsuitable = 1,
+        .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.5, .soilDepth = 1.4,
+        .relief = 1.5, .rockSlopeTop = true, .minDitch = 0.6}},
+      {"both protection heights under a short face, line 1 along the protection", 1685.0,
+       {.symmetric = true, .groundStep = 0.3, .bump = 0.8, .rockCut = true, .superstructure = 1,
+        .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = 1.5, .rockUnderSoil = 0.2, .rockWave = 0.0,
+        .relief = 1.5, .rockSlopeTop = true, .blastDepth = 1.4}},
+  }, kSfErosionLine);
   ExpectSoundSections({
       {"a plaster ending where the ground falls away beyond the slope top", 275.0,
        {.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.8,
