@@ -3,6 +3,7 @@
 
 #include "calc/limitlines.h"
 #include "calc/owners.h"
+#include "calc/pavementlayers.h"
 #include "calc/regions.h"
 #include "calc/stages.h"
 #include "calc/trench.h"
@@ -193,6 +194,8 @@ int iSfCalcSectionStages(SfDb* db, SfSection* section, int flags, int leftOption
     if (pSfDesignGetClosedDitches(design)) stage.closedDitches(db, section, regions, theo, L, R);
     mask |= kSfCalcStageSurfaces;
   }
+  // Line 0 is final only here: the ditches and excavation slopes above may have reshaped it.
+  if (mask & kSfCalcStagePavement) vSfXsEndLayersOnLine0(db, section);
   stage.layerClasses(db, section, mask);
 
   const SfTunnelData* tunnelData = pSfDbGetTunnelData(db);

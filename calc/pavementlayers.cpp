@@ -37,6 +37,7 @@ int Major(SfCode c) { return iSfCodeGetMajor(c); }
 SfCode Code(const SfSectionPoint* p) { return iSfSectPtGetCode(p); }
 SfCode StepCode(SfCode c, int by) { return iSfCodeAddMinor(c, iSfCodeGetSide(c), by); }
 bool Near(double a, double b, double tol) { return std::fabs(a - b) < tol; }
+constexpr double kAboveTol = 0.001;  // a layer's end this far above line 0 stands in the air
 
 SfSectionPoint* Add(SfSectionLine* line, int side, double offset, double height, SfCode code) {
   return pSfSectLineAddPtValuesAtSide(line, side, static_cast<float>(offset), static_cast<float>(height), code);
@@ -619,6 +620,29 @@ void vSfXsBuildPavementLayerLine(SfDb* db, SfSection* section, const GrPolygonSe
   vSfSectLineClearCodes(m.line);
   vSfXsTakeRoadCodes(m.line, line0);
   vSfSectLineOrderCodes(m.line);
+}
+
+void vSfXsEndLayersOnLine0(const SfDb* db, SfSection* section) {
+  const SfDesign* design = db ? pSfDbGetDesign(db) : nullptr;
+  if (!design || !section || design->superstructMode != 1) return;
+  const SfSectionLine* line0 = Theo(db, section, 0);
+  if (!line0) return;
+  constexpr int kLayers[] = {50, 51, 52, 60, 61, 62, 70, 71, 72, 73};
+  for (int number : kLayers) {
+    SfSectionLine* line = Theo(db, section, number);
+    if (!line) continue;
+    for (int side : {1, 2}) {
+      SfSectionPoint* end = side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
+      const SfSectionPoint* inner = Defined(end) ? pSfSectPtStepIn(end, side) : nullptr;
+      // An end straight over or under its inner point closes the layer at a wall (a curb), where line 0
+      // holds two heights at the offset: only an end reached across some width can stand in the air.
+      if (!Defined(inner) || Near(end->offset, inner->offset, kNear)) continue;
+      // Heights compared within a tolerance that covers single-precision points at any height.
+      const double h = dSfSectLineHeightAtTol(line0, end->offset, 1e-5);
+      if (!DefinedValue(h) || end->height <= h + kAboveTol * (1.0 + std::fabs(h) / 1000.0)) continue;
+      boSfXsBuildPtMoveToLine(line0, end, side);
+    }
+  }
 }
 
 void vSfXsSplitAtCentre(SfSectionLine* line) {

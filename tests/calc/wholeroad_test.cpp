@@ -639,3 +639,17 @@ TEST(WholeRoad, NoComputedPointFarFromTheRoad) {
 }
 
 }  // namespace
+
+// In superstructure mode 1 the layers are laid from line 0 as the pavement stage sees it and closed by
+// stone slopes from the shoulder; the minimum ditch depth and the blast line then deepen the ditch, and
+// line 0 beyond the shoulder falls more steeply than the stone slope: a layer's end on that slope stood
+// up to 0.23 above line 0, on the left and on the right alike. Each layer now ends on line 0.
+TEST(WholeRoad, Mode1LayersEndOnLine0WhereTheDitchIsDeepened) {
+  const std::vector<DrawnSection> sections = {
+      {"stone slope 1, minimum ditch 1, fine relief", 1235.0,
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.1, .superstructure = 1,
+        .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.5, .rockUnderSoil = 0.5, .relief = 1.0,
+        .blastDepth = 1.4, .minDitch = 1.0}},
+  };
+  ExpectSoundSections(sections, 60);
+}
