@@ -627,9 +627,8 @@ void vSfXsEndLayersOnLine0(const SfDb* db, SfSection* section) {
   if (!design || !section || design->superstructMode != 1) return;
   const SfSectionLine* line0 = Theo(db, section, 0);
   if (!line0) return;
-  constexpr int kLayers[] = {50, 51, 52, 60, 61, 62, 70, 71, 72, 73};
-  for (int number : kLayers) {
-    SfSectionLine* line = Theo(db, section, number);
+  for (int slot = 0; slot < kSfPavementSlots; ++slot) {
+    SfSectionLine* line = Theo(db, section, iSfPavementLayerCode(slot));
     if (!line) continue;
     for (int side : {1, 2}) {
       SfSectionPoint* end = side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);

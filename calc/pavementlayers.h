@@ -35,12 +35,12 @@ struct SfSectionLine;
 // Builds the layer line of the layer number from line 0 by the soil and rock packages of the PAVEMENT
 // sections at the chainage.
 void vSfXsBuildPavementLayerLine(SfDb* db, SfSection* section, const GrPolygonSet* regions, int layerNumber);
-// Design data, a PAVEMENT table, line 0 and a soil or rock package at the chainage, and a point of
-// line 0 that gets a thickness of the layer.
 // The layers are laid from line 0 as the pavement stage sees it; the line 0 that comes back after that
 // stage can fall more steeply beyond the shoulder (a deepened ditch), and a layer's end laid on the stone
 // slope would then stand above it. Moves such an end back along the layer's last segment onto line 0.
 void vSfXsEndLayersOnLine0(const SfDb* db, SfSection* section);
+// Design data, a PAVEMENT table, line 0 and a soil or rock package at the chainage, and a point of
+// line 0 that gets a thickness of the layer.
 bool boSfXsLayerBuildable(const SfDb* db, const SfSection* section, const GrPolygonSet* regions, int layerNumber);
 // Inserts a gap point between neighbouring points whose codes change from left to right next to a
 // code of major part 0 (offset 0 when the pair straddles the centre, else 0.001 inside the second).
