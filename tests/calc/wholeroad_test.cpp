@@ -587,6 +587,14 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
        {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .rockCut = true, .rockUnderSoil = 0.05,
         .rockWave = 0.3, .minDitch = 1.0}},
   }, kSfErosionLine);
+  // The plaster alike: drawn on up a face of rock beyond a wall of line 0 at the slope top, its end lay
+  // 0.04 inside the rock and the piece to it passed 0.19 over the wall's foot; it follows the rock.
+  ExpectSoundSections({
+      {"the plaster's end inside the rock beyond a wall at the slope top", 1995.0,
+       {.symmetric = true, .groundLift = 4.0, .rockDepth = 0.5, .groundStep = 0.5, .slopeTops = true,
+        .fillSlopes = true, .topsoil = 3, .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.5,
+        .stoneIntermedSlope = 1.5, .excavSlope = -1.0, .soilDepth = 0.3, .relief = 1.0, .minDitch = 0.6}},
+  }, kSfSoilCutPlasterLine);
   ExpectSoundSections({
       {"a plaster ending where the ground falls away beyond the slope top", 275.0,
        {.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.8,
