@@ -361,7 +361,8 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
 // there, at the plaster or at the section's edge): the covering gives way to the rock up to its end as
 // it does anywhere else. From where it enters the rock (`entry` on the piece from its inward neighbour
 // r, when that lies apart from both) it follows the rock surface out to p's offset, and p stands on the
-// rock's top there; no point of it stays inside the rock. Codes rise outward from r's as in a splice.
+// rock's top there; no point of it stays inside the rock. The points laid in take codes rising outward
+// from r's, as a splice gives them; the end keeps its own.
 template <typename Entry>
 void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const SfXsLineProfile& rockTop,
                      SfSectionPoint* p, int side, const Entry& entry) {
@@ -381,11 +382,18 @@ void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const S
       if (SfSectionPoint* added = InsertInward(line, p, side, x, side == kSfSideLeft ? -code : code)) from = added;
     }
   }
+  const SfCode endCode = iSfSectPtGetCode(p);
   const GeoPoint2d onTop{p->offset, top};
   vSfSectPtSetXY(p, &onTop);
   iSfXsBuildSpliceOutward(line, rockLine, from, p, side, outwardCode(from), 0);
-  const SfSectionPoint* last = pSfSectPtStepIn(p, side);
-  if (last != from && Defined(last) && boSfSectPtEqual(last, p, kSamePointTol)) vSfSectLineDeletePt(line, p);
+  // The end keeps its code (lines that take a covering's end find it by that); a rock point spliced in
+  // where it stands becomes the end.
+  SfSectionPoint* last = pSfSectPtStepIn(p, side);
+  if (last != from && Defined(last) && boSfSectPtEqual(last, p, kSamePointTol)) {
+    vSfSectLineDeletePt(line, p);
+    p = last;
+  }
+  vSfSectPtSetCode(p, endCode);
 }
 
 }  // namespace

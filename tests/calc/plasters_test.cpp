@@ -803,8 +803,9 @@ TEST(PlasterParts, ACoveringLeavesTheRockAtItsHighestStretch) {
 // A covering whose outer end lies in the rock (drawn on under a face of rock and clipped inside the
 // rock, at the plaster or at the section's edge): its points in rock go and its end stands on the
 // rock's top at its offset, the covering running from where it enters the rock along the rock surface
-// out to it, codes rising outward. The rock's top lies at 4 from -5 to 5 and falls to 0 at 60. Both
-// sides alike, where they lie and raised; before, the end stayed inside the rock.
+// out to it, the points laid in with codes rising outward, the end with its own. The rock's top lies
+// at 4 from -5 to 5 and falls to 0 at 60. Both sides alike, where they lie and raised; before, the
+// end stayed inside the rock.
 TEST(PlasterParts, ACoveringWhoseEndLiesInTheRockEndsOnItsTop) {
   const struct {
     const char* what;
@@ -812,10 +813,10 @@ TEST(PlasterParts, ACoveringWhoseEndLiesInTheRockEndsOnItsTop) {
   } cases[] = {
       {"entering the rock from above it, its end beyond the rock's highest stretch",
        {{1, 4.5f, 10100}, {3, 2, 10200}, {6, 3, 10300}},
-       {{1, 4.5f, 10100}, {8.0f / 3, 4, 10101}, {5, 4, 10102}, {6, 4 - 4.0f / 55, 10103}}},
+       {{1, 4.5f, 10100}, {8.0f / 3, 4, 10101}, {5, 4, 10102}, {6, 4 - 4.0f / 55, 10300}}},
       {"from a point on the rock's top, its end under the highest stretch",
        {{1, 4, 10100}, {3, 2, 10200}, {4.5f, 3, 10300}},
-       {{1, 4, 10100}, {4.5f, 4, 10101}}},
+       {{1, 4, 10100}, {4.5f, 4, 10300}}},
   };
   for (double shift : {0.0, 1500.0}) {
     for (const auto& c : cases) {
