@@ -371,7 +371,7 @@ void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const S
   if (!Defined(r) || !(top > kSfDefinedAbove)) return;
   auto outwardCode = [side](const SfSectionPoint* from) {
     const SfCode code = iSfSectPtGetCode(from);
-    return side == kSfSideLeft ? 1 - code : code + 1;  // unsigned, as the splice counts it
+    return side == kSfSideLeft ? 1 - code : code + 1;  // without the side's sign, as the splice takes it
   };
   SfSectionPoint* from = r;
   GeoPoint2d x;
