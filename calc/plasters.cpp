@@ -357,6 +357,45 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
     vSfXsBuildJoinInnerEnd(line14, side, pT, pB, i, j, true);
 }
 
+// The outer end p of a side that lies in the rock (the end drawn on under a face of rock and clipped
+// there, at the plaster or at the section's edge): the covering gives way to the rock up to its end as
+// it does anywhere else. From where it enters the rock (`entry` on the piece from its inward neighbour
+// r, when that lies apart from both) it follows the rock surface out to p's offset, and p stands on the
+// rock's top there; no point of it stays inside the rock. The points laid in take codes rising outward
+// from r's, as a splice gives them; the end keeps its own.
+template <typename Entry>
+void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const SfXsLineProfile& rockTop,
+                     SfSectionPoint* p, int side, const Entry& entry) {
+  SfSectionPoint* r = pSfSectPtStepIn(p, side);
+  const double top = rockTop.TopAt(p->offset);
+  if (!Defined(r) || !(top > kSfDefinedAbove)) return;
+  auto outwardCode = [side](const SfSectionPoint* from) {
+    const SfCode code = iSfSectPtGetCode(from);
+    return side == kSfSideLeft ? 1 - code : code + 1;  // without the side's sign, as the splice takes it
+  };
+  SfSectionPoint* from = r;
+  GeoPoint2d x;
+  if (entry(r, p, &x)) {
+    const GeoPoint2d pr = SfSectPtXY(r), pp = SfSectPtXY(p);
+    if (dGeoDistance(&pr, &x) >= kSamePointTol && dGeoDistance(&pp, &x) >= kSamePointTol) {
+      const SfCode code = outwardCode(r);
+      if (SfSectionPoint* added = InsertInward(line, p, side, x, side == kSfSideLeft ? -code : code)) from = added;
+    }
+  }
+  const SfCode endCode = iSfSectPtGetCode(p);
+  const GeoPoint2d onTop{p->offset, top};
+  vSfSectPtSetXY(p, &onTop);
+  iSfXsBuildSpliceOutward(line, rockLine, from, p, side, outwardCode(from), 0);
+  // The end keeps its code (lines that take a covering's end find it by that); a rock point spliced in
+  // where it stands becomes the end.
+  SfSectionPoint* last = pSfSectPtStepIn(p, side);
+  if (last != from && Defined(last) && boSfSectPtEqual(last, p, kSamePointTol)) {
+    vSfSectLineDeletePt(line, p);
+    p = last;
+  }
+  vSfSectPtSetCode(p, endCode);
+}
+
 }  // namespace
 
 int boSfXsBuildCodeIsMajor6or8(int code) {
@@ -507,6 +546,7 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
     }
     return best >= 0.0;
   };
+  const SfXsLineProfile rockTop(rockLine.get(), kCoincidentTol);
   auto nextDefined = [](SfSectionPoint* p, int side) {
     while (p && !boSfSectPtIsDefined(p)) p = pSfSectPtStepOut(p, side);
     return p;
@@ -546,6 +586,7 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
       p = q;
       pIn = qIn;
     }
+    if (p && pIn) FollowRockToEnd(line, rockLine.get(), rockTop, p, side, entry);
   }
 }
 

@@ -800,6 +800,42 @@ TEST(PlasterParts, ACoveringLeavesTheRockAtItsHighestStretch) {
   }
 }
 
+// A covering whose outer end lies in the rock (drawn on under a face of rock and clipped inside the
+// rock, at the plaster or at the section's edge): its points in rock go and its end stands on the
+// rock's top at its offset, the covering running from where it enters the rock along the rock surface
+// out to it, the points laid in with codes rising outward, the end with its own. The rock's top lies
+// at 4 from -5 to 5 and falls to 0 at 60. Both sides alike, where they lie and raised; before, the
+// end stayed inside the rock.
+TEST(PlasterParts, ACoveringWhoseEndLiesInTheRockEndsOnItsTop) {
+  const struct {
+    const char* what;
+    std::vector<P> right, followed;  // the right side, x and y of the rock's top where it falls
+  } cases[] = {
+      {"entering the rock from above it, its end beyond the rock's highest stretch",
+       {{1, 4.5f, 10100}, {3, 2, 10200}, {6, 3, 10300}},
+       {{1, 4.5f, 10100}, {8.0f / 3, 4, 10101}, {5, 4, 10102}, {6, 4 - 4.0f / 55, 10300}}},
+      {"from a point on the rock's top, its end under the highest stretch",
+       {{1, 4, 10100}, {3, 2, 10200}, {4.5f, 3, 10300}},
+       {{1, 4, 10100}, {4.5f, 4, 10300}}},
+  };
+  for (double shift : {0.0, 1500.0}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      auto raised = [shift](std::vector<P> rows) {
+        for (P& r : rows) r.height = static_cast<float>(r.height + shift);
+        return rows;
+      };
+      vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+      vnt_test::AddRegion(regions.get(), 6, {{-60, shift - 20}, {60, shift - 20}, {60, shift}, {5, 4 + shift},
+                                             {-5, 4 + shift}, {-60, shift}});
+      const vnt_test::Line line0 = HighSurface(50 + shift);
+      vnt_test::Line line(vnt_test::AcrossAGap(raised(c.right)), lSfLayerIdMake(1, kSfErosionLine));
+      vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
+      ExpectRows(line.line, vnt_test::AcrossAGap(raised(c.followed)), 5e-4f);
+    }
+  }
+}
+
 // A covering point that lies on the rock surface as single precision holds it, up to 0.0005 under it
 // (a crossing computed from points near height 1500 and rounded there), is on the surface and not in
 // rock, at any height: the covering stays as it is. A point 0.002 under the surface is in rock, and

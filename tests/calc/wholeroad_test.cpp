@@ -567,6 +567,34 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
         .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = 1.5, .rockUnderSoil = 0.2, .rockWave = 0.0,
         .relief = 1.5, .rockSlopeTop = true, .blastDepth = 1.4}},
   }, kSfErosionLine);
+  // A cut through rock whose protection, drawn on outward under the rock face, ends inside the rock:
+  // clipped at the plaster beyond the slope top where the rock rises between two bumps of the ground,
+  // or drawn out flat under a low face to the section's edge. Its points in rock gave way to the rock
+  // and its end stayed 0.07 to 0.43 inside it; the covering now follows the rock surface out to its end.
+  ExpectSoundSections({
+      {"the protection's end clipped at the plaster inside the rock", 195.0,
+       {.symmetric = true, .rockDepth = 1.5, .groundStep = 0.4, .bump = 0.8, .korvaGradings = false,
+        .topsoil = 1, .relief = 1.5, .blastDepth = 1.4, .minDitch = 0.6}},
+      {"the protection's end clipped at the plaster inside the rock, ground in layers", 1335.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.8, .topsoil = 2,
+        .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.2,
+        .soilDepth = 0.75, .relief = 1.0, .minDitch = 1.5}},
+      {"the protection's end clipped at the plaster inside the rock, ground in layers, a deeper ditch", 1915.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.8, .topsoil = 2,
+        .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.2,
+        .soilDepth = 0.75, .relief = 1.0, .minDitch = 1.5}},
+      {"both protection heights under a low face that is not steep, over rock near the surface", 1575.0,
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .rockCut = true, .rockUnderSoil = 0.05,
+        .rockWave = 0.3, .minDitch = 1.0}},
+  }, kSfErosionLine);
+  // The plaster alike: drawn on up a face of rock beyond a wall of line 0 at the slope top, its end lay
+  // 0.04 inside the rock and the piece to it passed 0.19 over the wall's foot; it follows the rock.
+  ExpectSoundSections({
+      {"the plaster's end inside the rock beyond a wall at the slope top", 1995.0,
+       {.symmetric = true, .groundLift = 4.0, .rockDepth = 0.5, .groundStep = 0.5, .slopeTops = true,
+        .fillSlopes = true, .topsoil = 3, .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.5,
+        .stoneIntermedSlope = 1.5, .excavSlope = -1.0, .soilDepth = 0.3, .relief = 1.0, .minDitch = 0.6}},
+  }, kSfSoilCutPlasterLine);
   ExpectSoundSections({
       {"a plaster ending where the ground falls away beyond the slope top", 275.0,
        {.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.8,
