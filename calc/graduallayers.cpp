@@ -1,5 +1,6 @@
 #include "calc/graduallayers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc/pavementlayers.h"
@@ -92,6 +93,25 @@ bool FirstCrossingFrom(SfSectionPoint* start, int side, bool outward, const Ray&
   return false;
 }
 
+// Whether the piece from c to e runs above the layer: the layer's height, walked from start in the
+// direction, under the piece's midpoint by more than 0.0005. False where no slanted segment of the walk
+// reaches the midpoint's offset.
+bool RunsAboveLayer(const SfSectionPoint* start, int side, bool outward, const GeoPoint2d& c, const GeoPoint2d& e) {
+  const GeoPoint2d mid{(c.x + e.x) / 2.0, (c.y + e.y) / 2.0};
+  for (const SfSectionPoint* p = start; Defined(p);) {
+    const SfSectionPoint* q = Step(p, side, outward);
+    if (!Defined(q)) return false;
+    const double run = static_cast<double>(q->offset) - p->offset;
+    const double lo = std::min<double>(p->offset, q->offset), hi = std::max<double>(p->offset, q->offset);
+    if (std::fabs(run) > kValueTol && mid.x >= lo && mid.x <= hi) {
+      const double h = p->height + (mid.x - p->offset) / run * (static_cast<double>(q->height) - p->height);
+      return mid.y > h + kSamePoint;
+    }
+    p = q;
+  }
+  return false;
+}
+
 // Deletes the points strictly between a and b, whichever comes first in the line.
 void DeleteBetween(SfSectionLine* line, SfSectionPoint* a, SfSectionPoint* b, bool aFirst) {
   if (aFirst)
@@ -163,6 +183,11 @@ bool boSfXsGradualWedge(bool inward, SfSectionLine* layer, SfSectionPoint* pl, S
   SfSectionPoint *near = nullptr, *far = nullptr;
   GeoPoint2d e;
   if (!FirstCrossingFrom(cPoint, side, outward, lineC, c, &near, &far, &e)) return false;
+  // Line c climbs back to the layer's bottom from under it. Where C lies on the layer (a layer whose own
+  // depth does not change there) line c runs above the layer from C on and meets it only where the
+  // layer climbs more steeply, up to the surface at a curb's face: taken there, the wedge would lift
+  // the layer's bottom over the layers above it, so none is made.
+  if (RunsAboveLayer(anchor, side, outward, c, e)) return false;
   // The point at E's offset, or the one before it seen from C, takes E.
   SfSectionPoint* ePoint = Near(SfSectPtXY(far), e) ? far : near;
   if (ePoint == cPoint) return false;  // E on the segment C is taken from: no wedge to close

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "design/gradings.h"
 #include "design/pavement.h"
 #include "roaddb/layerid.h"
+#include "roaddb/sectionline.h"
 #include "roaddb/sfdb.h"
 #include "support/calcsection.h"
 #include "support/regionpolys.h"
@@ -258,6 +260,67 @@ TEST(GradualLayers, LeftRecordsMirrorTheRight) {
                      {3.5f, 9.7f, 10101},
                      {7, 9.7f, C(1, 2, 2)},
                      {10, 9.7f, C(1, 3, 2)}});
+}
+
+// A shoulder ending at a curb: line 0 falls from the centre (0, 103.8) to 1.01 at 3.5 (103.7125) and
+// 1.02 at 4.5 (103.6725), steps straight up 0.15 there (3.9901) and ends just beyond (7.01); the
+// package lays a wearing course 0.05, a base 0.2 and a sub-base 0.5 under 1.01 and 0.3 under 1.02, a
+// gradual-layer record at 1.01 of the side runs the sub-base's thicker bottom out. The base (60) and
+// the sub-base (70) stand as the thickness build leaves them: each copies the curb's step under it and
+// closes from the step's top to line 0's last point. The base's depth does not change at 1.01: line c
+// rises from a point on its bottom, above it, and met it only on its closing piece up the curb's face,
+// where the base's bottom then climbed 0.12 over the wearing course's bottom and line 0's foot of the
+// curb. The base keeps its bottom; the sub-base's wedge stands as before.
+TEST(GradualLayers, ALayerWhoseDepthDoesNotChangeKeepsItsBottomAtACurb) {
+  struct Case {
+    const char* what;
+    int side;
+    float shift;  // added to every height
+  };
+  for (const Case& c : {Case{"left", 1, 0.0f}, Case{"right", 2, 0.0f}, Case{"left raised", 1, 1500.0f},
+                        Case{"right raised", 2, 1500.0f}}) {
+    SCOPED_TRACE(c.what);
+    GradualRoad road;
+    for (int side : {1, 2})
+      for (int minor : {1, 2}) {
+        SfPavementSurface* surface = pSfPavementPackageFindSurface(road.package, C(1, minor, side));
+        ASSERT_NE(surface, nullptr);
+        surface->thickness[0] = 0.05;
+        surface->thickness[3] = 0.2;
+      }
+    const float h = c.shift;
+    // One side's rows outward from the centre, mirrored for the left side.
+    auto both = [](const std::vector<P>& right) {
+      std::vector<P> rows;
+      for (auto it = right.rbegin(); it != right.rend(); ++it)
+        if (it->offset != 0.0f) rows.push_back({-it->offset, it->height, -it->code});
+      rows.insert(rows.end(), right.begin(), right.end());
+      return rows;
+    };
+    vSfSectRemoveLine(road.cs.section, road.cs.Theo(0));
+    road.cs.AddTheo(0, both({{0, 103.8f + h, 0}, {3.5f, 103.7125f + h, 10100}, {4.5f, 103.6725f + h, 10200},
+                            {4.5f, 103.8225f + h, 39901}, {4.5027f, 103.8207f + h, 70100}}));
+    SfSectionLine* base = road.cs.AddTheo(
+        60, both({{0, 103.55f + h, 0}, {3.5f, 103.4625f + h, 10100}, {4.5f, 103.4225f + h, 10200},
+                  {4.5f, 103.5725f + h, 39901}, {4.5027f, 103.8207f + h, 70100}}));
+    const std::vector<P> subBaseRight = {{0, 103.05f + h, 0},           {3.5f, 102.9625f + h, 10100},
+                                         {3.5f, 103.1625f + h, 10101}, {4.5f, 103.1225f + h, 10200},
+                                         {4.5f, 103.2725f + h, 39901}, {4.5027f, 103.8207f + h, 70100}};
+    SfSectionLine* subBase = road.cs.AddTheo(70, both(subBaseRight));
+    const std::vector<P> baseBefore = vnt_test::RowsOf(base);
+    road.Record(C(1, 1, c.side), 0.2, -2.0, 0.5);
+    road.Run();
+    ExpectRows(base, baseBefore, 1e-3f);
+    // The sub-base: line b from 0.2 outward of 1.01 falls 2:1 to its thicker bottom at 4.0823, line c
+    // rises 1:2 from there to its thinner bottom at 4.4365, which takes the step point's place.
+    const std::vector<P> wedged = {{0, 103.05f + h, 0},           {4.0823f, 102.9479f + h, 10100},
+                                   {4.4365f, 103.1250f + h, 10101}, {4.5f, 103.1225f + h, 10200},
+                                   {4.5f, 103.2725f + h, 39901},   {4.5027f, 103.8207f + h, 70100}};
+    std::vector<P> expected = both(c.side == 2 ? subBaseRight : wedged);
+    const std::vector<P> right = both(c.side == 2 ? wedged : subBaseRight);
+    std::copy(right.begin() + 6, right.end(), expected.begin() + 6);
+    ExpectRows(subBase, expected, 1e-3f);
+  }
 }
 
 // A KORVA record of layer (kind 1) with one right surface over chainages 0 to 200.

@@ -374,7 +374,11 @@ void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line,
 // along its slope before the step to the wall of the removal there. And beside a curb whose wearing
 // course's bottom is closed down along the ditch's slope under line 0, where the base's bottom ran on
 // at its cross fall to meet that slope above the wearing course's bottom: it follows that bottom from
-// where it crosses it.
+// where it crosses it. And beside a curb where the sub-base runs out gradually from its thicker part
+// under the lanes: the base, whose depth does not change there, once took the sub-base's way back up
+// as far as its own closing piece up the curb's face, 0.12 over the wearing course's bottom and line
+// 0's foot of the curb; it keeps its bottom, whether line 0 beyond the curb rises up a removal's wall
+// or falls into the ditch.
 TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
   ExpectSoundSections({
       {"a curb in a rock cut", 1615.0,
@@ -389,6 +393,12 @@ TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
       {"a base meeting a ditch's slope beside a curb", 5.0,
        {.symmetric = true, .groundLift = 5.0, .rockDepth = 0.5, .groundStep = 0.5, .surfaceEdges = false,
         .fillSlopes = true, .topsoil = 1, .curbs = true}},
+      {"a base beside a curb and a removal's wall", 525.0,
+       {.symmetric = true, .groundLift = 1.5, .groundStep = 0.3, .bump = 0.8, .korvaGradings = false,
+        .erosion = false, .fillSlopes = true, .topsoil = 2, .unsuitable = 2, .curbs = true, .relief = 0.2}},
+      {"a base beside a curb and a ditch", 1515.0,
+       {.symmetric = true, .groundLift = -1.0, .groundStep = 0.3, .theoKind = 3, .curbs = true, .relief = 1.5,
+        .blastDepth = 2.0}},
   }, 50);
 }
 
