@@ -180,8 +180,43 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
       boSfXsBuildPtMoveToPolygon(polygon99, in, side, start, 0, 1);
     return;
   }
+  // A vertical end step lies behind line 0's last, vertical piece, the thickness beyond line 0's end,
+  // its top at the height of that end. Where the ground falls away beyond the end, that top stands in
+  // the air over the ground that line 0 later goes on along: it comes down the step to where the step
+  // leaves the ground body. It keeps its offset: the step stays vertical however the crossing with
+  // the body's outline is rounded, or taken at a vertex of it beside the step (leaning inward, the
+  // step would lose its top to line 1, which goes on outward only).
+  GeoPoint2d leaves;
+  if (!boSfXsBuildSectPtInPolygonShift(polygon99, p2, 0.0, -kGroundLower) &&
+      boSfXsBuildPolygonCrossInner(polygon99, p2, side, nullptr, 0, 1, &leaves))
+    vSfSectPtMove(p2, 0.0, leaves.y - p2->height);
   const SfSectionPoint* in2 = pSfSectPtStepIn(in, side);
   if (in2 && !boSfSectPtIsDefined(in2)) vSfSectLineDeletePt(line9, in);
+}
+
+// A plaster side whose outer end lies inside the rock ends on the rock surface above that end. Such an
+// end is the top of the step laid behind line 0's last, vertical piece: it lies beyond line 0's end,
+// where the rock may stand higher than that end. Left inside the rock it keeps the plaster in rock out
+// to its end, and the rock following, which takes out the points inside the rock and brings the rock
+// surface in only where the plaster leaves the rock again, would leave one straight piece from the
+// plaster's last point out of rock to that end, over line 0's own points between. On the rock surface
+// the end is where the plaster leaves the rock, and the rock surface comes in up to it.
+void LiftPlasterEndsOntoRock(SfSectionLine* line9, const GrPolygonSet* regions, const SfSectionLine* line0) {
+  const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
+  const SfCalcSectLinePtr rockLine(rock && line0 ? SfXsBuildRockUnderSurface(regions, line0) : nullptr);
+  if (!line9 || !rockLine) return;
+  const SfXsLineProfile surface(line0, kCoincidentTol);
+  const SfXsLineProfile rockSurface(rockLine.get(), kCoincidentTol);
+  for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
+    SfSectionPoint* end = pSfSectLineGetOuterPt(line9, side);
+    if (!Defined(end) || !Defined(pSfSectPtStepIn(end, side))) continue;
+    // In rock as the rock following reads it: in the rock region and under line 0 (or beyond it).
+    if (!boSfXsBuildSectPtInPolygonShift(rock, end, 0.0, kRockRaise)) continue;
+    const double top = surface.TopAt(end->offset);
+    if (top > kSfDefinedAbove && end->height + kRockRaise >= top) continue;
+    const double rockTop = rockSurface.TopAt(end->offset);
+    if (rockTop > kSfDefinedAbove && rockTop > end->height) vSfSectPtMove(end, 0.0, rockTop - end->height);
+  }
 }
 
 // One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
@@ -561,6 +596,7 @@ void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet*
   if (!line9) return;
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side)
     BuildPlasterSide(section, db, line9, line0, entry, polygon99, side);
+  LiftPlasterEndsOntoRock(line9, regions, line0);
   FinishCovering(section, line9, line0, regions, true);
 }
 
