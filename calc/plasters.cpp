@@ -185,11 +185,20 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
   // the air over the ground that line 0 later goes on along: it comes down the step to where the step
   // leaves the ground body. It keeps its offset: the step stays vertical however the crossing with
   // the body's outline is rounded, or taken at a vertex of it beside the step (leaning inward, the
-  // step would lose its top to line 1, which goes on outward only).
-  GeoPoint2d leaves;
-  if (!boSfXsBuildSectPtInPolygonShift(polygon99, p2, 0.0, -kGroundLower) &&
-      boSfXsBuildPolygonCrossInner(polygon99, p2, side, nullptr, 0, 1, &leaves))
-    vSfSectPtMove(p2, 0.0, leaves.y - p2->height);
+  // step would lose its top to line 1, which goes on outward only). Where the step's foot stands in
+  // the air too, the step goes, and the plaster ends where it leaves the ground body on its way to
+  // the foot, as a pair laid outside the body does.
+  if (!boSfXsBuildSectPtInPolygonShift(polygon99, p2, 0.0, -kGroundLower)) {
+    GeoPoint2d leaves;
+    if (boSfXsBuildSectPtInPolygonShift(polygon99, in, 0.0, -kGroundLower)) {
+      if (boSfXsBuildPolygonCrossInner(polygon99, p2, side, nullptr, 0, 1, &leaves))
+        vSfSectPtMove(p2, 0.0, leaves.y - p2->height);
+    } else if (const SfSectionPoint* start = pSfSectPtStepIn(in, side); Defined(start)) {
+      vSfSectLineDeletePt(line9, p2);
+      boSfXsBuildPtMoveToPolygon(polygon99, in, side, start, 0, 1);
+      return;
+    }
+  }
   const SfSectionPoint* in2 = pSfSectPtStepIn(in, side);
   if (in2 && !boSfSectPtIsDefined(in2)) vSfSectLineDeletePt(line9, in);
 }

@@ -580,7 +580,9 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
   //   the rock, left one straight piece from the slope top to it, 0.2 to 0.9 over line 0's step (and
   //   line 1 along it); the plaster ends on the rock surface above that top and follows the rock to it.
   // - Where the ground falls away beyond line 0's end: that top stood in the air, 0.09 over the ground
-  //   line 0 goes on along; it comes down the step to the ground.
+  //   line 0 goes on along; it comes down the step to the ground. Where it falls away so steeply that
+  //   the step's foot stands in the air too (0.49 over the ground, its top 0.79), the step goes and the
+  //   plaster ends where it leaves the ground on its way to the foot.
   ExpectSoundSections({
       {"a plaster's end step behind line 0's end, over rock standing higher", 95.0,
        {.symmetric = true, .groundLift = 5.0, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.1, .slopeTops = true,
@@ -597,6 +599,10 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
       {"a plaster's end step behind line 0's end, the ground falling beyond it", 25.0,
        {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 0.4, .topsoil = 2, .unsuitable = 1,
         .relief = 1.5}},
+      {"a plaster's end step behind line 0's end, wholly over the ground falling beyond it", 525.0,
+       {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.1, .korvaGradings = false,
+        .slopeTops = true, .rockCut = true, .topsoil = 2, .superstructure = 1, .stoneSlope = 1.0,
+        .stoneIntermedSlope = 1.0, .excavSlope = -0.5, .relief = 1.5, .rockSlopeTop = true}},
   }, kSfSoilCutPlasterLine);
 }
 
