@@ -149,7 +149,8 @@ bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint
 // The last point p2 of a plaster side: drawn 100.0 further out in the direction from `from` to `to`
 // (its segment's, or line 0's over at least kDirectionBase for a shorter piece) and back onto the
 // ground body, else put on line 0's outer end where that lies outward of p2's inner neighbour p1; a
-// vertical end step instead loses the point inside it when that point alone stands behind a gap.
+// vertical end step instead is kept out of the air (below) and loses the point inside it when that
+// point alone stands behind a gap.
 // A pair laid outside the ground body (under a last piece of line 0 beyond which the ground falls
 // away steeply) is not drawn on: p1 already lies in the air, so the ray from it would cross the
 // body only where it enters the next rise of the ground, over the dip between, and line 0 ending at
