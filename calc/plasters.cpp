@@ -149,7 +149,8 @@ bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint
 // The last point p2 of a plaster side: drawn 100.0 further out in the direction from `from` to `to`
 // (its segment's, or line 0's over at least kDirectionBase for a shorter piece) and back onto the
 // ground body, else put on line 0's outer end where that lies outward of p2's inner neighbour p1; a
-// vertical end step instead loses the point inside it when that point alone stands behind a gap.
+// vertical end step instead is kept out of the air (below) and loses the point inside it when that
+// point alone stands behind a gap.
 // A pair laid outside the ground body (under a last piece of line 0 beyond which the ground falls
 // away steeply) is not drawn on: p1 already lies in the air, so the ray from it would cross the
 // body only where it enters the next rise of the ground, over the dip between, and line 0 ending at
@@ -180,8 +181,52 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
       boSfXsBuildPtMoveToPolygon(polygon99, in, side, start, 0, 1);
     return;
   }
+  // A vertical end step lies behind line 0's last, vertical piece, the thickness beyond line 0's end,
+  // its top at the height of that end. Where the ground falls away beyond the end, that top stands in
+  // the air over the ground that line 0 later goes on along: it comes down the step to where the step
+  // leaves the ground body. It keeps its offset: the step stays vertical however the crossing with
+  // the body's outline is rounded, or taken at a vertex of it beside the step (leaning inward, the
+  // step would lose its top to line 1, which goes on outward only). Where the step's foot stands in
+  // the air too, the step goes, and the plaster ends where it leaves the ground body on its way to
+  // the foot, as a pair laid outside the body does.
+  if (!boSfXsBuildSectPtInPolygonShift(polygon99, p2, 0.0, -kGroundLower)) {
+    GeoPoint2d leaves;
+    if (boSfXsBuildSectPtInPolygonShift(polygon99, in, 0.0, -kGroundLower)) {
+      if (boSfXsBuildPolygonCrossInner(polygon99, p2, side, nullptr, 0, 1, &leaves))
+        vSfSectPtMove(p2, 0.0, leaves.y - p2->height);
+    } else if (const SfSectionPoint* start = pSfSectPtStepIn(in, side); Defined(start)) {
+      vSfSectLineDeletePt(line9, p2);
+      boSfXsBuildPtMoveToPolygon(polygon99, in, side, start, 0, 1);
+      return;
+    }
+  }
   const SfSectionPoint* in2 = pSfSectPtStepIn(in, side);
   if (in2 && !boSfSectPtIsDefined(in2)) vSfSectLineDeletePt(line9, in);
+}
+
+// A plaster side whose outer end lies inside the rock ends on the rock surface above that end. Such an
+// end is the top of the step laid behind line 0's last, vertical piece: it lies beyond line 0's end,
+// where the rock may stand higher than that end. Left inside the rock it keeps the plaster in rock out
+// to its end, and the rock following, which takes out the points inside the rock and brings the rock
+// surface in only where the plaster leaves the rock again, would leave one straight piece from the
+// plaster's last point out of rock to that end, over line 0's own points between. On the rock surface
+// the end is where the plaster leaves the rock, and the rock surface comes in up to it.
+void LiftPlasterEndsOntoRock(SfSectionLine* line9, const GrPolygonSet* regions, const SfSectionLine* line0) {
+  const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
+  const SfCalcSectLinePtr rockLine(rock && line0 ? SfXsBuildRockUnderSurface(regions, line0) : nullptr);
+  if (!line9 || !rockLine) return;
+  const SfXsLineProfile surface(line0, kCoincidentTol);
+  const SfXsLineProfile rockSurface(rockLine.get(), kCoincidentTol);
+  for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
+    SfSectionPoint* end = pSfSectLineGetOuterPt(line9, side);
+    if (!Defined(end) || !Defined(pSfSectPtStepIn(end, side))) continue;
+    // In rock as the rock following reads it: in the rock region and under line 0 (or beyond it).
+    if (!boSfXsBuildSectPtInPolygonShift(rock, end, 0.0, kRockRaise)) continue;
+    const double top = surface.TopAt(end->offset);
+    if (top > kSfDefinedAbove && end->height + kRockRaise >= top) continue;
+    const double rockTop = rockSurface.TopAt(end->offset);
+    if (rockTop > kSfDefinedAbove && rockTop > end->height) vSfSectPtMove(end, 0.0, rockTop - end->height);
+  }
 }
 
 // One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
@@ -602,6 +647,7 @@ void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet*
   if (!line9) return;
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side)
     BuildPlasterSide(section, db, line9, line0, entry, polygon99, side);
+  LiftPlasterEndsOntoRock(line9, regions, line0);
   FinishCovering(section, line9, line0, regions, true);
 }
 

@@ -611,6 +611,37 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
         .surfaceEdges = false, .slopeTops = true, .rockCut = true, .unsuitable = 3, .rockUnderSoil = 0.2,
         .rockWave = 0.0, .relief = 0.5}},
   }, kSfSoilCutPlasterLine);
+  // A cut whose line 0 ends at the slope top's removed soil, a vertical step up 0.3 to 1.0 high: the
+  // plaster's last step lies behind it, the thickness beyond line 0's end, its top at that end's height.
+  // - Over rock that stands higher there (the cut face wholly in rock, the rock 0.05 under the soil):
+  //   that top lay inside the rock, and the rock following, taking out every point of the plaster in
+  //   the rock, left one straight piece from the slope top to it, 0.2 to 0.9 over line 0's step (and
+  //   line 1 along it); the plaster ends on the rock surface above that top and follows the rock to it.
+  // - Where the ground falls away beyond line 0's end: that top stood in the air, 0.09 over the ground
+  //   line 0 goes on along; it comes down the step to the ground. Where it falls away so steeply that
+  //   the step's foot stands in the air too (0.49 over the ground, its top 0.79), the step goes and the
+  //   plaster ends where it leaves the ground on its way to the foot.
+  ExpectSoundSections({
+      {"a plaster's end step behind line 0's end, over rock standing higher", 95.0,
+       {.symmetric = true, .groundLift = 5.0, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.1, .slopeTops = true,
+        .topsoil = 2, .unsuitable = 2, .rockUnderSoil = 0.05, .rockWave = 0.3, .relief = 1.0}},
+      {"a plaster's end step 1.0 high behind line 0's end, over rock standing higher, superstructure mode 1",
+       445.0,
+       {.symmetric = true, .groundLift = 5.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8,
+        .korvaGradings = false, .slopeTops = true, .topsoil = 3, .unsuitable = 1, .superstructure = 1,
+        .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.2, .soilDepth = 1.0, .relief = 1.5}},
+      {"a plaster's end step behind line 0's end, its top inside the rock", 1995.0,
+       {.symmetric = true, .groundLift = 4.0, .rockDepth = 0.5, .groundStep = 0.5, .slopeTops = true,
+        .fillSlopes = true, .topsoil = 3, .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.5,
+        .stoneIntermedSlope = 1.5, .excavSlope = -1.0, .soilDepth = 0.3, .relief = 1.0, .minDitch = 0.6}},
+      {"a plaster's end step behind line 0's end, the ground falling beyond it", 25.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 0.4, .topsoil = 2, .unsuitable = 1,
+        .relief = 1.5}},
+      {"a plaster's end step behind line 0's end, wholly over the ground falling beyond it", 525.0,
+       {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.1, .korvaGradings = false,
+        .slopeTops = true, .rockCut = true, .topsoil = 2, .superstructure = 1, .stoneSlope = 1.0,
+        .stoneIntermedSlope = 1.0, .excavSlope = -0.5, .relief = 1.5, .rockSlopeTop = true}},
+  }, kSfSoilCutPlasterLine);
 }
 
 // Sections of mirror-symmetric roads on ground in layers, topsoil and unsuitable soil removed, where
