@@ -576,10 +576,13 @@ void vSfXsBuildMode3Lines(SfSection* section, const SfLayerNameList* layerNames,
     const SfSectionPoint* e = EndOnSide(line1, side);
     if (!e) continue;
     const double limit = side == 1 ? e->offset - kNear : e->offset + kNear;
+    auto beyond = [&](const SfSectionPoint* q) { return side == 1 ? q->offset <= limit : q->offset >= limit; };
     const SfSectionPoint* first = pSfSectLineGetFirstPtOnSide(line0, side);
-    while (first && !(side == 1 ? first->offset <= limit : first->offset >= limit)) first = pSfSectPtStepOut(first, side);
+    while (first && !beyond(first)) first = pSfSectPtStepOut(first, side);
+    // A wall of line 0 at first's offset is taken from where line 1 joins it.
     const SfSectionPoint* from = JoinOuterPiece(line0, first, e, side);
     for (const SfSectionPoint* q = first; q; q = pSfSectPtStepOut(q, side)) {
+      if (!beyond(q)) continue;
       if (from && q != from && SameOffset(q->offset, first->offset, kNear)) continue;
       from = nullptr;
       AddValues(line1, side, q, iSfSectPtGetCode(q));
