@@ -349,11 +349,12 @@ const SfSectionPoint* FromSideLine(const SfSectionLine* sideLine, const SfSectio
 }
 
 // Where line 1, ending at e, goes on along line 0 from first, line 0's first point outward of e: the
-// point of line 0 it takes first. Where line 0 stands vertically at first's offset (the wall of a
-// removal just beyond the foot of line 1's slope), line 1 reaches that piece at about e's height and
-// joins it where e's height lies on it, or at its point nearest that height: its points before that
-// place would take line 1 up the wall and back down (or down and back up) at one offset. Elsewhere
-// first itself; null without first.
+// point of line 0 it takes first. Where line 0 falls straight down at first's offset (the wall of a
+// removal just beyond the foot of line 1's slope) and e lies below the wall's top, line 1 joins the
+// wall where e's height lies on it, or at its point nearest that height: the wall's points above that
+// place would take line 1 up the wall and back down at one offset. Line 0 runs straight from inside e
+// to the wall's top, so that the line from e to a point under that top stays under it. Elsewhere first
+// itself; null without first.
 const SfSectionPoint* JoinOuterPiece(const SfSectionLine* line0, const SfSectionPoint* first, const SfSectionPoint* e,
                                      int side) {
   if (!first || !Defined(first) || !Defined(e)) return first;
@@ -361,9 +362,14 @@ const SfSectionPoint* JoinOuterPiece(const SfSectionLine* line0, const SfSection
   if (!place.at) return first;
   const SfSectionPoint* at = place.on && !place.exact ? pSfSectPtStepOut(place.at, side) : place.at;
   // Only a point of the piece from first outward (a point within kNear of first's offset may lie inward
-  // of e's limit).
-  for (const SfSectionPoint* q = first; q && SameOffset(q->offset, first->offset, kNear); q = pSfSectPtStepOut(q, side))
+  // of e's limit), and only where the piece falls outward to it: the points left out all stand higher.
+  // A piece that rises outward is taken whole, from its foot, as line 0 reaches it from inside.
+  if (!at || !Defined(at)) return first;
+  for (const SfSectionPoint* q = first; q && SameOffset(q->offset, first->offset, kNear);
+       q = pSfSectPtStepOut(q, side)) {
     if (q == at) return at;
+    if (!Defined(q) || q->height <= at->height + kNear) return first;
+  }
   return first;
 }
 

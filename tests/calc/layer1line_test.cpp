@@ -636,7 +636,8 @@ TEST(Kind3CorridorLine, ABottomEndOnLine0TakesTheSideLineOnlyWhereItPassesThroug
 // Line 0 ends a few centimetres beyond the foot of the steep stone slope (line 5) with the wall of the
 // soil removed, straight down to the removal's bottom: line 1 goes on from the foot to the wall where
 // the foot's height lies on it, or to its point nearest that height, not up to the wall's top and back
-// down. A wall rising outward from its foot is taken whole.
+// down. A wall rising outward from its foot is taken whole, also where the foot stands above its top:
+// line 0 reaches the wall at its foot, and line 1 straight to its top would pass above line 0.
 TEST(Kind3CorridorLine, AWallOfLine0JustBeyondTheSideLineIsJoinedAtTheEndsHeight) {
   const struct {
     const char* what;
@@ -650,6 +651,8 @@ TEST(Kind3CorridorLine, AWallOfLine0JustBeyondTheSideLineIsJoinedAtTheEndsHeight
        {{4.6757f, 102.6548f, 80100}}},
       {"rising from its foot", {{4.6757f, 102.6548f, 80100}, {4.6757f, 103.5548f, 80200}}, 102.6499f,
        {{4.6757f, 102.6548f, 80100}, {4.6757f, 103.5548f, 80200}}},
+      {"rising from its foot, the foot above its top", {{4.6757f, 102.6548f, 80100}, {4.6757f, 102.8f, 80200}}, 102.9f,
+       {{4.6757f, 102.6548f, 80100}, {4.6757f, 102.8f, 80200}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
