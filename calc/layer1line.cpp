@@ -172,16 +172,15 @@ struct Place {
   bool exact = false;  // ... at `at` itself
   const SfSectionPoint* at = nullptr;  // the point it lies at, the one before the place, or the nearest
 };
-Place PlaceAt(const SfSectionLine* line, const SfSectionPoint* p, int side) {
+Place PlaceAt(const SfSectionLine* line, float offset, double h, int side) {
   Place place;
-  if (!line || !Defined(p)) return place;
+  if (!line) return place;
   double nearest = 0.0;
   const SfSectionPoint* before = nullptr;  // the previous defined point of the piece
-  for (const SfSectionPoint* q = pSfSectLineFindOffsetInnermostTol(line, p->offset, kNear, side);
-       q && SameOffset(q->offset, p->offset, kNear); q = pSfSectPtStepOut(q, side)) {
+  for (const SfSectionPoint* q = pSfSectLineFindOffsetInnermostTol(line, offset, kNear, side);
+       q && SameOffset(q->offset, offset, kNear); q = pSfSectPtStepOut(q, side)) {
     if (!Defined(q)) continue;
     place.any = true;
-    const double h = p->height;
     const double dist = std::fabs(static_cast<double>(q->height) - h);
     const bool within = before && std::min(before->height, q->height) < h && h < std::max(before->height, q->height);
     if (dist <= kNear || within) {
@@ -197,6 +196,11 @@ Place PlaceAt(const SfSectionLine* line, const SfSectionPoint* p, int side) {
     before = q;
   }
   return place;
+}
+// The same for a section point (nothing for a gap point).
+Place PlaceAt(const SfSectionLine* line, const SfSectionPoint* p, int side) {
+  if (!Defined(p)) return Place{};
+  return PlaceAt(line, p->offset, p->height, side);
 }
 
 // Step 3b, the walk of line 0 outward beyond e, switching onto lines 14 and 9 by shared codes.
@@ -342,6 +346,31 @@ const SfSectionPoint* FromSideLine(const SfSectionLine* sideLine, const SfSectio
   if (place.on) return place.at;
   if (line0 && LiesOnLine(line0, e, kNear)) return nullptr;
   return pSfSectLineFindOffsetInnermost(sideLine, e->offset, side);
+}
+
+// Where line 1, ending at e, goes on along line 0 from first, line 0's first point outward of e: the
+// point of line 0 it takes first. Where line 0 falls straight down at first's offset (the wall of a
+// removal just beyond the foot of line 1's slope) and e lies below the wall's top, line 1 joins the
+// wall where e's height lies on it, or at its point nearest that height: the wall's points above that
+// place would take line 1 up the wall and back down at one offset. Line 0 runs straight from inside e
+// to the wall's top, so that the line from e to a point under that top stays under it. Elsewhere first
+// itself; null without first.
+const SfSectionPoint* JoinOuterPiece(const SfSectionLine* line0, const SfSectionPoint* first, const SfSectionPoint* e,
+                                     int side) {
+  if (!first || !Defined(first) || !Defined(e)) return first;
+  const Place place = PlaceAt(line0, first->offset, e->height, side);
+  if (!place.at) return first;
+  const SfSectionPoint* at = place.on && !place.exact ? pSfSectPtStepOut(place.at, side) : place.at;
+  // Only a point of the piece from first outward (a point within kNear of first's offset may lie inward
+  // of e's limit), and only where the piece falls outward to it: the points left out all stand higher.
+  // A piece that rises outward is taken whole, from its foot, as line 0 reaches it from inside.
+  if (!at || !Defined(at)) return first;
+  for (const SfSectionPoint* q = first; q && SameOffset(q->offset, first->offset, kNear);
+       q = pSfSectPtStepOut(q, side)) {
+    if (q == at) return at;
+    if (!Defined(q) || q->height <= at->height + kNear) return first;
+  }
+  return first;
 }
 
 // Step 3b. Line 5 is copied from where e lies on it at e's offset, its points there taken from the
@@ -553,9 +582,16 @@ void vSfXsBuildMode3Lines(SfSection* section, const SfLayerNameList* layerNames,
     const SfSectionPoint* e = EndOnSide(line1, side);
     if (!e) continue;
     const double limit = side == 1 ? e->offset - kNear : e->offset + kNear;
-    for (const SfSectionPoint* q = pSfSectLineGetFirstPtOnSide(line0, side); q; q = pSfSectPtStepOut(q, side)) {
-      if (side == 1 ? q->offset <= limit : q->offset >= limit)
-        AddValues(line1, side, q, iSfSectPtGetCode(q));
+    auto beyond = [&](const SfSectionPoint* q) { return side == 1 ? q->offset <= limit : q->offset >= limit; };
+    const SfSectionPoint* first = pSfSectLineGetFirstPtOnSide(line0, side);
+    while (first && !beyond(first)) first = pSfSectPtStepOut(first, side);
+    // A wall of line 0 at first's offset is taken from where line 1 joins it.
+    const SfSectionPoint* from = JoinOuterPiece(line0, first, e, side);
+    for (const SfSectionPoint* q = first; q; q = pSfSectPtStepOut(q, side)) {
+      if (!beyond(q)) continue;
+      if (from && q != from && SameOffset(q->offset, first->offset, kNear)) continue;
+      from = nullptr;
+      AddValues(line1, side, q, iSfSectPtGetCode(q));
     }
   }
   for (int side = 1; side <= 2; ++side) {

@@ -633,6 +633,45 @@ TEST(Kind3CorridorLine, ABottomEndOnLine0TakesTheSideLineOnlyWhereItPassesThroug
   }
 }
 
+// Line 0 ends a few centimetres beyond the foot of the steep stone slope (line 5) with the wall of the
+// soil removed, straight down to the removal's bottom: line 1 goes on from the foot to the wall where
+// the foot's height lies on it, or to its point nearest that height, not up to the wall's top and back
+// down. A wall rising outward from its foot is taken whole, also where the foot stands above its top:
+// line 0 reaches the wall at its foot, and line 1 straight to its top would pass above line 0.
+TEST(Kind3CorridorLine, AWallOfLine0JustBeyondTheSideLineIsJoinedAtTheEndsHeight) {
+  const struct {
+    const char* what;
+    std::vector<P> wall;   // line 0's points at 4.6757, outward
+    float foot;            // the height of line 5's outer end at 4.6023
+    std::vector<P> outer;  // line 1 beyond the foot
+  } cases[] = {
+      {"falling, the foot under its foot", {{4.6757f, 103.5548f, 70100}, {4.6757f, 102.6548f, 80100}}, 102.6499f,
+       {{4.6757f, 102.6548f, 80100}}},
+      {"falling, the foot's height on it", {{4.6757f, 103.5548f, 70100}, {4.6757f, 102.6548f, 80100}}, 103.1f,
+       {{4.6757f, 102.6548f, 80100}}},
+      {"rising from its foot", {{4.6757f, 102.6548f, 80100}, {4.6757f, 103.5548f, 80200}}, 102.6499f,
+       {{4.6757f, 102.6548f, 80100}, {4.6757f, 103.5548f, 80200}}},
+      {"rising from its foot, the foot above its top", {{4.6757f, 102.6548f, 80100}, {4.6757f, 102.8f, 80200}}, 102.9f,
+       {{4.6757f, 102.6548f, 80100}, {4.6757f, 102.8f, 80200}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Kind3Road road;
+    pSfLayerNamesNew(road.names, nullptr)->id = lSfLayerIdMake(3, 5);
+    std::vector<P> line0 = {{0, 103.8f}, {3.5f, 103.7125f, 10100}, {4.5f, 103.6725f, 10200}};
+    line0.insert(line0.end(), c.wall.begin(), c.wall.end());
+    road.cs.AddTheo(0, vnt_test::BothSides(line0));
+    road.cs.AddTheo(73, vnt_test::BothSides({{0, 103.05f}, {4.5f, 103.1225f, 10200}, {4.5552f, 103.1203f, 10201}}));
+    road.cs.AddTheo(5, vnt_test::BothSides({{0, G}, {4.5f, 103.6725f, 10200}, {4.5552f, 103.1203f, 10201},
+                                            {4.6023f, c.foot, 70100}}));
+    road.Build();
+    std::vector<P> line1 = {
+        {0, 103.05f}, {4.5f, 103.1225f, 10200}, {4.5552f, 103.1203f, 10201}, {4.6023f, c.foot, 70100}};
+    line1.insert(line1.end(), c.outer.begin(), c.outer.end());
+    ExpectRows(road.cs.Theo(1), vnt_test::BothSides(line1));
+  }
+}
+
 TEST(Kind3CorridorLine, InnerPointsOfTheSurfaceCloseAPavementGapAtTheCentre) {
   Kind3Road road;
   road.cs.AddTheo(0, {{-6, 9, -30100}, {-3, 10, -20100}, {-0.5f, 10.2f, -10100}, {0, 10.2f, 0},

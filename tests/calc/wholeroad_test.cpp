@@ -464,7 +464,12 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
 // - two rock benches whose points are coded alike, and an erosion protection whose points taken from
 //   the rock surface carry codes counted on from a bench point's: line 1 switches onto the protection
 //   only at the point of line 0 nearest the protection's point of the code, not at the first bench
-//   point of that code, from which it would cut across the next bench above line 0.
+//   point of that code, from which it would cut across the next bench above line 0;
+// - theoretical kind 3 in superstructure mode 1 over ground in layers, the soil removed down to the
+//   layers' bottom: line 0 ends just beyond the shoulder with the wall of the removal, straight down to
+//   its bottom, and the steep stone slope from the lowest layer's end reaches that bottom a few
+//   centimetres inside the wall; the simpler corridor line goes on from there to the wall's foot
+//   instead of up the wall to its top and back down.
 TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
   ExpectSoundSections({
       {"mode 1 with curbs", 5.0,
@@ -504,6 +509,14 @@ TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
        {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8, .surfaceEdges = false,
         .slopeTops = true, .rockCut = true, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0,
         .excavSlope = -0.2, .curbs = true}},
+      {"kind 3, mode 1, the stone slope's foot 7 cm inside the removal's wall at line 0's end", 475.0,
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 3.5, .groundStep = 5.0, .fillSlopes = true, .topsoil = 3,
+        .unsuitable = 2, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.5,
+        .theoKind = 3, .soilDepth = 0.9}},
+      {"the same, the foot 22 cm inside the wall", 485.0,
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 3.5, .groundStep = 5.0, .fillSlopes = true, .topsoil = 3,
+        .unsuitable = 2, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.5,
+        .theoKind = 3, .soilDepth = 0.9}},
   }, 1);
 }
 
