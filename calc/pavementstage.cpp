@@ -226,13 +226,14 @@ bool CloseUpperUpWall(SfSectionLine* upper, const SfSectionLine* line, int side,
   }
   // Only a layer passing the wall between the closure's foot and its top.
   if (end->height <= top + kLayerCrossTol || top < in->height - kLayerCrossTol) return false;
-  SfCode code = iSfSectPtGetCode(end);
   if (b) {
-    code = iSfSectPtGetCode(b);
-    // Whatever the layer over it has beyond the wall goes; a piece across the wall ends on it.
+    // Whatever the layer over it has beyond the wall goes; a piece across the wall ends on it with the
+    // code of its outer point.
+    const SfCode code = iSfSectPtGetCode(b);
     while (SfSectionPoint* beyond = pSfSectPtStepOut(a, side)) vSfSectLineDeletePt(upper, beyond);
     if (!atWall) pSfSectLineAddPtValuesAtSide(upper, side, end->offset, static_cast<float>(top), code);
   }
+  // The closure's top: the lower layer's end, with its code.
   pSfSectLineAddPtValuesAtSide(upper, side, end->offset, end->height, iSfSectPtGetCode(end));
   return true;
 }
