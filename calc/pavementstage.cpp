@@ -1,5 +1,6 @@
 #include "calc/pavementstage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc/gradedlayers.h"
@@ -177,7 +178,80 @@ bool RisesAboveInside(const SfSectionLine* line, const SfSectionLine* upper, con
   return false;
 }
 
+// The end of the line on the side: its first point on the left, its last on the right, when it lies on
+// that side of the centre.
+SfSectionPoint* EndOnSide(const SfSectionLine* line, int side) {
+  SfSectionPoint* end = side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
+  if (!end || !boSfSectPtIsDefined(end)) return nullptr;
+  return (side == 1 ? end->offset < 0.0f : end->offset > 0.0f) ? end : nullptr;
+}
+
+// Whether offset a lies outward of offset b on the side by more than the tolerance.
+bool OutwardOf(double a, double b, int side) {
+  return side == 1 ? a < b - kLayerCrossTol : a > b + kLayerCrossTol;
+}
+
+// Where the layer line's end on the side closes it straight up line 0's wall and the layer over it
+// passes that wall lower down (running on beyond it at its cross fall, or ending on the wall short of
+// the closure's top), the layer over it ends at the wall and closes up it to the same point of line 0.
+// The lower layer's closure stays (line 1 goes on from its end along line 0), and no longer reaches
+// above the layer over it. Returns whether the layer over it changed.
+bool CloseUpperUpWall(SfSectionLine* upper, const SfSectionLine* line, int side, const SfSectionLine* line0) {
+  const SfSectionPoint* end = EndOnSide(line, side);
+  if (!end || !line0) return false;
+  const SfSectionPoint* in = pSfSectPtStepIn(end, side);
+  if (!ClosedUpWall(end, in) || !pSfSectLineFindSegmentAt(line0, end->offset, end->height, kLayerCrossTol))
+    return false;
+  const double wall = end->offset;
+  // The layer over it at the wall: its innermost piece reaching the wall's offset, from a (at or inward
+  // of the wall) to b (beyond it, or null where the layer ends at the wall).
+  SfSectionPoint* b = nullptr;
+  SfSectionPoint* a = EndOnSide(upper, side);
+  while (a && OutwardOf(a->offset, wall, side)) {
+    b = a;
+    a = pSfSectPtStepIn(a, side);
+  }
+  if (!a || !boSfSectPtIsDefined(a) || (b && !boSfSectPtIsDefined(b))) return false;
+  const bool atWall = std::fabs(a->offset - wall) <= kLayerCrossTol;
+  if (!atWall && !b) return false;  // it ends short of the wall
+  // Its highest height at the wall: the points standing at the wall's offset, or the piece across it.
+  double top = kSfUndefinedD;
+  if (atWall) {
+    for (const SfSectionPoint* p = a; p && boSfSectPtIsDefined(p) && std::fabs(p->offset - wall) <= kLayerCrossTol;
+         p = pSfSectPtStepIn(p, side))
+      top = std::max(top, static_cast<double>(p->height));
+  } else {
+    const double t = (wall - a->offset) / (static_cast<double>(b->offset) - a->offset);
+    top = a->height + t * (static_cast<double>(b->height) - a->height);
+  }
+  // Only a layer passing the wall between the closure's foot and its top.
+  if (end->height <= top + kLayerCrossTol || top < in->height - kLayerCrossTol) return false;
+  if (b) {
+    // Whatever the layer over it has beyond the wall goes; a piece across the wall ends on it with the
+    // code of its outer point.
+    const SfCode code = iSfSectPtGetCode(b);
+    while (SfSectionPoint* beyond = pSfSectPtStepOut(a, side)) vSfSectLineDeletePt(upper, beyond);
+    if (!atWall) pSfSectLineAddPtValuesAtSide(upper, side, end->offset, static_cast<float>(top), code);
+  }
+  // The closure's top: the lower layer's end, with its code.
+  pSfSectLineAddPtValuesAtSide(upper, side, end->offset, end->height, iSfSectPtGetCode(end));
+  return true;
+}
+
 }  // namespace
+
+void vSfXsCloseLayersUpWalls(SfSection* section, int kind, const SfSectionLine* line0) {
+  if (!section || !line0) return;
+  // Bottom up, so that a layer closed up a wall closes the one over it in turn.
+  SfSectionLine* line = nullptr;
+  for (int slot = kSfPavementSlots - 1; slot >= 0; --slot) {
+    SfSectionLine* upper = pSfSectFindLineKindNumber(section, kind, kLayerNumbers[slot]);
+    if (!upper) continue;
+    if (line)
+      for (int side : {1, 2}) CloseUpperUpWall(upper, line, side, line0);
+    line = upper;
+  }
+}
 
 void vSfXsKeepLayersUnderUpper(SfSection* section, int kind, const SfSectionLine* line0) {
   if (!section) return;
@@ -231,6 +305,8 @@ void vSfXsKeepLayersUnderUpper(SfSection* section, int kind, const SfSectionLine
     }
     upper = line;
   }
+  // The layers as capped (a layer over the lowest one may only now pass under its closure's top).
+  vSfXsCloseLayersUpWalls(section, kind, line0);
 }
 
 void vSfXsBuildPavement(SfDb* db, SfSection* section, const GrPolygonSet* regions, int leftOption, int rightOption) {

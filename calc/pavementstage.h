@@ -44,4 +44,10 @@ void vSfXsClipUpperLayersToLowest(SfDb* db, SfSection* section, int lowest);
 // layer gives way: it is capped by that line, so that it wedges out to nothing there, and the layers
 // over it keep their thicknesses. A line nowhere above the one over it is left as it is, and so is one
 // above it only at an end lying on line 0 (closed up to the surface, from where line 1 follows line 0).
+// The lines as capped are then closed up line 0's walls (vSfXsCloseLayersUpWalls).
 void vSfXsKeepLayersUnderUpper(SfSection* section, int kind, const SfSectionLine* line0);
+// Where a layer line's end closes it straight up line 0's wall (its inward neighbour directly under it,
+// the end on line 0) and the bottom of the layer over it passes that wall between the closure's foot
+// and its top, the layer over it ends at the wall (whatever it has beyond goes) and closes up it to the
+// same point of line 0; taken from the lowest layer up, each side alike.
+void vSfXsCloseLayersUpWalls(SfSection* section, int kind, const SfSectionLine* line0);

@@ -254,6 +254,7 @@ TEST(PavementStage, ALayerRisingAboveTheLayerOverItGivesWay) {
   const struct {
     const char* what;
     std::vector<P> base, subBase, rows;
+    std::vector<P> baseRows = {};  // the base as it comes out; empty: as it went in
   } cases[] = {
       {"graded shallower than the base",
        {{0, 113.1778f, 0}, {3.75f, 112.9528f, C(1, 1, 2)}, {4.5f, 112.9078f, C(2, 1, 2)}, {4.85f, 112.8799f, C(3, 1, 2)}},
@@ -270,7 +271,9 @@ TEST(PavementStage, ALayerRisingAboveTheLayerOverItGivesWay) {
       {"closed at its end up line 0's wall",
        {{0, 10.35f, 0}, {4.5f, 10.215f, C(2, 1, 2)}, {4.7655f, 10.207f, C(2, 2, 2)}},
        {{0, 9.85f, 0}, {4.5f, 9.9225f, C(2, 1, 2)}, {4.5f, 10.3749f, C(8, 1, 2)}},
-       {{0, 9.85f, 0}, {4.5f, 9.9225f, C(2, 1, 2)}, {4.5f, 10.3749f, C(8, 1, 2)}}},
+       {{0, 9.85f, 0}, {4.5f, 9.9225f, C(2, 1, 2)}, {4.5f, 10.3749f, C(8, 1, 2)}},
+       // The base, passing the wall under the closure's top, ends at the wall and closes up it too.
+       {{0, 10.35f, 0}, {4.5f, 10.215f, C(2, 1, 2)}, {4.5f, 10.3749f, C(8, 1, 2)}}},
       {"meeting line 0's slope over the base closed down along it",
        {{0, 10.35f, 0}, {4.5f, 10.32f, C(2, 1, 2)}, {6.4f, 9.22f, C(8, 9, 2)}},
        {{0, 10.3f, 0}, {4.5f, 10.25f, C(2, 1, 2)}, {4.7093f, 10.2477f, C(8, 1, 2)}},
@@ -287,6 +290,81 @@ TEST(PavementStage, ALayerRisingAboveTheLayerOverItGivesWay) {
     cs.AddTheo(70, vnt_test::BothSides(c.subBase));
     vSfXsKeepLayersUnderUpper(cs.section, iSfLayerIdGetKind(cs.TheoId(0)), cs.Theo(0));
     ExpectRows(cs.Theo(70), vnt_test::BothSides(c.rows));
-    ExpectRows(cs.Theo(60), vnt_test::BothSides(c.base));
+    ExpectRows(cs.Theo(60), vnt_test::BothSides(c.baseRows.empty() ? c.base : c.baseRows));
+  }
+}
+
+// The lowest layer closed at its end straight up line 0's wall to line 0 keeps that closure (line 1 goes
+// on from its end along line 0); a layer over it passing the wall under the closure's top ends at the
+// wall and closes up it to the same point, so that the lowest layer nowhere rises above it, and a layer
+// so closed closes the one over it in turn. A layer passing the wall above the closure's top, or ending
+// short of the wall, is left as it is. Each case on both sides.
+TEST(PavementStage, ALayerOverAClosureUpLine0sWallClosesUpTheWallToo) {
+  const struct {
+    const char* what;
+    std::vector<P> line0, wearing, base, subBase;
+    std::vector<P> wearingRows, baseRows;
+  } cases[] = {
+      {"line 0 ending at the foot of a wall down from the pavement's edge, the base running on beyond it",
+       {{0, 101.32f, 0}, {3.5f, 101.2325f, C(1, 1, 2)}, {4.5f, 101.1925f, C(2, 1, 2)}, {4.5f, 100.9669f, C(8, 1, 2)}},
+       {{0, 101.27f, 0}, {3.5f, 101.1825f, C(1, 1, 2)}, {4.5f, 101.1425f, C(2, 1, 2)}},
+       {{0, 101.07f, 0}, {3.5f, 100.965f, C(1, 1, 2)}, {4.5f, 100.935f, C(2, 1, 2)}, {4.7655f, 100.927f, C(2, 2, 2)}},
+       {{0, 100.57f, 0}, {4.0823f, 100.4679f, C(1, 1, 2)}, {4.4365f, 100.645f, C(1, 2, 2)},
+        {4.5f, 100.6425f, C(2, 1, 2)}, {4.5f, 100.9669f, C(8, 1, 2)}},
+       {{0, 101.27f, 0}, {3.5f, 101.1825f, C(1, 1, 2)}, {4.5f, 101.1425f, C(2, 1, 2)}},
+       {{0, 101.07f, 0}, {3.5f, 100.965f, C(1, 1, 2)}, {4.5f, 100.935f, C(2, 1, 2)}, {4.5f, 100.9669f, C(8, 1, 2)}}},
+      {"a ditch beyond the pavement's edge ending at a wall up, the base running on beyond it at its fall",
+       {{0, 100.28f, 0}, {3.5f, 100.1925f, C(1, 1, 2)}, {4.5f, 100.1525f, C(2, 1, 2)}, {4.8474f, 99.9197f, C(7, 1, 2)},
+        {4.8474f, 100.1197f, C(8, 1, 2)}},
+       {{0, 100.23f, 0}, {3.5f, 100.1425f, C(1, 1, 2)}, {4.5f, 100.1025f, C(2, 1, 2)}, {4.5794f, 100.0993f, C(2, 2, 2)}},
+       {{0, 100.03f, 0}, {3.5f, 99.925f, C(1, 1, 2)}, {4.5f, 99.895f, C(2, 1, 2)}, {6, 99.85f, C(2, 2, 2)}},
+       {{0, 99.53f, 0}, {4.0823f, 99.4279f, C(1, 1, 2)}, {4.5f, 99.6025f, C(2, 1, 2)}, {4.8474f, 99.5886f, 0},
+        {4.8474f, 99.9197f, C(0, 1, 2)}},
+       {{0, 100.23f, 0}, {3.5f, 100.1425f, C(1, 1, 2)}, {4.5f, 100.1025f, C(2, 1, 2)}, {4.5794f, 100.0993f, C(2, 2, 2)}},
+       {{0, 100.03f, 0}, {3.5f, 99.925f, C(1, 1, 2)}, {4.5f, 99.895f, C(2, 1, 2)}, {4.8474f, 99.8846f, C(2, 2, 2)},
+        {4.8474f, 99.9197f, C(0, 1, 2)}}},
+      {"a curb, the base ending at its foot on the wearing course's closure under the lowest layer's",
+       {{0, 101.72f, 0}, {3.5f, 101.6325f, C(1, 1, 2)}, {4.5f, 101.5925f, C(2, 1, 2)}, {4.5f, 101.7425f, C(3, 1, 2)},
+        {4.5f, 101.7087f, C(8, 1, 2)}, {6.5236f, 100.2942f, C(8, 9, 2)}},
+       {{0, 101.67f, 0}, {3.5f, 101.5825f, C(1, 1, 2)}, {4.5f, 101.5425f, C(2, 1, 2)}, {4.5f, 101.5925f, C(3, 1, 2)}},
+       {{0, 101.47f, 0}, {3.5f, 101.3825f, C(1, 1, 2)}, {4.1903f, 101.5549f, C(1, 1, 2)}, {4.5f, 101.5425f, C(8, 1, 2)}},
+       {{0, 100.97f, 0}, {4.0823f, 100.8679f, C(1, 1, 2)}, {4.5f, 101.0425f, C(2, 1, 2)}, {4.5f, 101.1925f, C(3, 1, 2)},
+        {4.5f, 101.5925f, C(8, 1, 2)}},
+       {{0, 101.67f, 0}, {3.5f, 101.5825f, C(1, 1, 2)}, {4.5f, 101.5425f, C(2, 1, 2)}, {4.5f, 101.5925f, C(3, 1, 2)}},
+       {{0, 101.47f, 0}, {3.5f, 101.3825f, C(1, 1, 2)}, {4.1903f, 101.5549f, C(1, 1, 2)}, {4.5f, 101.5425f, C(8, 1, 2)},
+        {4.5f, 101.5925f, C(8, 1, 2)}}},
+      {"the wearing course and the base both passing the wall under the closure's top: both close up it",
+       {{0, 10.7f, 0}, {4.5f, 10.6f, C(2, 1, 2)}, {4.5f, 10.5f, C(8, 1, 2)}},
+       {{0, 10.5f, 0}, {4.5f, 10.4f, C(2, 1, 2)}, {5, 10.39f, C(2, 2, 2)}},
+       {{0, 10.3f, 0}, {4.5f, 10.2f, C(2, 1, 2)}, {5, 10.19f, C(2, 2, 2)}},
+       {{0, 10.0f, 0}, {4.5f, 10.0f, C(2, 1, 2)}, {4.5f, 10.5f, C(8, 1, 2)}},
+       {{0, 10.5f, 0}, {4.5f, 10.4f, C(2, 1, 2)}, {4.5f, 10.5f, C(8, 1, 2)}},
+       {{0, 10.3f, 0}, {4.5f, 10.2f, C(2, 1, 2)}, {4.5f, 10.5f, C(8, 1, 2)}}},
+      {"the base passing the wall above the closure's top: left as it is",
+       {{0, 10.7f, 0}, {4.5f, 10.6f, C(2, 1, 2)}, {4.5f, 10.3f, C(8, 1, 2)}},
+       {{0, 10.6f, 0}, {4.5f, 10.5f, C(2, 1, 2)}},
+       {{0, 10.5f, 0}, {4.5f, 10.4f, C(2, 1, 2)}, {5, 10.38f, C(2, 2, 2)}},
+       {{0, 10.0f, 0}, {4.5f, 10.0f, C(2, 1, 2)}, {4.5f, 10.3f, C(8, 1, 2)}},
+       {{0, 10.6f, 0}, {4.5f, 10.5f, C(2, 1, 2)}},
+       {{0, 10.5f, 0}, {4.5f, 10.4f, C(2, 1, 2)}, {5, 10.38f, C(2, 2, 2)}}},
+      {"the base ending short of the wall: left as it is",
+       {{0, 10.7f, 0}, {4.5f, 10.6f, C(2, 1, 2)}, {4.5f, 10.5f, C(8, 1, 2)}},
+       {{0, 10.6f, 0}, {4.5f, 10.55f, C(2, 1, 2)}},
+       {{0, 10.3f, 0}, {4.2f, 10.2f, C(2, 1, 2)}},
+       {{0, 10.0f, 0}, {4.5f, 10.0f, C(2, 1, 2)}, {4.5f, 10.5f, C(8, 1, 2)}},
+       {{0, 10.6f, 0}, {4.5f, 10.55f, C(2, 1, 2)}},
+       {{0, 10.3f, 0}, {4.2f, 10.2f, C(2, 1, 2)}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CalcSection cs;
+    cs.AddTheo(0, vnt_test::BothSides(c.line0));
+    cs.AddTheo(50, vnt_test::BothSides(c.wearing));
+    cs.AddTheo(60, vnt_test::BothSides(c.base));
+    cs.AddTheo(70, vnt_test::BothSides(c.subBase));
+    vSfXsKeepLayersUnderUpper(cs.section, iSfLayerIdGetKind(cs.TheoId(0)), cs.Theo(0));
+    ExpectRows(cs.Theo(70), vnt_test::BothSides(c.subBase));
+    ExpectRows(cs.Theo(60), vnt_test::BothSides(c.baseRows));
+    ExpectRows(cs.Theo(50), vnt_test::BothSides(c.wearingRows));
   }
 }

@@ -735,3 +735,27 @@ TEST(WholeRoad, Mode1LayersEndOnLine0WhereTheDitchIsDeepened) {
   };
   ExpectSoundSections(sections, 60);
 }
+
+// Sections of mirror-symmetric roads drawn at random where the lowest layer (line 70), closed at its end
+// straight up line 0's wall to line 0 (a removal's wall at the pavement's edge or beyond its ditch, or a
+// curb), rose above the base (line 60), which passed the wall lower down and ran on beyond it at its
+// cross fall: the base now ends at the wall and closes up it to the same point of line 0, on the left
+// and on the right alike.
+TEST(WholeRoad, TheLowestLayerClosedUpAWallStaysUnderTheBase) {
+  ExpectSoundSections({
+      {"a removal's wall at the pavement's edge beside a curb", 345.0,
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 3.5, .groundStep = 0.4, .bump = 0.1, .erosion = false,
+        .fillSlopes = true, .topsoil = 2, .unsuitable = 3, .curbs = true, .relief = 0.5}},
+      {"a removal's wall at the pavement's edge, ground in layers", 165.0,
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8, .fillSlopes = true,
+        .topsoil = 3, .unsuitable = 3, .soilDepth = 1.3, .relief = 0.5, .blastDepth = 1.4}},
+      {"a removal's wall beyond a shallow ditch, no surface edges", 35.0,
+       {.symmetric = true, .groundLift = -3.0, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.8, .surfaceEdges = false,
+        .fillSlopes = true, .topsoil = 2, .unsuitable = 2, .soilDepth = 0.2, .rockUnderSoil = 2.0, .rockWave = 0.3,
+        .relief = 1.0, .blastDepth = 1.4}},
+      {"a curb over a fill slope in a rock cut, kind 3", 1215.0,
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.1, .fillSlopes = true,
+        .rockCut = true, .topsoil = 2, .unsuitable = 3, .theoKind = 3, .curbs = true, .soilDepth = 0.75,
+        .rockUnderSoil = 0.5, .rockWave = 1.0, .relief = 1.5, .blastDepth = 2.0}},
+  }, 70);
+}
