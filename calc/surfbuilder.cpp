@@ -61,6 +61,17 @@ GeoPoint2d Outward(const GeoPoint2d& p, int side, double dist, double slope) {
   return GeoPoint2d{p.x + (side == 1 ? -dist : dist), p.y + dist * slope};
 }
 
+// Whether a crossing of a slope drawn from start with the polygon is the start's own: the start lies
+// on the outline and so does the stretch from it to the crossing (its middle within kOnOutline). A
+// slope drawn from a point on the outline leaves the polygon there, but single precision puts the start
+// a hair inside or outside it, and where the slope runs nearly along the edge the crossing the host
+// reports lies millimetres beyond the start: a height rounded by 6e-5 at 1000 moves it 2 mm along a
+// slope 0.03 steeper than the edge. Such a crossing tells nothing the start did not.
+bool StartsOwnCrossing(const GrPolygon* polygon, const GeoPoint2d& start, const GeoPoint2d& x) {
+  const GeoPoint2d middle{(start.x + x.x) / 2.0, (start.y + x.y) / 2.0};
+  return boSfXsBuildOnOutline(polygon, start, kOnOutline) && boSfXsBuildOnOutline(polygon, middle, kOnOutline);
+}
+
 // Points laid out for a test only; deleted again whatever way the test is left.
 class TempPoints {
  public:
@@ -125,6 +136,16 @@ class SideBuilder {
   bool RockIsGroundAt(const SfSectionPoint* p) const { return boSfXsBuildRockIsGroundAt(regions_, p) != 0; }
   bool InPolygon(const GrPolygon* polygon, const SfSectionPoint* p) const {
     return boSfXsBuildSectPtInPolygon(polygon, p);
+  }
+  // A face drawn from the rock point last_ to n: n moves to the face's farthest crossing with the
+  // rock's outline, one at last_ itself or its own (StartsOwnCrossing) left out. Whether it moved.
+  bool MoveFaceToRock(SfSectionPoint* n) const {
+    GeoPoint2d x;
+    if (!boSfXsBuildPolygonCrossInner(rock_, n, side_, last_, 1, 1, &x) ||
+        StartsOwnCrossing(rock_, SfSectPtXY(last_), x))
+      return false;
+    vSfSectPtSetXY(n, &x);
+    return true;
   }
   bool InwardInside(const GrPolygon* polygon, const SfSectionPoint* p) const {
     return boSfXsBuildSectPtInPolygonSide(polygon, p, side_, kInsideStep, 0.0);
@@ -327,8 +348,7 @@ SideBuilder::Step SideBuilder::AfterDitch(const SfSurface* s, double w, double s
 
   SfSectionPoint* n = pSfSectLineExtendSide(line_, side_, w, sl, s->number);
   if (!n) return Step::End;
-  if (cat == 6 && CategoryOf(pSfSectPtStepIn(n, side_)) == 5 &&
-      boSfXsBuildPtMoveToPolygon(rock_, n, side_, last_, 1, 1)) {
+  if (cat == 6 && CategoryOf(pSfSectPtStepIn(n, side_)) == 5 && MoveFaceToRock(n)) {
     if (Building(kBuildFollowRock) && boSfXsBuildFollowRock(line_, n, side_, regions_)) {
       if (const SfSectionPoint* in = pSfSectPtStepIn(n, side_))
         vSfSectPtSetCode(n, iSfSectPtGetCode(in) + (side_ == 1 ? -1 : 1));
@@ -382,7 +402,8 @@ SideBuilder::Step SideBuilder::CutToSoilOrRock(const SfSurface* s, double dist, 
     far.y += (to.y - from.y) / len * kSearchLength;
   }
   GeoPoint2d atRock{}, atSoil{};
-  bool rock = CategoryOf(a) == 5 && boSfXsBuildPolygonCrossLine(rock_, &from, &far, &atRock, 1, 1);
+  bool rock = CategoryOf(a) == 5 && boSfXsBuildPolygonCrossLine(rock_, &from, &far, &atRock, 1, 1) &&
+              !StartsOwnCrossing(rock_, from, atRock);
   const GrPolygon* soil = topsoil_ && !unsuitable_ ? pSfXsBuildFindRegionPolygon(regions_, kSfRegionUnion96)
                                                    : pSfXsBuildFindRegionPolygon(regions_, kSfRegionSoil);
   bool soilHit = boSfXsBuildPolygonCrossLine(soil, &from, &far, &atSoil, 0, 1);

@@ -287,7 +287,10 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
   }
   // Sections of mirror-symmetric roads drawn at random where the erosion protection and the soil-cut
   // plaster (lines 14 and 9, and line 1 along them) turned on how single precision rounds heights in
-  // the hundreds to 1500; each road is built with two sections, the second at the chainage.
+  // the hundreds to 1500, or where a cut face drawn from the rock's surface at a slope a little
+  // steeper than the rock's once met the rock again millimetres out, by that rounding, and ended there
+  // instead of running on to the ground; each road is built with two sections, the second at the
+  // chainage.
   const struct {
     const char* what;
     double chainage;
@@ -312,6 +315,14 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
       {"the same beside a curb on a bumpy ground", 465.0, 1373.0,
        {.symmetric = true, .groundLift = -1.0, .groundStep = 1.0, .bump = 0.8, .erosion = false, .fillSlopes = true,
         .topsoil = 3, .curbs = true}},
+      {"a cut face from the rock's surface, a little steeper than the rock", 385.0, 624.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8, .korvaGradings = false,
+        .fillSlopes = true, .rockCut = true, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0,
+        .excavSlope = 1.5, .rockSlopeTop = true}},
+      {"the same where topsoil and unsuitable soil are removed", 55.0, 1030.0,
+       {.symmetric = true, .groundLift = 5.0, .rockDepth = 1.5, .groundStep = 0.5, .rockCut = true, .topsoil = 3,
+        .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = 1.5,
+        .soilDepth = 1.4, .rockUnderSoil = 0.2, .rockWave = 0.6, .relief = 1.0, .blastDepth = 1.4}},
   };
   for (const auto& at : sections) {
     SCOPED_TRACE(fmt::format("{}, heights {:+}", at.what, at.shift));
