@@ -363,8 +363,12 @@ SideBuilder::Step SideBuilder::AfterDitch(const SfSurface* s, double w, double s
   if (cat == 4) iSfXsBuildMinDitchDepth(db_, regions_, group_, s, section_, line_, n, side_, sl, first_);
   last_ = n;
 
-  // Where the new point lies: on the rock, at the removal or on the ground.
-  const bool inGround = !ground_ || InPolygon(ground_, n);
+  // Where the new point lies: on the rock, at the removal or on the ground. A face's end on the
+  // ground's outline (where the face, or the rock it followed, met the ground) has reached the ground:
+  // it lies in the ground or not as single precision rounds it, and the side must not go on from it
+  // or end there by that rounding.
+  const bool onGround = cat == 6 && !entry_ && ground_ && boSfXsBuildOnOutline(ground_, SfSectPtXY(n), kOnOutline);
+  const bool inGround = !ground_ || (!onGround && InPolygon(ground_, n));
   const bool inRemoval = !entry_ || InPolygon(union97_, n);
   if (cat == 5 && !InPolygon(rock_, n) && boSfXsBuildPtMoveToPolygon(rock_, n, side_, nullptr, 0, 1))
     skipCat5_ = true;
@@ -381,7 +385,9 @@ SideBuilder::Step SideBuilder::AfterDitch(const SfSurface* s, double w, double s
       }
       skipCat5_ = true;
     }
-    if (ground_ && !InPolygon(ground_, n) && boSfXsBuildPtMoveToRegion99(regions_, n, side_, 1)) return Step::End;
+    if (ground_ && (onGround || !InPolygon(ground_, n)) &&
+        (boSfXsBuildPtMoveToRegion99(regions_, n, side_, 1) || onGround))
+      return Step::End;
   }
   if (cat == 4) ditchInRock_ = boSfXsBuildPtInRegionDy(regions_, n, kSfRegionRock, kRockDy);
   return Step::Next;

@@ -289,8 +289,9 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
   // plaster (lines 14 and 9, and line 1 along them) turned on how single precision rounds heights in
   // the hundreds to 1500, or where a cut face drawn from the rock's surface at a slope a little
   // steeper than the rock's once met the rock again millimetres out, by that rounding, and ended there
-  // instead of running on to the ground; each road is built with two sections, the second at the
-  // chainage.
+  // instead of running on to the ground, or where a face that followed the rock up to the ground went
+  // on from the ground's surface or ended there as that rounding put its end in the ground or not;
+  // each road is built with two sections, the second at the chainage.
   const struct {
     const char* what;
     double chainage;
@@ -323,6 +324,12 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
        {.symmetric = true, .groundLift = 5.0, .rockDepth = 1.5, .groundStep = 0.5, .rockCut = true, .topsoil = 3,
         .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = 1.5,
         .soilDepth = 1.4, .rockUnderSoil = 0.2, .rockWave = 0.6, .relief = 1.0, .blastDepth = 1.4}},
+      {"a cut face following the rock up to the ground beyond a bump's crest", 445.0, 206.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 3.5, .groundStep = 0.4, .slopeTops = true, .rockCut = true,
+        .curbs = true, .rockUnderSoil = 0.5, .relief = 1.0, .blastDepth = 2.0, .minDitch = 1.0}},
+      {"the same at a rock slope top where the ground falls beyond", 85.0, 736.0,
+       {.symmetric = true, .groundStep = 0.4, .slopeTops = true, .rockCut = true, .rockUnderSoil = 0.05,
+        .rockWave = 0.6, .relief = 1.5, .rockSlopeTop = true, .blastDepth = 2.0}},
   };
   for (const auto& at : sections) {
     SCOPED_TRACE(fmt::format("{}, heights {:+}", at.what, at.shift));
