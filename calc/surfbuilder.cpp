@@ -33,6 +33,9 @@ constexpr double kInsideStep = 0.001;       // how far a point is moved inward t
 constexpr double kDitchTestStep = 0.0001;   // the ditch test point lies this far inward of the ditch bottom
 constexpr double kLowerBy = 0.0001;         // a ditch point must be this much lower to replace another
 constexpr double kRockDy = 0.0001;          // a ditch bottom raised by this is tested for rock
+// The ditch test point is lowered by this: a ditch bottom on the ground's surface lies in the ground,
+// whichever way single precision rounds the bottom and the ground at any height.
+constexpr double kDitchTestDrop = 0.0005;
 constexpr double kSearchLength = 0.0002;    // lengthening of a slope when it is crossed with soil and rock
 constexpr double kOnOutline = 0.0005;       // a slope's end this near a polygon's outline lies on it
 constexpr double kPavementRun = 100.0;      // length of the pavement bottom line and the profile's extension
@@ -498,6 +501,7 @@ int iSfXsBuildOuterCat4Stop(const SfDb* db, const SfSurfGroup* group, const SfSu
   if (!lowest) lowest = point;
   GeoPoint2d q = SfSectPtXY(lowest);
   q.x += side == 1 ? kDitchTestStep : -kDitchTestStep;
+  q.y -= kDitchTestDrop;
   auto in = [&](int number) { return boSfXsBuildInPolygon(pSfXsBuildFindRegionPolygon(regions, number), q); };
   return in(kSfRegionRock) || in(kSfRegionSoil) || (!unsuitable && in(kSfRegionUnsuitable)) ||
                  (!topsoil && (in(kSfRegionTopsoil) || in(kSfRegionBlock16)))

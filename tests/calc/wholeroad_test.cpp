@@ -290,8 +290,9 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
   // the hundreds to 1500, or where a cut face drawn from the rock's surface at a slope a little
   // steeper than the rock's once met the rock again millimetres out, by that rounding, and ended there
   // instead of running on to the ground, or where a face that followed the rock up to the ground went
-  // on from the ground's surface or ended there as that rounding put its end in the ground or not;
-  // each road is built with two sections, the second at the chainage.
+  // on from the ground's surface or ended there as that rounding put its end in the ground or not, or
+  // where a ditch whose bottom lies on the ground was taken or not by that rounding; each road is built
+  // with two sections, the second at the chainage.
   const struct {
     const char* what;
     double chainage;
@@ -330,6 +331,10 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
       {"the same at a rock slope top where the ground falls beyond", 85.0, 736.0,
        {.symmetric = true, .groundStep = 0.4, .slopeTops = true, .rockCut = true, .rockUnderSoil = 0.05,
         .rockWave = 0.6, .relief = 1.5, .rockSlopeTop = true, .blastDepth = 2.0}},
+      {"a ditch whose bottom lies on the ground, in a trough of a bumpy ground", 1215.0, 1134.0,
+       {.symmetric = true, .rockDepth = 1.5, .groundStep = 0.5, .bump = 0.8, .korvaGradings = false,
+        .slopeTops = true, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.5,
+        .theoKind = 3, .curbs = true, .blastDepth = 1.4}},
   };
   for (const auto& at : sections) {
     SCOPED_TRACE(fmt::format("{}, heights {:+}", at.what, at.shift));
