@@ -291,8 +291,9 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
   // steeper than the rock's once met the rock again millimetres out, by that rounding, and ended there
   // instead of running on to the ground, or where a face that followed the rock up to the ground went
   // on from the ground's surface or ended there as that rounding put its end in the ground or not, or
-  // where a ditch whose bottom lies on the ground was taken or not by that rounding; each road is built
-  // with two sections, the second at the chainage.
+  // where a ditch whose bottom lies on the ground was taken or not by that rounding, or where a cut
+  // removal that reached the unsuitable soil's top, the ground's top too, climbed a step of no height
+  // to it or not; each road is built with two sections, the second at the chainage.
   const struct {
     const char* what;
     double chainage;
@@ -335,6 +336,10 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
        {.symmetric = true, .rockDepth = 1.5, .groundStep = 0.5, .bump = 0.8, .korvaGradings = false,
         .slopeTops = true, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.5,
         .theoKind = 3, .curbs = true, .blastDepth = 1.4}},
+      {"a cut removal where the unsuitable soil's top and the topsoil's top are one", 25.0, 604.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 3.5, .groundStep = 0.5, .erosion = false,
+        .slopeTops = true, .rockCut = true, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.05, .rockUnderSoil = 2.0,
+        .rockWave = 0.6, .rockSlopeTop = true, .blastDepth = 2.0, .minDitch = 1.0}},
   };
   for (const auto& at : sections) {
     SCOPED_TRACE(fmt::format("{}, heights {:+}", at.what, at.shift));
