@@ -293,7 +293,9 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
   // on from the ground's surface or ended there as that rounding put its end in the ground or not, or
   // where a ditch whose bottom lies on the ground was taken or not by that rounding, or where a cut
   // removal that reached the unsuitable soil's top, the ground's top too, climbed a step of no height
-  // to it or not; each road is built with two sections, the second at the chainage.
+  // to it or not, or where an erosion protection whose face is a millimetre long was drawn inward along
+  // that face's rounded direction to its join with line 0; each road is built with two sections, the
+  // second at the chainage.
   const struct {
     const char* what;
     double chainage;
@@ -340,6 +342,10 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
        {.symmetric = true, .groundLift = 1.5, .rockDepth = 3.5, .groundStep = 0.5, .erosion = false,
         .slopeTops = true, .rockCut = true, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.05, .rockUnderSoil = 2.0,
         .rockWave = 0.6, .rockSlopeTop = true, .blastDepth = 2.0, .minDitch = 1.0}},
+      {"a protection whose face is a millimetre long, joined to the ditch", 615.0, 1489.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 3.5, .groundStep = 5.0, .surfaceEdges = false,
+        .fillSlopes = true, .topsoil = 1, .unsuitable = 2, .superstructure = 1, .stoneSlope = 1.5,
+        .stoneIntermedSlope = 1.5, .excavSlope = -0.5, .curbs = true, .soilDepth = 0.65, .minDitch = 1.0}},
   };
   for (const auto& at : sections) {
     SCOPED_TRACE(fmt::format("{}, heights {:+}", at.what, at.shift));
