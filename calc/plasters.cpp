@@ -497,8 +497,15 @@ void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint*
   // as a rock cut under a soil slope), the covering already meets line 0 at a: it is joined to a
   // alone. Through the crossing it would run from a back down that face and out again, a fold, and
   // over a rock face it would leave its next point inside the rock below a's rock slope top.
+  // Its direction is taken as line 0's is: a covering face only millimetres long (its top and bottom
+  // heights a hair apart) turns by a tenth as single precision rounds its ends, so the direction is
+  // taken from the first point outward of outer at least kDirectionBase from inner.
+  GeoPoint2d pOut = pOuter;
+  for (const SfSectionPoint* q = pSfSectPtStepOut(outer, side);
+       Defined(q) && dGeoDistance(&pInner, &pOut) < kDirectionBase; q = pSfSectPtStepOut(q, side))
+    pOut = SfSectPtXY(q);
   GeoPoint2d farIn = pInner;
-  vGeoPoint2dMovePolar(&farIn, kJoinRay, dGeoBearing(&pOuter, &pInner));
+  vGeoPoint2dMovePolar(&farIn, kJoinRay, dGeoBearing(&pOut, &pInner));
   if (crossesFace(farIn) && dGeoDistance(&pb, &x) >= dGeoDistance(&pb, &pa) - kCoincidentTol) {
     if (SfSectionPoint* added = InsertInward(line, inner, side, x, StepCode(inner, side, -1)))
       InsertCopyInward(line, added, side, a);

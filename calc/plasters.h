@@ -50,7 +50,8 @@ int boSfXsBuildOffsetSegment(SfSectionPoint* a, SfSectionPoint* b, double distan
 // meeting the segment b-a itself, more than 0.0005 short of a, is joined to a alone: through that
 // crossing it would run back down line 0 and out again. When b lies nearer a than 0.1,
 // the direction is taken from the first point inward of b that does not: single precision turns a
-// shorter piece by too much at heights above 1000.
+// shorter piece by too much at heights above 1000. So is the covering's own, drawn inward: from the
+// first point outward of outer at least 0.1 from inner.
 void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint* outer, SfSectionPoint* inner,
                             const SfSectionPoint* a, const SfSectionPoint* b, bool allowCross);
 // Whether an erosion-protection package applies at the section's chainage on the side.

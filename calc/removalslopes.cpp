@@ -471,7 +471,12 @@ int iSfXsBuildCutRemoval(const void* /*ignored*/, const SfTopsoilRemoval* topsoi
     vSfXsBuildRockUnderSlope(nullptr, set, nullptr, line, side);
     return true;
   };
+  // A side that ends on the polygon's outline (the top of the unsuitable soil just reached where the
+  // ground's top is the same line) has no step to climb there: single precision would put the end a
+  // hair under the outline or over it, and the step's point on the end or nowhere.
   auto step = [&](const GrPolygon* polygon, SfCode code) {
+    const SfSectionPoint* end = side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
+    if (Defined(end) && boSfXsBuildOnOutline(polygon, SfSectPtXY(end), kAtSideEnd)) return false;
     bool moved = false;
     SfSectionPoint* p = NearVertical(line, side, true, code, polygon, &moved);
     return stays(p, moved);

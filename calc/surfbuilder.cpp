@@ -33,6 +33,9 @@ constexpr double kInsideStep = 0.001;       // how far a point is moved inward t
 constexpr double kDitchTestStep = 0.0001;   // the ditch test point lies this far inward of the ditch bottom
 constexpr double kLowerBy = 0.0001;         // a ditch point must be this much lower to replace another
 constexpr double kRockDy = 0.0001;          // a ditch bottom raised by this is tested for rock
+// The ditch test point is lowered by this: a ditch bottom on the ground's surface lies in the ground,
+// whichever way single precision rounds the bottom and the ground at any height.
+constexpr double kDitchTestDrop = 0.0005;
 constexpr double kSearchLength = 0.0002;    // lengthening of a slope when it is crossed with soil and rock
 constexpr double kOnOutline = 0.0005;       // a slope's end this near a polygon's outline lies on it
 constexpr double kPavementRun = 100.0;      // length of the pavement bottom line and the profile's extension
@@ -59,6 +62,17 @@ double SlopeBetween(const GeoPoint2d& a, const GeoPoint2d& b) {
 // The point moved by dist outward on the side along slope.
 GeoPoint2d Outward(const GeoPoint2d& p, int side, double dist, double slope) {
   return GeoPoint2d{p.x + (side == 1 ? -dist : dist), p.y + dist * slope};
+}
+
+// Whether a crossing of a slope drawn from start with the polygon is the start's own: the start lies
+// on the outline and so does the stretch from it to the crossing (its middle within kOnOutline). A
+// slope drawn from a point on the outline leaves the polygon there, but single precision puts the start
+// a hair inside or outside it, and where the slope runs nearly along the edge the crossing the host
+// reports lies millimetres beyond the start: a height rounded by 6e-5 at 1000 moves it 2 mm along a
+// slope 0.03 steeper than the edge. Such a crossing tells nothing the start did not.
+bool StartsOwnCrossing(const GrPolygon* polygon, const GeoPoint2d& start, const GeoPoint2d& x) {
+  const GeoPoint2d middle{(start.x + x.x) / 2.0, (start.y + x.y) / 2.0};
+  return boSfXsBuildOnOutline(polygon, start, kOnOutline) && boSfXsBuildOnOutline(polygon, middle, kOnOutline);
 }
 
 // Points laid out for a test only; deleted again whatever way the test is left.
@@ -125,6 +139,16 @@ class SideBuilder {
   bool RockIsGroundAt(const SfSectionPoint* p) const { return boSfXsBuildRockIsGroundAt(regions_, p) != 0; }
   bool InPolygon(const GrPolygon* polygon, const SfSectionPoint* p) const {
     return boSfXsBuildSectPtInPolygon(polygon, p);
+  }
+  // A face drawn from the rock point last_ to n: n moves to the face's farthest crossing with the
+  // rock's outline, one at last_ itself or its own (StartsOwnCrossing) left out. Whether it moved.
+  bool MoveFaceToRock(SfSectionPoint* n) const {
+    GeoPoint2d x;
+    if (!boSfXsBuildPolygonCrossInner(rock_, n, side_, last_, 1, 1, &x) ||
+        StartsOwnCrossing(rock_, SfSectPtXY(last_), x))
+      return false;
+    vSfSectPtSetXY(n, &x);
+    return true;
   }
   bool InwardInside(const GrPolygon* polygon, const SfSectionPoint* p) const {
     return boSfXsBuildSectPtInPolygonSide(polygon, p, side_, kInsideStep, 0.0);
@@ -327,8 +351,7 @@ SideBuilder::Step SideBuilder::AfterDitch(const SfSurface* s, double w, double s
 
   SfSectionPoint* n = pSfSectLineExtendSide(line_, side_, w, sl, s->number);
   if (!n) return Step::End;
-  if (cat == 6 && CategoryOf(pSfSectPtStepIn(n, side_)) == 5 &&
-      boSfXsBuildPtMoveToPolygon(rock_, n, side_, last_, 1, 1)) {
+  if (cat == 6 && CategoryOf(pSfSectPtStepIn(n, side_)) == 5 && MoveFaceToRock(n)) {
     if (Building(kBuildFollowRock) && boSfXsBuildFollowRock(line_, n, side_, regions_)) {
       if (const SfSectionPoint* in = pSfSectPtStepIn(n, side_))
         vSfSectPtSetCode(n, iSfSectPtGetCode(in) + (side_ == 1 ? -1 : 1));
@@ -343,8 +366,12 @@ SideBuilder::Step SideBuilder::AfterDitch(const SfSurface* s, double w, double s
   if (cat == 4) iSfXsBuildMinDitchDepth(db_, regions_, group_, s, section_, line_, n, side_, sl, first_);
   last_ = n;
 
-  // Where the new point lies: on the rock, at the removal or on the ground.
-  const bool inGround = !ground_ || InPolygon(ground_, n);
+  // Where the new point lies: on the rock, at the removal or on the ground. A face's end on the
+  // ground's outline (where the face, or the rock it followed, met the ground) has reached the ground:
+  // it lies in the ground or not as single precision rounds it, and the side must not go on from it
+  // or end there by that rounding.
+  const bool onGround = cat == 6 && !entry_ && ground_ && boSfXsBuildOnOutline(ground_, SfSectPtXY(n), kOnOutline);
+  const bool inGround = !ground_ || (!onGround && InPolygon(ground_, n));
   const bool inRemoval = !entry_ || InPolygon(union97_, n);
   if (cat == 5 && !InPolygon(rock_, n) && boSfXsBuildPtMoveToPolygon(rock_, n, side_, nullptr, 0, 1))
     skipCat5_ = true;
@@ -361,7 +388,9 @@ SideBuilder::Step SideBuilder::AfterDitch(const SfSurface* s, double w, double s
       }
       skipCat5_ = true;
     }
-    if (ground_ && !InPolygon(ground_, n) && boSfXsBuildPtMoveToRegion99(regions_, n, side_, 1)) return Step::End;
+    if (ground_ && (onGround || !InPolygon(ground_, n)) &&
+        (boSfXsBuildPtMoveToRegion99(regions_, n, side_, 1) || onGround))
+      return Step::End;
   }
   if (cat == 4) ditchInRock_ = boSfXsBuildPtInRegionDy(regions_, n, kSfRegionRock, kRockDy);
   return Step::Next;
@@ -382,7 +411,8 @@ SideBuilder::Step SideBuilder::CutToSoilOrRock(const SfSurface* s, double dist, 
     far.y += (to.y - from.y) / len * kSearchLength;
   }
   GeoPoint2d atRock{}, atSoil{};
-  bool rock = CategoryOf(a) == 5 && boSfXsBuildPolygonCrossLine(rock_, &from, &far, &atRock, 1, 1);
+  bool rock = CategoryOf(a) == 5 && boSfXsBuildPolygonCrossLine(rock_, &from, &far, &atRock, 1, 1) &&
+              !StartsOwnCrossing(rock_, from, atRock);
   const GrPolygon* soil = topsoil_ && !unsuitable_ ? pSfXsBuildFindRegionPolygon(regions_, kSfRegionUnion96)
                                                    : pSfXsBuildFindRegionPolygon(regions_, kSfRegionSoil);
   bool soilHit = boSfXsBuildPolygonCrossLine(soil, &from, &far, &atSoil, 0, 1);
@@ -471,6 +501,7 @@ int iSfXsBuildOuterCat4Stop(const SfDb* db, const SfSurfGroup* group, const SfSu
   if (!lowest) lowest = point;
   GeoPoint2d q = SfSectPtXY(lowest);
   q.x += side == 1 ? kDitchTestStep : -kDitchTestStep;
+  q.y -= kDitchTestDrop;
   auto in = [&](int number) { return boSfXsBuildInPolygon(pSfXsBuildFindRegionPolygon(regions, number), q); };
   return in(kSfRegionRock) || in(kSfRegionSoil) || (!unsuitable && in(kSfRegionUnsuitable)) ||
                  (!topsoil && (in(kSfRegionTopsoil) || in(kSfRegionBlock16)))

@@ -287,7 +287,15 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
   }
   // Sections of mirror-symmetric roads drawn at random where the erosion protection and the soil-cut
   // plaster (lines 14 and 9, and line 1 along them) turned on how single precision rounds heights in
-  // the hundreds to 1500; each road is built with two sections, the second at the chainage.
+  // the hundreds to 1500, or where a cut face drawn from the rock's surface at a slope a little
+  // steeper than the rock's once met the rock again millimetres out, by that rounding, and ended there
+  // instead of running on to the ground, or where a face that followed the rock up to the ground went
+  // on from the ground's surface or ended there as that rounding put its end in the ground or not, or
+  // where a ditch whose bottom lies on the ground was taken or not by that rounding, or where a cut
+  // removal that reached the unsuitable soil's top, the ground's top too, climbed a step of no height
+  // to it or not, or where an erosion protection whose face is a millimetre long was drawn inward along
+  // that face's rounded direction to its join with line 0; each road is built with two sections, the
+  // second at the chainage.
   const struct {
     const char* what;
     double chainage;
@@ -312,6 +320,32 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
       {"the same beside a curb on a bumpy ground", 465.0, 1373.0,
        {.symmetric = true, .groundLift = -1.0, .groundStep = 1.0, .bump = 0.8, .erosion = false, .fillSlopes = true,
         .topsoil = 3, .curbs = true}},
+      {"a cut face from the rock's surface, a little steeper than the rock", 385.0, 624.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8, .korvaGradings = false,
+        .fillSlopes = true, .rockCut = true, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0,
+        .excavSlope = 1.5, .rockSlopeTop = true}},
+      {"the same where topsoil and unsuitable soil are removed", 55.0, 1030.0,
+       {.symmetric = true, .groundLift = 5.0, .rockDepth = 1.5, .groundStep = 0.5, .rockCut = true, .topsoil = 3,
+        .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = 1.5,
+        .soilDepth = 1.4, .rockUnderSoil = 0.2, .rockWave = 0.6, .relief = 1.0, .blastDepth = 1.4}},
+      {"a cut face following the rock up to the ground beyond a bump's crest", 445.0, 206.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 3.5, .groundStep = 0.4, .slopeTops = true, .rockCut = true,
+        .curbs = true, .rockUnderSoil = 0.5, .relief = 1.0, .blastDepth = 2.0, .minDitch = 1.0}},
+      {"the same at a rock slope top where the ground falls beyond", 85.0, 736.0,
+       {.symmetric = true, .groundStep = 0.4, .slopeTops = true, .rockCut = true, .rockUnderSoil = 0.05,
+        .rockWave = 0.6, .relief = 1.5, .rockSlopeTop = true, .blastDepth = 2.0}},
+      {"a ditch whose bottom lies on the ground, in a trough of a bumpy ground", 1215.0, 1134.0,
+       {.symmetric = true, .rockDepth = 1.5, .groundStep = 0.5, .bump = 0.8, .korvaGradings = false,
+        .slopeTops = true, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.5,
+        .theoKind = 3, .curbs = true, .blastDepth = 1.4}},
+      {"a cut removal where the unsuitable soil's top and the topsoil's top are one", 25.0, 604.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 3.5, .groundStep = 0.5, .erosion = false,
+        .slopeTops = true, .rockCut = true, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.05, .rockUnderSoil = 2.0,
+        .rockWave = 0.6, .rockSlopeTop = true, .blastDepth = 2.0, .minDitch = 1.0}},
+      {"a protection whose face is a millimetre long, joined to the ditch", 615.0, 1489.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 3.5, .groundStep = 5.0, .surfaceEdges = false,
+        .fillSlopes = true, .topsoil = 1, .unsuitable = 2, .superstructure = 1, .stoneSlope = 1.5,
+        .stoneIntermedSlope = 1.5, .excavSlope = -0.5, .curbs = true, .soilDepth = 0.65, .minDitch = 1.0}},
   };
   for (const auto& at : sections) {
     SCOPED_TRACE(fmt::format("{}, heights {:+}", at.what, at.shift));
