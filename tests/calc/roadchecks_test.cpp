@@ -1,5 +1,6 @@
 // The whole-road checks of the tests (support/roadchecks.h) on hand-made sections: a covering inside
-// the rock the cut leaves, and a pavement layer's bottom above the bottom of the layer over it, each
+// the rock the cut leaves, a pavement layer's bottom above the bottom of the layer over it, and a
+// notch of line 1 at the foot of a stone slope, each
 // with the places that look alike but are sound (rock the cut took away, a vertical piece, a point
 // within the tolerance).
 #include "support/roadchecks.h"
@@ -15,6 +16,9 @@
 namespace {
 
 using vnt_test::CalcSection;
+using vnt_test::AcrossAGap;
+using vnt_test::BothSides;
+using vnt_test::Mirrored;
 using vnt_test::P;
 
 // A cut on the right: line 0 runs level at 100, drops to a ditch at 6 and climbs a rock face to 103
@@ -95,6 +99,41 @@ TEST(RoadChecks, Line0IsTheTopOfTheChainAndAVerticalPieceIsTakenAtItsFavourableE
     cs.AddTheo(0, curb);
     cs.AddTheo(50, c.line50);
     EXPECT_EQ(vnt_test::LayerCrossFaults(cs.db).size(), c.crossed ? 1u : 0u);
+  }
+}
+
+// A fill over a valley (the points of the sweep's seed 61 road 42 at 585, left side): line 1 runs under
+// the pavement, down the steep stone slope (line 5) to the ground in the valley and back up to the
+// fill's toe. That V is the ground's where the stone slope's foot stands on a ground line; the same V
+// is a notch where the foot stands in the air above the ground or is not the stone slope's end.
+TEST(RoadChecks, ALine1VAtTheStoneSlopesFootOnTheGroundIsNoNotch) {
+  const std::vector<P> line0 = {{-5.3802f, 102.6028f}, {-4.5f, 103.1925f}, {0, 103.32f}};
+  const std::vector<P> line1 = {{-5.3802f, 102.6028f}, {-4.7422f, 100.7706f}, {-4.5552f, 102.6403f},
+                                {-4.5f, 102.6425f}, {0, 102.57f}};
+  const std::vector<P> ground = {{-6, 101.6399f}, {-5.4f, 102.6387f}, {-5.1f, 102.0956f}, {-4.8f, 100.926f},
+                                 {-4.5f, 100.1192f}, {0, 100}};
+  struct Case {
+    const char* what;
+    std::vector<P> line5, ground;
+    bool notch;
+  };
+  const Case cases[] = {
+      {"the foot on the ground", {{-4.7422f, 100.7706f}, {-4.5552f, 102.6403f}, {-4.5f, 103.1925f}}, ground, false},
+      {"the foot 0.3 above the ground", {{-4.7422f, 100.7706f}, {-4.5552f, 102.6403f}, {-4.5f, 103.1925f}},
+       {{-6, 101.34f}, {-4.8f, 100.626f}, {-4.5f, 99.8192f}, {0, 99.7f}}, true},
+      {"no stone slope", {}, ground, true},
+      {"the bottom a point of the stone slope, not its foot",
+       {{-4.8f, 100.4f}, {-4.7422f, 100.7706f}, {-4.5552f, 102.6403f}}, ground, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The rows are the left side's; each line is built on both sides, so a notch counts twice.
+    CalcSection cs;
+    cs.AddTheo(0, BothSides(Mirrored(line0)));
+    cs.AddTheo(1, BothSides(Mirrored(line1)));
+    if (!c.line5.empty()) cs.AddTheo(5, AcrossAGap(Mirrored(c.line5)));
+    cs.Add(lSfLayerIdMake(2, 1), BothSides(Mirrored(c.ground)));
+    EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 2u : 0u);
   }
 }
 

@@ -29,6 +29,8 @@ constexpr double kVerticalTol = 0.0005;
 // beyond a vertical piece of line 0 within kVerticalTol, where a segment of the line passing over its
 // foot shows.
 constexpr double kBeside = 0.001;
+constexpr int kGroundKind = 2;        // the kind of the section's ground lines (the physical lines)
+constexpr double kOnGroundTol = 0.005;  // a point this near a ground line stands on it
 
 struct Pt {
   double x;  // offset
@@ -170,6 +172,23 @@ void EachComputedLine(const SfDb* db, F f) {
   }
 }
 
+// Whether p is the foot of the stone slope (line 5's outer end) standing on a ground line: the slope is
+// carried down at its own steepness to the soil it bears on, wherever that lies, and line 1 goes on from
+// there; in a valley of the ground a steep stone slope and the ground rising beyond its foot make a V of
+// line 1 that is the ground's, not the construction's.
+bool IsStoneSlopeFoot(const SfSection& s, SfLayerId lineId, const Pt& p) {
+  for (const Run& r : Runs(pSfSectFindLine(&s, lSfLayerIdMake(iSfLayerIdGetKind(lineId), 5))))
+    for (const Pt& end : {r.front(), r.back()}) {
+      if (std::fabs(end.x - p.x) > kSpanTol || std::fabs(end.y - p.y) > kSpanTol) continue;
+      for (const SfSectionLine* g = pSfSectGetFirstLine(&s); g; g = pSfSectLineGetNext(g)) {
+        if (iSfLayerIdGetKind(g->id) != kGroundKind) continue;
+        const double y = TopAt(Runs(g), p.x);
+        if (!std::isnan(y) && std::fabs(y - p.y) <= kOnGroundTol) return true;
+      }
+    }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> NotchFaults(const SfDb* db) {
@@ -185,7 +204,7 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
         const bool line0Too = std::any_of(own.begin(), own.end(), [&](const Notch& o) {
           return o.lo <= n.hi + kSpanTol && n.lo <= o.hi + kSpanTol;
         });
-        if (!line0Too)
+        if (!line0Too && !(number == 1 && IsStoneSlopeFoot(s, l.id, r[n.bottom])))
           faults.push_back(fmt::format("chainage {} line {}: a notch {:.4f} deep, {:.4f} wide:{}", s.chainage, number,
                                        n.depth, n.hi - n.lo, Text(r, n.from, n.to)));
       }
@@ -228,7 +247,7 @@ std::vector<std::string> InRockFaults(const SfDb* db) {
   std::vector<std::string> faults;
   const int theo = iSfDbGetCalcTheo(db);
   for (const SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s)) {
-    const std::vector<Run> rock = Runs(pSfSectFindLine(s, lSfLayerIdMake(2, 6)));
+    const std::vector<Run> rock = Runs(pSfSectFindLine(s, lSfLayerIdMake(kGroundKind, 6)));
     const std::vector<Run> line0 = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 0)));
     if (rock.empty() || line0.empty()) continue;
     for (int number : {9, 14})
