@@ -180,6 +180,21 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
       boSfXsBuildPtMoveToPolygon(polygon99, in, side, start, 0, 1);
     return;
   }
+  // A vertical end step: the pair stands beside line 0's last piece, outward of line 0's end, where
+  // only the ground body tells what lies under it. Where the ground falls away beyond that end, the
+  // pair's top, or the whole pair, stands in the air: its top comes down to where the pair leaves the
+  // body, or, with its foot outside too, it goes and the plaster ends where it leaves the body on its
+  // way to the foot.
+  if (!boSfXsBuildSectPtInPolygonShift(polygon99, p2, 0.0, -kGroundLower)) {
+    if (boSfXsBuildSectPtInPolygonShift(polygon99, in, 0.0, -kGroundLower)) {
+      boSfXsBuildPtMoveToPolygon(polygon99, p2, side, in, 0, 1);
+      return;
+    }
+    vSfSectLineDeletePt(line9, p2);
+    if (const SfSectionPoint* start = pSfSectPtStepIn(in, side); Defined(start))
+      boSfXsBuildPtMoveToPolygon(polygon99, in, side, start, 0, 1);
+    return;
+  }
   const SfSectionPoint* in2 = pSfSectPtStepIn(in, side);
   if (in2 && !boSfSectPtIsDefined(in2)) vSfSectLineDeletePt(line9, in);
 }
@@ -203,8 +218,13 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
   GeoPoint2d dirFrom{}, dirTo{};
   const SfSectionPoint* start = c;
   for (; Defined(o); c = o, o = pSfSectPtStepOut(o, side)) {
-    // A doubled point of line 0 is no segment to lay a plaster under.
+    // A doubled point of line 0 is no segment to lay a plaster under. Nor is a last piece within
+    // kDoubledPointTol after a laid pair (the surface builder's point 0.001 beyond a neighbour it nearly
+    // met): square to line 0's direction over a tenth it would lie a millimetre wide, an end step kept
+    // where it was laid, outward of line 0's end, however the ground falls beyond. The plaster ends as
+    // on the piece before it.
     if (boSfSectPtEqual(c, o, kSameSegmentTol)) continue;
+    if (last && !Defined(pSfSectPtStepOut(o, side)) && boSfSectPtEqual(c, o, kDoubledPointTol)) continue;
     SfSectionPoint* p1 = pSfSectLineAddPtValuesAtSide(line9, side, c->offset, c->height, StepCode(c, side, 1));
     SfSectionPoint* p2 =
         p1 ? pSfSectLineAddPtValuesAtSide(line9, side, o->offset, o->height, iSfSectPtGetCode(o)) : nullptr;
