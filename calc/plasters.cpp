@@ -187,7 +187,13 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
   // way to the foot.
   if (!boSfXsBuildSectPtInPolygonShift(polygon99, p2, 0.0, -kGroundLower)) {
     if (boSfXsBuildSectPtInPolygonShift(polygon99, in, 0.0, -kGroundLower)) {
-      boSfXsBuildPtMoveToPolygon(polygon99, p2, side, in, 0, 1);
+      // The top comes straight down the pair: the crossing's offset may be taken from a vertex of the
+      // body a fraction of a millimetre beside the pair, which would fold the pair's end inward.
+      const double offset = p2->offset;
+      if (boSfXsBuildPtMoveToPolygon(polygon99, p2, side, in, 0, 1)) {
+        const GeoPoint2d down{offset, p2->height};
+        vSfSectPtSetXY(p2, &down);
+      }
       return;
     }
     vSfSectLineDeletePt(line9, p2);

@@ -608,6 +608,9 @@ TEST(WholeRoad, APlasterBeyondLine0sEndStaysInTheGround) {
        {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.8, .topsoil = 2,
         .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.2,
         .soilDepth = 0.75, .relief = 1.0, .minDitch = 1.5}},
+      {"line 0 ending in a removal's wall on a ground falling gently beyond it", 1425.0,
+       {.symmetric = true, .groundLift = 5.0, .rockDepth = 3.5, .groundStep = 0.5, .slopeTops = true,
+        .topsoil = 3, .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5, .curbs = true}},
   }, kSfSoilCutPlasterLine);
 }
 
