@@ -27,6 +27,8 @@ constexpr double kJunctionTol = 0.0005;  // an outer point counts as farther out
 constexpr double kSamePoint = 0.001;     // a ditch end on its start; a start already on line 0
 constexpr double kLiftTol = 0.001;     // line 1 standing this little above the junction's piece is on it
 constexpr double kOnVertex = 0.0005;   // a crossing this near a vertex of line 0 is at the vertex
+// The surface builder ends a side this near (0.001 and rounding) beyond a neighbour it nearly met.
+constexpr double kBuilderEnd = 0.0011;
 constexpr int kLine11 = 11;
 
 SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
@@ -194,7 +196,12 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
     const SfSectionPoint* o11 = pSfSectLineGetOuterPt(line11, side);
     if (o11 && boSfXsBuildIsOutwardTol(o, o11, side, kJunctionTol)) o = o11;
     if (!boSfXsBuildIsOutwardTol(o0, o, side, kJunctionTol)) continue;
-    const bool alongGround = onGround(o0) && onGround(o);
+    // Line 0's end on the ground: on it, or the surface builder's last point 0.001 beyond a neighbour on
+    // it at that neighbour's height, which on a steep ground stands millimetres off it.
+    const SfSectionPoint* in0 = pSfSectPtStepIn(o0, side);
+    const bool endOnGround =
+        onGround(o0) || (in0 && boSfSectPtIsDefined(in0) && boSfSectPtEqual(in0, o0, kBuilderEnd) && onGround(in0));
+    const bool alongGround = endOnGround && onGround(o);
     if (SfSectionPoint* added = pSfSectLineAddPtCopyAtSide(line0, side, o)) {
       if (alongGround) {
         const SfCode code = iSfSectPtGetCode(o0);

@@ -182,23 +182,24 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
     return;
   }
   // A vertical end step lies behind line 0's last, vertical piece, the thickness beyond line 0's end,
-  // its top at the height of that end. Where the ground falls away beyond the end, that top stands in
-  // the air over the ground that line 0 later goes on along: it comes down the step to where the step
-  // leaves the ground body. It keeps its offset: the step stays vertical however the crossing with
-  // the body's outline is rounded, or taken at a vertex of it beside the step (leaning inward, the
-  // step would lose its top to line 1, which goes on outward only). Where the step's foot stands in
-  // the air too, the step goes, and the plaster ends where it leaves the ground body on its way to
-  // the foot, as a pair laid outside the body does.
+  // its top at the height of that end, where only the ground body tells what lies under it. Where the
+  // ground falls away beyond the end, that top stands in the air over the ground that line 0 later
+  // goes on along: it comes down the step to where the step leaves the ground body. It keeps its
+  // offset: the step stays vertical however the crossing with the body's outline is rounded, or taken
+  // at a vertex of it beside the step (leaning inward, the step would lose its top to line 1, which
+  // goes on outward only). Where the step's foot stands in the air too, the step goes, and the
+  // plaster ends where it leaves the ground body on its way to the foot, as a pair laid outside the
+  // body does.
   if (!boSfXsBuildSectPtInPolygonShift(polygon99, p2, 0.0, -kGroundLower)) {
     GeoPoint2d leaves;
-    if (boSfXsBuildSectPtInPolygonShift(polygon99, in, 0.0, -kGroundLower)) {
-      if (boSfXsBuildPolygonCrossInner(polygon99, p2, side, nullptr, 0, 1, &leaves))
-        vSfSectPtMove(p2, 0.0, leaves.y - p2->height);
-    } else if (const SfSectionPoint* start = pSfSectPtStepIn(in, side); Defined(start)) {
+    if (!boSfXsBuildSectPtInPolygonShift(polygon99, in, 0.0, -kGroundLower)) {
       vSfSectLineDeletePt(line9, p2);
-      boSfXsBuildPtMoveToPolygon(polygon99, in, side, start, 0, 1);
+      if (const SfSectionPoint* start = pSfSectPtStepIn(in, side); Defined(start))
+        boSfXsBuildPtMoveToPolygon(polygon99, in, side, start, 0, 1);
       return;
     }
+    if (boSfXsBuildPolygonCrossInner(polygon99, p2, side, nullptr, 0, 1, &leaves))
+      vSfSectPtMove(p2, 0.0, leaves.y - p2->height);
   }
   const SfSectionPoint* in2 = pSfSectPtStepIn(in, side);
   if (in2 && !boSfSectPtIsDefined(in2)) vSfSectLineDeletePt(line9, in);
@@ -248,8 +249,13 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
   GeoPoint2d dirFrom{}, dirTo{};
   const SfSectionPoint* start = c;
   for (; Defined(o); c = o, o = pSfSectPtStepOut(o, side)) {
-    // A doubled point of line 0 is no segment to lay a plaster under.
+    // A doubled point of line 0 is no segment to lay a plaster under. Nor is a last piece within
+    // kDoubledPointTol after a laid pair (the surface builder's point 0.001 beyond a neighbour it nearly
+    // met): square to line 0's direction over a tenth it would lie a millimetre wide, an end step kept
+    // where it was laid, outward of line 0's end, however the ground falls beyond. The plaster ends as
+    // on the piece before it.
     if (boSfSectPtEqual(c, o, kSameSegmentTol)) continue;
+    if (last && !Defined(pSfSectPtStepOut(o, side)) && boSfSectPtEqual(c, o, kDoubledPointTol)) continue;
     SfSectionPoint* p1 = pSfSectLineAddPtValuesAtSide(line9, side, c->offset, c->height, StepCode(c, side, 1));
     SfSectionPoint* p2 =
         p1 ? pSfSectLineAddPtValuesAtSide(line9, side, o->offset, o->height, iSfSectPtGetCode(o)) : nullptr;

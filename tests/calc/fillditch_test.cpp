@@ -194,6 +194,30 @@ TEST(LineJunction, Line0FollowsTheGroundToLine1sEndOnIt) {
   }
 }
 
+// Line 0 ends at the surface builder's point 0.001 beyond its last point on the ground (the slope top
+// (5, 9)), at that point's height, where the ground rises 5:1: that end stands 5 mm off the ground. Line
+// 0 still goes on along the ground to line 1's end on it, over the ground's ridge at (5.2, 10), on both
+// sides alike, instead of a straight piece 0.9 under that ridge.
+TEST(LineJunction, Line0FollowsTheGroundFromTheBuildersEndAMillimetreBeyondIt) {
+  auto regions = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(regions.get(), 99,
+                      {{-20, -10}, {20, -10}, {20, 9}, {8, 9}, {7, 9.2}, {6, 9.5}, {5.2, 10}, {5, 9}, {0, 10},
+                       {-5, 9}, {-5.2, 10}, {-6, 9.5}, {-7, 9.2}, {-8, 9}, {-20, 9}});
+  CalcSection cs;
+  const std::vector<P> right0 = {{5, 9, 60000}, {5.001f, 9, 81100}};
+  std::vector<P> line0 = vnt_test::Mirrored(right0);
+  line0.push_back({0, 10});
+  line0.insert(line0.end(), right0.begin(), right0.end());
+  cs.AddTheo(0, line0);
+  cs.AddTheo(1, {{-7, 9.2f, -60001}, {-5, 8.5f, -40100}, {0, 9.5f, 0}, {5, 8.5f, 40100}, {7, 9.2f, 60001}});
+  vSfXsBuildMarkLineJunction(cs.db, cs.section, regions.get());
+  const std::vector<P> right = {{5, 9, 60000}, {5.001f, 9, 81100}, {5.2f, 10, 81101}, {6, 9.5f, 81102}, {7, 9.2f, 80900}};
+  std::vector<P> rows = vnt_test::Mirrored(right);
+  rows.push_back({0, 10});
+  rows.insert(rows.end(), right.begin(), right.end());
+  ExpectRows(cs.Theo(0), rows);
+}
+
 // Line 1 stands above the junction's piece of line 0 inward of its end: over a dip of the ground that
 // line 0 follows (line 5's edge and the terrain tie standing over a concave ground), or over a knob
 // under the chord to an end that is not on the ground. Line 0 goes over line 1 there: line 1's points

@@ -562,6 +562,81 @@ TEST(Plasters, AnOuterEndLaidOutsideTheGroundEndsWhereThePlasterLeavesIt) {
   }
 }
 
+// Line 0 ends just beyond the slope top c (8, 10.5), on a ground that falls 4:1 from there; the plaster
+// laid under its last piece lies outward of line 0's end, where only the ground body tells what lies
+// under it. It stays in the ground, on both sides alike and at any height:
+// - line 0 ending in a wall 0.3 high (the topsoil removed beyond the cut) at 9: the pair beside the wall
+//   stands wholly in the air; the plaster ends where it leaves the ground on its way from the pair
+//   under the piece before (its end (9.0894, 10.8211)) to the wall's foot (9.2, 11);
+// - line 0 ending 0.001 beyond its last point o (8.2, 10.6) on the ground, at o's height: that
+//   millimetre is no piece of its own, and the plaster is drawn on from the pair under c to o, p1
+//   (8.0894, 10.3211), at its slope 1:2 to the ground, instead of a millimetre's pair kept in the air.
+TEST(Plasters, AnEndBeyondLine0sEndStaysInTheGround) {
+  struct Case {
+    const char* what;
+    std::vector<P> line0;            // right side from the ditch bottom
+    std::vector<GeoPoint2d> ground;  // the ground body's top on the right, from the centre outward
+    P end;                           // the plaster's right end
+  };
+  const Case cases[] = {
+      {"line 0 ending in a wall",
+       {{5, 9, 40100}, {8, 10.5f, 60000}, {9, 11, 60100}, {9, 11.3f, 80100}},
+       {{0, 12}, {8, 12}, {9, 11.3}, {9.3, 10.1}, {60, 10.1}},
+       {9.11096f, 10.85597f, 60101}},
+      {"line 0 ending a millimetre beyond the ground",
+       {{5, 9, 40100}, {8, 10.5f, 60000}, {8.2f, 10.6f, 80100}, {8.201f, 10.6f, 81100}},
+       {{0, 12}, {7, 12}, {8.2, 10.6}, {8.5, 9.4}, {60, 9.4}},
+       {8.24969f, 10.40125f, 80100}},
+  };
+  for (const Case& c : cases) {
+    for (double shift : {0.0, 1500.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      Road road;
+      road.Plaster(0.2);
+      road.regions = vnt_test::MakeRegionSet();
+      std::vector<GeoPoint2d> body = {{-60, shift - 20}, {60, shift - 20}};
+      for (auto g = c.ground.rbegin(); g != c.ground.rend(); ++g) body.push_back({g->x, g->y + shift});
+      for (const GeoPoint2d& g : c.ground) body.push_back({-g.x, g.y + shift});
+      vnt_test::AddRegion(road.regions.get(), 99, body);
+      std::vector<P> right = c.line0;
+      for (P& r : right) r.height += static_cast<float>(shift);
+      std::vector<P> line0 = vnt_test::Mirrored(right);
+      line0.push_back({0, right[0].height + 1});
+      line0.insert(line0.end(), right.begin(), right.end());
+      road.cs.AddTheo(0, line0);
+      road.Build();
+      const SfSectionLine* line9 = road.cs.Theo(kSfSoilCutPlasterLine);
+      ASSERT_NE(line9, nullptr);
+      const std::vector<P> rows = vnt_test::RowsOf(line9);
+      // The ground's top at an offset on either side.
+      auto groundAt = [&](double x) {
+        const double a = std::fabs(x);
+        for (size_t k = 0; k + 1 < c.ground.size(); ++k)
+          if (a >= c.ground[k].x && a <= c.ground[k + 1].x)
+            return shift + c.ground[k].y +
+                   (c.ground[k + 1].y - c.ground[k].y) * (a - c.ground[k].x) / (c.ground[k + 1].x - c.ground[k].x);
+        return shift - 20.0;
+      };
+      for (const P& r : rows) {
+        if (r.height != G) {
+          EXPECT_LE(r.height, groundAt(r.offset) + 0.001) << r.offset;
+        }
+      }
+      // Both sides alike, the right one ending at the plaster's end.
+      std::vector<P> rightRows;
+      for (auto r = rows.rbegin(); r != rows.rend() && r->height != G; ++r) rightRows.insert(rightRows.begin(), *r);
+      ASSERT_FALSE(rightRows.empty());
+      P end = c.end;
+      end.height += static_cast<float>(shift);
+      const P& last = rightRows.back();
+      EXPECT_NEAR(last.offset, end.offset, 5e-4);
+      EXPECT_NEAR(last.height, end.height, 5e-4);
+      EXPECT_EQ(last.code, end.code);
+      ExpectRows(line9, vnt_test::AcrossAGap(rightRows), shift > 0 ? 5e-4f : 2e-4f);
+    }
+  }
+}
+
 // A cut face 1:2 from the ditch bottom (6, 9.17) to the slope top (8, 10.17), and beyond it 3 mm more
 // at 1:2 to the ground, which rises 1:25 outward through (8.003, 10.1715). The plaster 0.2 under that
 // piece is drawn on at 1:2 to the ground, met 0.4 out at (8.48910, 10.19094). Raised by hundreds of

@@ -691,6 +691,45 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
   }, kSfSoilCutPlasterLine);
 }
 
+// Sections of mirror-symmetric roads on a finely drawn ground where line 0 ends just beyond the slope
+// top and the ground falls away steeply from there; the coverings and line 1 reach farther out, and
+// line 0 is carried on along the ground to line 1's end. The plaster under line 0's last piece lay
+// outward of line 0's end and once stood in the air over that fall:
+// - line 0 ending in the wall of the topsoil removed beyond the slope top: the plaster laid beside that
+//   wall stood up to 0.79 above the ground; it ends where it leaves the ground on its way to the wall;
+// - line 0 ending 0.001 beyond its last point on the ground, at that point's height: the plaster laid
+//   under that millimetre was kept where it was laid, up to 0.04 above the ground; it is drawn on from
+//   the piece before it to the ground as at any other end;
+// - where that millimetre's end stands millimetres off the steep ground, line 0 went on to line 1's
+//   end in a chord under the ground instead of along it, and the plaster ending on the ground lay above
+//   the chord.
+TEST(WholeRoad, APlasterBeyondLine0sEndStaysInTheGround) {
+  ExpectSoundSections({
+      {"line 0 ending in a removal's wall beyond the slope top", 525.0,
+       {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.1, .korvaGradings = false,
+        .slopeTops = true, .rockCut = true, .topsoil = 2, .superstructure = 1, .stoneSlope = 1.0,
+        .stoneIntermedSlope = 1.0, .excavSlope = -0.5, .relief = 1.5, .rockSlopeTop = true}},
+      {"line 0 ending a millimetre beyond the ground, in a deep cut", 5.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 3.5, .groundStep = 0.3, .korvaGradings = false,
+        .topsoil = 2, .unsuitable = 1, .soilDepth = 0.25, .relief = 1.0, .minDitch = 0.6}},
+      {"line 0 ending a millimetre beyond the ground, mode 1 over a fill's removal", 125.0,
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.1, .fillSlopes = true,
+        .rockCut = true, .topsoil = 2, .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.0,
+        .stoneIntermedSlope = 1.0, .excavSlope = -0.2, .soilDepth = 0.35, .relief = 1.0, .rockSlopeTop = true}},
+      {"line 0 ending a millimetre beyond the ground on a bumpy terrain", 175.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.8, .topsoil = 2,
+        .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.2,
+        .soilDepth = 0.75, .relief = 1.0, .minDitch = 1.5}},
+      {"line 0 carried on from a millimetre off a steep ground", 25.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.8, .topsoil = 2,
+        .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.2,
+        .soilDepth = 0.75, .relief = 1.0, .minDitch = 1.5}},
+      {"line 0 ending in a removal's wall on a ground falling gently beyond it", 1425.0,
+       {.symmetric = true, .groundLift = 5.0, .rockDepth = 3.5, .groundStep = 0.5, .slopeTops = true,
+        .topsoil = 3, .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5, .curbs = true}},
+  }, kSfSoilCutPlasterLine);
+}
+
 // Sections of mirror-symmetric roads on ground in layers, topsoil and unsuitable soil removed, where
 // the ditch's bottom lies in the removed soil and the ground lies above the road: the fill slope laid
 // instead runs down under the ground to the side of its body, and the step down from there to the
