@@ -148,15 +148,20 @@ void RemovalEntries(const SfDesign* design, const SfSection* section, const GrPo
     *topsoil = nullptr;
 }
 
-// The point lies on line 0 within tol: within tol of one of its segments (a removal's wall stands a few
-// micrometres out of plumb, where a height read at the offset would miss it).
-bool OnLine0(const SfSectionLine* line0, const GeoPoint2d& xy, double tol) {
+// Where the point lies on line 0 within tol (within tol of one of its segments: a removal's wall stands
+// a few micrometres out of plumb, where a height read at the offset would miss it): 0 off line 0, 1 on
+// it, 2 on a piece of it steeper than wide (a wall).
+int OnLine0(const SfSectionLine* line0, const GeoPoint2d& xy, double tol) {
+  int on = 0;
   for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line0); p; p = pSfSectPtGetNext(p)) {
     const SfSectionPoint* q = pSfSectPtGetNext(p);
     if (!Defined(p) || !Defined(q)) continue;
-    if (dGeoSegmentDistSq(p->offset, p->height, q->offset, q->height, xy.x, xy.y) <= tol * tol) return true;
+    if (dGeoSegmentDistSq(p->offset, p->height, q->offset, q->height, xy.x, xy.y) > tol * tol) continue;
+    const double dx = static_cast<double>(q->offset) - p->offset, dy = static_cast<double>(q->height) - p->height;
+    if (std::fabs(dy) > std::fabs(dx)) return 2;
+    on = 1;
   }
-  return false;
+  return on;
 }
 
 // An edge's point n, where its slope meets a layer's construction line, ends the slope where it leaves
@@ -167,8 +172,10 @@ bool OnLine0(const SfSectionLine* line0, const GeoPoint2d& xy, double tol) {
 // leave in place: the slope would run out of the body through the wall, and line 1, which follows
 // line 5, with it, to an end that line 0 would then be carried to under the ground. Where the point
 // before lies on line 0 already and the slope runs outside the body from there (the slope of an upper
-// layer ended on the wall), n goes and *n becomes that point: the edge ends on line 0. True when the
-// edge ended on line 0, so that nothing is drawn on beyond.
+// layer ended on the wall: above line 0, or beyond its end from a point on a wall), n goes and *n
+// becomes that point: the edge ends on line 0. (From a point on line 0 that is not on a wall, a slope
+// beyond line 0's end goes on: line 0 may end at the road's edge before any slope is laid.) True when
+// the edge ended on line 0, so that nothing is drawn on beyond.
 bool EndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int dir, const SfSectionLine* line0) {
   SfSectionPoint* from = Defined(*n) ? Step(*n, -dir) : nullptr;
   if (!Defined(from) || !line0) return false;
@@ -178,10 +185,11 @@ bool EndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int dir, c
     SetXY(*n, leaves);
     return true;
   }
-  if (!OnLine0(line0, a, kCrossTol) || std::hypot(b.x - a.x, b.y - a.y) <= kCrossTol) return false;
+  const int on = OnLine0(line0, a, kCrossTol);
+  if (!on || std::hypot(b.x - a.x, b.y - a.y) <= kCrossTol) return false;
   const GeoPoint2d mid{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
   const double h = dSfSectLineHeightAtTol(line0, static_cast<float>(mid.x), 1e-5);
-  if (DefinedValue(h) && mid.y <= h + kCrossTol) return false;
+  if (DefinedValue(h) ? mid.y <= h + kCrossTol : on != 2) return false;
   vSfSectLineDeletePt(line5, *n);
   *n = from;
   return true;
