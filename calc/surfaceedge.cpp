@@ -148,6 +148,53 @@ void RemovalEntries(const SfDesign* design, const SfSection* section, const GrPo
     *topsoil = nullptr;
 }
 
+// Where the point lies on line 0 within tol (within tol of one of its segments: a removal's wall stands
+// a few micrometres out of plumb, where a height read at the offset would miss it): 0 off line 0, 1 on
+// it, 2 on a piece of it steeper than wide (a wall).
+int OnLine0(const SfSectionLine* line0, const GeoPoint2d& xy, double tol) {
+  int on = 0;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line0); p; p = pSfSectPtGetNext(p)) {
+    const SfSectionPoint* q = pSfSectPtGetNext(p);
+    if (!Defined(p) || !Defined(q)) continue;
+    if (dGeoSegmentDistSq(p->offset, p->height, q->offset, q->height, xy.x, xy.y) > tol * tol) continue;
+    const double dx = static_cast<double>(q->offset) - p->offset, dy = static_cast<double>(q->height) - p->height;
+    if (std::fabs(dy) > std::fabs(dx)) return 2;
+    on = 1;
+  }
+  return on;
+}
+
+// An edge's point n, where its slope meets a layer's construction line, ends the slope where it leaves
+// the road's body through line 0 on the way there from its point before. The slope starts on line 0 or
+// under it; where the layer's construction line runs on under a step of the layer (at a curb, where
+// the layer steps up under the curb and its piece inward of the step is drawn on) the crossing can lie
+// beyond a removal's wall at a fill slope's foot, past line 0's end and down in the ground the works
+// leave in place: the slope would run out of the body through the wall, and line 1, which follows
+// line 5, with it, to an end that line 0 would then be carried to under the ground. Where the point
+// before lies on line 0 already and the slope runs outside the body from there (the slope of an upper
+// layer ended on the wall: above line 0, or beyond its end from a point on a wall), n goes and *n
+// becomes that point: the edge ends on line 0. (From a point on line 0 that is not on a wall, a slope
+// beyond line 0's end goes on: line 0 may end at the road's edge before any slope is laid.) True when
+// the edge ended on line 0, so that nothing is drawn on beyond.
+bool EndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int dir, const SfSectionLine* line0) {
+  SfSectionPoint* from = Defined(*n) ? Step(*n, -dir) : nullptr;
+  if (!Defined(from) || !line0) return false;
+  const GeoPoint2d a = SfSectPtXY(from), b = SfSectPtXY(*n);
+  GeoPoint2d leaves;
+  if (boSfXsBuildStretchLeavesLine(&a, &b, line0, kCrossTol, &leaves)) {
+    SetXY(*n, leaves);
+    return true;
+  }
+  const int on = OnLine0(line0, a, kCrossTol);
+  if (!on || std::hypot(b.x - a.x, b.y - a.y) <= kCrossTol) return false;
+  const GeoPoint2d mid{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+  const double h = dSfSectLineHeightAtTol(line0, static_cast<float>(mid.x), 1e-5);
+  if (DefinedValue(h) ? mid.y <= h + kCrossTol : on != 2) return false;
+  vSfSectLineDeletePt(line5, *n);
+  *n = from;
+  return true;
+}
+
 // Ties line 5's outer end on the side to the terrain; true when it was tied (line 5 then does not go
 // on along the layer).
 bool TieToTerrain(SfSectionLine* line5, SfSectionPoint* last, int side, int dir, double slope,
@@ -567,10 +614,11 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
         }
       }
       // q may be gone from here on.
+      const bool onLine0 = EndWhereEdgeLeavesBody(line5, &nPt, dir, line0);
 
       // 2.6 The edge's width on the layers above the lowest.
       SfSectionPoint* last = nPt;
-      if (!isLowest && w > 0.0) {
+      if (!onLine0 && !isLowest && w > 0.0) {
         const GeoPoint2d wide{nPt->offset + dir * w, nPt->height + s * w};
         const SfCode wideCode = iSfCodeAddMinor(iSfSectPtGetCode(nPt), side, step);
         if (SfSectionPoint* wp = InsertBeside(line5, nPt, dir, wide, wideCode)) {
@@ -580,7 +628,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
       }
 
       // 2.7 The terrain tie; 2.8 line 5 going on along the layer.
-      if (tie) {
+      if (tie && !onLine0) {
         double terrainSlope = dSfPavementPackageGetEdgeTerrSlope(working, side);
         vSfXsNormEdgeSlope(&terrainSlope, g0);
         goOn = !TieToTerrain(line5, last, side, dir, terrainSlope, regions, design, section, line0);

@@ -250,6 +250,41 @@ TEST(SurfaceEdgeLine, TerrainTieEndsWhereItLeavesTheSurface) {
   }
 }
 
+// Line 0 falls from the edge point to a removal's wall and down it, on both sides. An edge's slope
+// that would meet a layer's construction line only beyond the wall, in the ground the works leave in
+// place, ends where it leaves the road's body through the wall; an edge whose slope already ended on
+// the wall for an upper layer adds nothing beyond it for the layers below.
+TEST(SurfaceEdgeLine, EndsWhereItLeavesTheBodyThroughAWall) {
+  const struct {
+    const char* what;
+    float wall;              // the wall's offset on the right (mirrored on the left)
+    std::vector<P> right;    // line 5's points on the right (mirrored on the left)
+  } cases[] = {
+      {"the wall between the layers' edge points", 3.7f, {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.7f, 9.8f, 10102}}},
+      {"the wall before the upper layer's edge point", 3.55f, {{3.5f, 10, 10100}, {3.55f, 9.95f, 10101}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EdgeRoad road;
+    const float top = 10.0f - 0.5f * (c.wall - 3.5f);
+    road.cs.AddTheo(0, {{-c.wall, 9.0f, -80100},
+                        {-c.wall, top, -70100},
+                        {-3.5f, 10, -10100},
+                        {0, 10},
+                        {3.5f, 10, 10100},
+                        {c.wall, top, 70100},
+                        {c.wall, 9.0f, 80100}});
+    road.Edge(-10100, 1, 1.0);
+    road.Edge(10100, 2, 1.0);
+    road.Build();
+    std::vector<P> rows;
+    for (auto it = c.right.rbegin(); it != c.right.rend(); ++it) rows.push_back({-it->offset, it->height, -it->code});
+    rows.push_back({-3.5f, G});
+    rows.insert(rows.end(), c.right.begin(), c.right.end());
+    ExpectRows(road.cs.Theo(5), rows);
+  }
+}
+
 TEST(CutLayersAtEdges, LayersEndOnTheOuterEdgeRuns) {
   EdgeRoad road(5.0f);
   road.cs.AddTheo(50, {{-5, 9.9f, -10101}, {-3.5f, 9.9f, -10100}, {0, 9.9f}, {3.5f, 9.9f, 10100}, {5, 9.9f, 10101}});

@@ -767,6 +767,43 @@ TEST(WholeRoad, AFillSlopeUnderTheGroundGivesWayToTheDitchOnBothSides) {
   });
 }
 
+// Sections of a mirror-symmetric road drawn at random, theoretical kind 3 with curbs and surface edges,
+// the topsoil removed to the ground and the unsuitable soil in a step: a small fill's slope runs from
+// the curb's top to the ground, and line 0 steps down the removal's wall there to its bottom. The
+// surface edge from the curb's foot, drawn to where it meets the lowest layer's piece inward of the
+// layer's step under the curb, ran out of the fill through that wall and on down into the ground left
+// in place; line 1 followed it, 0.41 above the wall's foot, and line 0 was carried to its end, 0.8
+// under the ground. The edge ends on the wall, and line 1 and line 0 with it, on both sides.
+TEST(WholeRoad, TheSurfaceEdgeEndsWhereItLeavesTheFillThroughARemovalsWall) {
+  const GenRoadOptions o{.symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 0.4, .bump = 0.1,
+                         .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 3, .unsuitable = 2,
+                         .theoKind = 3, .curbs = true, .soilDepth = 0.7, .rockUnderSoil = 1.0, .rockWave = 0.0,
+                         .relief = 1.0};
+  const std::vector<DrawnSection> sections = {
+      {"the wall 0.42 beyond the curb, line 1 taking the edge", 1745.0, o},
+      {"the wall 3 cm beyond the curb", 1615.0, o},
+  };
+  // Line 0 ends at the wall's foot; neither the surface edge nor line 1 reaches beyond line 0's end.
+  ExpectSoundSections(sections, 5, [](const GenRoad& road, const SfSection& s) {
+    const SfSectionLine* line0 = pSfSectFindLine(&s, lSfLayerIdMake(Theo(road), 0));
+    ASSERT_NE(line0, nullptr);
+    for (int side : {1, 2}) {
+      SCOPED_TRACE(side == 1 ? "left" : "right");
+      const SfSectionPoint* end0 = pSfSectLineGetOuterPt(line0, side);
+      ASSERT_NE(end0, nullptr);
+      EXPECT_EQ(iSfSectPtGetCode(end0), iSfCodeMake2Side(8, 1, side)) << road.Describe(s.chainage);
+      for (int number : {1, 5}) {
+        const SfSectionLine* line = pSfSectFindLine(&s, lSfLayerIdMake(Theo(road), number));
+        ASSERT_NE(line, nullptr) << number;
+        const SfSectionPoint* end = pSfSectLineGetOuterPt(line, side);
+        ASSERT_NE(end, nullptr) << number;
+        EXPECT_LE(std::fabs(end->offset), std::fabs(end0->offset) + 0.0005f)
+            << "line " << number << ": " << road.Describe(s.chainage);
+      }
+    }
+  });
+}
+
 // Where the soil is removed in a step right at the shoulder's end, its wall stands a few micrometres
 // out of plumb; the surface edge (line 5) took that wall for a slope of tens of thousands and drew its
 // width point 0.2 out along it to a height of -19781. No point of a computed line lies more than 50
