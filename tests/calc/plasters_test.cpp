@@ -497,6 +497,28 @@ TEST(Plasters, AnOuterEndThatMeetsNoGroundTakesLine0sEnd) {
   ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), rows, 2e-4f);
 }
 
+// Builds the plaster (0.2) of a cut over a ground body: line 0's right side (rows from the ditch
+// bottom outward) mirrored onto the left with a centre point 1 over the ditch bottom, the ground
+// body's top on the right running through `ground` (from the centre outward) and mirrored, all
+// raised by `shift`. Returns line 0's right-side rows as raised.
+std::vector<P> BuildCutOverGround(Road& road, const std::vector<P>& line0Right,
+                                  const std::vector<GeoPoint2d>& ground, double shift) {
+  road.Plaster(0.2);
+  road.regions = vnt_test::MakeRegionSet();
+  std::vector<GeoPoint2d> body = {{-60, shift - 20}, {60, shift - 20}};
+  for (auto g = ground.rbegin(); g != ground.rend(); ++g) body.push_back({g->x, g->y + shift});
+  for (const GeoPoint2d& g : ground) body.push_back({-g.x, g.y + shift});
+  vnt_test::AddRegion(road.regions.get(), 99, body);
+  std::vector<P> right = line0Right;
+  for (P& r : right) r.height += static_cast<float>(shift);
+  std::vector<P> line0 = vnt_test::Mirrored(right);
+  line0.push_back({0, right[0].height + 1});
+  line0.insert(line0.end(), right.begin(), right.end());
+  road.cs.AddTheo(0, line0);
+  road.Build();
+  return right;
+}
+
 // A pair laid under a last piece of line 0 beyond the slope top c (a piece shorter than 0.1, so square
 // to line 0's direction from the ditch bottom to the piece's end o) where the ground falls away steeply
 // at once lies outside the ground body; drawn on it would rise away from the ground. The plaster ends
@@ -531,19 +553,7 @@ TEST(Plasters, AnOuterEndLaidOutsideTheGroundEndsWhereThePlasterLeavesIt) {
     for (double shift : {0.0, 1500.0}) {
       SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
       Road road;
-      road.Plaster(0.2);
-      road.regions = vnt_test::MakeRegionSet();
-      std::vector<GeoPoint2d> body = {{-60, shift - 20}, {60, shift - 20}};
-      for (auto g = c.ground.rbegin(); g != c.ground.rend(); ++g) body.push_back({g->x, g->y + shift});
-      for (const GeoPoint2d& g : c.ground) body.push_back({-g.x, g.y + shift});
-      vnt_test::AddRegion(road.regions.get(), 99, body);
-      std::vector<P> right = c.line0;
-      for (P& r : right) r.height += static_cast<float>(shift);
-      std::vector<P> line0 = Mirrored(right);
-      line0.push_back({0, right[0].height + 1});
-      line0.insert(line0.end(), right.begin(), right.end());
-      road.cs.AddTheo(0, line0);
-      road.Build();
+      const std::vector<P> right = BuildCutOverGround(road, c.line0, c.ground, shift);
       // p1: c moved 0.2 square to the direction from the ditch bottom to o; the plaster from c to p1
       // leaves the ground where it crosses the fall.
       const P& d = c.line0[0];
@@ -592,19 +602,7 @@ TEST(Plasters, AnEndBeyondLine0sEndStaysInTheGround) {
     for (double shift : {0.0, 1500.0}) {
       SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
       Road road;
-      road.Plaster(0.2);
-      road.regions = vnt_test::MakeRegionSet();
-      std::vector<GeoPoint2d> body = {{-60, shift - 20}, {60, shift - 20}};
-      for (auto g = c.ground.rbegin(); g != c.ground.rend(); ++g) body.push_back({g->x, g->y + shift});
-      for (const GeoPoint2d& g : c.ground) body.push_back({-g.x, g.y + shift});
-      vnt_test::AddRegion(road.regions.get(), 99, body);
-      std::vector<P> right = c.line0;
-      for (P& r : right) r.height += static_cast<float>(shift);
-      std::vector<P> line0 = vnt_test::Mirrored(right);
-      line0.push_back({0, right[0].height + 1});
-      line0.insert(line0.end(), right.begin(), right.end());
-      road.cs.AddTheo(0, line0);
-      road.Build();
+      BuildCutOverGround(road, c.line0, c.ground, shift);
       const SfSectionLine* line9 = road.cs.Theo(kSfSoilCutPlasterLine);
       ASSERT_NE(line9, nullptr);
       const std::vector<P> rows = vnt_test::RowsOf(line9);

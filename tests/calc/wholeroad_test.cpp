@@ -370,6 +370,13 @@ struct DrawnSection {
   GenRoadOptions options;
 };
 
+// A mode-1 road over bumpy ground in layers with a cut and a deepened ditch (the sweep's seed 93
+// road 71), where several coverings ended beyond line 0 or in the rock.
+const GenRoadOptions kLayeredBumpyMode1Cut = {
+    .symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.8, .topsoil = 2,
+    .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.2,
+    .soilDepth = 0.75, .relief = 1.0, .minDitch = 1.5};
+
 // Each section, built where it lies and with every height raised by 900, holds the line numbered
 // `line` (so that the section still reaches the construction it tests) and no notch, nothing above
 // line 0, no covering in rock, no layer above the one over it and nothing asymmetric in any computed
@@ -633,13 +640,9 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
        {.symmetric = true, .rockDepth = 1.5, .groundStep = 0.4, .bump = 0.8, .korvaGradings = false,
         .topsoil = 1, .relief = 1.5, .blastDepth = 1.4, .minDitch = 0.6}},
       {"the protection's end clipped at the plaster inside the rock, ground in layers", 1335.0,
-       {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.8, .topsoil = 2,
-        .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.2,
-        .soilDepth = 0.75, .relief = 1.0, .minDitch = 1.5}},
+       kLayeredBumpyMode1Cut},
       {"the protection's end clipped at the plaster inside the rock, ground in layers, a deeper ditch", 1915.0,
-       {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.8, .topsoil = 2,
-        .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.2,
-        .soilDepth = 0.75, .relief = 1.0, .minDitch = 1.5}},
+       kLayeredBumpyMode1Cut},
       {"both protection heights under a low face that is not steep, over rock near the surface", 1575.0,
        {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .rockCut = true, .rockUnderSoil = 0.05,
         .rockWave = 0.3, .minDitch = 1.0}},
@@ -717,13 +720,9 @@ TEST(WholeRoad, APlasterBeyondLine0sEndStaysInTheGround) {
         .rockCut = true, .topsoil = 2, .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.0,
         .stoneIntermedSlope = 1.0, .excavSlope = -0.2, .soilDepth = 0.35, .relief = 1.0, .rockSlopeTop = true}},
       {"line 0 ending a millimetre beyond the ground on a bumpy terrain", 175.0,
-       {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.8, .topsoil = 2,
-        .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.2,
-        .soilDepth = 0.75, .relief = 1.0, .minDitch = 1.5}},
+       kLayeredBumpyMode1Cut},
       {"line 0 carried on from a millimetre off a steep ground", 25.0,
-       {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.8, .topsoil = 2,
-        .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.2,
-        .soilDepth = 0.75, .relief = 1.0, .minDitch = 1.5}},
+       kLayeredBumpyMode1Cut},
       {"line 0 ending in a removal's wall on a ground falling gently beyond it", 1425.0,
        {.symmetric = true, .groundLift = 5.0, .rockDepth = 3.5, .groundStep = 0.5, .slopeTops = true,
         .topsoil = 3, .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5, .curbs = true}},
