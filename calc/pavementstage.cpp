@@ -60,6 +60,9 @@ void BuildMode1(SfDb* db, SfSection* section, const GrPolygonSet* regions, const
       vSfXsBuildPavementLayerLine(db, section, regions, layer);
     lowest = false;
   }
+  // A special grading laid as given may rise above the layers built over it by their thicknesses:
+  // the graded layer gives way here as in the other mode.
+  if (const SfSectionLine* line0 = Theo(db, section, 0)) vSfXsKeepLayersUnderUpper(section, iSfDbGetCalcTheo(db), line0);
 }
 
 }  // namespace

@@ -419,7 +419,8 @@ void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line,
 // under the lanes: the base, whose depth does not change there, once took the sub-base's way back up
 // as far as its own closing piece up the curb's face, 0.12 over the wearing course's bottom and line
 // 0's foot of the curb; it keeps its bottom, whether line 0 beyond the curb rises up a removal's wall
-// or falls into the ditch.
+// or falls into the ditch. And in superstructure mode 1, where the lowest layer is a special grading
+// laid as given: where it rose 0.08 above the bottom of the base over it, it gives way to it.
 TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
   ExpectSoundSections({
       {"a curb in a rock cut", 1615.0,
@@ -440,6 +441,14 @@ TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
       {"a base beside a curb and a ditch", 1515.0,
        {.symmetric = true, .groundLift = -1.0, .groundStep = 0.3, .theoKind = 3, .curbs = true, .relief = 1.5,
         .blastDepth = 2.0}},
+      {"a special grading in mode 1 rising above the base", 1045.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 1.0, .bump = 0.8, .erosion = false,
+        .unsuitable = 2, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -1.0,
+        .blastDepth = 2.0}},
+      {"a special grading in mode 1 over rock at the surface", 465.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.0, .plasters = false,
+        .slopeTops = true, .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0,
+        .excavSlope = -0.5, .rockUnderSoil = 0.05, .rockWave = 0.6, .relief = 1.0, .blastDepth = 1.4}},
   }, 50);
 }
 
