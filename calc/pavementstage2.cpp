@@ -62,9 +62,10 @@ bool CrossesLine(const SfSectionLine* line1, const SfSectionPoint* a, const SfSe
 // the first point that lies farther out) only where line 1 reaches it: where it passes through p there,
 // where the inner of the two is `from` (line 1 then runs down the drawn piece), or where p lies below
 // line 1, the inner of the two lies at or inside `from` and the drawn piece reaches p without crossing
-// line 1 (line 1 then dips to the blast on the side of line 5's end). Elsewhere the piece has passed through line 1 (under a ditch's outer rock face)
-// or p lies above it, and the copy would pull line 1 into a spike down to the blast or up into the
-// structure: line 1 takes no copy. Null when line 1 takes none.
+// line 1 (line 1 then dips to the blast on the side of line 5's end). Elsewhere the piece has passed
+// through line 1 (under a ditch's outer rock face), line 1 stands over it beyond line 5's end (over a
+// bump of the ground) or p lies above it, and the copy would pull line 1 into a spike down to the blast
+// or up into the structure: line 1 takes no copy. Null when line 1 takes none.
 SfSectionPoint* InsertCopyByOffset(SfSectionLine* line1, int side, const SfSectionPoint* from,
                                    const SfSectionPoint* p) {
   for (SfSectionPoint* q = pSfSectLineGetFirstPtOnSide(line1, side); q; q = pSfSectPtStepOut(q, side)) {
