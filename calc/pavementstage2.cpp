@@ -61,10 +61,11 @@ bool CrossesLine(const SfSectionLine* line1, const SfSectionPoint* a, const SfSe
 // line 1 runs on past p's offset, the copy goes in between the two points around that offset (inside
 // the first point that lies farther out) only where line 1 reaches it: where it passes through p there,
 // where the inner of the two is `from` (line 1 then runs down the drawn piece), or where p lies below
-// line 1 and the drawn piece reaches p without crossing line 1 (line 1 then dips to the blast on the
-// side of line 5's end). Elsewhere the piece has passed through line 1 (under a ditch's outer rock face)
-// or p lies above it, and the copy would pull line 1 into a spike down to the blast or up into the
-// structure: line 1 takes no copy. Null when line 1 takes none.
+// line 1, the inner of the two lies at or inside `from` and the drawn piece reaches p without crossing
+// line 1 (line 1 then dips to the blast on the side of line 5's end). Elsewhere the piece has passed
+// through line 1 (under a ditch's outer rock face), line 1 stands over it beyond line 5's end (over a
+// bump of the ground) or p lies above it, and the copy would pull line 1 into a spike down to the blast
+// or up into the structure: line 1 takes no copy. Null when line 1 takes none.
 SfSectionPoint* InsertCopyByOffset(SfSectionLine* line1, int side, const SfSectionPoint* from,
                                    const SfSectionPoint* p) {
   for (SfSectionPoint* q = pSfSectLineGetFirstPtOnSide(line1, side); q; q = pSfSectPtStepOut(q, side)) {
@@ -77,7 +78,13 @@ SfSectionPoint* InsertCopyByOffset(SfSectionLine* line1, int side, const SfSecti
       // Line 1's height at p's offset: q lies strictly farther out than p, inner at or inside it.
       const double t = (static_cast<double>(p->offset) - inner->offset) / (static_cast<double>(q->offset) - inner->offset);
       const double y = inner->height + t * (static_cast<double>(q->height) - inner->height);
-      reached = LiesOn(inner, q, p) || (p->height < y - kOnLine && !CrossesLine(line1, from, p));
+      // Below line 1 the copy is reached only from a point of line 1 at or inside line 5's end: a point
+      // of line 1 farther out than that end stands over the drawn piece (line 1 rises over the ground
+      // there), and a dip from it down to the blast and back up would be a notch line 0 does not have.
+      const bool innerAtOrInsideEnd =
+          side == 1 ? inner->offset >= from->offset - kOnLine : inner->offset <= from->offset + kOnLine;
+      reached = LiesOn(inner, q, p) ||
+                (p->height < y - kOnLine && innerAtOrInsideEnd && !CrossesLine(line1, from, p));
     }
     if (!reached) return nullptr;
     return pSfSectLineInsertPtCopy(line1, side == 1 ? pSfSectPtGetNext(q) : q, p);

@@ -83,9 +83,10 @@ TEST(PavementStage2, LineFiveReachesTheBlastAlongTheTerrainSlope) {
 
 // Line 1 already runs out to the ground when the stage runs: the copy goes in at its offset, so that
 // line 1 never runs back inward, and only where line 1 reaches it: passes through it there, runs down
-// from the end of line 5 it was drawn from, or lies over it where the piece drawn from that end reaches
-// it without passing through line 1. Elsewhere line 1 takes no copy (it would dip to the blast in a
-// spike, or rise into the structure) while line 5 keeps its point. On either side.
+// from the end of line 5 it was drawn from, or lies over it from a point at or inside that end where
+// the piece drawn from that end reaches it without passing through line 1. Elsewhere line 1 takes no
+// copy (it would dip to the blast in a spike, or rise into the structure) while line 5 keeps its point.
+// On either side.
 TEST(PavementStage2, LineOneTakesTheCopyAtItsOffset) {
   const SfCode c72 = C(7, 2, 2);
   struct Case {
@@ -120,6 +121,11 @@ TEST(PavementStage2, LineOneTakesTheCopyAtItsOffset) {
       {"below a point of line 1 at its offset",
        {{0, 8}, {4, 7, C(4, 1, 2)}, {20, 10, C(6, 0, 2)}},
        {{0, 8}, {4, 7, C(4, 1, 2)}, {20, 10, C(6, 0, 2)}}},
+      // Below line 1 and reached under it, but from a point of line 1 farther out than line 5's end,
+      // where line 1 rises over the ground standing over the piece: a dip from there would be a notch.
+      {"below line 1, reached under it past a point of line 1 beyond line 5's end",
+       {{0, 8}, {3, 9, C(1, 1, 2)}, {5, 9.5f, C(6, 0, 2)}},
+       {{0, 8}, {3, 9, C(1, 1, 2)}, {5, 9.5f, C(6, 0, 2)}}},
       {"below line 1 past a dip of line 1",
        {{0, 9}, {2.5f, 9, C(1, 1, 2)}, {3, 6.5f, C(4, 0, 2)}, {3.2f, 9, C(4, 1, 2)}, {6, 9, C(6, 0, 2)}},
        {{0, 9}, {2.5f, 9, C(1, 1, 2)}, {3, 6.5f, C(4, 0, 2)}, {3.2f, 9, C(4, 1, 2)}, {6, 9, C(6, 0, 2)}}},

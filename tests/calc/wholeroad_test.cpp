@@ -519,7 +519,10 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
 //   layers' bottom: line 0 ends just beyond the shoulder with the wall of the removal, straight down to
 //   its bottom, and the steep stone slope from the lowest layer's end reaches that bottom a few
 //   centimetres inside the wall; the simpler corridor line goes on from there to the wall's foot
-//   instead of up the wall to its top and back down.
+//   instead of up the wall to its top and back down;
+// - a fill slope over a fine relief with a blast line: line 5 carried down from its end meets the blast
+//   beyond a bump of the ground that line 1 follows over the fill slope's foot; line 1 takes no copy of
+//   that point between two of its points standing over it, instead of dipping 1.2 down to it and back.
 TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
   ExpectSoundSections({
       {"mode 1 with curbs", 5.0,
@@ -567,6 +570,9 @@ TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
        {.symmetric = true, .groundLift = 0.0, .rockDepth = 3.5, .groundStep = 5.0, .fillSlopes = true, .topsoil = 3,
         .unsuitable = 2, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.5,
         .theoKind = 3, .soilDepth = 0.9}},
+      {"the blast point beyond a bump of the ground past the fill slope's foot", 75.0,
+       {.symmetric = true, .groundLift = -3.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.1, .plasters = false,
+        .fillSlopes = true, .topsoil = 1, .curbs = true, .relief = 1.5, .blastDepth = 1.4}},
   }, 1);
 }
 
