@@ -217,8 +217,10 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
       // built, so it goes over line 1 there.
       boSfXsBuildLiftOnto(line0, o0, added, side, line1, kLiftTol);
       // So may the soil-cut plaster: drawn on beyond line 0's end to the ground, it ends on the ground
-      // body, which stands above a chord to a line 1 end off the ground. Line 0 goes over it too.
-      if (line9) boSfXsBuildLiftOnto(line0, o0, added, side, line9, kLiftTol);
+      // body, which stands above a chord to a line 1 end off the ground. Line 0 goes over it too. Along
+      // the ground it does not: a plaster standing above the ground there is no part of the body that
+      // line 0 should take in.
+      if (line9 && !alongGround) boSfXsBuildLiftOnto(line0, o0, added, side, line9, kLiftTol);
       vSfSectPtSetCode(added, iSfCodeMake2Side(8, 9, side));
       vSfSectPtSetFlags(added, 0);
     }
