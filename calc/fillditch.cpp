@@ -5,6 +5,7 @@
 
 #include "calc/owners.h"
 #include "calc/pavementpackage.h"
+#include "calc/plasters.h"
 #include "calc/profilecross.h"
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
@@ -184,6 +185,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
   SfSectionLine* line0 = Theo(db, section, 0);
   const SfSectionLine* line1 = Theo(db, section, 1);
   const SfSectionLine* line11 = Theo(db, section, kLine11);
+  const SfSectionLine* line9 = Theo(db, section, kSfSoilCutPlasterLine);
   if (!line0 || !line1) return;
   const SfCalcSectLinePtr ground(SfXsBuildRegionLine(regions, kSfRegionUnion99));
   auto onGround = [&](const SfSectionPoint* p) {
@@ -214,6 +216,11 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
       // edge and the terrain tie, or over a rock knob under a chord. Line 0 is the top of what was
       // built, so it goes over line 1 there.
       boSfXsBuildLiftOnto(line0, o0, added, side, line1, kLiftTol);
+      // So may the soil-cut plaster: drawn on beyond line 0's end to the ground, it ends on the ground
+      // body, which stands above a chord to a line 1 end off the ground. Line 0 goes over it too. Along
+      // the ground it does not: a plaster standing above the ground there is no part of the body that
+      // line 0 should take in.
+      if (line9 && !alongGround) boSfXsBuildLiftOnto(line0, o0, added, side, line9, kLiftTol);
       vSfSectPtSetCode(added, iSfCodeMake2Side(8, 9, side));
       vSfSectPtSetFlags(added, 0);
     }

@@ -46,5 +46,7 @@ const SfSectionPoint* pSfXsBuildOuterOfTwo(const SfSectionPoint* a, const SfSect
 // lie above line 0. Over the new piece line 0 is then lifted onto line 1 wherever line 1 stands more
 // than 0.001 above it (boSfXsBuildLiftOnto): line 1 ends on the ground but may stand above it inward
 // of its end (line 5's edge and the terrain tie over a concave ground), and a piece that is a chord
-// passes under what line 1 followed (a rock knob).
+// passes under what line 1 followed (a rock knob); and, where the new piece is such a chord (not along
+// the ground), onto the soil-cut plaster (line 9) alike, whose end drawn on beyond line 0's end lies on
+// the ground body above it.
 void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet* regions);

@@ -744,6 +744,23 @@ TEST(WholeRoad, APlasterBeyondLine0sEndStaysInTheGround) {
   }, kSfSoilCutPlasterLine);
 }
 
+// Sections of mirror-symmetric roads in a rock cut over soil in layers, where line 0 ends at the outer
+// end of the piece beyond the slope top and is carried on in one straight piece to line 1's end, which
+// lies off the ground (on the rock under the removed soil), under a ground body that stands higher
+// there. The plaster under the piece beyond the slope top, drawn on beyond line 0's end to the ground
+// body, ended 0.08 above that piece; line 0, the top of what was built, goes over the plaster's end.
+TEST(WholeRoad, Line0CarriedOnToLine1sEndGoesOverThePlaster) {
+  ExpectSoundSections({
+      {"a rock cut over rock under soil in layers", 355.0,
+       {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.1, .korvaGradings = false,
+        .rockCut = true, .topsoil = 1, .unsuitable = 1, .soilDepth = 1.0, .rockUnderSoil = 0.5, .rockWave = 0.6}},
+      {"a rock cut in mode 1 with deep ditches, soil in layers", 1785.0,
+       {.symmetric = true, .rockDepth = 1.5, .groundStep = 5.0, .bump = 0.0, .surfaceEdges = false, .rockCut = true,
+        .topsoil = 1, .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0,
+        .excavSlope = 1.5, .soilDepth = 0.85, .minDitch = 1.5}},
+  }, kSfSoilCutPlasterLine);
+}
+
 // Sections of mirror-symmetric roads on ground in layers, topsoil and unsuitable soil removed, where
 // the ditch's bottom lies in the removed soil and the ground lies above the road: the fill slope laid
 // instead runs down under the ground to the side of its body, and the step down from there to the
