@@ -205,31 +205,6 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
   if (in2 && !boSfSectPtIsDefined(in2)) vSfSectLineDeletePt(line9, in);
 }
 
-// A plaster side whose outer end lies inside the rock ends on the rock surface above that end. Such an
-// end is the top of the step laid behind line 0's last, vertical piece: it lies beyond line 0's end,
-// where the rock may stand higher than that end. Left inside the rock it keeps the plaster in rock out
-// to its end, and the rock following, which takes out the points inside the rock and brings the rock
-// surface in only where the plaster leaves the rock again, would leave one straight piece from the
-// plaster's last point out of rock to that end, over line 0's own points between. On the rock surface
-// the end is where the plaster leaves the rock, and the rock surface comes in up to it.
-void LiftPlasterEndsOntoRock(SfSectionLine* line9, const GrPolygonSet* regions, const SfSectionLine* line0) {
-  const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
-  const SfCalcSectLinePtr rockLine(rock && line0 ? SfXsBuildRockUnderSurface(regions, line0) : nullptr);
-  if (!line9 || !rockLine) return;
-  const SfXsLineProfile surface(line0, kCoincidentTol);
-  const SfXsLineProfile rockSurface(rockLine.get(), kCoincidentTol);
-  for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
-    SfSectionPoint* end = pSfSectLineGetOuterPt(line9, side);
-    if (!Defined(end) || !Defined(pSfSectPtStepIn(end, side))) continue;
-    // In rock as the rock following reads it: in the rock region and under line 0 (or beyond it).
-    if (!boSfXsBuildSectPtInPolygonShift(rock, end, 0.0, kRockRaise)) continue;
-    const double top = surface.TopAt(end->offset);
-    if (top > kSfDefinedAbove && end->height + kRockRaise >= top) continue;
-    const double rockTop = rockSurface.TopAt(end->offset);
-    if (rockTop > kSfDefinedAbove && rockTop > end->height) vSfSectPtMove(end, 0.0, rockTop - end->height);
-  }
-}
-
 // One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
 // moved parallel under its segment by the thickness.
 void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* line9, const SfSectionLine* line0,
@@ -660,7 +635,6 @@ void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet*
   if (!line9) return;
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side)
     BuildPlasterSide(section, db, line9, line0, entry, polygon99, side);
-  LiftPlasterEndsOntoRock(line9, regions, line0);
   FinishCovering(section, line9, line0, regions, true);
 }
 
