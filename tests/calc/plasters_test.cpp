@@ -873,6 +873,56 @@ TEST(PlasterParts, ACoveringLeavesTheRockAtItsHighestStretch) {
   }
 }
 
+// A covering's piece from p, in rock, to q, which lies on the rock's top (at 4 at offset 6), both as
+// drawn and one single-precision step under it: whether the crossing at q itself is found then turns on
+// how the heights round, and another crossing of the piece lies far inward of q. Where the piece just
+// inward of q lies in rock, the covering leaves the rock at q and follows the rock's top up to it;
+// before, with q a step under the top, it left the rock on the far flank of a valley under the piece
+// (2.78873, 3.15493) and ran from there to q through the rock, up to 0.85 under its top. Where the
+// piece just inward of q runs above the rock, q only touches it and the covering leaves the rock where
+// its piece comes out of it (3.27273, 3) and keeps its piece from there; before, it followed the rock
+// under its piece up to q (doubling q where q lay on the top). Both sides alike, where they lie and
+// raised.
+TEST(PlasterParts, ACoveringWhoseNextPointTouchesTheRockLeavesItAsThePieceInwardOfItLies) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<double, double>> rockTop;  // the right side's corners, outward
+    std::vector<P> right, followed;                  // q, the third point, comes in at the rock's top
+  } cases[] = {
+      {"in rock inward of q, over a valley of the rock",
+       {{2, 4}, {2.5, 2}, {3, 4}, {60, 4}},
+       {{1, 4.5f, 10100}, {2.2f, 3, 10200}, {6, 4, 10300}, {7, 5, 10400}},
+       {{1, 4.5f, 10100}, {2, 4, 10101}, {2.5f, 2, 10102}, {3, 4, 10103}, {6, 4, 10300}, {7, 5, 10400}}},
+      {"above the rock inward of q, the rock rising to q",
+       {{5, 3}, {6, 4}, {60, 4}},
+       {{1, 3.5f, 10100}, {3, 2.9f, 10200}, {6, 4, 10300}, {7, 5, 10400}},
+       {{1, 3.5f, 10100}, {3.27273f, 3, 10101}, {6, 4, 10300}, {7, 5, 10400}}},
+  };
+  for (double shift : {0.0, 900.0, 1500.0}) {
+    for (const auto& c : cases) {
+      for (bool stepUnder : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift << (stepUnder ? ", q a step under" : ""));
+        auto raised = [&](std::vector<P> rows) {
+          for (P& r : rows) r.height = static_cast<float>(r.height + shift);
+          for (P& r : rows)
+            if (r.code == 10300 && stepUnder) r.height = std::nextafter(r.height, 0.0f);
+          return rows;
+        };
+        std::vector<GeoPoint2d> outline = {{60, shift - 20}};
+        for (auto it = c.rockTop.rbegin(); it != c.rockTop.rend(); ++it) outline.push_back({it->first, it->second + shift});
+        for (const auto& [x, y] : c.rockTop) outline.push_back({-x, y + shift});
+        outline.push_back({-60, shift - 20});
+        vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+        vnt_test::AddRegion(regions.get(), 6, outline);
+        const vnt_test::Line line0 = HighSurface(50 + shift);
+        vnt_test::Line line(vnt_test::AcrossAGap(raised(c.right)), lSfLayerIdMake(1, kSfErosionLine));
+        vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
+        ExpectRows(line.line, vnt_test::AcrossAGap(raised(c.followed)), 5e-4f);
+      }
+    }
+  }
+}
+
 // A covering whose outer end lies in the rock (drawn on under a face of rock and clipped inside the
 // rock, at the plaster or at the section's edge): its points in rock go and its end stands on the
 // rock's top at its offset, the covering running from where it enters the rock along the rock surface
