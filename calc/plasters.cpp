@@ -580,6 +580,15 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
     }
     return best >= 0.0;
   };
+  // Whether the rock surface has a point outward of a and inward of the point at, both by more than
+  // kSamePointTol (offsets counted outward on the side, so that both sides read alike).
+  auto rockPointBetween = [&](const SfSectionPoint* a, const GeoPoint2d& at, int side) {
+    const double sign = side == kSfSideLeft ? -1.0 : 1.0;
+    const double from = sign * a->offset + kSamePointTol, to = sign * at.x - kSamePointTol;
+    for (const SfSectionPoint* e = pSfSectLineGetFirstPt(rockLine.get()); e; e = pSfSectPtGetNext(e))
+      if (Defined(e) && sign * e->offset > from && sign * e->offset < to) return true;
+    return false;
+  };
   // Where the segment from p, in rock, to q, out of it, leaves the rock; false where it leaves it at q
   // itself. That is its crossing with the rock surface nearest q, unless q lies on the rock surface
   // (within kSamePointTol): the crossing at q is then a touch that single precision puts a hair inside
@@ -627,6 +636,24 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
       SfSectionPoint* q = nextDefined(pSfSectPtStepOut(p, side), side);
       if (!q) break;
       const bool qIn = inRock(q);
+      // Where the covering enters the rock on its piece from p to q and the rock surface has a point
+      // between p and that crossing, that point lies under the piece, in ground the covering does not
+      // reach: the rock surface, spliced in later from p, would drop from p straight onto it (onto the
+      // bottom of a valley of the rock) and come back up the rock's flank, a notch the covering's own
+      // piece never had. The crossing is kept as a point of the covering, on the rock surface, and
+      // the rock surface comes in from there. It is taken now, on the piece as it was laid: the points
+      // in rock beyond q go before the covering leaves the rock. Without such a point the piece from p
+      // to the first rock point spliced in stays above the rock, and nothing is added.
+      if (!pIn && qIn) {
+        GeoPoint2d enters;
+        const GeoPoint2d pp = SfSectPtXY(p), pq = SfSectPtXY(q);
+        if (entry(p, q, &enters) && rockPointBetween(p, enters, side) && dGeoDistance(&pp, &enters) >= kSamePointTol &&
+            dGeoDistance(&pq, &enters) >= kSamePointTol) {
+          // The next code outward of p's, as the splice numbers the points it brings in.
+          const SfCode pCode = iSfSectPtGetCode(p);
+          InsertInward(line, q, side, enters, side == kSfSideLeft ? pCode - 1 : pCode + 1);
+        }
+      }
       if (pIn && !qIn) {
         SfSectionPoint* r = pSfSectPtStepIn(p, side);
         if (Defined(r)) {

@@ -686,15 +686,24 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
   //   line 0 goes on along; it comes down the step to the ground. Where it falls away so steeply that
   //   the step's foot stands in the air too (0.49 over the ground, its top 0.79), the step goes and the
   //   plaster ends where it leaves the ground on its way to the foot.
+  // - Where the plaster under the cut face's end lies above the rock and its next piece, out to the
+  //   step, enters the rock over a valley of it (the rock 0.05 under a soil line with a valley just
+  //   beyond line 0's end): the rock surface was brought in from the point above the rock, which
+  //   dropped straight onto the valley's bottom and climbed the rock's flank back to the step, a notch
+  //   0.23 deep and 0.11 wide (and line 1 along it); the rock surface comes in from where that piece
+  //   enters the rock.
+  const GenRoadOptions kSteppedEndOverRockMode1Cut = {
+      .symmetric = true, .groundLift = 5.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8,
+      .korvaGradings = false, .slopeTops = true, .topsoil = 3, .unsuitable = 1, .superstructure = 1,
+      .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.2, .soilDepth = 1.0, .relief = 1.5};
   ExpectSoundSections({
       {"a plaster's end step behind line 0's end, over rock standing higher", 95.0,
        {.symmetric = true, .groundLift = 5.0, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.1, .slopeTops = true,
         .topsoil = 2, .unsuitable = 2, .rockUnderSoil = 0.05, .rockWave = 0.3, .relief = 1.0}},
       {"a plaster's end step 1.0 high behind line 0's end, over rock standing higher, superstructure mode 1",
-       445.0,
-       {.symmetric = true, .groundLift = 5.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8,
-        .korvaGradings = false, .slopeTops = true, .topsoil = 3, .unsuitable = 1, .superstructure = 1,
-        .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.2, .soilDepth = 1.0, .relief = 1.5}},
+       445.0, kSteppedEndOverRockMode1Cut},
+      {"a plaster entering the rock beyond line 0's end, over a valley of the rock", 45.0,
+       kSteppedEndOverRockMode1Cut},
       {"a plaster's end step behind line 0's end, its top inside the rock", 1995.0,
        {.symmetric = true, .groundLift = 4.0, .rockDepth = 0.5, .groundStep = 0.5, .slopeTops = true,
         .fillSlopes = true, .topsoil = 3, .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.5,
