@@ -873,6 +873,33 @@ TEST(PlasterParts, ACoveringLeavesTheRockAtItsHighestStretch) {
   }
 }
 
+// A covering that enters the rock beyond a valley of it: the rock's top lies at 4 with a valley down to
+// (2.5, 2) between 2 and 3, and the covering's piece from (2.3, 4.5), above the valley's inner flank,
+// to (2.9, 3.4), in the rock, crosses the outer flank at (2.86571, 3.46286). The covering keeps its
+// piece down to that crossing and follows the rock from there up to where it leaves the rock on the
+// rock's top; before, it dropped from (2.3, 4.5) onto the valley's bottom and climbed the flank back, a
+// notch 2.3 deep that the covering never had. Both sides alike, where they lie and raised.
+TEST(PlasterParts, ACoveringEnteringTheRockBeyondAValleyMeetsItWhereItEnters) {
+  const std::vector<P> right = {{1, 5, 10100}, {2.3f, 4.5f, 10200}, {2.9f, 3.4f, 10300}, {4, 5, 10400}};
+  const std::vector<P> followed = {{1, 5, 10100},       {2.3f, 4.5f, 10200},     {2.86571f, 3.46286f, 10201},
+                                   {3, 4, 10202},       {3.3125f, 4, 10203},     {4, 5, 10400}};
+  for (double shift : {0.0, 1500.0}) {
+    SCOPED_TRACE(testing::Message() << "heights " << shift);
+    auto raised = [shift](std::vector<P> rows) {
+      for (P& r : rows) r.height = static_cast<float>(r.height + shift);
+      return rows;
+    };
+    vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(regions.get(), 6,
+                        {{-60, shift - 20}, {60, shift - 20}, {60, shift + 4}, {3, shift + 4}, {2.5, shift + 2},
+                         {2, shift + 4}, {-2, shift + 4}, {-2.5, shift + 2}, {-3, shift + 4}, {-60, shift + 4}});
+    const vnt_test::Line line0 = HighSurface(50 + shift);
+    vnt_test::Line line(vnt_test::AcrossAGap(raised(right)), lSfLayerIdMake(1, kSfSoilCutPlasterLine));
+    vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
+    ExpectRows(line.line, vnt_test::AcrossAGap(raised(followed)), 5e-4f);
+  }
+}
+
 // A covering's piece from p, in rock, to q, which lies on the rock's top (at 4 at offset 6), both as
 // drawn and one single-precision step under it: whether the crossing at q itself is found then turns on
 // how the heights round, and another crossing of the piece lies far inward of q. Where the piece just
