@@ -650,6 +650,10 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
   // clipped at the plaster beyond the slope top where the rock rises between two bumps of the ground,
   // or drawn out flat under a low face to the section's edge. Its points in rock gave way to the rock
   // and its end stayed 0.07 to 0.43 inside it; the covering now follows the rock surface out to its end.
+  // And a protection whose piece from the ditch's bottom up the cut face enters the rock over a valley
+  // of it just beyond the ditch: the rock surface was brought in from the ditch's bottom, down onto
+  // the valley's bottom and back up its flank, a notch 0.63 deep and 0.30 wide (and line 1 along it);
+  // the rock surface comes in from where that piece enters the rock.
   ExpectSoundSections({
       {"the protection's end clipped at the plaster inside the rock", 195.0,
        {.symmetric = true, .rockDepth = 1.5, .groundStep = 0.4, .bump = 0.8, .korvaGradings = false,
@@ -661,6 +665,9 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
       {"both protection heights under a low face that is not steep, over rock near the surface", 1575.0,
        {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .rockCut = true, .rockUnderSoil = 0.05,
         .rockWave = 0.3, .minDitch = 1.0}},
+      {"the protection entering the rock beyond the ditch's bottom, over a valley of the rock", 185.0,
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.1, .unsuitable = 2,
+        .curbs = true, .relief = 1.5, .blastDepth = 1.4}},
   }, kSfErosionLine);
   // The plaster alike: drawn on up a face of rock beyond a wall of line 0 at the slope top, its end lay
   // 0.04 inside the rock and the piece to it passed 0.19 over the wall's foot; it follows the rock.
