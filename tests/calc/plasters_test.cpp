@@ -905,7 +905,7 @@ TEST(PlasterParts, ACoveringEnteringTheRockBeyondAValleyMeetsItWhereItEnters) {
 // how the heights round, and another crossing of the piece lies far inward of q. Where the piece just
 // inward of q lies in rock, the covering leaves the rock at q and follows the rock's top up to it;
 // before, with q a step under the top, it left the rock on the far flank of a valley under the piece
-// (2.78873, 3.15493) and ran from there to q through the rock, up to 0.85 under its top. Where the
+// (2.78873, 3.15493) and ran from there to q through the rock, up to 0.79 under its top. Where the
 // piece just inward of q runs above the rock, q only touches it and the covering leaves the rock where
 // its piece comes out of it (3.27273, 3) and keeps its piece from there; before, it followed the rock
 // under its piece up to q (doubling q where q lay on the top). Both sides alike, where they lie and
@@ -936,7 +936,8 @@ TEST(PlasterParts, ACoveringWhoseNextPointTouchesTheRockLeavesItAsThePieceInward
           return rows;
         };
         std::vector<GeoPoint2d> outline = {{60, shift - 20}};
-        for (auto it = c.rockTop.rbegin(); it != c.rockTop.rend(); ++it) outline.push_back({it->first, it->second + shift});
+        for (auto it = c.rockTop.rbegin(); it != c.rockTop.rend(); ++it)
+          outline.push_back({it->first, it->second + shift});
         for (const auto& [x, y] : c.rockTop) outline.push_back({-x, y + shift});
         outline.push_back({-60, shift - 20});
         vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
