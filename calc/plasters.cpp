@@ -554,11 +554,12 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   if (!line || !rockLine) return;
   // In rock: in the rock region and under line 0, both tested with the point raised by kRockRaise.
   const SfXsLineProfile surface(line0, kCoincidentTol);
-  auto inRock = [&](const SfSectionPoint* p) {
-    if (!boSfXsBuildSectPtInPolygonShift(rock, p, 0.0, kRockRaise)) return false;
-    const double top = surface.TopAt(p->offset);
-    return !(top > kSfDefinedAbove) || p->height + kRockRaise < top;
+  auto inRockAt = [&](const GeoPoint2d& at) {
+    if (!boSfXsBuildInPolygon(rock, GeoPoint2d{at.x, at.y + kRockRaise})) return false;
+    const double top = surface.TopAt(at.x);
+    return !(top > kSfDefinedAbove) || at.y + kRockRaise < top;
   };
+  auto inRock = [&](const SfSectionPoint* p) { return inRockAt(SfSectPtXY(p)); };
   // Where the segment from q to p, q out of rock and p in it, last enters the rock: its crossing with
   // the rock surface nearest q. The rock's highest stretch is as real a boundary as any (at a cut's
   // top the covering leaves the rock there).
@@ -579,6 +580,47 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
     }
     return best >= 0.0;
   };
+  // Whether the rock surface has a point outward of a and inward of the point at, both by more than
+  // kSamePointTol (offsets counted outward on the side, so that both sides read alike).
+  auto rockPointBetween = [&](const SfSectionPoint* a, const GeoPoint2d& at, int side) {
+    const double sign = side == kSfSideLeft ? -1.0 : 1.0;
+    const double from = sign * a->offset + kSamePointTol, to = sign * at.x - kSamePointTol;
+    for (const SfSectionPoint* e = pSfSectLineGetFirstPt(rockLine.get()); e; e = pSfSectPtGetNext(e))
+      if (Defined(e) && sign * e->offset > from && sign * e->offset < to) return true;
+    return false;
+  };
+  // Where the segment from p, in rock, to q, out of it, leaves the rock; false where it leaves it at q
+  // itself. That is its crossing with the rock surface nearest q, unless q lies on the rock surface
+  // (within kSamePointTol): the crossing at q is then a touch that single precision puts a hair inside
+  // or outside the segment as the heights round, so it is found at one height and missed at another,
+  // and a crossing far inward of q (the flank of a valley of the rock under the piece) taken in its
+  // place would leave the piece between them inside the rock. There the stretch of the piece from q to
+  // its next crossing (or to p) decides, tested at its middle: in rock, the covering leaves the rock at
+  // q; out of rock, at that next crossing, the touch at q being no exit.
+  auto leaving = [&](const SfSectionPoint* q, const SfSectionPoint* p, GeoPoint2d* at) {
+    if (!pSfSectLineFindSegmentAt(rockLine.get(), q->offset, q->height, kSamePointTol)) return entry(q, p, at);
+    const GeoPoint2d a = SfSectPtXY(q), b = SfSectPtXY(p);
+    GeoPoint2d next = b;
+    double best = -1.0;
+    for (const SfSectionPoint* e = pSfSectLineGetFirstPt(rockLine.get()); e; e = pSfSectPtGetNext(e)) {
+      const SfSectionPoint* f = pSfSectPtGetNext(e);
+      if (!Defined(e) || !Defined(f)) continue;
+      const GeoPoint2d c = SfSectPtXY(e), d = SfSectPtXY(f);
+      GeoPoint2d x;
+      if (iGeoSegmentsIntersect(&a, &b, &c, &d, &x) != 1) continue;
+      const double dist = dGeoDistance(&a, &x);
+      if (dist >= kSamePointTol && (best < 0.0 || dist < best)) {
+        best = dist;
+        next = x;
+      }
+    }
+    if (inRockAt(GeoPoint2d{(a.x + next.x) / 2.0, (a.y + next.y) / 2.0})) return false;
+    if (best >= 0.0) {
+      *at = next;
+      return true;
+    }
+    return entry(q, p, at);
+  };
   const SfXsLineProfile rockTop(rockLine.get(), kCoincidentTol);
   auto nextDefined = [](SfSectionPoint* p, int side) {
     while (p && !boSfSectPtIsDefined(p)) p = pSfSectPtStepOut(p, side);
@@ -594,17 +636,35 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
       SfSectionPoint* q = nextDefined(pSfSectPtStepOut(p, side), side);
       if (!q) break;
       const bool qIn = inRock(q);
+      // Where the covering enters the rock on its piece from p to q and the rock surface has a point
+      // between p and that crossing, that point lies under the piece, in ground the covering does not
+      // reach: the rock surface, spliced in later from p, would drop from p straight onto it (onto the
+      // bottom of a valley of the rock) and come back up the rock's flank, a notch the covering's own
+      // piece never had. The crossing is kept as a point of the covering, on the rock surface, and
+      // the rock surface comes in from there. It is taken now, on the piece as it was laid: the points
+      // in rock beyond q go before the covering leaves the rock. Without such a point the piece from p
+      // to the first rock point spliced in stays above the rock, and nothing is added.
+      if (!pIn && qIn) {
+        GeoPoint2d enters;
+        const GeoPoint2d pp = SfSectPtXY(p), pq = SfSectPtXY(q);
+        if (entry(p, q, &enters) && rockPointBetween(p, enters, side) && dGeoDistance(&pp, &enters) >= kSamePointTol &&
+            dGeoDistance(&pq, &enters) >= kSamePointTol) {
+          // The next code outward of p's, as the splice numbers the points it brings in.
+          const SfCode pCode = iSfSectPtGetCode(p);
+          InsertInward(line, q, side, enters, side == kSfSideLeft ? pCode - 1 : pCode + 1);
+        }
+      }
       if (pIn && !qIn) {
         SfSectionPoint* r = pSfSectPtStepIn(p, side);
         if (Defined(r)) {
-          // p moves up to where the covering leaves the rock. Where no crossing is found (q itself
-          // lies within rounding of the rock surface and the segment wholly in rock), p takes q's
-          // place, and goes once the rock surface is spliced in up to it: no point of the covering
-          // stays inside the rock. So does p where it leaves the rock at q, or at a point of the rock
+          // p moves up to where the covering leaves the rock. Where it leaves it at q itself (q lies
+          // on the rock surface and the piece inward of it in rock), p takes q's place, and goes
+          // once the rock surface is spliced in up to it: no point of the covering stays inside the
+          // rock. So does p where its crossing lies at q, or at a point of the rock
           // surface, which the splice brings in: a crossing a hair beside either would keep a
           // doubled point or not as rounding places the crossing.
           GeoPoint2d x;
-          if (entry(q, p, &x)) vSfSectPtSetXY(p, &x);
+          if (leaving(q, p, &x)) vSfSectPtSetXY(p, &x);
           else vSfSectPtCopyXY(p, q);
           const SfCode rCode = iSfSectPtGetCode(r);
           iSfXsBuildSpliceOutward(line, rockLine.get(), r, p, side, side == kSfSideLeft ? 1 - rCode : rCode + 1, 0);

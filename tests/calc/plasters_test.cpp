@@ -873,6 +873,84 @@ TEST(PlasterParts, ACoveringLeavesTheRockAtItsHighestStretch) {
   }
 }
 
+// A covering that enters the rock beyond a valley of it: the rock's top lies at 4 with a valley down to
+// (2.5, 2) between 2 and 3, and the covering's piece from (2.3, 4.5), above the valley's inner flank,
+// to (2.9, 3.4), in the rock, crosses the outer flank at (2.86571, 3.46286). The covering keeps its
+// piece down to that crossing and follows the rock from there up to where it leaves the rock on the
+// rock's top; before, it dropped from (2.3, 4.5) onto the valley's bottom and climbed the flank back, a
+// notch 2.3 deep that the covering never had. Both sides alike, where they lie and raised.
+TEST(PlasterParts, ACoveringEnteringTheRockBeyondAValleyMeetsItWhereItEnters) {
+  const std::vector<P> right = {{1, 5, 10100}, {2.3f, 4.5f, 10200}, {2.9f, 3.4f, 10300}, {4, 5, 10400}};
+  const std::vector<P> followed = {{1, 5, 10100},       {2.3f, 4.5f, 10200},     {2.86571f, 3.46286f, 10201},
+                                   {3, 4, 10202},       {3.3125f, 4, 10203},     {4, 5, 10400}};
+  for (double shift : {0.0, 1500.0}) {
+    SCOPED_TRACE(testing::Message() << "heights " << shift);
+    auto raised = [shift](std::vector<P> rows) {
+      for (P& r : rows) r.height = static_cast<float>(r.height + shift);
+      return rows;
+    };
+    vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(regions.get(), 6,
+                        {{-60, shift - 20}, {60, shift - 20}, {60, shift + 4}, {3, shift + 4}, {2.5, shift + 2},
+                         {2, shift + 4}, {-2, shift + 4}, {-2.5, shift + 2}, {-3, shift + 4}, {-60, shift + 4}});
+    const vnt_test::Line line0 = HighSurface(50 + shift);
+    vnt_test::Line line(vnt_test::AcrossAGap(raised(right)), lSfLayerIdMake(1, kSfSoilCutPlasterLine));
+    vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
+    ExpectRows(line.line, vnt_test::AcrossAGap(raised(followed)), 5e-4f);
+  }
+}
+
+// A covering's piece from p, in rock, to q, which lies on the rock's top (at 4 at offset 6), both as
+// drawn and one single-precision step under it: whether the crossing at q itself is found then turns on
+// how the heights round, and another crossing of the piece lies far inward of q. Where the piece just
+// inward of q lies in rock, the covering leaves the rock at q and follows the rock's top up to it;
+// before, with q a step under the top, it left the rock on the far flank of a valley under the piece
+// (2.78873, 3.15493) and ran from there to q through the rock, up to 0.79 under its top. Where the
+// piece just inward of q runs above the rock, q only touches it and the covering leaves the rock where
+// its piece comes out of it (3.27273, 3) and keeps its piece from there; before, it followed the rock
+// under its piece up to q (doubling q where q lay on the top). Both sides alike, where they lie and
+// raised.
+TEST(PlasterParts, ACoveringWhoseNextPointTouchesTheRockLeavesItAsThePieceInwardOfItLies) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<double, double>> rockTop;  // the right side's corners, outward
+    std::vector<P> right, followed;                  // q, the third point, comes in at the rock's top
+  } cases[] = {
+      {"in rock inward of q, over a valley of the rock",
+       {{2, 4}, {2.5, 2}, {3, 4}, {60, 4}},
+       {{1, 4.5f, 10100}, {2.2f, 3, 10200}, {6, 4, 10300}, {7, 5, 10400}},
+       {{1, 4.5f, 10100}, {2, 4, 10101}, {2.5f, 2, 10102}, {3, 4, 10103}, {6, 4, 10300}, {7, 5, 10400}}},
+      {"above the rock inward of q, the rock rising to q",
+       {{5, 3}, {6, 4}, {60, 4}},
+       {{1, 3.5f, 10100}, {3, 2.9f, 10200}, {6, 4, 10300}, {7, 5, 10400}},
+       {{1, 3.5f, 10100}, {3.27273f, 3, 10101}, {6, 4, 10300}, {7, 5, 10400}}},
+  };
+  for (double shift : {0.0, 900.0, 1500.0}) {
+    for (const auto& c : cases) {
+      for (bool stepUnder : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift << (stepUnder ? ", q a step under" : ""));
+        auto raised = [&](std::vector<P> rows) {
+          for (P& r : rows) r.height = static_cast<float>(r.height + shift);
+          for (P& r : rows)
+            if (r.code == 10300 && stepUnder) r.height = std::nextafter(r.height, 0.0f);
+          return rows;
+        };
+        std::vector<GeoPoint2d> outline = {{60, shift - 20}};
+        for (auto it = c.rockTop.rbegin(); it != c.rockTop.rend(); ++it)
+          outline.push_back({it->first, it->second + shift});
+        for (const auto& [x, y] : c.rockTop) outline.push_back({-x, y + shift});
+        outline.push_back({-60, shift - 20});
+        vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+        vnt_test::AddRegion(regions.get(), 6, outline);
+        const vnt_test::Line line0 = HighSurface(50 + shift);
+        vnt_test::Line line(vnt_test::AcrossAGap(raised(c.right)), lSfLayerIdMake(1, kSfErosionLine));
+        vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
+        ExpectRows(line.line, vnt_test::AcrossAGap(raised(c.followed)), 5e-4f);
+      }
+    }
+  }
+}
+
 // A covering whose outer end lies in the rock (drawn on under a face of rock and clipped inside the
 // rock, at the plaster or at the section's edge): its points in rock go and its end stands on the
 // rock's top at its offset, the covering running from where it enters the rock along the rock surface

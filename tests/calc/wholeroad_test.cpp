@@ -650,6 +650,10 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
   // clipped at the plaster beyond the slope top where the rock rises between two bumps of the ground,
   // or drawn out flat under a low face to the section's edge. Its points in rock gave way to the rock
   // and its end stayed 0.07 to 0.43 inside it; the covering now follows the rock surface out to its end.
+  // And a protection whose piece from the ditch's bottom up the cut face enters the rock over a valley
+  // of it just beyond the ditch: the rock surface was brought in from the ditch's bottom, down onto
+  // the valley's bottom and back up its flank, a notch 0.63 deep and 0.30 wide (and line 1 along it);
+  // the rock surface comes in from where that piece enters the rock.
   ExpectSoundSections({
       {"the protection's end clipped at the plaster inside the rock", 195.0,
        {.symmetric = true, .rockDepth = 1.5, .groundStep = 0.4, .bump = 0.8, .korvaGradings = false,
@@ -661,6 +665,9 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
       {"both protection heights under a low face that is not steep, over rock near the surface", 1575.0,
        {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .rockCut = true, .rockUnderSoil = 0.05,
         .rockWave = 0.3, .minDitch = 1.0}},
+      {"the protection entering the rock beyond the ditch's bottom, over a valley of the rock", 185.0,
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.1, .unsuitable = 2,
+        .curbs = true, .relief = 1.5, .blastDepth = 1.4}},
   }, kSfErosionLine);
   // The plaster alike: drawn on up a face of rock beyond a wall of line 0 at the slope top, its end lay
   // 0.04 inside the rock and the piece to it passed 0.19 over the wall's foot; it follows the rock.
@@ -686,15 +693,24 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
   //   line 0 goes on along; it comes down the step to the ground. Where it falls away so steeply that
   //   the step's foot stands in the air too (0.49 over the ground, its top 0.79), the step goes and the
   //   plaster ends where it leaves the ground on its way to the foot.
+  // - Where the plaster under the cut face's end lies above the rock and its next piece, out to the
+  //   step, enters the rock over a valley of it (the rock 0.05 under a soil line with a valley just
+  //   beyond line 0's end): the rock surface was brought in from the point above the rock, which
+  //   dropped straight onto the valley's bottom and climbed the rock's flank back to the step, a notch
+  //   0.23 deep and 0.11 wide (and line 1 along it); the rock surface comes in from where that piece
+  //   enters the rock.
+  const GenRoadOptions kSteppedEndOverRockMode1Cut = {
+      .symmetric = true, .groundLift = 5.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8,
+      .korvaGradings = false, .slopeTops = true, .topsoil = 3, .unsuitable = 1, .superstructure = 1,
+      .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.2, .soilDepth = 1.0, .relief = 1.5};
   ExpectSoundSections({
       {"a plaster's end step behind line 0's end, over rock standing higher", 95.0,
        {.symmetric = true, .groundLift = 5.0, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.1, .slopeTops = true,
         .topsoil = 2, .unsuitable = 2, .rockUnderSoil = 0.05, .rockWave = 0.3, .relief = 1.0}},
       {"a plaster's end step 1.0 high behind line 0's end, over rock standing higher, superstructure mode 1",
-       445.0,
-       {.symmetric = true, .groundLift = 5.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8,
-        .korvaGradings = false, .slopeTops = true, .topsoil = 3, .unsuitable = 1, .superstructure = 1,
-        .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.2, .soilDepth = 1.0, .relief = 1.5}},
+       445.0, kSteppedEndOverRockMode1Cut},
+      {"a plaster entering the rock beyond line 0's end, over a valley of the rock", 45.0,
+       kSteppedEndOverRockMode1Cut},
       {"a plaster's end step behind line 0's end, its top inside the rock", 1995.0,
        {.symmetric = true, .groundLift = 4.0, .rockDepth = 0.5, .groundStep = 0.5, .slopeTops = true,
         .fillSlopes = true, .topsoil = 3, .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.5,
