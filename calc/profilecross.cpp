@@ -168,12 +168,13 @@ bool EndCross(const SfSectionPoint* e, const SfSectionPoint* n, const SfSectionL
 const SfSectionPoint* EndWallBeside(const SfSectionLine* line, const GeoPoint2d& at, double tol) {
   const SfSectionPoint* first = pSfSectLineGetFirstPt(line);
   const SfSectionPoint* last = pSfSectLineGetLastPt(line);
-  const SfSectionPoint* ends[] = {first, last ? pSfSectPtGetPrev(last) : nullptr};
+  const SfSectionPoint* beforeLast = last ? pSfSectPtGetPrev(last) : nullptr;
+  const SfSectionPoint* ends[] = {first, beforeLast != first ? beforeLast : nullptr};  // one piece: once
   const SfSectionPoint* wall = nullptr;
   double best = tol * tol;
   for (const SfSectionPoint* p : ends) {
     const SfSectionPoint* q = p ? pSfSectPtGetNext(p) : nullptr;
-    if (!Defined(p) || !Defined(q) || (wall && p == wall)) continue;
+    if (!Defined(p) || !Defined(q)) continue;
     const double dx = static_cast<double>(q->offset) - p->offset, dy = static_cast<double>(q->height) - p->height;
     if (std::fabs(dy) <= std::fabs(dx)) continue;
     const double d = dGeoSegmentDistSq(p->offset, p->height, q->offset, q->height, at.x, at.y);

@@ -183,7 +183,10 @@ bool EndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int dir, c
   GeoPoint2d leaves;
   const int on = OnLine0(line0, a, kCrossTol);
   if (boSfXsBuildStretchLeavesLine(&a, &b, line0, kCrossTol, &leaves)) {
-    // Leaving at once from a point on a wall, the edge ends on that point, as below.
+    // From a point on the wall at line 0's end, a slope running out beyond that end leaves the body at
+    // once, where it starts: the edge ends on that point, as below, n going (the point where it
+    // leaves, on the wall at the point's height, would stand on it), whichever side of the wall
+    // single precision puts the point.
     if (on != 2 || std::hypot(leaves.x - a.x, leaves.y - a.y) > kCrossTol) {
       SetXY(*n, leaves);
       return true;
