@@ -162,6 +162,38 @@ bool EndCross(const SfSectionPoint* e, const SfSectionPoint* n, const SfSectionL
   return found;
 }
 
+// The line's end piece (its first or its last segment) when that is steeper than it is wide (a step's
+// wall at the line's end) and lies within tol of the point: its first point, or null. Of two, the
+// nearer.
+const SfSectionPoint* EndWallBeside(const SfSectionLine* line, const GeoPoint2d& at, double tol) {
+  const SfSectionPoint* first = pSfSectLineGetFirstPt(line);
+  const SfSectionPoint* last = pSfSectLineGetLastPt(line);
+  const SfSectionPoint* beforeLast = last ? pSfSectPtGetPrev(last) : nullptr;
+  const SfSectionPoint* ends[] = {first, beforeLast != first ? beforeLast : nullptr};  // one piece: once
+  const SfSectionPoint* wall = nullptr;
+  double best = tol * tol;
+  for (const SfSectionPoint* p : ends) {
+    const SfSectionPoint* q = p ? pSfSectPtGetNext(p) : nullptr;
+    if (!Defined(p) || !Defined(q)) continue;
+    const double dx = static_cast<double>(q->offset) - p->offset, dy = static_cast<double>(q->height) - p->height;
+    if (std::fabs(dy) <= std::fabs(dx)) continue;
+    const double d = dGeoSegmentDistSq(p->offset, p->height, q->offset, q->height, at.x, at.y);
+    if (d <= best && (!wall || d < best)) {
+      wall = p;
+      best = d;
+    }
+  }
+  return wall;
+}
+
+// Where a stretch leaves the body through a steep piece p-q of the line: at the offset of the piece's
+// higher end, at the height given, kept within the piece's heights.
+GeoPoint2d OnWall(const SfSectionPoint* p, const SfSectionPoint* q, double height) {
+  const SfSectionPoint* top = q->height > p->height ? q : p;
+  return GeoPoint2d{top->offset, std::clamp(height, std::min<double>(p->height, q->height),
+                                            std::max<double>(p->height, q->height))};
+}
+
 }  // namespace
 
 // ---- Crossings ----
@@ -249,6 +281,19 @@ int boSfXsBuildStretchLeavesLine(const GeoPoint2d* a, const GeoPoint2d* b, const
     if (along > tol && std::hypot(x.x - b->x, x.y - b->y) > tol) crossings.push_back({x, along, p, q});
   }
   std::sort(crossings.begin(), crossings.end(), [](const Crossing& x, const Crossing& y) { return x.along < y.along; });
+  // A crossing within tol of a is no crossing: a lies on the line there. But where that is the wall of
+  // a step at the line's end (a removal's wall at a fill slope's foot), a stands inside the body beside
+  // it or just outside it (a fraction of a millimetre either way, as single precision puts the two at
+  // any height), and a stretch that runs outward of the line's end from there has left the body
+  // through the wall at once.
+  if (const SfSectionPoint* wall = EndWallBeside(line, *a, tol)) {
+    const GeoPoint2d& next = crossings.empty() ? *b : crossings.front().x;
+    const GeoPoint2d mid{(a->x + next.x) / 2.0, (a->y + next.y) / 2.0};
+    if (!(dSfSectLineHeightAtTol(line, static_cast<float>(mid.x), 1e-5) > kSfDefinedAbove)) {
+      if (out) *out = OnWall(wall, pSfSectPtGetNext(wall), a->y);
+      return 1;
+    }
+  }
   for (size_t i = 0; i < crossings.size(); ++i) {
     const Crossing& c = crossings[i];
     const GeoPoint2d& next = i + 1 < crossings.size() ? crossings[i + 1].x : *b;
@@ -258,11 +303,7 @@ int boSfXsBuildStretchLeavesLine(const GeoPoint2d* a, const GeoPoint2d* b, const
     GeoPoint2d at = c.x;
     const double dx = static_cast<double>(c.q->offset) - c.p->offset;
     const double dy = static_cast<double>(c.q->height) - c.p->height;
-    if (std::fabs(dy) > std::fabs(dx)) {
-      const SfSectionPoint* top = c.q->height > c.p->height ? c.q : c.p;
-      at.x = top->offset;
-      at.y = std::clamp(at.y, std::min<double>(c.p->height, c.q->height), std::max<double>(c.p->height, c.q->height));
-    }
+    if (std::fabs(dy) > std::fabs(dx)) at = OnWall(c.p, c.q, at.y);
     if (out) *out = at;
     return 1;
   }

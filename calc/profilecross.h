@@ -45,11 +45,15 @@ int boSfXsBuildPtMoveToLine(const SfSectionLine* line, SfSectionPoint* point, in
 // Where the straight stretch from a to b, which starts inside the body under the line (or on the line),
 // first leaves that body through the line: the crossing nearest a, more than tol from either end,
 // beyond which the stretch runs above the line, or where the line has no height (outward of its end),
-// up to its next crossing or to b. On a piece of the line steeper than it is wide (a step's wall, a few
-// micrometres wide or none) the point takes the offset of the piece's higher end, at the crossing's
-// height: at an offset between the piece's ends single precision would put it centimetres above or
-// below the piece (the offset's rounding times the piece's slope). 1 and *out when found; 0 when the
-// stretch stays under the line, or only touches it.
+// up to its next crossing or to b. Where a lies within tol of the line's first or last piece and that
+// piece is steeper than it is wide (a step's wall at the line's end), on the body's side of it or just
+// outside it, and the stretch runs outward of the line's end from a on (up to its first crossing
+// farther than tol from a, or to b), it leaves the body through that piece at once. On a piece of the
+// line steeper than it is wide (a step's wall, a few micrometres wide or none) the point takes the
+// offset of the piece's higher end, at the crossing's height (at a's height where it leaves at once):
+// at an offset between the piece's ends single precision would put it centimetres above or below the
+// piece (the offset's rounding times the piece's slope). 1 and *out when found; 0 when the stretch
+// stays under the line, or only touches it.
 int boSfXsBuildStretchLeavesLine(const GeoPoint2d* a, const GeoPoint2d* b, const SfSectionLine* line, double tol,
                                  GeoPoint2d* out);
 // The number of pairs of straight segments, one of each line, that cross (iGeoSegmentsIntersect 1).

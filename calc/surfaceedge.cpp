@@ -181,11 +181,20 @@ bool EndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int dir, c
   if (!Defined(from) || !line0) return false;
   const GeoPoint2d a = SfSectPtXY(from), b = SfSectPtXY(*n);
   GeoPoint2d leaves;
+  const int on = OnLine0(line0, a, kCrossTol);
   if (boSfXsBuildStretchLeavesLine(&a, &b, line0, kCrossTol, &leaves)) {
-    SetXY(*n, leaves);
+    // From a point on the wall at line 0's end, a slope running out beyond that end leaves the body at
+    // once, where it starts: the edge ends on that point, as below, n going (the point where it
+    // leaves, on the wall at the point's height, would stand on it), whichever side of the wall
+    // single precision puts the point.
+    if (on != 2 || std::hypot(leaves.x - a.x, leaves.y - a.y) > kCrossTol) {
+      SetXY(*n, leaves);
+      return true;
+    }
+    vSfSectLineDeletePt(line5, *n);
+    *n = from;
     return true;
   }
-  const int on = OnLine0(line0, a, kCrossTol);
   if (!on || std::hypot(b.x - a.x, b.y - a.y) <= kCrossTol) return false;
   const GeoPoint2d mid{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
   const double h = dSfSectLineHeightAtTol(line0, static_cast<float>(mid.x), 1e-5);

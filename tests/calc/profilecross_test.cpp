@@ -283,4 +283,46 @@ TEST(ProfileCross, TrimEndsToLine) {
   ExpectRows(arcEnd.line, {{-5, 0}, {0, -5}, {4, -3}}, 1e-3f);
 }
 
+// Line 0 of a low fill whose slope ends at its foot (5.0731, 103.2885) on a wall 1.0 high down to the
+// bottom of the soil removed under the fill, where the line ends; both sides mirrored and raised by
+// 1000. A stretch falling 1:1.5 from the lowest layer's edge, 0.2 mm inside the wall (or as far
+// outside it, as single precision puts the two when raised), to the soil beyond leaves the body
+// through the wall at once, there at its start's height; one from farther inside crosses the wall
+// where it meets it; one that runs inward stays in the body.
+TEST(ProfileCross, StretchLeavesThroughTheWallAtTheLinesEnd) {
+  const struct {
+    const char* what;
+    GeoPoint2d a, b;  // side 2, heights at 0
+    bool leaves;
+    GeoPoint2d at;
+  } cases[] = {
+      {"from 0.2 mm inside the wall", {5.0729, 103.0996}, {6.6367, 102.0518}, true, {5.0731, 103.0996}},
+      {"from 0.2 mm outside the wall", {5.0733, 103.0996}, {6.6367, 102.0519}, true, {5.0731, 103.0996}},
+      {"from farther inside", {4.9, 103.0}, {6.4, 102.0}, true, {5.0731, 103.0 - (5.0731 - 4.9) / 1.5}},
+      {"inward from beside the wall", {5.0729, 103.0996}, {4.0, 102.5}, false, {}},
+  };
+  for (double lift : {0.0, 1000.0}) {
+    const float h = static_cast<float>(lift);
+    Line line0({{-5.0731f, 102.2885f + h},
+                {-5.0731f, 103.2885f + h},
+                {-4.5f, 103.6725f + h},
+                {0, 103.8f + h},
+                {4.5f, 103.6725f + h},
+                {5.0731f, 103.2885f + h},
+                {5.0731f, 102.2885f + h}});
+    for (const auto& c : cases) {
+      for (double s : {-1.0, 1.0}) {
+        SCOPED_TRACE(::testing::Message() << c.what << ", side " << (s < 0 ? 1 : 2) << ", heights +" << lift);
+        const GeoPoint2d a{s * c.a.x, c.a.y + lift}, b{s * c.b.x, c.b.y + lift};
+        GeoPoint2d at{};
+        const bool leaves = boSfXsBuildStretchLeavesLine(&a, &b, line0.line, 0.0005, &at) != 0;
+        EXPECT_EQ(leaves, c.leaves);
+        if (!leaves || !c.leaves) continue;
+        EXPECT_NEAR(at.x, s * c.at.x, 1e-4);
+        EXPECT_NEAR(at.y, c.at.y + lift, 2e-4);
+      }
+    }
+  }
+}
+
 }  // namespace

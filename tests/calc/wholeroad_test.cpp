@@ -522,7 +522,12 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
 //   instead of up the wall to its top and back down;
 // - a fill slope over a fine relief with a blast line: line 5 carried down from its end meets the blast
 //   beyond a bump of the ground that line 1 follows over the fill slope's foot; line 1 takes no copy of
-//   that point between two of its points standing over it, instead of dipping 1.2 down to it and back.
+//   that point between two of its points standing over it, instead of dipping 1.2 down to it and back;
+// - a low fill over ground in layers, topsoil and unsuitable soil removed to the soil under the fill:
+//   the lowest layer's edge lies 0.2 under the fill slope's foot and 0.2 mm inside the wall of the
+//   removal there, and its slope down to the soil leaves the fill through that wall at once; it ends on
+//   the wall, and line 1 with it, instead of running on over the ground left beside the removal, up to
+//   0.81 above line 0, which the junction then carried on under that ground to line 1's end.
 TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
   ExpectSoundSections({
       {"mode 1 with curbs", 5.0,
@@ -573,6 +578,9 @@ TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
       {"the blast point beyond a bump of the ground past the fill slope's foot", 75.0,
        {.symmetric = true, .groundLift = -3.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.1, .plasters = false,
         .fillSlopes = true, .topsoil = 1, .curbs = true, .relief = 1.5, .blastDepth = 1.4}},
+      {"a low fill whose lowest layer's edge lies just inside the wall of the soil removed under it", 475.0,
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 0.4, .bump = 0.8, .plasters = false,
+        .fillSlopes = true, .topsoil = 3, .unsuitable = 3, .soilDepth = 1.0, .relief = 0.2}},
   }, 1);
 }
 
