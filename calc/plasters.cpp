@@ -205,6 +205,24 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
   if (in2 && !boSfSectPtIsDefined(in2)) vSfSectLineDeletePt(line9, in);
 }
 
+// The last pair q1-q2 of a side where it starts inward of the outer point p2 of the pair p1-p2 before
+// it and the two cross (line 0 turning down toward the ground there, as a wall's top going out over a
+// piece that climbs less steeply): the plaster turns at their crossing, p2 moves there and q1 goes, as
+// the fold removal would leave them. This comes before the end is drawn to the ground body: drawn back
+// to where it leaves the body, the last pair could end inward of p2 without crossing the pair before
+// it, and the plaster would run on up to p2 in the air and fold back inward and down. From the corner
+// the end sees where the plaster really turns: where that lies in the air too, the last pair goes and
+// the plaster ends where the pair before it leaves the ground body.
+void TurnAtLastCorner(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionPoint* p2, SfSectionPoint* q1,
+                      const SfSectionPoint* q2, int side) {
+  if (!boSfOffsetIsInside(q1->offset, p2->offset, side)) return;
+  const GeoPoint2d a0 = SfSectPtXY(p1), a1 = SfSectPtXY(p2), b0 = SfSectPtXY(q1), b1 = SfSectPtXY(q2);
+  GeoPoint2d x;
+  if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) != 1) return;
+  vSfSectPtSetXY(p2, &x);
+  vSfSectLineDeletePt(line9, q1);
+}
+
 // One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
 // moved parallel under its segment by the thickness.
 void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* line9, const SfSectionLine* line0,
@@ -221,6 +239,8 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
   if (side == kSfSideRight) AppendGap(line9);
 
   SfSectionPoint* last = nullptr;
+  SfSectionPoint* lastInner = nullptr;           // the last pair's inner point
+  SfSectionPoint* before[2] = {nullptr, nullptr};  // the pair before it, inner and outer point
   GeoPoint2d dirFrom{}, dirTo{};
   const SfSectionPoint* start = c;
   for (; Defined(o); c = o, o = pSfSectPtStepOut(o, side)) {
@@ -241,9 +261,14 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
       break;
     }
     if (!last) vSfXsBuildJoinInnerEnd(line9, side, p2, p1, start, i, erosion);
+    before[0] = lastInner;
+    before[1] = last;
+    lastInner = p1;
     last = p2;
   }
-  if (last) EndPlasterSide(line9, last, dirFrom, dirTo, side, line0, polygon99);
+  if (!last) return;
+  if (before[1]) TurnAtLastCorner(line9, before[0], before[1], lastInner, last, side);
+  EndPlasterSide(line9, last, dirFrom, dirTo, side, line0, polygon99);
 }
 
 // The outer end of an erosion side drawn on along the face from `from` to `to` and clipped (see

@@ -744,6 +744,22 @@ TEST(WholeRoad, APlasterBeyondLine0sEndStaysInTheGround) {
   }, kSfSoilCutPlasterLine);
 }
 
+// A section of a mirror-symmetric road with fill slopes over soil in layers, where line 0 climbs from
+// the slope top 1.2 straight up the wall of the topsoil removed, then a tenth out and up to the ground,
+// which falls away right after it; line 0 is carried on along the ground from there. The plaster's pair
+// under the wall lies the thickness beyond it, its top at the wall's top, 0.18 over the ground; the pair
+// under the next piece, which starts inward of that top, was drawn back to the ground where it leaves
+// it, inward of the wall's pair, so the plaster ran up into the air and folded back down and inward. The
+// corner of the two pairs is where the plaster turns; it lies in the air, so the plaster ends where the
+// wall's pair leaves the ground.
+TEST(WholeRoad, APlasterUnderAWallBelowLine0sEndStaysInTheGround) {
+  ExpectSoundSections({
+      {"a removal's wall up from the slope top, the ground falling beyond its top", 155.0,
+       {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.8, .fillSlopes = true, .topsoil = 1,
+        .unsuitable = 2, .rockUnderSoil = 0.2, .rockWave = 0.6, .relief = 0.2}},
+  }, kSfSoilCutPlasterLine);
+}
+
 // Sections of mirror-symmetric roads in a rock cut over soil in layers, where line 0 ends at the outer
 // end of the piece beyond the slope top and is carried on in one straight piece to line 1's end, which
 // lies off the ground (on the rock under the removed soil), under a ground body that stands higher
