@@ -207,19 +207,25 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
 
 // The last pair q1-q2 of a side where it starts inward of the outer point p2 of the pair p1-p2 before
 // it and the two cross (line 0 turning down toward the ground there, as a wall's top going out over a
-// piece that climbs less steeply): the plaster turns at their crossing, p2 moves there and q1 goes, as
-// the fold removal would leave them. This comes before the end is drawn to the ground body: drawn back
-// to where it leaves the body, the last pair could end inward of p2 without crossing the pair before
-// it, and the plaster would run on up to p2 in the air and fold back inward and down. From the corner
-// the end sees where the plaster really turns: where that lies in the air too, the last pair goes and
-// the plaster ends where the pair before it leaves the ground body.
+// piece that climbs less steeply), at a corner outside the ground body: the plaster turns at their
+// crossing, p2 moves there and q1 goes, as the fold removal would leave them. This comes before the
+// end is drawn to the ground body: drawn back to where it leaves the body, inward of the corner, the
+// last pair would end inward of p2 without crossing the pair before it, and the plaster would run on
+// up to p2 in the air and fold back inward and down. From the corner the end sees where the plaster
+// really turns: in the air, so the last pair goes and the plaster ends where the pair before it leaves
+// the ground body. A corner in the body is left to the fold removal: the last pair leaves the body
+// beyond it, if at all, and still crosses the pair before it.
 void TurnAtLastCorner(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionPoint* p2, SfSectionPoint* q1,
-                      const SfSectionPoint* q2, int side) {
+                      const SfSectionPoint* q2, int side, const GrPolygon* polygon99) {
   if (!boSfOffsetIsInside(q1->offset, p2->offset, side)) return;
   const GeoPoint2d a0 = SfSectPtXY(p1), a1 = SfSectPtXY(p2), b0 = SfSectPtXY(q1), b1 = SfSectPtXY(q2);
   GeoPoint2d x;
   if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) != 1) return;
   vSfSectPtSetXY(p2, &x);
+  if (boSfXsBuildSectPtInPolygonShift(polygon99, p2, 0.0, -kGroundLower)) {
+    vSfSectPtSetXY(p2, &a1);
+    return;
+  }
   vSfSectLineDeletePt(line9, q1);
 }
 
@@ -267,7 +273,7 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
     last = p2;
   }
   if (!last) return;
-  if (before[1]) TurnAtLastCorner(line9, before[0], before[1], lastInner, last, side);
+  if (before[1]) TurnAtLastCorner(line9, before[0], before[1], lastInner, last, side, polygon99);
   EndPlasterSide(line9, last, dirFrom, dirTo, side, line0, polygon99);
 }
 

@@ -744,15 +744,15 @@ TEST(WholeRoad, APlasterBeyondLine0sEndStaysInTheGround) {
   }, kSfSoilCutPlasterLine);
 }
 
-// A section of a mirror-symmetric road with fill slopes over soil in layers, where line 0 climbs from
-// the slope top 1.2 straight up the wall of the topsoil removed, then a tenth out and up to the ground,
-// which falls away right after it; line 0 is carried on along the ground from there. The plaster's pair
-// under the wall lies the thickness beyond it, its top at the wall's top, 0.18 over the ground; the pair
-// under the next piece, which starts inward of that top, was drawn back to the ground where it leaves
-// it, inward of the wall's pair, so the plaster ran up into the air and folded back down and inward. The
-// corner of the two pairs is where the plaster turns; it lies in the air, so the plaster ends where the
-// wall's pair leaves the ground.
-TEST(WholeRoad, APlasterUnderAWallBelowLine0sEndStaysInTheGround) {
+// A section of a mirror-symmetric road with fill slopes, topsoil and unsuitable soil removed over
+// shallow rock, where line 0 climbs from the slope top 1.2 straight up the wall of the soil removed and
+// ends a tenth out and up from the wall's top, on the ground, which falls away right after it; line 0
+// is carried on along the ground later. The plaster's pair under the wall lies the thickness beyond
+// it, its top at the wall's top, 0.18 over the ground; the pair under line 0's last piece, which starts
+// inward of that top, was drawn back to the ground where it leaves it, inward of the wall's pair, so
+// the plaster ran up into the air and folded back down and inward. The two pairs turn at their
+// crossing, which lies in the air: the plaster ends where the wall's pair leaves the ground.
+TEST(WholeRoad, APlasterBesideAWallAtLine0sEndStaysInTheGround) {
   ExpectSoundSections({
       {"a removal's wall up from the slope top, the ground falling beyond its top", 155.0,
        {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.8, .fillSlopes = true, .topsoil = 1,
