@@ -121,16 +121,29 @@ bool SquareMove(const GeoPoint2d& from, const GeoPoint2d& to, double distance, i
   return true;
 }
 
+// Whether line 0, coming to its point c in the direction it takes over at least kDirectionBase, turns
+// back at c by more than a right angle to go on to po.
+bool TurnsBackAt(const SfSectionPoint* c, const GeoPoint2d& po, int side) {
+  const SfSectionPoint* in = pSfSectPtStepIn(c, side);
+  if (!Defined(in)) return false;
+  const GeoPoint2d pc = SfSectPtXY(c), from = DirectionBase(c, in, side);
+  return (pc.x - from.x) * (po.x - pc.x) + (pc.y - from.y) * (po.y - pc.y) < 0.0;
+}
+
 // The pair p1, p2 laid t under line 0's piece from c to o. A piece shorter than kDirectionBase (a cut
 // face that reaches the ground a few millimetres beyond the slope top) has no direction worth the name
 // in single precision: the rounding of its ends at some height turns it by a hundredth and more. Its
 // pair is moved square to the direction line 0 takes toward o over at least that length (from
 // DirectionBase), and *dirFrom to *dirTo is the direction the plaster goes on in: that one, or the
-// pair's own for a longer piece.
+// pair's own for a longer piece. That holds while the short piece goes on the way line 0 comes to c
+// (over at least kDirectionBase too). Where line 0 turns back at c by more than a right angle (coming
+// down the steep face of a V of the ground to c and climbing from it to o), the direction over the
+// corner is neither piece's: square to it the pair lay inward of c, under the face before c or over it
+// in the air, and not under its piece. Such a piece is covered square to itself, as a longer one is.
 bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint* c, const SfSectionPoint* o,
                     double t, int side, GeoPoint2d* dirFrom, GeoPoint2d* dirTo) {
   const GeoPoint2d pc = SfSectPtXY(c), po = SfSectPtXY(o);
-  if (dGeoDistance(&pc, &po) >= kDirectionBase) {
+  if (dGeoDistance(&pc, &po) >= kDirectionBase || TurnsBackAt(c, po, side)) {
     if (!boSfXsBuildOffsetSegment(p1, p2, t, side)) return false;
     *dirFrom = SfSectPtXY(p1);
     *dirTo = SfSectPtXY(p2);

@@ -760,6 +760,26 @@ TEST(WholeRoad, APlasterBesideAWallAtLine0sEndStaysInTheGround) {
   }, kSfSoilCutPlasterLine);
 }
 
+// Sections of a mirror-symmetric road in a rock cut to a rock slope top on a fine relief, where line 0
+// runs on beyond the rock slope top over the bumps and ends in a piece of 3 to 4 cm that climbs from the
+// bottom of a V of the relief to the ground; the plaster is laid under that piece alone. A piece that
+// short takes its direction from line 0 over a tenth, but here that runs down the V's steep inner face:
+// square to it the pair lay 0.18 inward of the piece, under that face or over it. The plaster ran back
+// inward from the piece's start and out to line 0's end in one straight piece, 3.5 to 5 mm over the V's
+// bottom; where the V's inner face comes down from a crest only a tenth inward, the pair's inner point
+// lay beyond the crest, 0.08 over line 0. A short piece that turns back at its start is covered square
+// to itself.
+TEST(WholeRoad, APlasterUnderAShortPieceOutOfAVStaysUnderTheSurface) {
+  const GenRoadOptions road = {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.8,
+                               .erosion = false, .rockCut = true, .unsuitable = 1, .relief = 1.0,
+                               .rockSlopeTop = true, .minDitch = 0.6};
+  ExpectSoundSections({
+      {"the plaster passing 3.5 mm over the V's bottom", 45.0, road},
+      {"the plaster passing 5 mm over the V's bottom", 185.0, road},
+      {"the pair's inner point beyond a crest a tenth inward of the V", 1635.0, road},
+  }, kSfSoilCutPlasterLine);
+}
+
 // Sections of mirror-symmetric roads in a rock cut over soil in layers, where line 0 ends at the outer
 // end of the piece beyond the slope top and is carried on in one straight piece to line 1's end, which
 // lies off the ground (on the rock under the removed soil), under a ground body that stands higher
