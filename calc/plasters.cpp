@@ -121,16 +121,29 @@ bool SquareMove(const GeoPoint2d& from, const GeoPoint2d& to, double distance, i
   return true;
 }
 
+// Whether line 0, coming to its point c in the direction it takes over at least kDirectionBase, turns
+// back at c by more than a right angle to go on to po.
+bool TurnsBackAt(const SfSectionPoint* c, const GeoPoint2d& po, int side) {
+  const SfSectionPoint* in = pSfSectPtStepIn(c, side);
+  if (!Defined(in)) return false;
+  const GeoPoint2d pc = SfSectPtXY(c), from = DirectionBase(c, in, side);
+  return (pc.x - from.x) * (po.x - pc.x) + (pc.y - from.y) * (po.y - pc.y) < 0.0;
+}
+
 // The pair p1, p2 laid t under line 0's piece from c to o. A piece shorter than kDirectionBase (a cut
 // face that reaches the ground a few millimetres beyond the slope top) has no direction worth the name
 // in single precision: the rounding of its ends at some height turns it by a hundredth and more. Its
 // pair is moved square to the direction line 0 takes toward o over at least that length (from
 // DirectionBase), and *dirFrom to *dirTo is the direction the plaster goes on in: that one, or the
-// pair's own for a longer piece.
+// pair's own for a longer piece. That holds while the short piece goes on the way line 0 comes to c
+// (over at least kDirectionBase too). Where line 0 turns back at c by more than a right angle (coming
+// down the steep face of a V of the ground to c and climbing from it to o), the direction over the
+// corner is neither piece's: square to it the pair lay inward of c, under the face before c or over it
+// in the air, and not under its piece. Such a piece is covered square to itself, as a longer one is.
 bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint* c, const SfSectionPoint* o,
                     double t, int side, GeoPoint2d* dirFrom, GeoPoint2d* dirTo) {
   const GeoPoint2d pc = SfSectPtXY(c), po = SfSectPtXY(o);
-  if (dGeoDistance(&pc, &po) >= kDirectionBase) {
+  if (dGeoDistance(&pc, &po) >= kDirectionBase || TurnsBackAt(c, po, side)) {
     if (!boSfXsBuildOffsetSegment(p1, p2, t, side)) return false;
     *dirFrom = SfSectPtXY(p1);
     *dirTo = SfSectPtXY(p2);
@@ -205,6 +218,30 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
   if (in2 && !boSfSectPtIsDefined(in2)) vSfSectLineDeletePt(line9, in);
 }
 
+// The last pair q1-q2 of a side where it starts inward of the outer point p2 of the pair p1-p2 before
+// it and the two cross (line 0 turning down toward the ground there, as a wall's top going out over a
+// piece that climbs less steeply), at a corner outside the ground body: the plaster turns at their
+// crossing, p2 moves there and q1 goes, as the fold removal would leave them. This comes before the
+// end is drawn to the ground body: drawn back to where it leaves the body, inward of the corner, the
+// last pair would end inward of p2 without crossing the pair before it, and the plaster would run on
+// up to p2 in the air and fold back inward and down. From the corner the end sees where the plaster
+// really turns: in the air, so the last pair goes and the plaster ends where the pair before it leaves
+// the ground body. A corner in the body is left to the fold removal: the last pair leaves the body
+// beyond it, if at all, and still crosses the pair before it.
+void TurnAtLastCorner(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionPoint* p2, SfSectionPoint* q1,
+                      const SfSectionPoint* q2, int side, const GrPolygon* polygon99) {
+  if (!boSfOffsetIsInside(q1->offset, p2->offset, side)) return;
+  const GeoPoint2d a0 = SfSectPtXY(p1), a1 = SfSectPtXY(p2), b0 = SfSectPtXY(q1), b1 = SfSectPtXY(q2);
+  GeoPoint2d x;
+  if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) != 1) return;
+  vSfSectPtSetXY(p2, &x);
+  if (boSfXsBuildSectPtInPolygonShift(polygon99, p2, 0.0, -kGroundLower)) {
+    vSfSectPtSetXY(p2, &a1);
+    return;
+  }
+  vSfSectLineDeletePt(line9, q1);
+}
+
 // One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
 // moved parallel under its segment by the thickness.
 void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* line9, const SfSectionLine* line0,
@@ -221,6 +258,8 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
   if (side == kSfSideRight) AppendGap(line9);
 
   SfSectionPoint* last = nullptr;
+  SfSectionPoint* lastInner = nullptr;           // the last pair's inner point
+  SfSectionPoint* before[2] = {nullptr, nullptr};  // the pair before it, inner and outer point
   GeoPoint2d dirFrom{}, dirTo{};
   const SfSectionPoint* start = c;
   for (; Defined(o); c = o, o = pSfSectPtStepOut(o, side)) {
@@ -241,9 +280,14 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
       break;
     }
     if (!last) vSfXsBuildJoinInnerEnd(line9, side, p2, p1, start, i, erosion);
+    before[0] = lastInner;
+    before[1] = last;
+    lastInner = p1;
     last = p2;
   }
-  if (last) EndPlasterSide(line9, last, dirFrom, dirTo, side, line0, polygon99);
+  if (!last) return;
+  if (before[1]) TurnAtLastCorner(line9, before[0], before[1], lastInner, last, side, polygon99);
+  EndPlasterSide(line9, last, dirFrom, dirTo, side, line0, polygon99);
 }
 
 // The outer end of an erosion side drawn on along the face from `from` to `to` and clipped (see

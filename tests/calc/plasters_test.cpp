@@ -660,6 +660,26 @@ TEST(Plasters, APieceOfAFewMillimetresTakesLine0sDirectionOverATenth) {
   }
 }
 
+// Line 0 comes down the steep face (2.5:1) of a V from (6.75, 11.125) to the slope top c (7, 10.5) and
+// climbs from it 1:2 for 3.5 cm to o (7.03125, 10.515625), where the ground goes on rising 1:4. A piece
+// that short takes line 0's direction over a tenth where it goes on the way line 0 comes to it; this
+// one turns back at c, and square to the direction over the V (from (6.75, 11.125) to o) its pair
+// would lie 0.18 inward of c, under the face before it. It is covered square to itself: from c to p1
+// (7.08944, 10.32111) and on 1:2 to the ground at (7.92568, 10.73923), on both sides alike and at any
+// height.
+TEST(Plasters, APieceOfAFewCentimetresTurningBackAtItsStartIsCoveredSquareToItself) {
+  const std::vector<P> expected = {{7, 10.5f, 60000}, {7.08944f, 10.32111f, 60001}, {7.92568f, 10.73923f, 60100}};
+  for (double shift : {0.0, 1500.0}) {
+    SCOPED_TRACE(shift);
+    Road road;
+    BuildCutOverGround(road, {{5, 9, 40100}, {6.75f, 11.125f, 40101}, {7, 10.5f, 60000}, {7.03125f, 10.515625f, 60100}},
+                       {{0, 12}, {6.5, 12}, {7.03125, 10.515625}, {60, 23.7578125}}, shift);
+    std::vector<P> rows = expected;
+    for (P& r : rows) r.height += static_cast<float>(shift);
+    ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), vnt_test::AcrossAGap(rows), shift > 0 ? 5e-4f : 2e-4f);
+  }
+}
+
 TEST(PlasterParts, CodesEndsAndParallelSegments) {
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(60100), 1);
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(-80000), 1);

@@ -768,6 +768,42 @@ TEST(WholeRoad, APlasterBeyondLine0sEndStaysInTheGround) {
   }, kSfSoilCutPlasterLine);
 }
 
+// A section of a mirror-symmetric road with fill slopes, topsoil and unsuitable soil removed over
+// shallow rock, where line 0 climbs from the slope top 1.2 straight up the wall of the soil removed and
+// ends a tenth out and up from the wall's top, on the ground, which falls away right after it; line 0
+// is carried on along the ground later. The plaster's pair under the wall lies the thickness beyond
+// it, its top at the wall's top, 0.18 over the ground; the pair under line 0's last piece, which starts
+// inward of that top, was drawn back to the ground where it leaves it, inward of the wall's pair, so
+// the plaster ran up into the air and folded back down and inward. The two pairs turn at their
+// crossing, which lies in the air: the plaster ends where the wall's pair leaves the ground.
+TEST(WholeRoad, APlasterBesideAWallAtLine0sEndStaysInTheGround) {
+  ExpectSoundSections({
+      {"a removal's wall up from the slope top, the ground falling beyond its top", 155.0,
+       {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.8, .fillSlopes = true, .topsoil = 1,
+        .unsuitable = 2, .rockUnderSoil = 0.2, .rockWave = 0.6, .relief = 0.2}},
+  }, kSfSoilCutPlasterLine);
+}
+
+// Sections of a mirror-symmetric road in a rock cut to a rock slope top on a fine relief, where line 0
+// runs on beyond the rock slope top over the bumps and ends in a piece of 3 to 4 cm that climbs from the
+// bottom of a V of the relief to the ground; the plaster is laid under that piece alone. A piece that
+// short takes its direction from line 0 over a tenth, but here that runs down the V's steep inner face:
+// square to it the pair lay 0.18 inward of the piece, under that face or over it. The plaster ran back
+// inward from the piece's start and out to line 0's end in one straight piece, 3.5 to 5 mm over the V's
+// bottom; where the V's inner face comes down from a crest only a tenth inward, the pair's inner point
+// lay beyond the crest, 0.08 over line 0. A short piece that turns back at its start is covered square
+// to itself.
+TEST(WholeRoad, APlasterUnderAShortPieceOutOfAVStaysUnderTheSurface) {
+  const GenRoadOptions road = {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.8,
+                               .erosion = false, .rockCut = true, .unsuitable = 1, .relief = 1.0,
+                               .rockSlopeTop = true, .minDitch = 0.6};
+  ExpectSoundSections({
+      {"the plaster passing 3.5 mm over the V's bottom", 45.0, road},
+      {"the plaster passing 5 mm over the V's bottom", 185.0, road},
+      {"the pair's inner point beyond a crest a tenth inward of the V", 1635.0, road},
+  }, kSfSoilCutPlasterLine);
+}
+
 // Sections of mirror-symmetric roads in a rock cut over soil in layers, where line 0 ends at the outer
 // end of the piece beyond the slope top and is carried on in one straight piece to line 1's end, which
 // lies off the ground (on the rock under the removed soil), under a ground body that stands higher
