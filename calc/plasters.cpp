@@ -558,7 +558,7 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line) {
   for (; q; p = q, q = pSfSectPtGetNext(q)) {
     const bool takeCode = iSfCodeGetSideOrBoth(iSfSectPtGetCode(q)) == kSfSideRight;
     if (p->offset > q->offset && Defined(p) && Defined(q)) {
-      const SfSectionPoint* pl = pSfSectPtGetPrev(p);
+      SfSectionPoint* pl = pSfSectPtGetPrev(p);
       const SfSectionPoint* qr = pSfSectPtGetNext(q);
       if (Defined(pl) && Defined(qr)) {
         const GeoPoint2d a0 = SfSectPtXY(pl), a1 = SfSectPtXY(p), b0 = SfSectPtXY(q), b1 = SfSectPtXY(qr);
@@ -567,6 +567,10 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line) {
           if (takeCode) vSfSectPtSetCode(q, iSfSectPtGetCode(p));
           vSfSectLineDeletePt(line, p);
           vSfSectPtSetXY(q, &x);
+          // The crossing is a new neighbour of both pl and qr, and may double either. The walk goes
+          // on from pl, so that both are met: going on from the crossing alone would meet only the
+          // one to the right of it, the outer one on the right side and the inner one on the left.
+          q = pl;
           continue;
         }
       }

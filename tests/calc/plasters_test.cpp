@@ -782,6 +782,16 @@ TEST(PlasterParts, FoldsAndDoubledPointsGo) {
       {"a covering's end under line 0's last millimetre",
        {{0, G}, {9.0878f, 101.9326f, 60003}, {10.4404f, 102.6091f, 80100}, {10.4414f, 102.6091f, 80101}},
        {{0, G}, {9.0878f, 101.9326f, 60003}, {10.4414f, 102.6091f, 80100}}},
+      // A plaster beside a wall at line 0's end: the pair under the wall (its top at the wall's top)
+      // and the pair under line 0's last, shorter piece beyond the wall's top, which starts inward
+      // of the wall's pair and was drawn to where it leaves the ground, 0.9 mm beyond their crossing
+      // at (6.5103010, 103.7808710). Cut at the crossing, the fold leaves the crossing and that end
+      // one point: the end stays with the wall pair's code.
+      {"a fold cut a millimetre inward of the point beyond it",
+       {{0, G}, {6.3102903f, 102.6876373f, 60000}, {6.5102911f, 102.7876358f, 60001},
+        {6.5103021f, 103.8876114f, 80100}, {6.4216251f, 103.7214584f, 80101}, {6.5111814f, 103.7814636f, 81100}},
+       {{0, G}, {6.3102903f, 102.6876373f, 60000}, {6.5102911f, 102.7876358f, 60001},
+        {6.5111814f, 103.7814636f, 80100}}},
       {"a fold next to a gap point is no crossing",
        {{0, G}, {4, 2, 10200}, {2, 2, 10300}, {6, 0, 10400}},
        {{0, G}, {4, 2, 10200}, {2, 2, 10300}, {6, 0, 10400}}},
