@@ -227,19 +227,53 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
 // up to p2 in the air and fold back inward and down. From the corner the end sees where the plaster
 // really turns: in the air, so the last pair goes and the plaster ends where the pair before it leaves
 // the ground body. A corner in the body is left to the fold removal: the last pair leaves the body
-// beyond it, if at all, and still crosses the pair before it.
-void TurnAtLastCorner(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionPoint* p2, SfSectionPoint* q1,
-                      const SfSectionPoint* q2, int side, const GrPolygon* polygon99) {
-  if (!boSfOffsetIsInside(q1->offset, p2->offset, side)) return;
+// beyond it, if at all, and still crosses the pair before it; such a corner is returned in *corner
+// (true), for where the end drawn on does not cross it after all (EndAtCornerLeftBehind).
+bool TurnAtLastCorner(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionPoint* p2, SfSectionPoint* q1,
+                      const SfSectionPoint* q2, const GeoPoint2d& from, const GeoPoint2d& to, int side,
+                      const GrPolygon* polygon99, GeoPoint2d* corner) {
+  if (!boSfOffsetIsInside(q1->offset, p2->offset, side)) return false;
   const GeoPoint2d a0 = SfSectPtXY(p1), a1 = SfSectPtXY(p2), b0 = SfSectPtXY(q1), b1 = SfSectPtXY(q2);
   GeoPoint2d x;
-  if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) != 1) return;
+  if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) != 1) {
+    // A last pair under a piece of line 0 not much longer than the plaster is thick can end a hair
+    // inward of the pair before it (under a wall, the thickness beyond it): the two meet where the
+    // end is drawn on from q2 in the direction `from` to `to`.
+    const double dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
+    if (length < kSameSegmentTol) return false;
+    const GeoPoint2d far = {b1.x + kSfCoveringReach * dx / length, b1.y + kSfCoveringReach * dy / length};
+    if (iGeoSegmentsIntersect(&a0, &a1, &b1, &far, &x) != 1) return false;
+  }
   vSfSectPtSetXY(p2, &x);
   if (boSfXsBuildSectPtInPolygonShift(polygon99, p2, 0.0, -kGroundLower)) {
     vSfSectPtSetXY(p2, &a1);
-    return;
+    *corner = x;
+    return true;
   }
   vSfSectLineDeletePt(line9, q1);
+  return false;
+}
+
+// After the end is drawn: a corner in the ground body that TurnAtLastCorner left to the fold removal,
+// where the last pair's end left the body inward of the pair before it, p1-p2. That happens where the
+// end is drawn on in line 0's direction over a tenth (for a piece shorter than that), which off a
+// wall's top runs up nearly as steep as the wall: from q1, a hair under the surface, it leaves the body
+// at once. The last pair no longer crosses p1-p2, so the fold removal would leave the plaster running
+// up p1-p2 past the corner into the air, over line 0, and back inward and down. It ends at the corner,
+// in the ground: p2 moves there and the last pair goes.
+void EndAtCornerLeftBehind(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionPoint* p2, SfSectionPoint* q1,
+                           const GeoPoint2d& corner, int side) {
+  SfSectionPoint* end = pSfSectPtStepOut(q1, side);
+  if (!Defined(end)) end = q1;
+  if (!boSfOffsetIsInside(end->offset, p2->offset, side)) return;
+  if (end != q1) {
+    const GeoPoint2d a0 = SfSectPtXY(p1), a1 = SfSectPtXY(p2), b0 = SfSectPtXY(q1), b1 = SfSectPtXY(end);
+    GeoPoint2d x;
+    if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) == 1) return;
+    vSfSectLineDeletePt(line9, end);
+  }
+  vSfSectLineDeletePt(line9, q1);
+  vSfSectPtSetXY(p2, &corner);
 }
 
 // One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
@@ -286,8 +320,11 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
     last = p2;
   }
   if (!last) return;
-  if (before[1]) TurnAtLastCorner(line9, before[0], before[1], lastInner, last, side, polygon99);
+  GeoPoint2d corner{};
+  const bool cornerInGround = before[1] && TurnAtLastCorner(line9, before[0], before[1], lastInner, last, dirFrom,
+                                                            dirTo, side, polygon99, &corner);
   EndPlasterSide(line9, last, dirFrom, dirTo, side, line0, polygon99);
+  if (cornerInGround) EndAtCornerLeftBehind(line9, before[0], before[1], lastInner, corner, side);
 }
 
 // The outer end of an erosion side drawn on along the face from `from` to `to` and clipped (see
@@ -558,7 +595,7 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line) {
   for (; q; p = q, q = pSfSectPtGetNext(q)) {
     const bool takeCode = iSfCodeGetSideOrBoth(iSfSectPtGetCode(q)) == kSfSideRight;
     if (p->offset > q->offset && Defined(p) && Defined(q)) {
-      const SfSectionPoint* pl = pSfSectPtGetPrev(p);
+      SfSectionPoint* pl = pSfSectPtGetPrev(p);
       const SfSectionPoint* qr = pSfSectPtGetNext(q);
       if (Defined(pl) && Defined(qr)) {
         const GeoPoint2d a0 = SfSectPtXY(pl), a1 = SfSectPtXY(p), b0 = SfSectPtXY(q), b1 = SfSectPtXY(qr);
@@ -567,6 +604,10 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line) {
           if (takeCode) vSfSectPtSetCode(q, iSfSectPtGetCode(p));
           vSfSectLineDeletePt(line, p);
           vSfSectPtSetXY(q, &x);
+          // The crossing is a new neighbour of both pl and qr, and may double either. The walk goes
+          // on from pl, so that both are met: going on from the crossing alone would meet only the
+          // one to the right of it, the outer one on the right side and the inner one on the left.
+          q = pl;
           continue;
         }
       }

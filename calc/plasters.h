@@ -65,7 +65,8 @@ void vSfXsBuildErosionOuterEnd(SfSectionLine* line, int side, const SfSectionPoi
                                const SfSectionPoint* inner, const SfSectionLine* line0, const SfSectionLine* line9,
                                const GrPolygon* polygon99);
 // Repairs folds (a point stepping back left of its predecessor, cut at the crossing of the two
-// neighbouring segments) and points doubled within 0.001, in one walk from left to right.
+// neighbouring segments) and points doubled within 0.001, in one walk from left to right; the point
+// left at a crossing is tried against both its neighbours.
 void vSfXsBuildRemoveFolds(SfSectionLine* line);
 // The surface of the rock a cut leaves: the rock region's upper outline (region 6 of the set) capped
 // by line 0 (SfXsBuildLowerEnvelope, 0.0005), which it follows where the rock rose above it. A new

@@ -680,6 +680,51 @@ TEST(Plasters, APieceOfAFewCentimetresTurningBackAtItsStartIsCoveredSquareToItse
   }
 }
 
+// Line 0 climbs from the slope top 1.2 straight up a removal's wall and ends in one short piece out and
+// up from the wall's top, on the ground. The pair under the wall stands 0.2 beyond it, its top at the
+// wall's top, over the ground; the pair under the last piece starts inward of it. The plaster never
+// runs up the wall's pair past where the two meet, into the air and over line 0, and back inward and
+// down; on both sides alike and at any height:
+// - a last piece of 0.1064 (c at 8.6476), a little longer than the plaster is thick, the ground falling
+//   steeply beyond it: its pair ends 0.3 mm short of the wall's pair, and the two do not cross. They
+//   meet where the last pair is drawn on, in the air: the plaster ends on the wall's pair where it
+//   leaves the ground (it stood 0.18 over the ground);
+// - a last piece of 0.069 (c at 7.8851), shorter than a tenth: its pair crosses the wall's pair 2 mm
+//   under the ground, but its end, drawn on from its inner point in line 0's direction over a tenth (up
+//   the wall, 21:1), leaves the ground at once, inward of the wall's pair. The plaster ends at the
+//   crossing (it ran on up to the wall pair's top, 9 mm over the ground).
+TEST(Plasters, APlasterBesideAWallAtLine0sEndEndsWhereTheWallsPairLeavesTheGround) {
+  struct Case {
+    const char* what;
+    std::vector<P> line0;            // right side from the ditch bottom
+    std::vector<GeoPoint2d> ground;  // the ground body's top on the right, from the centre outward
+    std::vector<P> plaster;          // the plaster's right side
+  };
+  const Case cases[] = {
+      {"the last pair ending a hair short of the wall's pair",
+       {{6, 101.3325f, 40100}, {8.6476f, 102.6563f, 60000}, {8.6476f, 103.8563f, 80100},
+        {8.7360f, 103.9155f, 81100}},
+       {{0, 104.5}, {8, 104.5}, {8.6476, 103.8563}, {8.7360, 103.9155}, {8.8, 103.7412}, {9.2, 103.2003},
+        {9.6, 103.3724}, {10, 104.3741}, {60, 104.3741}},
+       {{8.6476f, 102.6563f, 60000}, {8.8476f, 102.6563f, 60001}, {8.8476f, 103.67684f, 80100}}},
+      {"the last pair crossing the wall's pair in the ground, its end drawn on at once out of it",
+       {{6, 100.6925f, 40100}, {7.8851f, 101.6351f, 60000}, {7.8851f, 102.8350f, 80100}, {7.9428f, 102.8736f, 81100}},
+       {{0, 104}, {7.5, 104}, {7.8851, 102.8350}, {7.9428, 102.8736}, {8.0, 102.6158}, {8.5, 103.8628}, {9, 104.85},
+        {60, 104.85}},
+       {{7.8851f, 101.6351f, 60000}, {8.0851f, 101.6351f, 60001}, {8.08513f, 102.82584f, 80100}}},
+  };
+  for (const Case& c : cases) {
+    for (double shift : {0.0, 1500.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      Road road;
+      BuildCutOverGround(road, c.line0, c.ground, shift);
+      std::vector<P> rows = c.plaster;
+      for (P& r : rows) r.height += static_cast<float>(shift);
+      ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), vnt_test::AcrossAGap(rows), shift > 0 ? 5e-4f : 2e-4f);
+    }
+  }
+}
+
 TEST(PlasterParts, CodesEndsAndParallelSegments) {
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(60100), 1);
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(-80000), 1);
@@ -782,6 +827,16 @@ TEST(PlasterParts, FoldsAndDoubledPointsGo) {
       {"a covering's end under line 0's last millimetre",
        {{0, G}, {9.0878f, 101.9326f, 60003}, {10.4404f, 102.6091f, 80100}, {10.4414f, 102.6091f, 80101}},
        {{0, G}, {9.0878f, 101.9326f, 60003}, {10.4414f, 102.6091f, 80100}}},
+      // A plaster beside a wall at line 0's end: the pair under the wall (its top at the wall's top)
+      // and the pair under line 0's last, shorter piece beyond the wall's top, which starts inward
+      // of the wall's pair and was drawn to where it leaves the ground, 0.9 mm beyond their crossing
+      // at (6.5103010, 103.7808710). Cut at the crossing, the fold leaves the crossing and that end
+      // one point: the end stays with the wall pair's code.
+      {"a fold cut a millimetre inward of the point beyond it",
+       {{0, G}, {6.3102903f, 102.6876373f, 60000}, {6.5102911f, 102.7876358f, 60001},
+        {6.5103021f, 103.8876114f, 80100}, {6.4216251f, 103.7214584f, 80101}, {6.5111814f, 103.7814636f, 81100}},
+       {{0, G}, {6.3102903f, 102.6876373f, 60000}, {6.5102911f, 102.7876358f, 60001},
+        {6.5111814f, 103.7814636f, 80100}}},
       {"a fold next to a gap point is no crossing",
        {{0, G}, {4, 2, 10200}, {2, 2, 10300}, {6, 0, 10400}},
        {{0, G}, {4, 2, 10200}, {2, 2, 10300}, {6, 0, 10400}}},

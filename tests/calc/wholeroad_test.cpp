@@ -784,6 +784,46 @@ TEST(WholeRoad, APlasterBesideAWallAtLine0sEndStaysInTheGround) {
   }, kSfSoilCutPlasterLine);
 }
 
+// Sections of mirror-symmetric roads with topsoil and unsuitable soil removed, where line 0 climbs
+// from the slope top 1.0 to 1.2 straight up the wall of the soil removed and ends a tenth out and up
+// from the wall's top, on the ground. The plaster's pair under line 0's last piece starts inward of the
+// wall's pair (the piece is shorter than the plaster is thick) and leaves the ground a millimetre
+// beyond their crossing; the fold cut there left the crossing and that end one point on the right side
+// only, and on the left a step of a millimetre out and up at the plaster's end.
+TEST(WholeRoad, APlasterBesideAWallAtLine0sEndEndsAlikeOnBothSides) {
+  ExpectSoundSections({
+      {"a wall 1.2 high over bumps and fine relief", 1445.0,
+       {.symmetric = true, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8, .fillSlopes = true, .topsoil = 1,
+        .unsuitable = 2, .relief = 1.5}},
+      {"a wall 1.2 high beside a rock cut, line 0 carried on to the ground", 365.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 3.5, .groundStep = 0.3, .fillSlopes = true,
+        .rockCut = true, .topsoil = 1, .unsuitable = 2, .relief = 1.0, .rockSlopeTop = true}},
+      {"a wall 1.2 high over shallow rock under the soil", 1865.0,
+       {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.1, .topsoil = 1, .unsuitable = 2,
+        .rockUnderSoil = 0.05, .rockWave = 0.0, .relief = 1.0}},
+  }, kSfSoilCutPlasterLine);
+}
+
+// Sections of mirror-symmetric roads with topsoil and unsuitable soil removed, where line 0 climbs from
+// the slope top 1.2 straight up the wall of the soil removed, ends in one short piece out and up from
+// the wall's top and is carried on later along the ground, which falls away beyond. The plaster's pair
+// under the wall stands 0.2 beyond it, its top at the wall's top, over the ground and over line 0; the
+// pair under the last piece starts inward of it. Where that pair ended 0.3 mm short of the wall's pair,
+// or crossed it under the ground but had its end drawn on up the wall's direction out of the ground
+// inward of it, the two did not cross any more, and the plaster ran up the wall's pair 0.18 or 0.009
+// over line 0 and folded back inward and down. It ends where the two meet, or where the wall's pair
+// leaves the ground.
+TEST(WholeRoad, APlasterBesideAWallAtLine0sEndStaysUnderIt) {
+  ExpectSoundSections({
+      {"the last pair ending a hair short of the wall's pair", 295.0,
+       {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.1, .topsoil = 1, .unsuitable = 2,
+        .rockUnderSoil = 0.05, .rockWave = 0.0, .relief = 1.0}},
+      {"the last pair's end drawn out of the ground inward of the wall's pair", 215.0,
+       {.symmetric = true, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8, .fillSlopes = true, .topsoil = 1,
+        .unsuitable = 2, .relief = 1.5}},
+  }, kSfSoilCutPlasterLine);
+}
+
 // Sections of a mirror-symmetric road in a rock cut to a rock slope top on a fine relief, where line 0
 // runs on beyond the rock slope top over the bumps and ends in a piece of 3 to 4 cm that climbs from the
 // bottom of a V of the relief to the ground; the plaster is laid under that piece alone. A piece that
