@@ -728,8 +728,11 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
       // piece never had. The crossing is kept as a point of the covering, on the rock surface, and
       // the rock surface comes in from there. It is taken now, on the piece as it was laid: the points
       // in rock beyond q go before the covering leaves the rock. Without such a point the piece from p
-      // to the first rock point spliced in stays above the rock, and nothing is added.
-      if (!pIn && qIn) {
+      // to the first rock point spliced in stays above the rock, and nothing is added. Nor where p lies on
+      // the rock surface itself (within kSamePointTol): whether it reads as in the rock or just out of
+      // it is then a matter of rounding, and the rock surface spliced in from p starts on the rock
+      // already, with nothing under the piece to drop onto.
+      if (!pIn && qIn && !pSfSectLineFindSegmentAt(rockLine.get(), p->offset, p->height, kSamePointTol)) {
         GeoPoint2d enters;
         const GeoPoint2d pp = SfSectPtXY(p), pq = SfSectPtXY(q);
         if (entry(p, q, &enters) && rockPointBetween(p, enters, side) && dGeoDistance(&pp, &enters) >= kSamePointTol &&

@@ -661,7 +661,10 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
   // And a protection whose piece from the ditch's bottom up the cut face enters the rock over a valley
   // of it just beyond the ditch: the rock surface was brought in from the ditch's bottom, down onto
   // the valley's bottom and back up its flank, a notch 0.63 deep and 0.30 wide (and line 1 along it);
-  // the rock surface comes in from where that piece enters the rock.
+  // the rock surface comes in from where that piece enters the rock. But where the piece starts on the
+  // rock surface itself (a rock cut whose face leaves the nearly flat rock at the ditch's outer edge),
+  // whether its start reads as in the rock or just out of it is a matter of rounding: read as out of
+  // it, the crossing 3.5 mm beyond a vertex of the rock went into the protection on one side only.
   ExpectSoundSections({
       {"the protection's end clipped at the plaster inside the rock", 195.0,
        {.symmetric = true, .rockDepth = 1.5, .groundStep = 0.4, .bump = 0.8, .korvaGradings = false,
@@ -676,6 +679,9 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
       {"the protection entering the rock beyond the ditch's bottom, over a valley of the rock", 185.0,
        {.symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.1, .unsuitable = 2,
         .curbs = true, .relief = 1.5, .blastDepth = 1.4}},
+      {"the protection starting on the rock surface of a rock cut over a nearly flat rock", 1555.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8, .rockCut = true,
+        .topsoil = 3, .unsuitable = 2, .soilDepth = 0.45, .blastDepth = 2.0, .minDitch = 0.6}},
   }, kSfErosionLine);
   // The plaster alike: drawn on up a face of rock beyond a wall of line 0 at the slope top, its end lay
   // 0.04 inside the rock and the piece to it passed 0.19 over the wall's foot; it follows the rock.
