@@ -453,21 +453,28 @@ class LaidSide {
     return a.y + (b.y - a.y) * ((u - ua) / (ub - ua));
   }
 
-  // The crossing of the segment from a to b with the laid covering nearest a; false where none.
-  bool Crossing(const GeoPoint2d& a, const GeoPoint2d& b, GeoPoint2d* at) {
+  // The crossing of the segment from a to b with the laid covering nearest the point near (a or b);
+  // false where none.
+  bool Crossing(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& near, GeoPoint2d* at) {
     const double lo = std::min(sign_ * a.x, sign_ * b.x), hi = std::max(sign_ * a.x, sign_ * b.x);
     if (!Seek(lo)) return false;
     double best = -1.0;
     for (size_t k = k_; k + 1 < pts_.size() && std::min(U(k), U(k + 1)) <= hi; ++k) {
       GeoPoint2d x;
       if (iGeoSegmentsIntersect(&a, &b, &pts_[k], &pts_[k + 1], &x) != 1) continue;
-      const double dist = dGeoDistance(&a, &x);
+      const double dist = dGeoDistance(&near, &x);
       if (best < 0.0 || dist < best) {
         best = dist;
         *at = x;
       }
     }
     return best >= 0.0;
+  }
+
+  // Whether the point lies on the laid covering within tol in height.
+  bool On(const GeoPoint2d& p, double tol) {
+    const double h = HeightAt(p.x);
+    return !std::isnan(h) && std::fabs(p.y - h) <= tol;
   }
 
   // Whether a laid point lies outward of offset from and inward of offset to, both by more than tol.
@@ -533,14 +540,20 @@ void KeepLaidOverValleys(SfSectionLine* line, LaidSide& laid, SfSectionPoint* fr
       s = next;
       continue;
     }
-    // The covering as laid is kept over the run only where it is one straight piece from crossing to
-    // crossing: the run's points all lie under it, so the whole piece lies above the rock. A laid point
-    // between the crossings may lie inside the rock (a covering stepping down and up again under the
-    // run), and where a crossing is not found the run's ends are unclear: the rock surface stays.
-    const GeoPoint2d pp = SfSectPtXY(prev), pn = SfSectPtXY(next);
-    GeoPoint2d under, over;
-    if (!laid.Crossing(pp, SfSectPtXY(s), &under) || !laid.Crossing(SfSectPtXY(last), pn, &over) ||
-        laid.PointBetween(under.x, over.x, kSamePointTol)) {
+    // Where the rock surface goes under the laid covering: the crossing of its piece into the run
+    // nearest the run (the piece may touch or cross the covering nearer prev, where the covering steps
+    // down into the rock and out again), else prev itself where it lies on the covering (a crossing at
+    // a piece's end is found or missed as single precision rounds). Where it comes back over it: the
+    // crossing of its piece out of the run nearest the run, else next where it lies on the covering.
+    // The covering as laid is kept over the run only where it is one straight piece between the two:
+    // the run's points all lie under it, so the whole piece lies above the rock. A laid point between
+    // them may lie inside the rock, and where a crossing is not found the run's ends are unclear: the
+    // rock surface stays.
+    const GeoPoint2d pp = SfSectPtXY(prev), pn = SfSectPtXY(next), ps = SfSectPtXY(s), pl = SfSectPtXY(last);
+    GeoPoint2d under = pp, over = pn;
+    const bool hasUnder = laid.Crossing(pp, ps, ps, &under) || laid.On(pp, kSamePointTol);
+    const bool hasOver = laid.Crossing(pl, pn, pl, &over) || laid.On(pn, kSamePointTol);
+    if (!hasUnder || !hasOver || laid.PointBetween(under.x, over.x, kSamePointTol)) {
       prev = last;
       s = next;
       continue;

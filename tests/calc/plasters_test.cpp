@@ -986,14 +986,19 @@ TEST(PlasterParts, ACoveringWhoseNextPointTouchesTheRockLeavesItAsThePieceInward
 // the rock further out (at (6.5, 4)) and where its end lies in the rock (on the rock's top at 6);
 // before, the rock's surface spliced in took the valley's bottom, up to 1 under the piece, a notch the
 // covering never had. Where the valley's bottom lies over the piece, the covering is in rock there and
-// follows the valley as before. Both sides alike, where they lie and raised by 900 and 1500.
+// follows the valley as before. And a covering stepping down into the rock at (2, 3), 0.5 under it,
+// whose piece before that passes through the rock's corner (1.5, 4) where the valley's flank starts:
+// it keeps its next piece from where that flank goes under it (2.33333, 3.16667), not from the corner,
+// which lies on the covering only as single precision has it at each height. Both sides alike, where
+// they lie and raised by 900 and 1500.
 TEST(PlasterParts, ACoveringOverANarrowValleyOfTheRockKeepsItsPieceWhereItLiesAboveTheRock) {
+  const std::vector<std::pair<double, double>> deep = {{4, 4}, {4.2, 2.5}, {4.4, 4}, {60, 4}};
   const struct {
     const char* what;
-    float bottom;                    // the valley's bottom at 4.2
-    std::vector<P> right, followed;  // the right side, outward
+    std::vector<std::pair<double, double>> rockTop;  // the right side's corners, outward
+    std::vector<P> right, followed;                  // the right side, outward
   } cases[] = {
-      {"leaving the rock beyond a deep valley", 2.5f,
+      {"leaving the rock beyond a deep valley", deep,
        {{1, 4.5f, 10100}, {2, 3.5f, 10200}, {6, 3.5f, 10300}, {7, 4.5f, 10400}},
        {{1, 4.5f, 10100},
         {4, 4, 10101},
@@ -1002,7 +1007,7 @@ TEST(PlasterParts, ACoveringOverANarrowValleyOfTheRockKeepsItsPieceWhereItLiesAb
         {4.4f, 4, 10104},
         {6.5f, 4, 10105},
         {7, 4.5f, 10400}}},
-      {"ending in the rock beyond a deep valley", 2.5f,
+      {"ending in the rock beyond a deep valley", deep,
        {{1, 4.5f, 10100}, {6, 3.5f, 10200}},
        {{1, 4.5f, 10100},
         {3.5f, 4, 10101},
@@ -1011,9 +1016,20 @@ TEST(PlasterParts, ACoveringOverANarrowValleyOfTheRockKeepsItsPieceWhereItLiesAb
         {4.376623f, 3.824675f, 10104},
         {4.4f, 4, 10105},
         {6, 4, 10200}}},
-      {"leaving the rock beyond a shallow valley", 3.8f,
+      {"leaving the rock beyond a shallow valley",
+       {{4, 4}, {4.2, 3.8}, {4.4, 4}, {60, 4}},
        {{1, 4.5f, 10100}, {2, 3.5f, 10200}, {6, 3.5f, 10300}, {7, 4.5f, 10400}},
        {{1, 4.5f, 10100}, {4, 4, 10101}, {4.2f, 3.8f, 10102}, {4.4f, 4, 10103}, {6.5f, 4, 10104}, {7, 4.5f, 10400}}},
+      {"stepping down into the rock through the corner where a valley starts",
+       {{1.5, 4}, {3, 2.5}, {4, 5}, {60, 5}},
+       {{1, 5, 10100}, {2, 3, 10200}, {8, 6, 10300}},
+       {{1, 5, 10100},
+        {1.5f, 4, 10101},
+        {2.333333f, 3.166667f, 10102},
+        {3.5f, 3.75f, 10103},
+        {4, 5, 10104},
+        {6, 5, 10105},
+        {8, 6, 10300}}},
   };
   for (double shift : {0.0, 900.0, 1500.0}) {
     for (const auto& c : cases) {
@@ -1022,11 +1038,12 @@ TEST(PlasterParts, ACoveringOverANarrowValleyOfTheRockKeepsItsPieceWhereItLiesAb
         for (P& r : rows) r.height = static_cast<float>(r.height + shift);
         return rows;
       };
-      const double b = c.bottom + shift;
+      std::vector<GeoPoint2d> outline = {{60, shift - 20}};
+      for (auto it = c.rockTop.rbegin(); it != c.rockTop.rend(); ++it) outline.push_back({it->first, it->second + shift});
+      for (const auto& [x, y] : c.rockTop) outline.push_back({-x, y + shift});
+      outline.push_back({-60, shift - 20});
       vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
-      vnt_test::AddRegion(regions.get(), 6,
-                          {{-60, shift - 20}, {60, shift - 20}, {60, shift + 4}, {4.4, shift + 4}, {4.2, b},
-                           {4, shift + 4}, {-4, shift + 4}, {-4.2, b}, {-4.4, shift + 4}, {-60, shift + 4}});
+      vnt_test::AddRegion(regions.get(), 6, outline);
       const vnt_test::Line line0 = HighSurface(50 + shift);
       vnt_test::Line line(vnt_test::AcrossAGap(raised(c.right)), lSfLayerIdMake(1, kSfErosionLine));
       vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
