@@ -508,9 +508,9 @@ class LaidSide {
 // was never in rock (the bottom of a valley of the rock under its piece), and following the rock only
 // ever lifts a covering onto the rock, never lowers it below its own line. Each such run of spliced
 // points is replaced by the covering's laid piece over it, from where the rock surface goes under it
-// to where it comes back over it (the two crossings). The stretch is then coded again
-// from startCode (without the side's sign) outward, as the splice codes it, and so is `to` where the
-// splice gave it the code after the stretch's. Nothing changes where no spliced point lies below.
+// to where it comes back over it (the two crossings). The stretch is then coded again from startCode
+// (without the side's sign) outward, as the splice codes it, and so is `to` where the splice gave it
+// the code after the stretch's. Nothing changes where no spliced point lies below.
 void KeepLaidOverValleys(SfSectionLine* line, LaidSide& laid, SfSectionPoint* from, SfSectionPoint* to, int side,
                          SfCode startCode) {
   auto sided = [side](SfCode v) { return side == kSfSideLeft ? -v : v; };

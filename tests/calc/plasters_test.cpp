@@ -1039,7 +1039,8 @@ TEST(PlasterParts, ACoveringOverANarrowValleyOfTheRockKeepsItsPieceWhereItLiesAb
         return rows;
       };
       std::vector<GeoPoint2d> outline = {{60, shift - 20}};
-      for (auto it = c.rockTop.rbegin(); it != c.rockTop.rend(); ++it) outline.push_back({it->first, it->second + shift});
+      for (auto it = c.rockTop.rbegin(); it != c.rockTop.rend(); ++it)
+        outline.push_back({it->first, it->second + shift});
       for (const auto& [x, y] : c.rockTop) outline.push_back({-x, y + shift});
       outline.push_back({-60, shift - 20});
       vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
