@@ -1,7 +1,10 @@
 #include "calc/plasters.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "calc/gradedlayers.h"
 #include "calc/lineenvelope.h"
@@ -464,6 +467,157 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
     vSfXsBuildJoinInnerEnd(line14, side, pT, pB, i, j, true);
 }
 
+// A covering's side as it was laid, before it gives way to the rock: its defined points inward to
+// outward, read at offsets counted outward on the side (u), so that both sides read alike. The reads
+// keep a cursor that moves on as the walk moves outward: one pass over the points in all.
+class LaidSide {
+ public:
+  LaidSide(const SfSectionLine* line, int side) : sign_(side == kSfSideLeft ? -1.0 : 1.0) {
+    for (const SfSectionPoint* p = pSfSectLineGetFirstPtOnSide(line, side); p; p = pSfSectPtStepOut(p, side))
+      if (Defined(p)) pts_.push_back(SfSectPtXY(p));
+  }
+
+  // The laid height at offset x, interpolated from the inner point of its piece outward (so that
+  // mirrored sides read the same), the lower end of a vertical piece; NaN where nothing lies over x.
+  double HeightAt(double x) {
+    const double u = sign_ * x;
+    if (!Seek(u)) return std::numeric_limits<double>::quiet_NaN();
+    const GeoPoint2d& a = pts_[k_];
+    const GeoPoint2d& b = pts_[k_ + 1];
+    const double ua = U(k_), ub = U(k_ + 1);
+    if (!(u >= ua && u <= ub)) return std::numeric_limits<double>::quiet_NaN();
+    if (ub - ua < kVerticalRun) return std::min(a.y, b.y);
+    return a.y + (b.y - a.y) * ((u - ua) / (ub - ua));
+  }
+
+  // The crossing of the segment from a to b with the laid covering nearest the point near (a or b);
+  // false where none.
+  bool Crossing(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& near, GeoPoint2d* at) {
+    const double lo = std::min(sign_ * a.x, sign_ * b.x), hi = std::max(sign_ * a.x, sign_ * b.x);
+    if (!Seek(lo)) return false;
+    double best = -1.0;
+    for (size_t k = k_; k + 1 < pts_.size() && std::min(U(k), U(k + 1)) <= hi; ++k) {
+      GeoPoint2d x;
+      if (iGeoSegmentsIntersect(&a, &b, &pts_[k], &pts_[k + 1], &x) != 1) continue;
+      const double dist = dGeoDistance(&near, &x);
+      if (best < 0.0 || dist < best) {
+        best = dist;
+        *at = x;
+      }
+    }
+    return best >= 0.0;
+  }
+
+  // Whether the point lies on the laid covering within tol in height.
+  bool On(const GeoPoint2d& p, double tol) {
+    const double h = HeightAt(p.x);
+    return !std::isnan(h) && std::fabs(p.y - h) <= tol;
+  }
+
+  // Whether a laid point lies outward of offset from and inward of offset to, both by more than tol.
+  bool PointBetween(double from, double to, double tol) {
+    const double lo = sign_ * from + tol, hi = sign_ * to - tol;
+    if (!Seek(lo)) return false;
+    for (size_t k = k_; k < pts_.size() && U(k) < hi; ++k)
+      if (U(k) > lo) return true;
+    return false;
+  }
+
+ private:
+  double U(size_t k) const { return sign_ * pts_[k].x; }
+  // Puts the cursor on the piece that reaches u (the last piece starting at or inward of it); false
+  // without a piece.
+  bool Seek(double u) {
+    if (pts_.size() < 2) return false;
+    if (k_ + 1 >= pts_.size()) k_ = pts_.size() - 2;
+    while (k_ > 0 && U(k_) > u) --k_;
+    while (k_ + 2 < pts_.size() && U(k_ + 1) <= u) ++k_;
+    return true;
+  }
+
+  std::vector<GeoPoint2d> pts_;
+  double sign_;
+  size_t k_ = 0;
+};
+
+// The rock surface just spliced into the covering between from and to (both kept) gives way again
+// to the covering as laid wherever it dips below it by more than kSamePointTol: there the covering
+// was never in rock (the bottom of a valley of the rock under its piece), and following the rock only
+// ever lifts a covering onto the rock, never lowers it below its own line. Each such run of spliced
+// points is replaced by the covering's laid piece over it, from where the rock surface goes under it
+// to where it comes back over it (the two crossings). The stretch is then coded again from startCode
+// (without the side's sign) outward, as the splice codes it, and so is `to` where the splice gave it
+// the code after the stretch's. Nothing changes where no spliced point lies below.
+void KeepLaidOverValleys(SfSectionLine* line, LaidSide& laid, SfSectionPoint* from, SfSectionPoint* to, int side,
+                         SfCode startCode) {
+  auto sided = [side](SfCode v) { return side == kSfSideLeft ? -v : v; };
+  auto below = [&](const SfSectionPoint* s) {
+    const double h = laid.HeightAt(s->offset);
+    return !std::isnan(h) && s->height < h - kSamePointTol;
+  };
+  int spliced = 0;
+  bool changed = false;
+  SfSectionPoint* prev = from;
+  for (SfSectionPoint* s = pSfSectPtStepOut(from, side); s && s != to;) {
+    ++spliced;
+    if (!Defined(s) || !below(s)) {
+      prev = s;
+      s = pSfSectPtStepOut(s, side);
+      continue;
+    }
+    SfSectionPoint* last = s;
+    for (SfSectionPoint* t = pSfSectPtStepOut(s, side); t && t != to && Defined(t) && below(t);
+         t = pSfSectPtStepOut(t, side)) {
+      last = t;
+      ++spliced;
+    }
+    SfSectionPoint* next = pSfSectPtStepOut(last, side);
+    if (!Defined(prev) || !Defined(next)) {
+      prev = last;
+      s = next;
+      continue;
+    }
+    // Where the rock surface goes under the laid covering: the crossing of its piece into the run
+    // nearest the run (the piece may touch or cross the covering nearer prev, where the covering steps
+    // down into the rock and out again), else prev itself where it lies on the covering (a crossing at
+    // a piece's end is found or missed as single precision rounds). Where it comes back over it: the
+    // crossing of its piece out of the run nearest the run, else next where it lies on the covering.
+    // The covering as laid is kept over the run only where it is one straight piece between the two:
+    // the run's points all lie under it, so the whole piece lies above the rock. A laid point between
+    // them may lie inside the rock, and where a crossing is not found the run's ends are unclear: the
+    // rock surface stays.
+    const GeoPoint2d pp = SfSectPtXY(prev), pn = SfSectPtXY(next), ps = SfSectPtXY(s), pl = SfSectPtXY(last);
+    GeoPoint2d under = pp, over = pn;
+    const bool hasUnder = laid.Crossing(pp, ps, ps, &under) || laid.On(pp, kSamePointTol);
+    const bool hasOver = laid.Crossing(pl, pn, pl, &over) || laid.On(pn, kSamePointTol);
+    if (!hasUnder || !hasOver || laid.PointBetween(under.x, over.x, kSamePointTol)) {
+      prev = last;
+      s = next;
+      continue;
+    }
+    const GeoPoint2d keep[] = {under, over};
+    for (SfSectionPoint* d = s; d != next;) {
+      SfSectionPoint* n = pSfSectPtStepOut(d, side);
+      vSfSectLineDeletePt(line, d);
+      d = n;
+    }
+    GeoPoint2d at = pp;
+    for (const GeoPoint2d& k : keep) {
+      if (dGeoDistance(&at, &k) < kSamePointTol || dGeoDistance(&pn, &k) < kSamePointTol) continue;
+      InsertInward(line, next, side, k, 0);
+      at = k;
+    }
+    changed = true;
+    prev = pSfSectPtStepIn(next, side);
+    s = next;
+  }
+  if (!changed) return;
+  SfCode code = startCode;
+  for (SfSectionPoint* s = pSfSectPtStepOut(from, side); s && s != to; s = pSfSectPtStepOut(s, side))
+    vSfSectPtSetCode(s, sided(code++));
+  if (iSfSectPtGetCode(to) == sided(startCode + spliced)) vSfSectPtSetCode(to, sided(code));
+}
+
 // The outer end p of a side that lies in the rock (the end drawn on under a face of rock and clipped
 // there, at the plaster or at the section's edge): the covering gives way to the rock up to its end as
 // it does anywhere else. From where it enters the rock (`entry` on the piece from its inward neighbour
@@ -472,7 +626,7 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
 // from r's, as a splice gives them; the end keeps its own.
 template <typename Entry>
 void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const SfXsLineProfile& rockTop,
-                     SfSectionPoint* p, int side, const Entry& entry) {
+                     LaidSide& laid, SfSectionPoint* p, int side, const Entry& entry) {
   SfSectionPoint* r = pSfSectPtStepIn(p, side);
   const double top = rockTop.TopAt(p->offset);
   if (!Defined(r) || !(top > kSfDefinedAbove)) return;
@@ -492,7 +646,9 @@ void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const S
   const SfCode endCode = iSfSectPtGetCode(p);
   const GeoPoint2d onTop{p->offset, top};
   vSfSectPtSetXY(p, &onTop);
-  iSfXsBuildSpliceOutward(line, rockLine, from, p, side, outwardCode(from), 0);
+  const SfCode startCode = outwardCode(from);
+  iSfXsBuildSpliceOutward(line, rockLine, from, p, side, startCode, 0);
+  KeepLaidOverValleys(line, laid, from, p, side, startCode);
   // The end keeps its code (lines that take a covering's end find it by that); a rock point spliced in
   // where it stands becomes the end.
   SfSectionPoint* last = pSfSectPtStepIn(p, side);
@@ -714,6 +870,8 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   // Each side is walked to its outer end: a covering may leave the rock and dip into it again further
   // out (a wave of the rock under a long cut, a bump of the ground), or start on line 0 over a piece
   // out of rock before it enters the rock.
+  // The covering as laid, each side taken before either gives way to the rock.
+  LaidSide laid[2] = {LaidSide(line, kSfSideLeft), LaidSide(line, kSfSideRight)};
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
     SfSectionPoint* p = nextDefined(pSfSectLineGetFirstPtOnSide(line, side), side);
     bool pIn = p && inRock(p);
@@ -755,7 +913,9 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
           if (leaving(q, p, &x)) vSfSectPtSetXY(p, &x);
           else vSfSectPtCopyXY(p, q);
           const SfCode rCode = iSfSectPtGetCode(r);
-          iSfXsBuildSpliceOutward(line, rockLine.get(), r, p, side, side == kSfSideLeft ? 1 - rCode : rCode + 1, 0);
+          const SfCode startCode = side == kSfSideLeft ? 1 - rCode : rCode + 1;
+          iSfXsBuildSpliceOutward(line, rockLine.get(), r, p, side, startCode, 0);
+          KeepLaidOverValleys(line, laid[side == kSfSideLeft ? 0 : 1], r, p, side, startCode);
           const SfSectionPoint* last = pSfSectPtStepIn(p, side);
           if (boSfSectPtEqual(p, q, kSamePointTol) ||
               (last != r && Defined(last) && boSfSectPtEqual(last, p, kSamePointTol)))
@@ -767,7 +927,7 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
       p = q;
       pIn = qIn;
     }
-    if (p && pIn) FollowRockToEnd(line, rockLine.get(), rockTop, p, side, entry);
+    if (p && pIn) FollowRockToEnd(line, rockLine.get(), rockTop, laid[side == kSfSideLeft ? 0 : 1], p, side, entry);
   }
 }
 

@@ -980,7 +980,9 @@ TEST(PlasterParts, ACoveringEnteringTheRockBeyondAValleyMeetsItWhereItEnters) {
 // how the heights round, and another crossing of the piece lies far inward of q. Where the piece just
 // inward of q lies in rock, the covering leaves the rock at q and follows the rock's top up to it;
 // before, with q a step under the top, it left the rock on the far flank of a valley under the piece
-// (2.78873, 3.15493) and ran from there to q through the rock, up to 0.79 under its top. Where the
+// (2.78873, 3.15493) and ran from there to q through the rock, up to 0.79 under its top. Over the
+// valley itself its piece lies above the rock, from (2.24691, 3.01235) to (2.78873, 3.15493), and keeps
+// to it there rather than dropping to the valley's bottom (2.5, 2) a metre under it. Where the
 // piece just inward of q runs above the rock, q only touches it and the covering leaves the rock where
 // its piece comes out of it (3.27273, 3) and keeps its piece from there; before, it followed the rock
 // under its piece up to q (doubling q where q lay on the top). Both sides alike, where they lie and
@@ -994,7 +996,13 @@ TEST(PlasterParts, ACoveringWhoseNextPointTouchesTheRockLeavesItAsThePieceInward
       {"in rock inward of q, over a valley of the rock",
        {{2, 4}, {2.5, 2}, {3, 4}, {60, 4}},
        {{1, 4.5f, 10100}, {2.2f, 3, 10200}, {6, 4, 10300}, {7, 5, 10400}},
-       {{1, 4.5f, 10100}, {2, 4, 10101}, {2.5f, 2, 10102}, {3, 4, 10103}, {6, 4, 10300}, {7, 5, 10400}}},
+       {{1, 4.5f, 10100},
+        {2, 4, 10101},
+        {2.246914f, 3.012346f, 10102},
+        {2.788732f, 3.154930f, 10103},
+        {3, 4, 10104},
+        {6, 4, 10300},
+        {7, 5, 10400}}},
       {"above the rock inward of q, the rock rising to q",
        {{5, 3}, {6, 4}, {60, 4}},
        {{1, 3.5f, 10100}, {3, 2.9f, 10200}, {6, 4, 10300}, {7, 5, 10400}},
@@ -1022,6 +1030,80 @@ TEST(PlasterParts, ACoveringWhoseNextPointTouchesTheRockLeavesItAsThePieceInward
         vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
         ExpectRows(line.line, vnt_test::AcrossAGap(raised(c.followed)), 5e-4f);
       }
+    }
+  }
+}
+
+// A covering laid under the rock's top (at 4) across a narrow valley of the rock between 4 and 4.4,
+// down to (4.2, 2.5) or, shallower, to (4.2, 3.8). Where the valley's bottom lies under the covering's
+// piece, the covering lies above the rock over the valley: it keeps its piece there, from where the
+// valley's inner flank goes under it to where the outer flank comes back over it, both where it leaves
+// the rock further out (at (6.5, 4)) and where its end lies in the rock (on the rock's top at 6);
+// before, the rock's surface spliced in took the valley's bottom, up to 1 under the piece, a notch the
+// covering never had. Where the valley's bottom lies over the piece, the covering is in rock there and
+// follows the valley as before. And a covering stepping down into the rock at (2, 3), 0.5 under it,
+// whose piece before that passes through the rock's corner (1.5, 4) where the valley's flank starts:
+// it keeps its next piece from where that flank goes under it (2.33333, 3.16667), not from the corner,
+// which lies on the covering only as single precision has it at each height. Both sides alike, where
+// they lie and raised by 900 and 1500.
+TEST(PlasterParts, ACoveringOverANarrowValleyOfTheRockKeepsItsPieceWhereItLiesAboveTheRock) {
+  const std::vector<std::pair<double, double>> deep = {{4, 4}, {4.2, 2.5}, {4.4, 4}, {60, 4}};
+  const struct {
+    const char* what;
+    std::vector<std::pair<double, double>> rockTop;  // the right side's corners, outward
+    std::vector<P> right, followed;                  // the right side, outward
+  } cases[] = {
+      {"leaving the rock beyond a deep valley", deep,
+       {{1, 4.5f, 10100}, {2, 3.5f, 10200}, {6, 3.5f, 10300}, {7, 4.5f, 10400}},
+       {{1, 4.5f, 10100},
+        {4, 4, 10101},
+        {4.066667f, 3.5f, 10102},
+        {4.333333f, 3.5f, 10103},
+        {4.4f, 4, 10104},
+        {6.5f, 4, 10105},
+        {7, 4.5f, 10400}}},
+      {"ending in the rock beyond a deep valley", deep,
+       {{1, 4.5f, 10100}, {6, 3.5f, 10200}},
+       {{1, 4.5f, 10100},
+        {3.5f, 4, 10101},
+        {4, 4, 10102},
+        {4.013699f, 3.897260f, 10103},
+        {4.376623f, 3.824675f, 10104},
+        {4.4f, 4, 10105},
+        {6, 4, 10200}}},
+      {"leaving the rock beyond a shallow valley",
+       {{4, 4}, {4.2, 3.8}, {4.4, 4}, {60, 4}},
+       {{1, 4.5f, 10100}, {2, 3.5f, 10200}, {6, 3.5f, 10300}, {7, 4.5f, 10400}},
+       {{1, 4.5f, 10100}, {4, 4, 10101}, {4.2f, 3.8f, 10102}, {4.4f, 4, 10103}, {6.5f, 4, 10104}, {7, 4.5f, 10400}}},
+      {"stepping down into the rock through the corner where a valley starts",
+       {{1.5, 4}, {3, 2.5}, {4, 5}, {60, 5}},
+       {{1, 5, 10100}, {2, 3, 10200}, {8, 6, 10300}},
+       {{1, 5, 10100},
+        {1.5f, 4, 10101},
+        {2.333333f, 3.166667f, 10102},
+        {3.5f, 3.75f, 10103},
+        {4, 5, 10104},
+        {6, 5, 10105},
+        {8, 6, 10300}}},
+  };
+  for (double shift : {0.0, 900.0, 1500.0}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      auto raised = [&](std::vector<P> rows) {
+        for (P& r : rows) r.height = static_cast<float>(r.height + shift);
+        return rows;
+      };
+      std::vector<GeoPoint2d> outline = {{60, shift - 20}};
+      for (auto it = c.rockTop.rbegin(); it != c.rockTop.rend(); ++it)
+        outline.push_back({it->first, it->second + shift});
+      for (const auto& [x, y] : c.rockTop) outline.push_back({-x, y + shift});
+      outline.push_back({-60, shift - 20});
+      vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+      vnt_test::AddRegion(regions.get(), 6, outline);
+      const vnt_test::Line line0 = HighSurface(50 + shift);
+      vnt_test::Line line(vnt_test::AcrossAGap(raised(c.right)), lSfLayerIdMake(1, kSfErosionLine));
+      vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
+      ExpectRows(line.line, vnt_test::AcrossAGap(raised(c.followed)), 5e-4f);
     }
   }
 }

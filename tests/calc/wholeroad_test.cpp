@@ -452,6 +452,13 @@ TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
   }, 50);
 }
 
+// A cut over a bumpy rock with narrow valleys that dip under the cut face (the sweep's seed 149 road
+// 59), where the protection, laid under the face and lifted onto the rock surface, took the bottom of
+// such a valley lying under its own piece: a notch in it and in line 1.
+const GenRoadOptions kFaceOverNarrowRockValleys = {
+    .symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.8, .plasters = false,
+    .fillSlopes = true, .unsuitable = 1, .relief = 1.0};
+
 // Sections of mirror-symmetric roads drawn at random where the coverings (the erosion protection, line
 // 14, the soil-cut plaster, line 9) and line 1 along them once held a notch or rose above line 0, each
 // built with two sections, the second at the chainage, where it lies and raised:
@@ -460,7 +467,9 @@ TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
 // - on a bumpy rock, the protection follows the rock the cut leaves, not the rock points above line 0;
 // - beyond the slope top the coverings end on an uneven ground, and line 0 goes on along the ground to
 //   line 1's end instead of a straight piece under it;
-// - on a cut 0.5 high the protection runs 0.2 under the cut face instead of a wedge beside the ditch.
+// - on a cut 0.5 high the protection runs 0.2 under the cut face instead of a wedge beside the ditch;
+// - on a cut face over a narrow valley of the rock whose bottom lies under the protection's own piece,
+//   the protection keeps its piece over the valley instead of dropping to its bottom (and line 1 with it).
 TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
   ExpectSoundSections({
       {"a cut through rock under a thin soil", 1645.0,
@@ -475,6 +484,8 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
       {"a low cut", 1525.0,
        {.symmetric = true, .bump = 0.1, .korvaGradings = false, .surfaceEdges = false, .slopeTops = true,
         .unsuitable = 1, .curbs = true}},
+      {"a cut face over a narrow valley of the rock", 365.0, kFaceOverNarrowRockValleys},
+      {"a cut face over a deeper narrow valley of the rock", 1375.0, kFaceOverNarrowRockValleys},
   }, kSfErosionLine);
   // A plaster under a slope top where the soil removed in a step rises 1.2 straight up, over rock
   // half a metre down: the rock's surface under that step is taken in alike on both sides.
