@@ -9,6 +9,7 @@
 #include "calc/polycross.h"
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
+#include "calc/sectlinefromhost.h"
 #include "design/design.h"
 #include "design/erosion.h"
 #include "design/rangetables.h"
@@ -242,6 +243,55 @@ void TurnAtLastCorner(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionP
   vSfSectLineDeletePt(line9, q1);
 }
 
+// The plaster's inner step, from its join to line 0 (the side's innermost point, on line 0) down to
+// the first pair's inner point, kept in the ground body. Laid square under a piece of line 0 only a
+// few centimetres long beyond the slope top, the first pair lies in the ground beyond that piece's
+// end, where line 0 later goes on along the ground; where the ground there falls into a V narrower
+// than the thickness, the step from the join to the pair passes over the V's bottom in the air. The
+// step goes down to the ground there: it is capped by the top of the ground body (their lower
+// envelope), which meets the ground at the V's bottom and leaves the step as it is elsewhere. A step
+// in the body to within kCoincidentTol is left as it is.
+void KeepInnerStepInGround(SfSectionLine* line9, SfSectionPoint* firstInner, int side, const GrPolygon* polygon99) {
+  if (!Defined(firstInner)) return;
+  SfSectionPoint* joined = firstInner;
+  while (Defined(pSfSectPtStepIn(joined, side))) joined = pSfSectPtStepIn(joined, side);
+  if (joined == firstInner || std::fabs(joined->offset - firstInner->offset) <= kCoincidentTol) return;
+  // The step as a line of its own, left to right.
+  const SfCalcSectLinePtr step(SfSectLineCreate());
+  if (!step) return;
+  const SfSectionPoint* left = side == kSfSideLeft ? firstInner : joined;
+  const SfSectionPoint* right = side == kSfSideLeft ? joined : firstInner;
+  for (const SfSectionPoint* q = left;; q = pSfSectPtGetNext(q)) {
+    pSfSectLineInsertPtValues(step.get(), nullptr, q->offset, q->height, 0);
+    if (q == right) break;
+  }
+  const SfCalcSectLinePtr top(SfXsBuildSectLineFromPolygon(polygon99));
+  const SfCalcSectLinePtr capped(top ? SfXsBuildLowerEnvelope(step.get(), top.get(), kCoincidentTol) : nullptr);
+  if (!capped) return;
+  // The envelope's points strictly between the step's ends, and whether one lies under the step.
+  const SfXsLineProfile stepProfile(step.get(), kCoincidentTol);
+  std::vector<GeoPoint2d> between;
+  bool under = false;
+  for (const SfSectionPoint* q = pSfSectLineGetFirstPt(capped.get()); q; q = pSfSectPtGetNext(q)) {
+    if (!Defined(q) || q->offset <= left->offset + kCoincidentTol || q->offset >= right->offset - kCoincidentTol)
+      continue;
+    between.push_back(SfSectPtXY(q));
+    if (q->height < stepProfile.TopAt(q->offset) - kCoincidentTol) under = true;
+  }
+  if (!under) return;
+  // The step's own points between its ends (a crossing the join added) give way to the envelope's,
+  // which hold their stations; the envelope's points come in from the pair's inward, each inward of
+  // the one before.
+  const SfCode code = StepCode(firstInner, side, -1);
+  while (pSfSectPtStepIn(firstInner, side) != joined) vSfSectLineDeletePt(line9, pSfSectPtStepIn(firstInner, side));
+  SfSectionPoint* inner = firstInner;
+  const size_t n = between.size();
+  for (size_t k = 0; k < n; ++k) {
+    const GeoPoint2d& at = side == kSfSideLeft ? between[k] : between[n - 1 - k];
+    if (SfSectionPoint* added = InsertInward(line9, inner, side, at, code)) inner = added;
+  }
+}
+
 // One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
 // moved parallel under its segment by the thickness.
 void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* line9, const SfSectionLine* line0,
@@ -259,6 +309,7 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
 
   SfSectionPoint* last = nullptr;
   SfSectionPoint* lastInner = nullptr;           // the last pair's inner point
+  SfSectionPoint* firstInner = nullptr;          // the first pair's inner point, where the join steps to
   SfSectionPoint* before[2] = {nullptr, nullptr};  // the pair before it, inner and outer point
   GeoPoint2d dirFrom{}, dirTo{};
   const SfSectionPoint* start = c;
@@ -279,7 +330,10 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
       if (p2) vSfSectLineDeletePt(line9, p2);
       break;
     }
-    if (!last) vSfXsBuildJoinInnerEnd(line9, side, p2, p1, start, i, erosion);
+    if (!last) {
+      vSfXsBuildJoinInnerEnd(line9, side, p2, p1, start, i, erosion);
+      firstInner = p1;
+    }
     before[0] = lastInner;
     before[1] = last;
     lastInner = p1;
@@ -288,6 +342,7 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
   if (!last) return;
   if (before[1]) TurnAtLastCorner(line9, before[0], before[1], lastInner, last, side, polygon99);
   EndPlasterSide(line9, last, dirFrom, dirTo, side, line0, polygon99);
+  KeepInnerStepInGround(line9, firstInner, side, polygon99);
 }
 
 // The outer end of an erosion side drawn on along the face from `from` to `to` and clipped (see
