@@ -1,7 +1,9 @@
 #include "calc/plasters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "calc/gradedlayers.h"
 #include "calc/lineenvelope.h"
@@ -249,10 +251,13 @@ void TurnAtLastCorner(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionP
 // end, where line 0 later goes on along the ground; where the ground there falls into a V narrower
 // than the thickness, the step from the join to the pair passes over the V's bottom in the air. The
 // step goes down to the ground there: it is capped by the top of the ground body (their lower
-// envelope), which meets the ground at the V's bottom and leaves the step as it is elsewhere. A step
-// in the body to within kCoincidentTol is left as it is.
-void KeepInnerStepInGround(SfSectionLine* line9, SfSectionPoint* firstInner, int side, const GrPolygon* polygon99) {
-  if (!Defined(firstInner)) return;
+// envelope), which meets the ground at the V's bottom and leaves the step as it is elsewhere. Left as
+// it is: a step in the body to within kCoincidentTol; one whose pair point lies outside the body (the
+// end of the side, EndPlasterSide, decides where such a plaster ends); and one that passes over
+// ground inward of line 0's end (line 0 stands above the ground there, and the step lies under it).
+void KeepInnerStepInGround(SfSectionLine* line9, SfSectionPoint* firstInner, int side, const SfSectionLine* line0,
+                           const GrPolygon* polygon99) {
+  if (!Defined(firstInner) || !boSfXsBuildSectPtInPolygonShift(polygon99, firstInner, 0.0, -kGroundLower)) return;
   SfSectionPoint* joined = firstInner;
   while (Defined(pSfSectPtStepIn(joined, side))) joined = pSfSectPtStepIn(joined, side);
   if (joined == firstInner || std::fabs(joined->offset - firstInner->offset) <= kCoincidentTol) return;
@@ -268,27 +273,46 @@ void KeepInnerStepInGround(SfSectionLine* line9, SfSectionPoint* firstInner, int
   const SfCalcSectLinePtr top(SfXsBuildSectLineFromPolygon(polygon99));
   const SfCalcSectLinePtr capped(top ? SfXsBuildLowerEnvelope(step.get(), top.get(), kCoincidentTol) : nullptr);
   if (!capped) return;
-  // The envelope's points strictly between the step's ends, and whether one lies under the step.
+  // The envelope's points strictly between the step's ends, each with whether it lies under the step.
   const SfXsLineProfile stepProfile(step.get(), kCoincidentTol);
   std::vector<GeoPoint2d> between;
-  bool under = false;
+  std::vector<bool> below;
   for (const SfSectionPoint* q = pSfSectLineGetFirstPt(capped.get()); q; q = pSfSectPtGetNext(q)) {
     if (!Defined(q) || q->offset <= left->offset + kCoincidentTol || q->offset >= right->offset - kCoincidentTol)
       continue;
     between.push_back(SfSectPtXY(q));
-    if (q->height < stepProfile.TopAt(q->offset) - kCoincidentTol) under = true;
+    below.push_back(q->height < stepProfile.TopAt(q->offset) - kCoincidentTol);
+  }
+  // Only ground beyond line 0's end counts: there line 0 later goes on along the ground.
+  const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
+  if (!Defined(end)) return;
+  const double sign = side == kSfSideLeft ? -1.0 : 1.0;
+  bool under = false;
+  for (size_t k = 0; k < between.size(); ++k) {
+    if (!below[k]) continue;
+    if (sign * between[k].x <= sign * end->offset + kCoincidentTol) return;
+    under = true;
   }
   if (!under) return;
   // The step's own points between its ends (a crossing the join added) give way to the envelope's,
-  // which hold their stations; the envelope's points come in from the pair's inward, each inward of
-  // the one before.
+  // which hold their stations. Of the envelope's points on the step only those that bound a stretch
+  // under it, or stand at a point of the step, are kept: the others lie on a straight piece of the
+  // step (the envelope has a point at every station of the ground's top too). They come in from the
+  // pair inward, each inward of the one before.
+  std::vector<double> stepOffsets;
+  for (const SfSectionPoint* q = pSfSectPtGetNext(left); q && q != right; q = pSfSectPtGetNext(q))
+    stepOffsets.push_back(q->offset);
   const SfCode code = StepCode(firstInner, side, -1);
   while (pSfSectPtStepIn(firstInner, side) != joined) vSfSectLineDeletePt(line9, pSfSectPtStepIn(firstInner, side));
   SfSectionPoint* inner = firstInner;
   const size_t n = between.size();
-  for (size_t k = 0; k < n; ++k) {
-    const GeoPoint2d& at = side == kSfSideLeft ? between[k] : between[n - 1 - k];
-    if (SfSectionPoint* added = InsertInward(line9, inner, side, at, code)) inner = added;
+  for (size_t j = 0; j < n; ++j) {
+    const size_t k = side == kSfSideLeft ? j : n - 1 - j;
+    const bool bounds = below[k] || (k > 0 && below[k - 1]) || (k + 1 < n && below[k + 1]);
+    const bool atStepPoint = std::any_of(stepOffsets.begin(), stepOffsets.end(),
+                                         [&](double x) { return std::fabs(x - between[k].x) <= kCoincidentTol; });
+    if (!bounds && !atStepPoint) continue;
+    if (SfSectionPoint* added = InsertInward(line9, inner, side, between[k], code)) inner = added;
   }
 }
 
@@ -342,7 +366,7 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
   if (!last) return;
   if (before[1]) TurnAtLastCorner(line9, before[0], before[1], lastInner, last, side, polygon99);
   EndPlasterSide(line9, last, dirFrom, dirTo, side, line0, polygon99);
-  KeepInnerStepInGround(line9, firstInner, side, polygon99);
+  KeepInnerStepInGround(line9, firstInner, side, line0, polygon99);
 }
 
 // The outer end of an erosion side drawn on along the face from `from` to `to` and clipped (see
