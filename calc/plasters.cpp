@@ -12,6 +12,7 @@
 #include "calc/polycross.h"
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
+#include "calc/sectlinefromhost.h"
 #include "design/design.h"
 #include "design/erosion.h"
 #include "design/rangetables.h"
@@ -279,6 +280,77 @@ void EndAtCornerLeftBehind(SfSectionLine* line9, const SfSectionPoint* p1, SfSec
   vSfSectPtSetXY(p2, &corner);
 }
 
+// The plaster's inner step, from its join to line 0 (the side's innermost point, on line 0) down to
+// the first pair's inner point, kept in the ground body. Laid square under a piece of line 0 only a
+// few centimetres long beyond the slope top, the first pair lies in the ground beyond that piece's
+// end, where line 0 later goes on along the ground; where the ground there falls into a V narrower
+// than the thickness, the step from the join to the pair passes over the V's bottom in the air. The
+// step goes down to the ground there: it is capped by the top of the ground body (their lower
+// envelope), which meets the ground at the V's bottom and leaves the step as it is elsewhere. Left as
+// it is: a step in the body to within kCoincidentTol; one whose pair point lies outside the body (the
+// end of the side, EndPlasterSide, decides where such a plaster ends); and one that passes over
+// ground inward of line 0's end (line 0 stands above the ground there, and the step lies under it).
+void KeepInnerStepInGround(SfSectionLine* line9, SfSectionPoint* firstInner, int side, const SfSectionLine* line0,
+                           const GrPolygon* polygon99) {
+  if (!Defined(firstInner) || !boSfXsBuildSectPtInPolygonShift(polygon99, firstInner, 0.0, -kGroundLower)) return;
+  SfSectionPoint* joined = firstInner;
+  while (Defined(pSfSectPtStepIn(joined, side))) joined = pSfSectPtStepIn(joined, side);
+  if (joined == firstInner || std::fabs(joined->offset - firstInner->offset) <= kCoincidentTol) return;
+  // The step as a line of its own, left to right.
+  const SfCalcSectLinePtr step(SfSectLineCreate());
+  if (!step) return;
+  const SfSectionPoint* left = side == kSfSideLeft ? firstInner : joined;
+  const SfSectionPoint* right = side == kSfSideLeft ? joined : firstInner;
+  for (const SfSectionPoint* q = left;; q = pSfSectPtGetNext(q)) {
+    pSfSectLineInsertPtValues(step.get(), nullptr, q->offset, q->height, 0);
+    if (q == right) break;
+  }
+  const SfCalcSectLinePtr top(SfXsBuildSectLineFromPolygon(polygon99));
+  const SfCalcSectLinePtr capped(top ? SfXsBuildLowerEnvelope(step.get(), top.get(), kCoincidentTol) : nullptr);
+  if (!capped) return;
+  // The envelope's points strictly between the step's ends, each with whether it lies under the step.
+  const SfXsLineProfile stepProfile(step.get(), kCoincidentTol);
+  std::vector<GeoPoint2d> between;
+  std::vector<bool> below;
+  for (const SfSectionPoint* q = pSfSectLineGetFirstPt(capped.get()); q; q = pSfSectPtGetNext(q)) {
+    if (!Defined(q) || q->offset <= left->offset + kCoincidentTol || q->offset >= right->offset - kCoincidentTol)
+      continue;
+    between.push_back(SfSectPtXY(q));
+    below.push_back(q->height < stepProfile.TopAt(q->offset) - kCoincidentTol);
+  }
+  // Only ground beyond line 0's end counts: there line 0 later goes on along the ground.
+  const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
+  if (!Defined(end)) return;
+  const double sign = side == kSfSideLeft ? -1.0 : 1.0;
+  bool under = false;
+  for (size_t k = 0; k < between.size(); ++k) {
+    if (!below[k]) continue;
+    if (sign * between[k].x <= sign * end->offset + kCoincidentTol) return;
+    under = true;
+  }
+  if (!under) return;
+  // The step's own points between its ends (a crossing the join added) give way to the envelope's,
+  // which hold their stations. Of the envelope's points on the step only those that bound a stretch
+  // under it, or stand at a point of the step, are kept: the others lie on a straight piece of the
+  // step (the envelope has a point at every station of the ground's top too). They come in from the
+  // pair inward, each inward of the one before.
+  std::vector<double> stepOffsets;
+  for (const SfSectionPoint* q = pSfSectPtGetNext(left); q && q != right; q = pSfSectPtGetNext(q))
+    stepOffsets.push_back(q->offset);
+  const SfCode code = StepCode(firstInner, side, -1);
+  while (pSfSectPtStepIn(firstInner, side) != joined) vSfSectLineDeletePt(line9, pSfSectPtStepIn(firstInner, side));
+  SfSectionPoint* inner = firstInner;
+  const size_t n = between.size();
+  for (size_t j = 0; j < n; ++j) {
+    const size_t k = side == kSfSideLeft ? j : n - 1 - j;
+    const bool bounds = below[k] || (k > 0 && below[k - 1]) || (k + 1 < n && below[k + 1]);
+    const bool atStepPoint = std::any_of(stepOffsets.begin(), stepOffsets.end(),
+                                         [&](double x) { return std::fabs(x - between[k].x) <= kCoincidentTol; });
+    if (!bounds && !atStepPoint) continue;
+    if (SfSectionPoint* added = InsertInward(line9, inner, side, between[k], code)) inner = added;
+  }
+}
+
 // One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
 // moved parallel under its segment by the thickness.
 void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* line9, const SfSectionLine* line0,
@@ -296,6 +368,7 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
 
   SfSectionPoint* last = nullptr;
   SfSectionPoint* lastInner = nullptr;           // the last pair's inner point
+  SfSectionPoint* firstInner = nullptr;          // the first pair's inner point, where the join steps to
   SfSectionPoint* before[2] = {nullptr, nullptr};  // the pair before it, inner and outer point
   GeoPoint2d dirFrom{}, dirTo{};
   const SfSectionPoint* start = c;
@@ -316,7 +389,10 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
       if (p2) vSfSectLineDeletePt(line9, p2);
       break;
     }
-    if (!last) vSfXsBuildJoinInnerEnd(line9, side, p2, p1, start, i, erosion);
+    if (!last) {
+      vSfXsBuildJoinInnerEnd(line9, side, p2, p1, start, i, erosion);
+      firstInner = p1;
+    }
     before[0] = lastInner;
     before[1] = last;
     lastInner = p1;
@@ -328,6 +404,9 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
                                                             dirTo, side, polygon99, &corner);
   EndPlasterSide(line9, last, dirFrom, dirTo, side, line0, polygon99);
   if (cornerInGround) EndAtCornerLeftBehind(line9, before[0], before[1], lastInner, corner, side);
+  // The first pair's inner point is still on the line: the join put a point inward of it, so the end
+  // step never takes it as a point alone behind a gap, and the corner steps take only the last pair's.
+  KeepInnerStepInGround(line9, firstInner, side, line0, polygon99);
 }
 
 // The outer end of an erosion side drawn on along the face from `from` to `to` and clipped (see

@@ -702,11 +702,17 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
         .fillSlopes = true, .topsoil = 3, .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.5,
         .stoneIntermedSlope = 1.5, .excavSlope = -1.0, .soilDepth = 0.3, .relief = 1.0, .minDitch = 0.6}},
   }, kSfSoilCutPlasterLine);
+  // And a plaster under a piece of line 0 5 cm long beyond the slope top, where the ground then falls
+  // into a V 0.19 deep and 3 cm wide: the step from the slope top down to the plaster passed 7 mm over
+  // the V's bottom; it goes down to the ground there.
   ExpectSoundSections({
       {"a plaster ending where the ground falls away beyond the slope top", 275.0,
        {.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.8,
         .surfaceEdges = false, .slopeTops = true, .rockCut = true, .unsuitable = 3, .rockUnderSoil = 0.2,
         .rockWave = 0.0, .relief = 0.5}},
+      {"a plaster's first step over a narrow V of the ground beyond the slope top", 485.0,
+       {.symmetric = true, .groundLift = 4.0, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.8, .topsoil = 1,
+        .rockUnderSoil = 0.05, .rockWave = 1.0, .relief = 1.5, .blastDepth = 2.0}},
   }, kSfSoilCutPlasterLine);
   // A cut whose line 0 ends at the slope top's removed soil, a vertical step up 0.3 to 1.0 high: the
   // plaster's last step lies behind it, the thickness beyond line 0's end, its top at that end's height.
