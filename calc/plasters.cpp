@@ -880,11 +880,9 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
     return !(top > kSfDefinedAbove) || at.y + kRockRaise < top;
   };
   auto inRock = [&](const SfSectionPoint* p) { return inRockAt(SfSectPtXY(p)); };
-  // Where the segment from q to p, q out of rock and p in it, last enters the rock: its crossing with
-  // the rock surface nearest q. The rock's highest stretch is as real a boundary as any (at a cut's
-  // top the covering leaves the rock there).
-  auto entry = [&](const SfSectionPoint* q, const SfSectionPoint* p, GeoPoint2d* at) {
-    const GeoPoint2d a = SfSectPtXY(q), b = SfSectPtXY(p);
+  // The crossing of the segment from a to b with the rock surface nearest a, of those at least `from`
+  // away from a; false where there is none.
+  auto nearestCrossing = [&](const GeoPoint2d& a, const GeoPoint2d& b, double from, GeoPoint2d* at) {
     double best = -1.0;
     for (const SfSectionPoint* e = pSfSectLineGetFirstPt(rockLine.get()); e; e = pSfSectPtGetNext(e)) {
       const SfSectionPoint* f = pSfSectPtGetNext(e);
@@ -893,12 +891,18 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
       GeoPoint2d x;
       if (iGeoSegmentsIntersect(&a, &b, &c, &d, &x) != 1) continue;
       const double dist = dGeoDistance(&a, &x);
-      if (best < 0.0 || dist < best) {
+      if (dist >= from && (best < 0.0 || dist < best)) {
         best = dist;
         *at = x;
       }
     }
     return best >= 0.0;
+  };
+  // Where the segment from q to p, q out of rock and p in it, last enters the rock: its crossing with
+  // the rock surface nearest q. The rock's highest stretch is as real a boundary as any (at a cut's
+  // top the covering leaves the rock there).
+  auto entry = [&](const SfSectionPoint* q, const SfSectionPoint* p, GeoPoint2d* at) {
+    return nearestCrossing(SfSectPtXY(q), SfSectPtXY(p), 0.0, at);
   };
   // Whether the rock surface has a point outward of a and inward of the point at, both by more than
   // kSamePointTol (offsets counted outward on the side, so that both sides read alike).
@@ -921,21 +925,9 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
     if (!pSfSectLineFindSegmentAt(rockLine.get(), q->offset, q->height, kSamePointTol)) return entry(q, p, at);
     const GeoPoint2d a = SfSectPtXY(q), b = SfSectPtXY(p);
     GeoPoint2d next = b;
-    double best = -1.0;
-    for (const SfSectionPoint* e = pSfSectLineGetFirstPt(rockLine.get()); e; e = pSfSectPtGetNext(e)) {
-      const SfSectionPoint* f = pSfSectPtGetNext(e);
-      if (!Defined(e) || !Defined(f)) continue;
-      const GeoPoint2d c = SfSectPtXY(e), d = SfSectPtXY(f);
-      GeoPoint2d x;
-      if (iGeoSegmentsIntersect(&a, &b, &c, &d, &x) != 1) continue;
-      const double dist = dGeoDistance(&a, &x);
-      if (dist >= kSamePointTol && (best < 0.0 || dist < best)) {
-        best = dist;
-        next = x;
-      }
-    }
+    const bool found = nearestCrossing(a, b, kSamePointTol, &next);
     if (inRockAt(GeoPoint2d{(a.x + next.x) / 2.0, (a.y + next.y) / 2.0})) return false;
-    if (best >= 0.0) {
+    if (found) {
       *at = next;
       return true;
     }

@@ -897,6 +897,23 @@ vnt_test::Line HighSurface(double height) {
                          {60, static_cast<float>(height)}});
 }
 
+// The erosion covering `right` (the right side, mirrored across a gap) followed over a rock whose top
+// runs through `rockTop` on the right outward (mirrored on the left), every height raised by `shift`
+// (`right` and `followed` come raised), under a line 0 that takes no rock away: it reads `followed`.
+void ExpectFollowedOverRock(const std::vector<std::pair<double, double>>& rockTop, const std::vector<P>& right,
+                            const std::vector<P>& followed, double shift) {
+  std::vector<GeoPoint2d> outline = {{60, shift - 20}};
+  for (auto it = rockTop.rbegin(); it != rockTop.rend(); ++it) outline.push_back({it->first, it->second + shift});
+  for (const auto& [x, y] : rockTop) outline.push_back({-x, y + shift});
+  outline.push_back({-60, shift - 20});
+  vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(regions.get(), 6, outline);
+  const vnt_test::Line line0 = HighSurface(50 + shift);
+  vnt_test::Line line(vnt_test::AcrossAGap(right), lSfLayerIdMake(1, kSfErosionLine));
+  vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
+  ExpectRows(line.line, vnt_test::AcrossAGap(followed), 5e-4f);
+}
+
 // A covering that dips into rock: its points in rock go, the last one moves up to where the covering
 // leaves the rock, and the rock surface between is spliced in with codes rising from the point inside.
 // So too where the covering runs over two points out of rock before it dips (a plaster starting on the
@@ -1057,17 +1074,7 @@ TEST(PlasterParts, ACoveringWhoseNextPointTouchesTheRockLeavesItAsThePieceInward
             if (r.code == 10300 && stepUnder) r.height = std::nextafter(r.height, 0.0f);
           return rows;
         };
-        std::vector<GeoPoint2d> outline = {{60, shift - 20}};
-        for (auto it = c.rockTop.rbegin(); it != c.rockTop.rend(); ++it)
-          outline.push_back({it->first, it->second + shift});
-        for (const auto& [x, y] : c.rockTop) outline.push_back({-x, y + shift});
-        outline.push_back({-60, shift - 20});
-        vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
-        vnt_test::AddRegion(regions.get(), 6, outline);
-        const vnt_test::Line line0 = HighSurface(50 + shift);
-        vnt_test::Line line(vnt_test::AcrossAGap(raised(c.right)), lSfLayerIdMake(1, kSfErosionLine));
-        vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
-        ExpectRows(line.line, vnt_test::AcrossAGap(raised(c.followed)), 5e-4f);
+        ExpectFollowedOverRock(c.rockTop, raised(c.right), raised(c.followed), shift);
       }
     }
   }
@@ -1132,17 +1139,7 @@ TEST(PlasterParts, ACoveringOverANarrowValleyOfTheRockKeepsItsPieceWhereItLiesAb
         for (P& r : rows) r.height = static_cast<float>(r.height + shift);
         return rows;
       };
-      std::vector<GeoPoint2d> outline = {{60, shift - 20}};
-      for (auto it = c.rockTop.rbegin(); it != c.rockTop.rend(); ++it)
-        outline.push_back({it->first, it->second + shift});
-      for (const auto& [x, y] : c.rockTop) outline.push_back({-x, y + shift});
-      outline.push_back({-60, shift - 20});
-      vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
-      vnt_test::AddRegion(regions.get(), 6, outline);
-      const vnt_test::Line line0 = HighSurface(50 + shift);
-      vnt_test::Line line(vnt_test::AcrossAGap(raised(c.right)), lSfLayerIdMake(1, kSfErosionLine));
-      vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
-      ExpectRows(line.line, vnt_test::AcrossAGap(raised(c.followed)), 5e-4f);
+      ExpectFollowedOverRock(c.rockTop, raised(c.right), raised(c.followed), shift);
     }
   }
 }
