@@ -542,8 +542,18 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
          : nullptr;
   if (!pT) return;
   ExtendErosionEnd(line14, side, pT, B, T, line0, line9, polygon99);
-  if (const SfSectionPoint* j = pSfSectPtStepIn(i, side); Defined(j))
-    vSfXsBuildJoinInnerEnd(line14, side, pT, pB, i, j, true);
+  // The clip removes T' where the face meets the plaster or line 0 at B' itself (the face laid along
+  // the plaster, under a piece that both cover alike): B' is then the side's outer end. The join still
+  // takes the face's direction from B' to T', as laid, through a point at T' held for it alone.
+  const SfSectionPoint* j = pSfSectPtStepIn(i, side);
+  if (!Defined(j)) return;
+  SfSectionPoint* outer = pSfSectPtStepOut(pB, side);
+  const bool held = !outer;
+  if (held) outer = pSfSectLineAddPtValuesAtSide(line14, side, static_cast<float>(T.x), static_cast<float>(T.y),
+                                                 iSfSectPtGetCode(c));
+  if (!outer) return;
+  vSfXsBuildJoinInnerEnd(line14, side, outer, pB, i, j, true);
+  if (held) vSfSectLineDeletePt(line14, outer);
 }
 
 // A covering's side as it was laid, before it gives way to the rock: its defined points inward to

@@ -867,6 +867,21 @@ TEST(WholeRoad, APlasterUnderAShortPieceOutOfAVStaysUnderTheSurface) {
   }, kSfSoilCutPlasterLine);
 }
 
+// Sections of a mirror-symmetric road in a rock cut on a fine relief, where line 0 comes down the rock
+// face to a piece of 2 cm that turns back at its start and climbs to the slope top. The plaster and
+// the erosion protection both lie under that piece, square to it and equally thick: the protection's
+// face from B' to T' lies along the plaster, B' on one of its points. Drawn on and clipped at the
+// plaster, the face was cut at B' itself and T' removed, and the protection was then joined to line 0
+// from the removed point: on the left it came down along the plaster, on the right straight from line
+// 0 to B'. The join takes the face's direction from B' to T' as laid, on both sides alike.
+TEST(WholeRoad, AnErosionFaceCutAtItsFootByThePlasterJoinsLine0AsLaid) {
+  const GenRoadOptions road = {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.5, .slopeTops = true,
+                               .rockCut = true, .topsoil = 1, .unsuitable = 1, .soilDepth = 0.65, .relief = 1.0};
+  ExpectSoundSections({
+      {"the protection's face lying along the plaster under a 2 cm piece", 1655.0, road},
+  }, kSfErosionLine);
+}
+
 // Sections of mirror-symmetric roads in a rock cut over soil in layers, where line 0 ends at the outer
 // end of the piece beyond the slope top and is carried on in one straight piece to line 1's end, which
 // lies off the ground (on the rock under the removed soil), under a ground body that stands higher
