@@ -954,6 +954,7 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   // The covering as laid, each side taken before either gives way to the rock.
   LaidSide laid[2] = {LaidSide(line, kSfSideLeft), LaidSide(line, kSfSideRight)};
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
+    LaidSide& laidSide = laid[side == kSfSideLeft ? 0 : 1];
     SfSectionPoint* p = nextDefined(pSfSectLineGetFirstPtOnSide(line, side), side);
     bool pIn = p && inRock(p);
     while (p) {
@@ -996,7 +997,7 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
           const SfCode rCode = iSfSectPtGetCode(r);
           const SfCode startCode = side == kSfSideLeft ? 1 - rCode : rCode + 1;
           iSfXsBuildSpliceOutward(line, rockLine.get(), r, p, side, startCode, 0);
-          KeepLaidOverValleys(line, laid[side == kSfSideLeft ? 0 : 1], r, p, side, startCode);
+          KeepLaidOverValleys(line, laidSide, r, p, side, startCode);
           const SfSectionPoint* last = pSfSectPtStepIn(p, side);
           if (boSfSectPtEqual(p, q, kSamePointTol) ||
               (last != r && Defined(last) && boSfSectPtEqual(last, p, kSamePointTol)))
@@ -1008,7 +1009,7 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
       p = q;
       pIn = qIn;
     }
-    if (p && pIn) FollowRockToEnd(line, rockLine.get(), rockTop, laid[side == kSfSideLeft ? 0 : 1], p, side, entry);
+    if (p && pIn) FollowRockToEnd(line, rockLine.get(), rockTop, laidSide, p, side, entry);
   }
 }
 

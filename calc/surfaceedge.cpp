@@ -182,6 +182,12 @@ bool EndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int dir, c
   const GeoPoint2d a = SfSectPtXY(from), b = SfSectPtXY(*n);
   GeoPoint2d leaves;
   const int on = OnLine0(line0, a, kCrossTol);
+  // The edge ends on the point before: n goes.
+  auto endOnFrom = [&] {
+    vSfSectLineDeletePt(line5, *n);
+    *n = from;
+    return true;
+  };
   if (boSfXsBuildStretchLeavesLine(&a, &b, line0, kCrossTol, &leaves)) {
     // From a point on the wall at line 0's end, a slope running out beyond that end leaves the body at
     // once, where it starts: the edge ends on that point, as below, n going (the point where it
@@ -191,17 +197,13 @@ bool EndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int dir, c
       SetXY(*n, leaves);
       return true;
     }
-    vSfSectLineDeletePt(line5, *n);
-    *n = from;
-    return true;
+    return endOnFrom();
   }
   if (!on || std::hypot(b.x - a.x, b.y - a.y) <= kCrossTol) return false;
   const GeoPoint2d mid{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
   const double h = dSfSectLineHeightAtTol(line0, static_cast<float>(mid.x), 1e-5);
   if (DefinedValue(h) ? mid.y <= h + kCrossTol : on != 2) return false;
-  vSfSectLineDeletePt(line5, *n);
-  *n = from;
-  return true;
+  return endOnFrom();
 }
 
 // Ties line 5's outer end on the side to the terrain; true when it was tied (line 5 then does not go
