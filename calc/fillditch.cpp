@@ -13,6 +13,7 @@
 #include "design/design.h"
 #include "design/pavement.h"
 #include "design/rangetables.h"
+#include "foundation/intersect.h"
 #include "roaddb/layerid.h"
 #include "roaddb/partcode.h"
 #include "roaddb/pointsearch.h"
@@ -31,6 +32,7 @@ constexpr double kOnVertex = 0.0005;   // a crossing this near a vertex of line 
 // The surface builder ends a side this near (0.001 and rounding) beyond a neighbour it nearly met.
 constexpr double kBuilderEnd = 0.0011;
 constexpr int kLine11 = 11;
+constexpr double kWallRun = 0.0005;  // a piece of the ground whose ends lie this near in offset is a step's face
 
 SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
   return pSfSectFindLine(section, lSfLayerIdMake(iSfDbGetCalcTheo(db), number));
@@ -46,6 +48,38 @@ void Tidy(SfSection* section, SfSectionLine* line) {
   vSfXsBuildRemoveDupPts(line, 0);
   vSfSectLineNormalizeGaps(line);
   if (iSfSectLineCountPts(line) < 2) vSfSectRemoveLine(section, line);
+}
+
+// The point lies on a piece of the line steeper than it is wide (a step's face) within tol of it: a height
+// read at the offset answers only one end of such a piece, never the points between its ends.
+bool OnSteepPiece(const SfSectionLine* line, const SfSectionPoint* p, double tol) {
+  for (const SfSectionPoint* q = pSfSectLineGetFirstPt(line); q; q = pSfSectPtGetNext(q)) {
+    const SfSectionPoint* r = pSfSectPtGetNext(q);
+    if (!boSfSectPtIsDefined(q) || !r || !boSfSectPtIsDefined(r)) continue;
+    const double dx = static_cast<double>(r->offset) - q->offset, dy = static_cast<double>(r->height) - q->height;
+    if (std::fabs(dy) > std::fabs(dx) &&
+        dGeoSegmentDistSq(q->offset, q->height, r->offset, r->height, p->offset, p->height) <= tol * tol)
+      return true;
+  }
+  return false;
+}
+
+// Line 0 spliced along the ground out to the junction `added`, which may lie on a step's face: of the
+// ground's points spliced in at the junction's offset only the first one the ground reaches going outward
+// (the face's inner end) stays, the face's far end lying beyond the junction along the ground. The
+// ground's point at the junction itself is the junction.
+void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionPoint* o0, SfSectionPoint* added, int side) {
+  auto atJunction = [&](const SfSectionPoint* p) {
+    return std::fabs(static_cast<double>(p->offset) - added->offset) < kWallRun;
+  };
+  for (SfSectionPoint* p = pSfSectPtStepIn(added, side); p && p != o0 && atJunction(p);) {
+    SfSectionPoint* in = pSfSectPtStepIn(p, side);
+    if (!in || in == o0 || !atJunction(in)) break;
+    vSfSectLineDeletePt(line0, p);
+    p = in;
+  }
+  SfSectionPoint* last = pSfSectPtStepIn(added, side);
+  if (last && last != o0 && boSfSectPtEqual(last, added, kSamePoint)) vSfSectLineDeletePt(line0, last);
 }
 
 // One side of the ditch. True when lines 3 and 4 were handed to the adaptation.
@@ -189,7 +223,8 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
   if (!line0 || !line1) return;
   const SfCalcSectLinePtr ground(SfXsBuildRegionLine(regions, kSfRegionUnion99));
   auto onGround = [&](const SfSectionPoint* p) {
-    return ground && pSfSectLineFindSegmentAt(ground.get(), p->offset, p->height, kSamePoint);
+    return ground && (pSfSectLineFindSegmentAt(ground.get(), p->offset, p->height, kSamePoint) ||
+                      OnSteepPiece(ground.get(), p, kSamePoint));
   };
   for (int side = 1; side <= 2; ++side) {
     SfSectionPoint* o0 = pSfSectLineGetOuterPt(line0, side);
@@ -208,9 +243,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
       if (alongGround) {
         const SfCode code = iSfSectPtGetCode(o0);
         iSfXsBuildSpliceOutward(line0, ground.get(), o0, added, side, side == 1 ? 1 - code : code + 1, 0);
-        // The ground's point at the junction's own offset is the junction.
-        SfSectionPoint* last = pSfSectPtStepIn(added, side);
-        if (last && last != o0 && boSfSectPtEqual(last, added, kSamePoint)) vSfSectLineDeletePt(line0, last);
+        TrimSpliceAtJunction(line0, o0, added, side);
       }
       // Line 1 (the coverings' bottom) may stand above the piece: over a concave ground under line 5's
       // edge and the terrain tie, or over a rock knob under a chord. Line 0 is the top of what was

@@ -1,5 +1,6 @@
 #include "calc/pavementlayers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc/korvasides.h"
@@ -13,6 +14,7 @@
 #include "design/pavement.h"
 #include "design/pavementquery.h"
 #include "design/rangetables.h"
+#include "foundation/interpolate.h"
 #include "roaddb/pointsearch.h"
 #include "roaddb/sectionedit.h"
 #include "roaddb/sectionline.h"
@@ -105,6 +107,28 @@ const SfSectionLine* LayerAbove(const SfSection* section, SfLayerId id, const Sf
     if (line && line != own) return line;
   }
   return nullptr;
+}
+
+// The highest height the line has at the offset: of several points within tol of it (a wall: a curb's
+// face, a step) the highest, so that a point anywhere on the wall lies on or under the line whichever
+// of the wall's ends lies inward on its side; else the segment around the offset, read from its end
+// nearer the centre (the mirror image of a segment gives the same height to the last bit). Undefined
+// where the line has no height.
+double HighestAt(const SfSectionLine* line, float offset, double tol) {
+  double highest = kSfUndefinedD;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
+    if (std::fabs(static_cast<double>(p->offset - offset)) < tol) {
+      if (Defined(p)) highest = std::max(highest, static_cast<double>(p->height));
+      continue;
+    }
+    const SfSectionPoint* q = pSfSectPtGetPrev(p);
+    if (!Defined(q) || !Defined(p) || !(q->offset < offset && offset < p->offset)) continue;
+    const bool qInner = std::fabs(q->offset) <= std::fabs(p->offset);
+    const SfSectionPoint* in = qInner ? q : p;
+    const SfSectionPoint* out = qInner ? p : q;
+    highest = std::max(highest, dGeoInterpolate(in->offset, out->offset, in->height, out->height, offset));
+  }
+  return highest;
 }
 
 // Where the piece from a to b, running outward on the side, passes from under the line to above it,
@@ -636,8 +660,9 @@ void vSfXsEndLayersOnLine0(const SfDb* db, SfSection* section) {
       // An end straight over or under its inner point closes the layer at a wall (a curb), where line 0
       // holds two heights at the offset: only an end reached across some width can stand in the air.
       if (!Defined(inner) || Near(end->offset, inner->offset, kNear)) continue;
+      // An end on a wall of line 0 lies on line 0: only an end above the wall's top stands in the air.
       // Heights compared within a tolerance that covers single-precision points at any height.
-      const double h = dSfSectLineHeightAtTol(line0, end->offset, 1e-5);
+      const double h = HighestAt(line0, end->offset, kSame);
       if (!DefinedValue(h) || end->height <= h + kAboveTol * (1.0 + std::fabs(h) / 1000.0)) continue;
       boSfXsBuildPtMoveToLine(line0, end, side);
     }

@@ -20,6 +20,7 @@
 #include "design/gradings.h"
 #include "design/pavement.h"
 #include "design/rangetables.h"
+#include "foundation/interpolate.h"
 #include "foundation/intersect.h"
 #include "roaddb/layerid.h"
 #include "roaddb/pointsearch.h"
@@ -164,6 +165,23 @@ int OnLine0(const SfSectionLine* line0, const GeoPoint2d& xy, double tol) {
   return on;
 }
 
+// The line's height at the offset as a stretch reaching it from the side `from` (-1 from lower offsets,
+// 1 from higher ones) meets it: of several points within tol of the offset (a wall) the one joined to
+// the line's piece on that side, so that a stretch and its mirror image read the same end of a wall;
+// else the segment around the offset, read from its end on that side (to the last bit alike mirrored).
+double HeightReachedFrom(const SfSectionLine* line, float offset, double tol, int from) {
+  const SfSectionPoint* p = from < 0 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
+  for (; p; p = Step(p, -from)) {
+    if (std::fabs(static_cast<double>(p->offset - offset)) < tol) return Defined(p) ? p->height : kSfUndefinedD;
+    const SfSectionPoint* q = Step(p, from);  // the neighbour on the side the stretch comes from
+    if (q && (from < 0 ? q->offset < offset && offset < p->offset : p->offset < offset && offset < q->offset)) {
+      if (!Defined(q) || !Defined(p)) return kSfUndefinedD;
+      return dGeoInterpolate(q->offset, p->offset, q->height, p->height, offset);
+    }
+  }
+  return kSfUndefinedD;
+}
+
 // An edge's point n, where its slope meets a layer's construction line, ends the slope where it leaves
 // the road's body through line 0 on the way there from its point before. The slope starts on line 0 or
 // under it; where the layer's construction line runs on under a step of the layer (at a curb, where
@@ -200,8 +218,11 @@ bool EndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int dir, c
     return endOnFrom();
   }
   if (!on || std::hypot(b.x - a.x, b.y - a.y) <= kCrossTol) return false;
+  // The stretch's middle tells whether it runs under line 0 or above it from the point before. On a wall
+  // of line 0 the middle is read by the wall's end on the point before's side: a stretch that leaves the
+  // body at once and meets the wall between its ends runs above line 0 up to it.
   const GeoPoint2d mid{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
-  const double h = dSfSectLineHeightAtTol(line0, static_cast<float>(mid.x), 1e-5);
+  const double h = HeightReachedFrom(line0, static_cast<float>(mid.x), kSameOffsetTol, -dir);
   if (DefinedValue(h) ? mid.y <= h + kCrossTol : on != 2) return false;
   return endOnFrom();
 }

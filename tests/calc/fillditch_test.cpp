@@ -194,6 +194,46 @@ TEST(LineJunction, Line0FollowsTheGroundToLine1sEndOnIt) {
   }
 }
 
+// The ground steps down 1.0 at 7 beyond a slope top at 5, and line 1 ends on the step's face, between
+// its top and its foot: that end is on the ground, and line 0 goes on along the ground to the step's top
+// and down its face to line 1's end, never to the step's foot, on both sides alike and at any height. A
+// straight piece would run up to 0.5 under the ground. Line 1 ending at the step's top, line 0 ends
+// there too, not down the face and back up.
+TEST(LineJunction, Line0FollowsTheGroundDownAStepFaceToLine1sEndOnIt) {
+  const struct {
+    const char* what;
+    float end;              // the height of line 1's end at offset +-7
+    std::vector<P> right;   // line 0 outward of its slope top then
+  } cases[] = {
+      {"on the step's face", 8.7f, {{6, 9.2f, 60001}, {7, 9.2f, 60002}, {7, 8.7f, 80900}}},
+      {"at the step's top", 9.2f, {{6, 9.2f, 60001}, {7, 9.2f, 80900}}},
+      {"at the step's foot", 8.2f, {{6, 9.2f, 60001}, {7, 9.2f, 60002}, {7, 8.2f, 80900}}},
+  };
+  for (const double lift : {0.0, 1500.0}) {
+    auto regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(regions.get(), 99,
+                        {{-20, -10 + lift}, {20, -10 + lift}, {20, 8.2 + lift}, {8, 8.2 + lift}, {7, 8.2 + lift},
+                         {7, 9.2 + lift}, {6, 9.2 + lift}, {5, 9 + lift}, {0, 10 + lift}, {-5, 9 + lift},
+                         {-6, 9.2 + lift}, {-7, 9.2 + lift}, {-7, 8.2 + lift}, {-8, 8.2 + lift}, {-20, 8.2 + lift}});
+    const float up = static_cast<float>(lift);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", raised by " << lift);
+      CalcSection cs;
+      cs.AddTheo(0, {{-5, 9 + up, -60000}, {0, 10 + up, 0}, {5, 9 + up, 60000}});
+      cs.AddTheo(1, {{-7, c.end + up, -60001}, {-5, 8 + up, -40100}, {0, 9.5f + up, 0}, {5, 8 + up, 40100},
+                     {7, c.end + up, 60001}});
+      vSfXsBuildMarkLineJunction(cs.db, cs.section, regions.get());
+      std::vector<P> right = {{5, 9, 60000}};
+      right.insert(right.end(), c.right.begin(), c.right.end());
+      std::vector<P> rows = vnt_test::Mirrored(right);
+      rows.push_back({0, 10});
+      rows.insert(rows.end(), right.begin(), right.end());
+      for (P& r : rows) r.height += up;
+      ExpectRows(cs.Theo(0), rows);
+    }
+  }
+}
+
 // Line 0 ends at the surface builder's point 0.001 beyond its last point on the ground (the slope top
 // (5, 9)), at that point's height, where the ground rises 5:1: that end stands 5 mm off the ground. Line
 // 0 still goes on along the ground to line 1's end on it, over the ground's ridge at (5.2, 10), on both

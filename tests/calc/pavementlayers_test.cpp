@@ -520,6 +520,55 @@ TEST(PavementLayerLine, Mode1SoilToRockStepsAtTheRockBoundaryAndMajor4EndsTheSid
   EXPECT_EQ(vnt_test::RowsOf(line)[7].code, C(3, 3, 2));
 }
 
+// A layer's end on a wall of line 0 (a curb face, or a step down outward) lies on line 0, whichever of
+// the wall's ends lies inward on its side: the layer keeps its end, on the left and on the right alike
+// and at any height. Only an end above the wall's top stands in the air and is moved back along the
+// layer onto line 0.
+TEST(PavementLayerLine, Mode1AnEndOnAWallOfLine0IsOnLine0) {
+  const std::vector<P> curb = {{0, 0, 0}, {3, -0.06f, C(2, 1, 2)}, {5, -0.1f, C(3, 1, 2)}, {5, 0.2f, C(3, 2, 2)},
+                               {8, 0.2f, C(3, 3, 2)}};
+  const std::vector<P> stepDown = {{0, 0, 0}, {3, -0.06f, C(2, 1, 2)}, {5, -0.1f, C(3, 1, 2)},
+                                   {5, -0.4f, C(3, 2, 2)}, {8, -0.4f, C(3, 3, 2)}};
+  struct Case {
+    const char* what;
+    const std::vector<P>& line0;
+    float end;                       // the layer's end height at the wall (offset 5)
+    std::pair<float, float> endsAt;  // where the right end is then (mirrored on the left)
+  };
+  const Case cases[] = {
+      {"in a curb face", curb, 0.0f, {5, 0.0f}},
+      {"at a curb's top", curb, 0.2f, {5, 0.2f}},
+      {"at a curb's foot", curb, -0.1f, {5, -0.1f}},
+      {"above a curb", curb, 0.3f, {3.2222222f, -0.0644444f}},
+      {"in a face stepping down", stepDown, -0.2f, {5, -0.2f}},
+      {"at the foot of a step down", stepDown, -0.4f, {5, -0.4f}},
+  };
+  for (const float lift : {0.0f, 1500.0f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", raised by " << lift);
+      auto raised = [lift](std::vector<P> rows) {
+        for (P& r : rows) r.height += lift;
+        return rows;
+      };
+      Paved road;
+      road.design->superstructMode = 1;
+      road.cs.AddTheo(0, raised(vnt_test::BothSides(c.line0)));
+      road.cs.AddTheo(50, raised(vnt_test::BothSides({{0, -0.05f}, {3, -0.11f}, {5, c.end}})));
+      vSfXsEndLayersOnLine0(road.cs.db, road.cs.section);
+      const std::vector<P> right = {{0, -0.05f}, {3, -0.11f}, {c.endsAt.first, c.endsAt.second}};
+      // A moved end lies where the layer crosses line 0 at a shallow angle: single-precision heights at
+      // 1500 move that crossing by a few tenths of a millimetre.
+      ExpectRows(road.cs.Theo(50), raised(vnt_test::BothSides(right)), lift > 0.0f ? 1e-3f : 1e-4f);
+      // Mirrored to the bit.
+      const std::vector<P> got = vnt_test::RowsOf(road.cs.Theo(50));
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].offset, -got[got.size() - 1 - i].offset) << i;
+        EXPECT_EQ(got[i].height, got[got.size() - 1 - i].height) << i;
+      }
+    }
+  }
+}
+
 TEST(PavementLayerLine, SplitAtTheCentre) {
   struct Case {
     std::vector<P> in, out;

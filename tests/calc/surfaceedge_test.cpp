@@ -285,6 +285,28 @@ TEST(SurfaceEdgeLine, EndsWhereItLeavesTheBodyThroughAWall) {
   }
 }
 
+// Line 0 drops a few centimetres at the edge point, dips to a curb and climbs the curb's face, on both
+// sides. The edge's slope leaves the road's body at once at the edge point and meets the curb's face
+// halfway to the layer's construction line: it runs above line 0 from the edge point, and ends there on
+// the left and on the right alike, at any height.
+TEST(SurfaceEdgeLine, EndsOnLine0WhereItMeetsACurbFaceFromAbove) {
+  for (const float lift : {0.0f, 1500.0f}) {
+    SCOPED_TRACE(lift);
+    EdgeRoad road;
+    const std::vector<P> right = {{0, 10},           {3.5f, 10, 10100},     {3.5f, 9.96f, 10101},
+                                  {3.55f, 9.92f, 10102}, {3.55f, 10.1f, 10103}, {5, 10.1f, 10104}};
+    std::vector<P> line0 = vnt_test::BothSides(right);
+    for (P& r : line0) r.height += lift;
+    road.cs.AddTheo(0, line0);
+    road.cs.AddTheo(50, {{-3.5f, 9.9f + lift, -10100}, {0, 9.9f + lift}, {3.5f, 9.9f + lift, 10100}});
+    vSfSectRemoveLine(road.cs.section, road.cs.Theo(51));
+    road.Edge(-10100, 1, 1.0);
+    road.Edge(10100, 2, 1.0);
+    road.Build();
+    ExpectRows(road.cs.Theo(5), {{-3.5f, 10 + lift, -10100}, {-3.5f, G}, {3.5f, 10 + lift, 10100}});
+  }
+}
+
 TEST(CutLayersAtEdges, LayersEndOnTheOuterEdgeRuns) {
   EdgeRoad road(5.0f);
   road.cs.AddTheo(50, {{-5, 9.9f, -10101}, {-3.5f, 9.9f, -10100}, {0, 9.9f}, {3.5f, 9.9f, 10100}, {5, 9.9f, 10101}});
