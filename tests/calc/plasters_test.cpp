@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/driver.h"
+#include "calc/layer1line.h"
 #include "calc/owners.h"
 #include "calc/regions.h"
 #include "calc/stages.h"
@@ -1228,6 +1229,42 @@ TEST(PlasterParts, ACoveringEndingWhereTheRockStandsVerticallyEndsWhereItMeetsIt
       vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
       ExpectRows(line.line, vnt_test::AcrossAGap(raised(c.followed)), 5e-4f);
     }
+  }
+}
+
+// The protection under a cut face that ends on the face of a step of the ground and the rock: line 0
+// rises 1:2 from the ditch's bottom (5, 9) to its end (11, 12) on the step's face, the ground and the
+// rock stepping down there to 9.6 and 9.0, the rock's top rising 1:1 to (11, 12.4) over line 0's end.
+// The face laid under line 0 and drawn on to the ground's step enters the rock, follows its top up to
+// line 0 at (10.2, 11.6) and ends on line 0's end, and line 1, which follows it, ends there too: neither
+// goes down the rock step to its foot (11, 9) and back up at one offset. Both sides alike, where they lie
+// and raised.
+TEST(Erosion, AFaceEndingOnAStepOfTheGroundAndTheRockEndsOnLine0sEnd) {
+  for (double s : {0.0, 1500.0}) {
+    SCOPED_TRACE(testing::Message() << "heights " << s);
+    const auto at = [s](float x, double y, SfCode code = 0) { return P{x, static_cast<float>(y + s), code}; };
+    Road road;
+    road.Erosion(true, true);
+    road.cs.SetCentreHeight(10.0 + s);
+    road.cs.AddTheo(0, vnt_test::BothSides({at(0, 10), at(3.5f, 10, 10100), at(5, 9, 40100), at(11, 12, 60000)}));
+    road.cs.AddTheo(73, vnt_test::BothSides({at(0, 9.7), at(3, 9.5, 10100)}));  // the pavement's bottom
+    road.regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(road.regions.get(), 99,
+                        {{-30, s - 20}, {30, s - 20}, {30, s + 9.6}, {11, s + 9.6}, {11, s + 12.6}, {-11, s + 12.6},
+                         {-11, s + 9.6}, {-30, s + 9.6}});
+    vnt_test::AddRegion(road.regions.get(), 6,
+                        {{-30, s - 20}, {30, s - 20}, {30, s + 9.0}, {11, s + 9.0}, {11, s + 12.4}, {0, s + 1.4},
+                         {-11, s + 12.4}, {-11, s + 9.0}, {-30, s + 9.0}});
+    road.Build();
+    const SfCode inward = iSfCodeAddMinor(60000, 2, -1);
+    const std::vector<P> face = {at(5, 9, 40100),       at(5.46956f, 8.68696, inward), at(9.4685f, 10.8685, 60100),
+                                 at(10.2f, 11.6, 60101), at(11, 12, 60001)};
+    ExpectRows(road.cs.Theo(kSfErosionLine), vnt_test::AcrossAGap(face), 5e-4f);
+    vSfXsBuildSideSlopes(road.cs.section, nullptr, iSfDbGetCalcTheo(road.cs.db), road.cs.db, 0, 0, nullptr);
+    const std::vector<P> line1 = {at(0, 9.7),  at(3, 9.5, 10100), at(3.5f, 10, 10101), at(5, 9, 40100),
+                                  at(5.46956f, 8.68696, inward), at(9.4685f, 10.8685, 60100), at(10.2f, 11.6, 60101),
+                                  at(11, 12, 60102)};
+    ExpectRows(road.cs.Theo(1), vnt_test::BothSides(line1), 5e-4f);
   }
 }
 
