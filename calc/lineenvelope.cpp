@@ -73,6 +73,20 @@ double SfXsLineProfile::TopAt(double x) const {
   return r.has ? r.in : kSfUndefinedD;
 }
 
+double SfXsLineProfile::ReachedAt(double x, bool fromLeft) const {
+  const auto it = std::lower_bound(stations_.begin(), stations_.end(), x - tol_,
+                                   [](const Station& s, double v) { return s.x < v; });
+  if (it != stations_.end() && it->x <= x + tol_) {
+    if (fromLeft) return it->in;
+    auto last = it;
+    for (auto n = it + 1; n != stations_.end() && n->x <= x + tol_; ++n) last = n;
+    return last->out;
+  }
+  if (it == stations_.begin() || it == stations_.end()) return kSfUndefinedD;
+  const Reading r = OnStretch(stations_, static_cast<size_t>(it - stations_.begin()) - 1, x);
+  return r.has ? r.in : kSfUndefinedD;
+}
+
 SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSectionLine* cap, double tol) {
   const SfXsLineProfile la(line, tol), lb(cap, tol);
   if (la.Empty()) return nullptr;

@@ -40,6 +40,12 @@ class SfXsLineProfile {
   // The highest height the line has at the offset: the top of a station within the tolerance, else the
   // height of the stretch over it; -99999.0 where the line has none.
   double TopAt(double x) const;
+  // The height the line reaches at the offset coming from the left (fromLeft) or from the right: the
+  // end of a station within the tolerance met first that way (the station's first point from the
+  // left, its last from the right), else the height of the stretch over it; -99999.0 where the line
+  // has none. A vertical piece is read so by the end a walk along the line meets it at, not by its
+  // foot or its top.
+  double ReachedAt(double x, bool fromLeft) const;
 
  private:
   std::vector<Station> stations_;  // by rising offset

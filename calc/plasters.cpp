@@ -711,14 +711,18 @@ void KeepLaidOverValleys(SfSectionLine* line, LaidSide& laid, SfSectionPoint* fr
 // there, at the plaster or at the section's edge): the covering gives way to the rock up to its end as
 // it does anywhere else. From where it enters the rock (`entry` on the piece from its inward neighbour
 // r, when that lies apart from both) it follows the rock surface out to p's offset, and p stands on the
-// rock's top there; no point of it stays inside the rock. The points laid in take codes rising outward
-// from r's, as a splice gives them; the end keeps its own.
+// rock surface there; no point of it stays inside the rock. Where the rock surface stands vertically at
+// p's offset (a step of the rock, or line 0 ending on a step's face or at the section's edge under the
+// rock's own height, which the surface takes up where line 0 stops), the covering comes to it from
+// inward and ends at the end of that vertical piece it meets first: the rest of the piece, down to a
+// step's foot or up over line 0's end, lies beyond the covering's end. The points laid in take codes
+// rising outward from r's, as a splice gives them; the end keeps its own.
 template <typename Entry>
 void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const SfXsLineProfile& rockTop,
                      LaidSide& laid, SfSectionPoint* p, int side, const Entry& entry) {
   SfSectionPoint* r = pSfSectPtStepIn(p, side);
-  const double top = rockTop.TopAt(p->offset);
-  if (!Defined(r) || !(top > kSfDefinedAbove)) return;
+  const double reached = rockTop.ReachedAt(p->offset, side == kSfSideRight);
+  if (!Defined(r) || !(reached > kSfDefinedAbove)) return;
   auto outwardCode = [side](const SfSectionPoint* from) {
     const SfCode code = iSfSectPtGetCode(from);
     return side == kSfSideLeft ? 1 - code : code + 1;  // without the side's sign, as the splice takes it
@@ -733,10 +737,18 @@ void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const S
     }
   }
   const SfCode endCode = iSfSectPtGetCode(p);
-  const GeoPoint2d onTop{p->offset, top};
-  vSfSectPtSetXY(p, &onTop);
+  const GeoPoint2d onRock{p->offset, reached};
+  vSfSectPtSetXY(p, &onRock);
   const SfCode startCode = outwardCode(from);
   iSfXsBuildSpliceOutward(line, rockLine, from, p, side, startCode, 0);
+  // Of the rock surface's points spliced in at p's offset only the one met first from inward stays.
+  SfSectionPoint* met = nullptr;
+  for (SfSectionPoint* q = pSfSectPtStepIn(p, side);
+       q != from && Defined(q) && std::fabs(static_cast<double>(q->offset) - p->offset) <= kCoincidentTol;
+       q = pSfSectPtStepIn(q, side))
+    met = q;
+  if (met)
+    while (pSfSectPtStepOut(met, side) != p) vSfSectLineDeletePt(line, pSfSectPtStepOut(met, side));
   KeepLaidOverValleys(line, laid, from, p, side, startCode);
   // The end keeps its code (lines that take a covering's end find it by that); a rock point spliced in
   // where it stands becomes the end.

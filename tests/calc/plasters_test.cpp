@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/driver.h"
+#include "calc/layer1line.h"
 #include "calc/owners.h"
 #include "calc/regions.h"
 #include "calc/stages.h"
@@ -1177,6 +1178,93 @@ TEST(PlasterParts, ACoveringWhoseEndLiesInTheRockEndsOnItsTop) {
       vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
       ExpectRows(line.line, vnt_test::AcrossAGap(raised(c.followed)), 5e-4f);
     }
+  }
+}
+
+// A covering whose outer end lies in the rock at the offset where line 0 ends, the rock there cut by
+// line 0, which rises 1:2 from the ditch's bottom (4, 99); the covering is laid 0.3 under it. Where
+// line 0's cut face ends on the face of a step of the ground and the rock (2.9 m down at 10 m, line
+// 0's end at (10, 102) on the rock step's face, the rock's top rising 1:1 to (10, 102.4) over it), the
+// covering enters the rock at (8.6, 101), follows it to line 0 at (9.2, 101.6) and along line 0 to the
+// rock's vertical piece, which it meets from inward at line 0's end, and ends there, not going down the
+// step to its foot (10, 99.5) and back up. Where line 0 ends at the section's edge (30 m) 0.2 under the
+// rock's end there (a cut face up a valley side so steep that it never reaches the ground, the rock's
+// top rising 0.8), the rock surface the cut leaves is line 0 out to its end: the covering ends on line
+// 0's end (30, 112), not on the rock's own height at the edge (30, 112.2) over line 0. Both sides alike,
+// where they lie and raised.
+TEST(PlasterParts, ACoveringEndingWhereTheRockStandsVerticallyEndsWhereItMeetsItFromInward) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<double, double>> rockTop;  // the right side's corners, outward
+    std::vector<P> surface, right, followed;          // line 0, the covering and the result, right side
+  } cases[] = {
+      {"line 0 ending on a step of the ground and the rock",
+       {{0, 92.4}, {10, 102.4}, {10, 99.5}, {30, 99.5}},
+       {{0, 99.5f}, {4, 99, 40100}, {10, 102, 60000}},
+       {{4, 98.7f, 40101}, {10, 101.7f, 60001}},
+       {{4, 98.7f, 40101}, {8.6f, 101, 40102}, {9.2f, 101.6f, 40103}, {10, 102, 60001}}},
+      {"line 0 ending at the section's edge under the rock's end",
+       {{0, 88.2}, {30, 112.2}},
+       {{0, 99.5f}, {4, 99, 40100}, {30, 112, 50100}},
+       {{4, 98.7f, 40101}, {30, 111.7f, 60001}},
+       {{4, 98.7f, 40101}, {28.333333f, 110.866667f, 40102}, {29.333333f, 111.666667f, 40103}, {30, 112, 60001}}},
+  };
+  for (double shift : {0.0, 1500.0}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      auto raised = [shift](std::vector<P> rows) {
+        for (P& r : rows) r.height = static_cast<float>(r.height + shift);
+        return rows;
+      };
+      std::vector<GeoPoint2d> outline = {{30, shift + 80}};
+      for (auto it = c.rockTop.rbegin(); it != c.rockTop.rend(); ++it)
+        outline.push_back({it->first, it->second + shift});
+      for (const auto& [x, y] : c.rockTop)
+        if (x != 0.0) outline.push_back({-x, y + shift});
+      outline.push_back({-30, shift + 80});
+      vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+      vnt_test::AddRegion(regions.get(), 6, outline);
+      const vnt_test::Line line0(vnt_test::BothSides(raised(c.surface)), lSfLayerIdMake(1, 0));
+      vnt_test::Line line(vnt_test::AcrossAGap(raised(c.right)), lSfLayerIdMake(1, kSfErosionLine));
+      vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
+      ExpectRows(line.line, vnt_test::AcrossAGap(raised(c.followed)), 5e-4f);
+    }
+  }
+}
+
+// The protection under a cut face that ends on the face of a step of the ground and the rock: line 0
+// rises 1:2 from the ditch's bottom (5, 9) to its end (11, 12) on the step's face, the ground and the
+// rock stepping down there to 9.6 and 9.0, the rock's top rising 1:1 to (11, 12.4) over line 0's end.
+// The face laid under line 0 and drawn on to the ground's step enters the rock, follows its top up to
+// line 0 at (10.2, 11.6) and ends on line 0's end, and line 1, which follows it, ends there too: neither
+// goes down the rock step to its foot (11, 9) and back up at one offset. Both sides alike, where they lie
+// and raised.
+TEST(Erosion, AFaceEndingOnAStepOfTheGroundAndTheRockEndsOnLine0sEnd) {
+  for (double s : {0.0, 1500.0}) {
+    SCOPED_TRACE(testing::Message() << "heights " << s);
+    const auto at = [s](float x, double y, SfCode code = 0) { return P{x, static_cast<float>(y + s), code}; };
+    Road road;
+    road.Erosion(true, true);
+    road.cs.SetCentreHeight(10.0 + s);
+    road.cs.AddTheo(0, vnt_test::BothSides({at(0, 10), at(3.5f, 10, 10100), at(5, 9, 40100), at(11, 12, 60000)}));
+    road.cs.AddTheo(73, vnt_test::BothSides({at(0, 9.7), at(3, 9.5, 10100)}));  // the pavement's bottom
+    road.regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(road.regions.get(), 99,
+                        {{-30, s - 20}, {30, s - 20}, {30, s + 9.6}, {11, s + 9.6}, {11, s + 12.6}, {-11, s + 12.6},
+                         {-11, s + 9.6}, {-30, s + 9.6}});
+    vnt_test::AddRegion(road.regions.get(), 6,
+                        {{-30, s - 20}, {30, s - 20}, {30, s + 9.0}, {11, s + 9.0}, {11, s + 12.4}, {0, s + 1.4},
+                         {-11, s + 12.4}, {-11, s + 9.0}, {-30, s + 9.0}});
+    road.Build();
+    const SfCode inward = iSfCodeAddMinor(60000, 2, -1);
+    const std::vector<P> face = {at(5, 9, 40100),       at(5.46956f, 8.68696, inward), at(9.4685f, 10.8685, 60100),
+                                 at(10.2f, 11.6, 60101), at(11, 12, 60001)};
+    ExpectRows(road.cs.Theo(kSfErosionLine), vnt_test::AcrossAGap(face), 5e-4f);
+    vSfXsBuildSideSlopes(road.cs.section, nullptr, iSfDbGetCalcTheo(road.cs.db), road.cs.db, 0, 0, nullptr);
+    const std::vector<P> line1 = {at(0, 9.7),  at(3, 9.5, 10100), at(3.5f, 10, 10101), at(5, 9, 40100),
+                                  at(5.46956f, 8.68696, inward), at(9.4685f, 10.8685, 60100), at(10.2f, 11.6, 60101),
+                                  at(11, 12, 60102)};
+    ExpectRows(road.cs.Theo(1), vnt_test::BothSides(line1), 5e-4f);
   }
 }
 
