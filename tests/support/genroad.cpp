@@ -81,6 +81,52 @@ void Composed(SfLayerNameList* names, SfLayerId id, int join, const std::vector<
     pSfMassTypeLayerListAdd(pSfLayerNameGetLayers(rec))->id = lSfLayerIdMake(iSfLayerIdGetKind(id), number);
 }
 
+// One point of the ground lines: its offset, whether the bump raises it, on which side of each step it
+// lies, and whether it is the rock line's alone (the second end of a vertical step of the rock).
+struct GroundPoint {
+  float offset;
+  bool bumped;
+  bool pastStep;      // beyond the ground's step, going outward
+  bool pastRockStep;  // beyond the rock's step, going outward
+  bool rockOnly;
+};
+
+// The points of the ground lines in offset order: one every groundStep from the centre, and both ends of
+// each step, the grid points on a step's offset or within its face left out. A vertical step's two ends
+// lie at one offset, the inner end's height first on the right and so, mirrored, last on the left.
+std::vector<GroundPoint> GroundPoints(const GenRoadOptions& o) {
+  constexpr double kOnStep = 1e-3;  // a grid point this near a step's face gives way to its ends
+  const int reach = static_cast<int>(std::lround(kHalfWidth / o.groundStep));
+  const bool step = o.stepHeight != 0.0, rockStep = o.rockStepHeight != 0.0;
+  const auto onFace = [&](bool on, double at, double offset) {
+    return on && offset >= at - kOnStep && offset <= at + o.stepWidth + kOnStep;
+  };
+  // The right half, outward; the left is its mirror image.
+  std::vector<GroundPoint> right;
+  for (int k = 1; k <= reach; ++k) {
+    const float offset = static_cast<float>(o.groundStep * k);
+    if (onFace(step, o.stepAt, offset) || onFace(rockStep, o.rockStepAt, offset)) continue;
+    right.push_back({offset, k % 2 != 0, step && offset > o.stepAt, rockStep && offset > o.rockStepAt, false});
+  }
+  for (const bool past : {false, true}) {
+    const double width = past ? o.stepWidth : 0.0;
+    if (step)
+      right.push_back({static_cast<float>(o.stepAt + width), false, past, rockStep && o.stepAt > o.rockStepAt, false});
+    if (rockStep)
+      right.push_back({static_cast<float>(o.rockStepAt + width), false, step && o.rockStepAt > o.stepAt, past,
+                       past && o.stepWidth == 0.0});
+  }
+  std::stable_sort(right.begin(), right.end(),
+                   [](const GroundPoint& a, const GroundPoint& b) { return a.offset < b.offset; });
+  std::vector<GroundPoint> out;
+  out.reserve(2 * right.size() + 1);
+  for (auto p = right.rbegin(); p != right.rend(); ++p) out.push_back({-p->offset, p->bumped, p->pastStep,
+                                                                      p->pastRockStep, p->rockOnly});
+  out.push_back({0.0f, false, false, false, false});
+  out.insert(out.end(), right.begin(), right.end());
+  return out;
+}
+
 // Terrain 3 m either side of the road height over a 1.3 km wave, rock 2.5 m to 4.5 m below it (with the
 // default rock depth). The terrain falls across the section and rolls unevenly, unless the road is
 // symmetric: then every ground line is even in the offset. A topsoil layer puts the terrain on line 21
@@ -88,7 +134,10 @@ void Composed(SfLayerNameList* names, SfLayerId id, int join, const std::vector<
 // 10.5 of the centre. Ground in layers puts both tops on the ground and the soil soilDepth under them.
 // Fine relief adds bumps over a 2.5 m wavelength whose phase moves along the road. The rock never rises
 // above 0.05 under the soil; with rockUnderSoil it follows the soil as it would lie without bumps, so
-// that bumps and waves bring it to the surface in places.
+// that bumps and waves bring it to the surface in places. A steep valley or a ridge, a hillside and a
+// step of the ground move the ground and everything under it alike; a step of the rock moves the rock
+// alone (a step up only as far as the rock stays 0.05 under the soil, where a step of no height leaves
+// the rock one point).
 void Ground(SfSection* section, double chainage, const GenRoadOptions& o) {
   const double base = 101.0 + o.heightShift + o.groundLift + 3.0 * std::sin(chainage / 200.0);
   const bool layered = o.soilDepth > 0.0;
@@ -97,30 +146,48 @@ void Ground(SfSection* section, double chainage, const GenRoadOptions& o) {
   if (o.topsoil || o.unsuitable || layered) soil = pSfSectAddLineSorted(section, lSfLayerIdMake(2, 1));
   SfSectionLine* unsuitable = o.unsuitable || layered ? pSfSectAddLineSorted(section, lSfLayerIdMake(2, 11)) : nullptr;
   SfSectionLine* rock = pSfSectAddLineSorted(section, lSfLayerIdMake(2, 6));
-  const int reach = static_cast<int>(std::lround(kHalfWidth / o.groundStep));
   // The soil's top and the soil itself under a ground at height g.
   const auto layers = [&](double g, float offset) {
     if (layered) return std::pair{g, g - o.soilDepth};
     const double top = o.topsoil ? g - 0.3 : g;
     return std::pair{top, unsuitable && std::abs(offset) <= 10.5f ? top - 1.2 : top};
   };
-  for (int k = -reach; k <= reach; ++k) {
-    const float offset = static_cast<float>(o.groundStep * k);
+  // The terrain, the soil's top, the soil and the rock at a point.
+  struct Heights {
+    double terrain, top, under, rock;
+  };
+  const auto heightsAt = [&](const GroundPoint& p) {
+    const float offset = p.offset;
     const double x = offset / 5.0;  // the wave's own measure, whatever the step
     const double across = o.symmetric ? std::abs(offset) : offset;
-    const double even = o.symmetric ? base + 0.6 * std::sin(0.7 * std::abs(x) + chainage / 37.0)
-                                    : base - 0.04 * offset + 0.6 * std::sin(0.7 * x + chainage / 37.0);
+    const double rolling = o.symmetric ? base + 0.6 * std::sin(0.7 * std::abs(x) + chainage / 37.0)
+                                       : base - 0.04 * offset + 0.6 * std::sin(0.7 * x + chainage / 37.0);
+    const double shape = o.valley * std::max(0.0, std::abs(offset) - o.valleyFrom) - o.hillside * offset;
+    const double even = rolling + shape + (p.pastStep ? o.stepHeight : 0.0);
     const double relief = o.relief * std::sin(2.0 * std::numbers::pi * across / 2.5 + chainage / 23.0);
-    const double h = even + (k % 2 ? o.bump : 0.0) + relief;
+    const double h = even + (p.bumped ? o.bump : 0.0) + relief;
     const auto [top, under] = layers(h, offset);
-    pSfSectLineInsertPtValues(terrain, nullptr, offset, static_cast<float>(h), 0);
-    if (soil != terrain) pSfSectLineInsertPtValues(soil, nullptr, offset, static_cast<float>(under), 0);
-    if (unsuitable) pSfSectLineInsertPtValues(unsuitable, nullptr, offset, static_cast<float>(top), 0);
     const double wave = o.rockWave * 0.5 * (1.0 + std::sin(across / 6.0 + chainage / 90.0));
     const double deep = o.rockUnderSoil >= 0.0 ? layers(even, offset).second - o.rockUnderSoil
                                                : even - o.rockDepth + std::cos(0.5 * x);
-    const double r = std::min(deep - wave, under - 0.05);
-    pSfSectLineInsertPtValues(rock, nullptr, offset, static_cast<float>(r), 0);
+    const double rise = p.pastRockStep ? o.rockStepHeight : 0.0;
+    const double r = std::min(deep - wave + std::max(rise, 0.0), under - 0.05) + std::min(rise, 0.0);
+    return Heights{h, top, under, r};
+  };
+  for (const GroundPoint& p : GroundPoints(o)) {
+    const Heights at = heightsAt(p);
+    if (p.rockOnly) {
+      // The other end of the rock's vertical step: none where the step has no height.
+      GroundPoint other = p;
+      other.pastRockStep = !other.pastRockStep;
+      if (static_cast<float>(heightsAt(other).rock) != static_cast<float>(at.rock))
+        pSfSectLineInsertPtValues(rock, nullptr, p.offset, static_cast<float>(at.rock), 0);
+      continue;
+    }
+    pSfSectLineInsertPtValues(terrain, nullptr, p.offset, static_cast<float>(at.terrain), 0);
+    if (soil != terrain) pSfSectLineInsertPtValues(soil, nullptr, p.offset, static_cast<float>(at.under), 0);
+    if (unsuitable) pSfSectLineInsertPtValues(unsuitable, nullptr, p.offset, static_cast<float>(at.top), 0);
+    pSfSectLineInsertPtValues(rock, nullptr, p.offset, static_cast<float>(at.rock), 0);
   }
 }
 

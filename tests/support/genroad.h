@@ -27,7 +27,7 @@
 //   (heights aside), so the engine must build the same sections, and plan results move along;
 // - symmetric: every table and the ground mirror side to side (the right slope top, the right-only ditch
 //   layer 47, the one-sided plasters and erosion protection and the ground's cross fall are left out),
-//   so the road must rebuild into mirrored sections;
+//   so the road must rebuild into mirrored sections (unless a hillside tilts its ground);
 // - variants of the ground and the tables, each reaching other stages or other ways through them: the
 //   ground raised or lowered against the road (deep cuts, high fills), the rock nearer the surface, a
 //   bumpy or finely drawn terrain, slope tops on both cut faces of a symmetric road, fill slopes, a rock
@@ -40,7 +40,15 @@
 //   vertical step of line 0, say);
 // - the wider ground: ground in layers (the topsoil and unsuitable-soil tops on the ground, the soil
 //   under them), rock at or just under the surface with a long wave, fine relief with steep bumps, rock
-//   cut faces ending at a rock slope top, a deeper blast line and minimum ditch depths.
+//   cut faces ending at a rock slope top, a deeper blast line and minimum ditch depths;
+// - steps, steep valleys and hillsides: a vertical step of the ground (the ground, the soil's layers and
+//   the rock under them rising or falling together: two points at one offset, the inner end's height
+//   first on the right and last on the left, so that every line runs left to right) or of the rock
+//   alone, on each side at the same offset, or each as a steep face a few centimetres wide; the ground
+//   rising outward on each side so steeply that a cut face reaches it late or not within the section
+//   (a steep valley) or falling so (a ridge); and the ground falling across the whole section (a
+//   hillside, one side in cut and the other in fill), which leaves the road's ground, and so its
+//   sections, asymmetric even when its tables are mirrored.
 #pragma once
 
 #include <string>
@@ -95,6 +103,22 @@ struct GenRoadOptions {
   bool rockSlopeTop = false;     // rockCut: the rock face ends at a rock slope top (5.01 beyond it)
   double blastDepth = 0.9;       // line 2, the blast line, this far under the road's centre
   double minDitch = 0.0;         // above 0: every ditch at least this deep (the minimum ditch depths)
+  // Steps, steep valleys and hillsides, each off by default:
+  double stepHeight = 0.0;       // not 0: the ground steps this much up (above 0) or down going outward at
+                                 //   stepAt on each side, the rock and the soil's layers with it
+  double stepAt = 8.0;           //   the offset of the ground's step
+  double rockStepHeight = 0.0;   // not 0: the rock alone steps this much up or down going outward at
+                                 //   rockStepAt on each side (a step up only as far as the rock stays 0.05
+                                 //   under the soil); not within the ground step's face
+  double rockStepAt = 6.5;       //   the offset of the rock's step
+  double stepWidth = 0.0;        // 0: each step straight up or down (two points at one offset); above 0:
+                                 //   a steep face this wide, from the step's offset outward
+  double valley = 0.0;           // above 0: a steep valley, the ground rising this much per run outward
+                                 //   from valleyFrom on each side; below 0: a ridge, the ground falling so
+  double valleyFrom = 6.0;       //   the offset the valley's sides or the ridge's flanks start at
+  double hillside = 0.0;         // the ground falling this much per run from left to right across the
+                                 //   whole section: not mirror-symmetric, whatever `symmetric` makes of
+                                 //   the tables
 };
 constexpr int kGenRoadComposedJoined = 80;   // composed line: ditch lines joined
 constexpr int kGenRoadComposedOutline = 81;  // composed line: outline of pavement layers

@@ -1,40 +1,54 @@
 // road_sweep: rebuilds many generated roads that no test names and checks what every road must hold.
 //
-//   road_sweep [--today] [ROADS] [SEED] [ROAD [CHAINAGE]]
-//       ROADS roads (140 by default), drawn from SEED (1 by default); with ROAD, only the road of that
-//       number among them is built and its faults are listed in full; with CHAINAGE its lines at that
-//       chainage are printed too (where the road lies, one line per row: its number, then each point as
-//       offset, height, code; the ground lines after the computed ones). --today draws the roads without
-//       the wider ground, as the sweep drew them before it had one, so that roads named by seed then
-//       stay reproducible.
+//   road_sweep [--today] [--no-steps] [ROADS] [SEED] [ROAD [CHAINAGE]]
+//       ROADS roads (140 by default), drawn from SEED (1 by default); with ROAD (0 to ROADS - 1), only the
+//       road of that number among them is built and its faults are listed in full; with CHAINAGE its
+//       lines at that chainage are printed too (where the road lies, one line per row: its number, then
+//       each point as offset, height, code; the ground lines after the computed ones). --no-steps draws
+//       the roads without the steps, steep valleys, ridges and hillsides, and --today without the wider
+//       ground either, as the sweep drew them before it had each, so that roads named by seed then stay
+//       reproducible. Arguments that are not whole numbers in their range (a chainage: a number, 0 or
+//       more), or a ROAD beyond the roads, are refused with the usage (exit status 2).
 //
 // Each road is the generated road of the tests (support/genroad.h), 200 sections over the ground's whole
-// wave, mirror-symmetric, with its variants drawn at random: the ground raised or lowered against the
-// road, the rock's depth, a bumpy or finely drawn terrain, slope tops, fill slopes, a rock cut, topsoil
-// and unsuitable soil with their removals, superstructure mode 1 with its stone and excavation slopes
-// (rising or falling), theoretical kind 3, curbs, and the KORVA gradings, surface edges, plasters and
-// erosion protection each left in or out; and the wider ground: ground in layers (the topsoil and
-// unsuitable-soil tops on the ground, the soil 0.15 to 1.5 under them, both removed), rock 0.05 to 2
-// under the soil with a long wave of up to 1, rock cuts whose face ends at a rock slope top, fine relief
-// (the ground every 0.3 to 0.5, bumps up to 1.5 high over 2.5), a blast line 0.9 to 2.0 under the road
-// and minimum ditch depths. Every road is rebuilt where it lies and again turned, moved to map
-// coordinates and raised or lowered, and must
-// - rebuild into mirrored sections (support/roadcompare.h), and
+// wave, its tables mirror-symmetric, with its variants drawn at random: the ground raised or lowered
+// against the road, the rock's depth, a bumpy or finely drawn terrain, slope tops, fill slopes, a rock
+// cut, topsoil and unsuitable soil with their removals, superstructure mode 1 with its stone and
+// excavation slopes (rising or falling), theoretical kind 3, curbs, and the KORVA gradings, surface
+// edges, plasters and erosion protection each left in or out; the wider ground: ground in layers (the
+// topsoil and unsuitable-soil tops on the ground, the soil 0.15 to 1.5 under them, both removed), rock
+// 0.05 to 2 under the soil with a long wave of up to 1, rock cuts whose face ends at a rock slope top,
+// fine relief (the ground every 0.3 to 0.5, bumps up to 1.5 high over 2.5), a blast line 0.9 to 2.0 under
+// the road and minimum ditch depths; and steps, steep valleys and hillsides, drawn from a stream of each
+// road's own (seeded by SEED and the road's number) so that the rest is drawn as without them: a
+// vertical step of the ground and the rock under it (one road in five) or of the rock alone (three in
+// twenty), 0.3 to 3 high, up or down going outward, 4.5 to 12 out on both sides alike, a third of them
+// as steep faces 1 to 5 cm wide; the ground rising 1:2.5 to 1:2 outward on both sides from 4.5 to 10
+// out, so that a cut face reaches it late or not within the section (a steep valley), or falling so (a
+// ridge), together three roads in twenty; and, in three roads in twenty besides, a hillside: the ground
+// falling 1:3 to 1:1.5 across the whole section, one side in cut and the other in fill. Every road is
+// rebuilt where it lies and again turned, moved to map coordinates and raised or lowered, and must
+// - rebuild into mirrored sections (support/roadcompare.h), unless it lies on a hillside: its ground
+//   is not mirrored and its mirror is not checked, and
 // - rebuild into the same sections wherever it lies (heights aside), and
 // - in every placement hold no notch, nothing above line 0, no covering inside the rock and no pavement
 //   layer above the one over it (support/roadchecks.h).
 // A road whose rebuild does not run counts as asymmetric. One line per road says what it was drawn
 // with and how many sections broke each rule, with the first fault. The last line sums up: `roads N:
 // asymmetric A, moved differing M, raised differing R, notches K, above L, in rock Q, layers crossed X`,
-// each the number of roads that broke that rule; the exit status is 1 when A, M, K, L, Q or X is not 0.
+// each the number of roads that broke that rule, followed by `, mirror not checked U` when U roads lay
+// on a hillside; the exit status is 1 when A, M, K, L, Q or X is not 0.
 // A road that differs only when raised or lowered is counted and listed but does not fail the sweep:
 // heights in the hundreds and thousands keep fewer digits in single precision, and where two of the
 // engine's choices lie within that rounding (a crossing a hair inside or outside a polygon's corner)
-// the raised road may take the other one; either is sound. It takes a few minutes; no test runs it.
+// the raised road may take the other one; either is sound. It takes some twenty minutes on one core
+// (the sweep runs single-threaded); no test runs it.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <set>
@@ -57,6 +71,15 @@ using vnt_test::GenRoadOptions;
 
 namespace {
 
+// The odds of the steps, steep valleys and hillsides: a step of the ground, else one of the rock alone;
+// either as a steep face; a steep valley or a ridge, else a hillside.
+constexpr double kGroundStepOdds = 0.20;
+constexpr double kRockStepOdds = 0.15;
+constexpr double kStepFaceOdds = 1.0 / 3.0;
+constexpr double kValleyOdds = 0.15;
+constexpr double kHillsideOdds = 0.15;
+constexpr unsigned kStepStream = 0x5e9u;  // the third number seeding a road's own stream
+
 // A road drawn at random, with the words that name what was drawn, and its placements.
 struct Drawn {
   GenRoadOptions options;
@@ -65,7 +88,43 @@ struct Drawn {
   GenRoadOptions raised;  // every height raised or lowered
 };
 
-Drawn Draw(std::mt19937& rng, bool today) {
+// Steps of the ground or of the rock, a steep valley or ridge and a hillside, drawn from the road's own
+// stream so that the sweep's stream runs through every road as it does without them.
+void DrawSteps(std::mt19937& rng, GenRoadOptions* o, std::string* name) {
+  // Between lo and hi, rounded to a whole number of 1/per.
+  const auto uniform = [&](double lo, double hi, double per) {
+    return std::round(std::uniform_real_distribution<double>(lo, hi)(rng) * per) / per;
+  };
+  const auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+  const double step = std::uniform_real_distribution<double>(0.0, 1.0)(rng);
+  if (step < kGroundStepOdds + kRockStepOdds) {
+    // 0.3 to 3 high, up or down outward, 4.5 to 12 out: at times just where the shoulder ends, at the
+    // ditch's bottom or at a slope top, else anywhere a ditch, a cut face or a covering's end may meet it.
+    const double height = uniform(0.3, 3.0, 10.0) * (chance(0.5) ? 1.0 : -1.0);
+    const double at = chance(0.3) ? std::vector<double>{4.5, 6.0, 8.0}[std::uniform_int_distribution<int>(0, 2)(rng)]
+                                  : uniform(4.5, 12.0, 20.0);
+    const bool ground = step < kGroundStepOdds;
+    (ground ? o->stepHeight : o->rockStepHeight) = height;
+    (ground ? o->stepAt : o->rockStepAt) = at;
+    if (chance(kStepFaceOdds)) o->stepWidth = uniform(0.01, 0.05, 200.0);
+    *name += fmt::format(", {} step {:+} at {}", ground ? "ground" : "rock", height, at);
+    if (o->stepWidth > 0.0) *name += fmt::format(" as a face {}", o->stepWidth);
+  }
+  const double shape = std::uniform_real_distribution<double>(0.0, 1.0)(rng);
+  if (shape < kValleyOdds) {
+    // The sides rising (or the flanks falling) 1:2.5 to 1:2 from 4.5 to 10 out.
+    const bool valley = chance(0.5);
+    o->valley = uniform(0.4, 0.5, 100.0) * (valley ? 1.0 : -1.0);
+    o->valleyFrom = uniform(4.5, 10.0, 2.0);
+    *name += fmt::format(", {} {} from {}", valley ? "valley" : "ridge", std::abs(o->valley), o->valleyFrom);
+  } else if (shape < kValleyOdds + kHillsideOdds) {
+    // Falling 1:3 to 1:1.5 to one side or the other.
+    o->hillside = uniform(0.33, 0.67, 100.0) * (chance(0.5) ? 1.0 : -1.0);
+    *name += fmt::format(", hillside {:+}", o->hillside);
+  }
+}
+
+Drawn Draw(std::mt19937& rng, bool today, bool steps, unsigned seed, int number) {
   auto pick = [&](const auto& values) { return values[std::uniform_int_distribution<size_t>(0, values.size() - 1)(rng)]; };
   auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
   Drawn d;
@@ -127,6 +186,11 @@ Drawn Draw(std::mt19937& rng, bool today) {
   if (o.relief > 0.0) d.name += fmt::format(", relief {}", o.relief);
   if (o.blastDepth != 0.9) d.name += fmt::format(", blast {}", o.blastDepth);
   if (o.minDitch > 0.0) d.name += fmt::format(", min ditch {}", o.minDitch);
+  if (steps) {
+    std::seed_seq seq{seed, static_cast<unsigned>(number), kStepStream};
+    std::mt19937 own(seq);
+    DrawSteps(own, &o, &d.name);
+  }
   d.moved = d.raised = o;
   d.moved.turn = std::uniform_real_distribution<double>(0.0, 2.0 * std::numbers::pi)(rng);
   d.moved.start = {std::uniform_real_distribution<double>(-7e6, 7e6)(rng),
@@ -161,26 +225,69 @@ void Check(const GenRoad& road, const char* where, Faults* f) {
   add(vnt_test::LayerCrossFaults(road.db()), &f->crossed);
 }
 
+constexpr const char* kUsage =
+    "usage: road_sweep [--today] [--no-steps] [ROADS] [SEED] [ROAD [CHAINAGE]]\n"
+    "  ROADS roads (140 by default) drawn from SEED (1 by default, 0 to 4294967295); ROAD (0 to ROADS - 1)\n"
+    "  builds that road alone and lists its faults, CHAINAGE (0 or more) prints its section there.\n"
+    "  --no-steps draws the roads without the steps, steep valleys, ridges and hillsides; --today without\n"
+    "  the wider ground either.\n";
+
+// Refuses the arguments: what is wrong, then the usage; the exit status.
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "road_sweep: %s\n%s", why.c_str(), kUsage);
+  return 2;
+}
+
+// The whole number the text holds, when it holds one and nothing else, within [lo, hi].
+bool Whole(const char* text, long long lo, long long hi, long long* out) {
+  errno = 0;
+  char* end = nullptr;
+  const long long v = std::strtoll(text, &end, 10);
+  if (end == text || *end != '\0' || errno == ERANGE || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool today = argc > 1 && std::strcmp(argv[1], "--today") == 0;
-  if (today) {
-    --argc;
-    ++argv;
+  bool today = false, steps = true;
+  int first = 1;
+  for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+    if (std::strcmp(argv[first], "--today") == 0) {
+      today = true;
+    } else if (std::strcmp(argv[first], "--no-steps") == 0) {
+      steps = false;
+    } else if (std::strcmp(argv[first], "--help") == 0) {
+      std::printf("%s", kUsage);
+      return 0;
+    } else {
+      return Refuse(fmt::format("no option {}", argv[first]));
+    }
   }
-  const int roads = argc > 1 ? std::atoi(argv[1]) : 140;
-  const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1u;
-  const int only = argc > 3 ? std::atoi(argv[3]) : -1;
-  const double at = argc > 4 ? std::atof(argv[4]) : -1.0;
-  if (argc > 5 || roads <= 0) {
-    std::fprintf(stderr, "usage: road_sweep [--today] [ROADS] [SEED] [ROAD [CHAINAGE]]\n");
-    return 2;
+  steps = steps && !today;
+  const int given = argc - first;
+  char** arg = argv + first;
+  if (given > 4) return Refuse("too many arguments");
+  long long roads = 140, seed = 1, only = -1;
+  double at = -1.0;
+  if (given > 0 && !Whole(arg[0], 1, std::numeric_limits<int>::max(), &roads))
+    return Refuse(fmt::format("ROADS {} is not a number of roads", arg[0]));
+  if (given > 1 && !Whole(arg[1], 0, std::numeric_limits<unsigned>::max(), &seed))
+    return Refuse(fmt::format("SEED {} is not a whole number from 0 to 4294967295", arg[1]));
+  if (given > 2 && !Whole(arg[2], 0, roads - 1, &only))
+    return Refuse(fmt::format("ROAD {} is not one of the {} roads (0 to {})", arg[2], roads, roads - 1));
+  if (given > 3) {
+    char* end = nullptr;
+    at = std::strtod(arg[3], &end);
+    if (end == arg[3] || *end != '\0' || !std::isfinite(at) || at < 0.0)
+      return Refuse(fmt::format("CHAINAGE {} is not a chainage", arg[3]));
   }
-  std::mt19937 rng(seed);
+  std::mt19937 rng(static_cast<unsigned>(seed));
   int asymmetric = 0, moved = 0, raised = 0, notched = 0, aboveSurface = 0, inRock = 0, crossed = 0, built = 0;
+  int unmirrored = 0;  // roads whose ground is not mirror-symmetric, their mirror not checked
   for (int i = 0; i < roads; ++i) {
-    const Drawn d = Draw(rng, today);
+    const Drawn d = Draw(rng, today, steps, static_cast<unsigned>(seed), i);
     if (only >= 0 && i != only) continue;
     ++built;
     GenRoad road(d.options);
@@ -190,7 +297,10 @@ int main(int argc, char** argv) {
       continue;
     }
     if (at >= 0.0) std::printf("%s", road.Describe(at).c_str());
-    const std::vector<std::string> mirror = vnt_test::MirrorFaults(road);
+    // A hillside's ground differs side to side, and so may its sections.
+    const bool mirrored = d.options.hillside == 0.0;
+    const std::vector<std::string> mirror = mirrored ? vnt_test::MirrorFaults(road) : std::vector<std::string>{};
+    unmirrored += mirrored ? 0 : 1;
     Faults f;
     Check(road, "", &f);
     // Turned and moved in plan, then raised or lowered: each must give the same sections.
@@ -208,9 +318,12 @@ int main(int argc, char** argv) {
     aboveSurface += f.above.empty() ? 0 : 1;
     inRock += f.inRock.empty() ? 0 : 1;
     crossed += f.crossed.empty() ? 0 : 1;
-    std::printf("road %d (%s): %zu sections asymmetric%s; turned %.3f to (%.0f, %.0f): %s; heights %+.0f: %s; "
+    const std::string symmetry =
+        !mirrored ? "mirror not checked"
+                  : fmt::format("{} sections asymmetric{}", Sections(mirror), mirror.empty() ? "" : ", first " + mirror.front());
+    std::printf("road %d (%s): %s; turned %.3f to (%.0f, %.0f): %s; heights %+.0f: %s; "
                 "notches: %s; above: %s; in rock: %s; layers crossed: %s\n",
-                i, d.name.c_str(), Sections(mirror), mirror.empty() ? "" : (", first " + mirror.front()).c_str(),
+                i, d.name.c_str(), symmetry.c_str(),
                 d.moved.turn, d.moved.start.x, d.moved.start.y, inPlan.empty() ? "the same" : inPlan.c_str(),
                 d.raised.heightShift, inHeight.empty() ? "the same" : inHeight.c_str(), Tell(f.notches).c_str(),
                 Tell(f.above).c_str(), Tell(f.inRock).c_str(), Tell(f.crossed).c_str());
@@ -220,7 +333,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   std::printf("roads %d: asymmetric %d, moved differing %d, raised differing %d, notches %d, above %d, in rock %d, "
-              "layers crossed %d\n",
-              built, asymmetric, moved, raised, notched, aboveSurface, inRock, crossed);
+              "layers crossed %d%s\n",
+              built, asymmetric, moved, raised, notched, aboveSurface, inRock, crossed,
+              unmirrored ? fmt::format(", mirror not checked {}", unmirrored).c_str() : "");
   return asymmetric || moved || notched || aboveSurface || inRock || crossed ? 1 : 0;
 }
