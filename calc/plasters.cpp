@@ -262,7 +262,7 @@ bool TurnAtLastCorner(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionP
 // where the last pair's end left the body inward of the pair before it, p1-p2. That happens where the
 // end is drawn on in line 0's direction over a tenth (for a piece shorter than that), which off a
 // wall's top runs up nearly as steep as the wall: from q1, a hair under the surface, it leaves the body
-// at once. The last pair no longer crosses p1-p2, so the fold removal would leave the plaster running
+// at once. The last pair then does not cross p1-p2, so the fold removal would leave the plaster running
 // up p1-p2 past the corner into the air, over line 0, and back inward and down. It ends at the corner,
 // in the ground: p2 moves there and the last pair goes.
 void EndAtCornerLeftBehind(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionPoint* p2, SfSectionPoint* q1,
