@@ -10,6 +10,7 @@
 #include "calc/lineenvelope.h"
 #include "calc/owners.h"
 #include "calc/polycross.h"
+#include "calc/profilecross.h"
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
 #include "calc/sectlinefromhost.h"
@@ -561,7 +562,7 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
 // keep a cursor that moves on as the walk moves outward: one pass over the points in all.
 class LaidSide {
  public:
-  LaidSide(const SfSectionLine* line, int side) : sign_(side == kSfSideLeft ? -1.0 : 1.0) {
+  LaidSide(const SfSectionLine* line, int side) : side_(side), sign_(side == kSfSideLeft ? -1.0 : 1.0) {
     for (const SfSectionPoint* p = pSfSectLineGetFirstPtOnSide(line, side); p; p = pSfSectPtStepOut(p, side))
       if (Defined(p)) pts_.push_back(SfSectPtXY(p));
   }
@@ -584,17 +585,10 @@ class LaidSide {
   bool Crossing(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& near, GeoPoint2d* at) {
     const double lo = std::min(sign_ * a.x, sign_ * b.x), hi = std::max(sign_ * a.x, sign_ * b.x);
     if (!Seek(lo)) return false;
-    double best = -1.0;
-    for (size_t k = k_; k + 1 < pts_.size() && std::min(U(k), U(k + 1)) <= hi; ++k) {
-      GeoPoint2d x;
-      if (iGeoSegmentsIntersect(&a, &b, &pts_[k], &pts_[k + 1], &x) != 1) continue;
-      const double dist = dGeoDistance(&near, &x);
-      if (best < 0.0 || dist < best) {
-        best = dist;
-        *at = x;
-      }
-    }
-    return best >= 0.0;
+    SfXsNearestCrossing nearest(a, b, near);
+    for (size_t k = k_; k + 1 < pts_.size() && std::min(U(k), U(k + 1)) <= hi; ++k) nearest.Offer(pts_[k], pts_[k + 1]);
+    if (nearest.Found()) *at = nearest.At();
+    return nearest.Found();
   }
 
   // Whether the point lies on the laid covering within tol in height.
@@ -605,10 +599,10 @@ class LaidSide {
 
   // Whether a laid point lies outward of offset from and inward of offset to, both by more than tol.
   bool PointBetween(double from, double to, double tol) {
-    const double lo = sign_ * from + tol, hi = sign_ * to - tol;
-    if (!Seek(lo)) return false;
-    for (size_t k = k_; k < pts_.size() && U(k) < hi; ++k)
-      if (U(k) > lo) return true;
+    const SfXsOutwardSpan span(side_, from, to, tol);
+    if (!Seek(span.lo)) return false;
+    for (size_t k = k_; k < pts_.size() && U(k) < span.hi; ++k)
+      if (span.Holds(pts_[k].x)) return true;
     return false;
   }
 
@@ -625,6 +619,7 @@ class LaidSide {
   }
 
   std::vector<GeoPoint2d> pts_;
+  int side_;
   double sign_;
   size_t k_ = 0;
 };
