@@ -32,11 +32,6 @@ namespace {
 constexpr double kJoinRay = 1000000.0;  // length of the rays that join a covering to line 0
 constexpr double kDirectionBase = 0.1;  // the shortest piece of line 0 a join or a plaster takes its direction from
 constexpr double kSamePointTol = 0.001;  // equal points; a point on the rock line
-// Neighbours of a covering this near are one point. The surface builder puts a side's last point of
-// line 0 exactly 0.001 beyond a neighbour it nearly met; a covering laid under that piece keeps the
-// 0.001 only to the rounding of single precision, a hair over it on one side and under it on the
-// other, so the margin takes both as one.
-constexpr double kDoubledPointTol = 0.0011;
 // A point is tested against the rock polygon raised by this: a point on the rock surface is out of
 // rock, whichever way single precision rounds either of them at any height.
 constexpr double kRockRaise = 0.0005;
@@ -375,12 +370,13 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
   const SfSectionPoint* start = c;
   for (; Defined(o); c = o, o = pSfSectPtStepOut(o, side)) {
     // A doubled point of line 0 is no segment to lay a plaster under. Nor is a last piece within
-    // kDoubledPointTol after a laid pair (the surface builder's point 0.001 beyond a neighbour it nearly
-    // met): square to line 0's direction over a tenth it would lie a millimetre wide, an end step kept
-    // where it was laid, outward of line 0's end, however the ground falls beyond. The plaster ends as
-    // on the piece before it.
+    // kSamePointTol after a laid pair (the surface builder's point 0.001 beyond a neighbour it nearly
+    // met): square to line 0's direction over a tenth it would lie a millimetre wide, and the plaster
+    // ends as on the piece before it. Where single precision puts that point a hair farther than the
+    // tolerance, the millimetre's pair is laid, and the plaster's end is drawn from it to the ground
+    // as at any end.
     if (boSfSectPtEqual(c, o, kSameSegmentTol)) continue;
-    if (last && !Defined(pSfSectPtStepOut(o, side)) && boSfSectPtEqual(c, o, kDoubledPointTol)) continue;
+    if (last && !Defined(pSfSectPtStepOut(o, side)) && boSfSectPtEqual(c, o, kSamePointTol)) continue;
     SfSectionPoint* p1 = pSfSectLineAddPtValuesAtSide(line9, side, c->offset, c->height, StepCode(c, side, 1));
     SfSectionPoint* p2 =
         p1 ? pSfSectLineAddPtValuesAtSide(line9, side, o->offset, o->height, iSfSectPtGetCode(o)) : nullptr;
@@ -852,7 +848,7 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line) {
         }
       }
     }
-    if (boSfSectPtEqual(p, q, kDoubledPointTol)) {
+    if (boSfSectPtEqual(p, q, kSamePointTol)) {
       // Of doubled points the outer one stays, with the inner one's code, on either side alike: on the
       // left the outer one comes first, so there the second one goes.
       if (!takeCode && iSfCodeGetSideOrBoth(iSfSectPtGetCode(p)) == kSfSideLeft) {

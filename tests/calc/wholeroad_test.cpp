@@ -609,11 +609,10 @@ TEST(WholeRoad, TheProtectionOverARockCutStaysOutOfTheRock) {
 
 // Sections of mirror-symmetric roads on ground in layers (the topsoil and unsuitable-soil tops on the
 // ground, the soil under them): where both removals end together, line 0 holds their two ends 0.001
-// apart at one height, and the soil-cut plaster laid under that piece kept both points on the left
-// and one on the right, the gap rounding to a hair over 0.001 on one side and under it on the other.
-// Where both points came out as one, the plaster kept the inner one on the left and the outer one on
-// the right: its end, which line 1 and line 0 (the junction) take over and the erosion protection
-// ends on, lay 0.001 farther out on the right.
+// apart at one height, and the soil-cut plaster under that piece must come out mirrored whichever way
+// single precision rounds that gap on either side. Of two of its points taken as one, the outer one
+// stays on both sides: its end, which line 1 and line 0 (the junction) take over and the erosion
+// protection ends on, lies at the same offset on the left and on the right.
 TEST(WholeRoad, CoveringsOnGroundInLayersAreMirrored) {
   ExpectSoundSections({
       {"both removals ending together under a plaster", 35.0,
