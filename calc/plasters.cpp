@@ -884,20 +884,10 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   // The crossing of the segment from a to b with the rock surface nearest a, of those at least `from`
   // away from a; false where there is none.
   auto nearestCrossing = [&](const GeoPoint2d& a, const GeoPoint2d& b, double from, GeoPoint2d* at) {
-    double best = -1.0;
-    for (const SfSectionPoint* e = pSfSectLineGetFirstPt(rockLine.get()); e; e = pSfSectPtGetNext(e)) {
-      const SfSectionPoint* f = pSfSectPtGetNext(e);
-      if (!Defined(e) || !Defined(f)) continue;
-      const GeoPoint2d c = SfSectPtXY(e), d = SfSectPtXY(f);
-      GeoPoint2d x;
-      if (iGeoSegmentsIntersect(&a, &b, &c, &d, &x) != 1) continue;
-      const double dist = dGeoDistance(&a, &x);
-      if (dist >= from && (best < 0.0 || dist < best)) {
-        best = dist;
-        *at = x;
-      }
-    }
-    return best >= 0.0;
+    SfXsNearestCrossing nearest(a, b, a, [from](const GeoPoint2d&, double distance) { return distance >= from; });
+    nearest.OfferLine(rockLine.get());
+    if (nearest.Found()) *at = nearest.At();
+    return nearest.Found();
   };
   // Where the segment from q to p, q out of rock and p in it, last enters the rock: its crossing with
   // the rock surface nearest q. The rock's highest stretch is as real a boundary as any (at a cut's
@@ -908,11 +898,7 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   // Whether the rock surface has a point outward of a and inward of the point at, both by more than
   // kSamePointTol (offsets counted outward on the side, so that both sides read alike).
   auto rockPointBetween = [&](const SfSectionPoint* a, const GeoPoint2d& at, int side) {
-    const double sign = side == kSfSideLeft ? -1.0 : 1.0;
-    const double from = sign * a->offset + kSamePointTol, to = sign * at.x - kSamePointTol;
-    for (const SfSectionPoint* e = pSfSectLineGetFirstPt(rockLine.get()); e; e = pSfSectPtGetNext(e))
-      if (Defined(e) && sign * e->offset > from && sign * e->offset < to) return true;
-    return false;
+    return boSfXsBuildLineHasPointIn(rockLine.get(), SfXsOutwardSpan(side, a->offset, at.x, kSamePointTol));
   };
   // Where the segment from p, in rock, to q, out of it, leaves the rock; false where it leaves it at q
   // itself. That is its crossing with the rock surface nearest q, unless q lies on the rock surface
