@@ -243,7 +243,7 @@ void vSfXsLowerBelowLine(SfDb* db, SfSection* section, const GrPolygonSet* regio
 bool boSfXsBuildGradedLayer(SfDb* db, SfSection* section, const GrPolygonSet* regions, int layerNumber, bool fit,
                             const SfPavement* pavement, const SfPavementPackage* working,
                             const SfPavementPackage* soil, const SfPavementPackage* rock) {
-  // 1. What the grading needs.
+  // What the grading needs.
   const SfDesign* design = db ? pSfDbGetDesign(db) : nullptr;
   if (!design || !section || !working) return false;
   const SfKorvaGrading* record = KorvaRecord(pSfDesignGetKorvaGradings(design), layerNumber);
@@ -256,14 +256,14 @@ bool boSfXsBuildGradedLayer(SfDb* db, SfSection* section, const GrPolygonSet* re
   const bool roadType2 = line3 && iSfDbGetRoadType(db) == 2;
   const SfSectionLine* above = pSfXsLayerLineAbove(db, section, layerNumber);
 
-  // 2. The centre thicknesses.
+  // The centre thicknesses.
   int missingRight = 0, missingLeft = 0;
   const double tR = dSfXsCentreThicknessEither(working, layerNumber, 2, roadType2, &missingRight, line0);
   const double tL = dSfXsCentreThicknessEither(working, layerNumber, 1, roadType2, &missingLeft, line0);
   if (missingRight || missingLeft || !boSfPavementThicknessIsValue(tR) || !boSfPavementThicknessIsValue(tL))
     return false;
 
-  // 3. The reference line.
+  // The reference line.
   SfCalcSectLinePtr ref;
   SfCalcSectLinePtr above2;
   if (!roadType2) {
@@ -276,7 +276,7 @@ bool boSfXsBuildGradedLayer(SfDb* db, SfSection* section, const GrPolygonSet* re
   if (!ref || !pSfSectLineGetFirstPt(ref.get())) return false;
   vSfXsPullCentreGaps(ref.get());
 
-  // 4. The start heights.
+  // The start heights.
   double hR = kSfUndefinedD, hL = kSfUndefinedD;
   const double centre0R = dSfSectLineGetCenterHeight(line0, 2);
   const double centre0L = dSfSectLineGetCenterHeight(line0, 1);
@@ -299,18 +299,18 @@ bool boSfXsBuildGradedLayer(SfDb* db, SfSection* section, const GrPolygonSet* re
   if (!Defined(hR)) hR = hL;
   if (!Defined(hL)) hL = hR;
 
-  // 5. The trial builds.
+  // The trial builds.
   SfSectionLine* line = pSfSectAddLineNamed(section, id, pSfDbGetLayerNamesCurrent(db));
   if (!line) return false;
   const GradedBuild b{db, section, regions, record, line, line0, pavement, working, soil, rock};
   if (Bit(design, kBuildTrialGradings) || (roadType2 && !above)) FitBelowReference(b, &hR, &hL, ref.get(), tR, fit);
 
-  // 6. Under the layer above in road type 2 mode.
+  // Under the layer above in road type 2 mode.
   if (above2)
     vSfXsLowerBelowLine(db, section, regions, record, line, &hR, &hL, line0, above2.get(), pavement, working, soil,
                         rock);
 
-  // 7. The final build.
+  // The final build.
   b.Build(&hR, &hL, ref.get(), false, true);
   pSfSectLineAddCenterPt(line);
   if (iSfSectLineCountPts(line) < 2) {

@@ -148,7 +148,7 @@ void BridgeGap(const Lines& l, const SfSectionPoint* p, const SfSectionPoint* g,
     vSfXsBuildCentreFromSurface(l.line1, l.line0, l.bottom, g->offset, side);
 }
 
-// Step 3a: the pavement bottom line of the side, outward.
+// Line 1 along the pavement bottom line of the side, walked outward.
 void WalkBottom(const Lines& l, int side, bool underMedian) {
   const SfSectionPoint* p = nullptr;
   for (const SfSectionPoint* q = pSfXsBuildInnerPtOnSide(l.bottom, side); q; p = q, q = pSfSectPtStepOut(q, side)) {
@@ -203,7 +203,7 @@ Place PlaceAt(const SfSectionLine* line, const SfSectionPoint* p, int side) {
   return PlaceAt(line, p->offset, p->height, side);
 }
 
-// Step 3b, the walk of line 0 outward beyond e, switching onto lines 14 and 9 by shared codes.
+// The walk of line 0 outward beyond line 1's end e switches onto lines 14 and 9 by shared codes.
 // The innermost point of each code of a line, so that a walk finds shared codes in constant time. A
 // line may hold a code twice (a plaster holds the slope top's code at the slope top and at the foot of
 // the step at its end): the walk switches at the point it meets first going outward, on either side.
@@ -373,12 +373,12 @@ const SfSectionPoint* JoinOuterPiece(const SfSectionLine* line0, const SfSection
   return first;
 }
 
-// Step 3b. Line 5 is copied from where e lies on it at e's offset, its points there taken from the
-// innermost, so that a vertical piece of it there is copied on either side. Without an end point
-// (line 1 has none on the side, or the excavation slope met neither line 0's corridor nor the ground
-// and its point went) the side ends where it is: line 1 keeps what the side has so far (the pavement
-// bottom and line 5 out to its end) and line 0 is not followed. The other side is built all the same,
-// and the line is finished as on any section.
+// Line 1 beyond the pavement bottom line's end e: line 5 is copied from where e lies on it at e's
+// offset, its points there taken from the innermost, so that a vertical piece of it there is copied on
+// either side. Without an end point (line 1 has none on the side, or the excavation slope met neither
+// line 0's corridor nor the ground and its point went) the side ends where it is: line 1 keeps what the
+// side has so far (the pavement bottom and line 5 out to its end) and line 0 is not followed. The other
+// side is built all the same, and the line is finished as on any section.
 void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* regions, const SfExcavSlope* excav) {
   const SfDesign* design = pSfDbGetDesign(db);
   SfSectionPoint* e = EndOnSide(l.line1, side);
@@ -404,7 +404,7 @@ void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* re
   if (e && std::abs(iSfSectPtGetCode(e)) != iSfCodeMake(7, 1, 0)) FollowSurface(l, side);
 }
 
-// Step 4: line 5's points across a gap at the centre of the pavement bottom line.
+// Line 1 across a gap at the centre of the pavement bottom line: line 5's points there.
 void CentreFromLine5(const Lines& l) {
   SfSectionPoint* a = pSfSectLineGetFirstPtOnSide(l.line1, 1);
   SfSectionPoint* b = pSfSectLineGetFirstPtOnSide(l.line1, 2);
@@ -420,7 +420,8 @@ void CentreFromLine5(const Lines& l) {
   }
 }
 
-// Step 6.
+// The finished corridor line: a centre point, repaired side codes, no doubled points, codes rising
+// outward and both flag bits of every point set.
 void Finish(SfSectionLine* line1) {
   if (!pSfSectLineFindOffset(line1, 0.0f)) pSfSectLineAddCenterPt(line1);
   vSfXsBuildRepairSideCodes(line1);

@@ -13,12 +13,12 @@
 struct SfNrmParams;
 
 // The whole upgrade, in this order:
-//   1. vSfXsNrmRenumberPair (220, 220, 211, 221): 211 becomes 221.
-//   2. vSfXsNrmSplitSigned (210, 210, 211).
-//   3. vSfXsNrmSplitSigned (340, 340, 341).
-//   4. vSfXsNrmMake410From412.
-//   5. vSfXsNrmAdd421From420.
-//   6. vSfXsNrmRenumberPair for (510, 511, 511, 510), (610, 611, 611, 610), (710, 711, 711, 710).
+//   - vSfXsNrmRenumberPair (220, 220, 211, 221): 211 becomes 221.
+//   - vSfXsNrmSplitSigned (210, 210, 211).
+//   - vSfXsNrmSplitSigned (340, 340, 341).
+//   - vSfXsNrmMake410From412.
+//   - vSfXsNrmAdd421From420.
+//   - vSfXsNrmRenumberPair for (510, 511, 511, 510), (610, 611, 611, 610), (710, 711, 711, 710).
 void vSfXsBuildUpgradeNrmTables(SfNrmParams* nrm);
 
 // The entries of a and of b are looked up first; then those of a take the number newA and those of b

@@ -197,8 +197,9 @@ bool OutwardOf(double a, double b, int side) {
 // Where the layer line's end on the side closes it straight up line 0's wall and the layer over it
 // passes that wall lower down (running on beyond it at its cross fall, or ending on the wall short of
 // the closure's top), the layer over it ends at the wall and closes up it to the same point of line 0.
-// The lower layer's closure stays (line 1 goes on from its end along line 0), and no longer reaches
-// above the layer over it. Returns whether the layer over it changed.
+// The lower layer's closure stays (line 1 goes on from its end along line 0) and nowhere reaches above
+// the layer over it, which closes up the same wall to the same point. Returns whether the layer over it
+// changed.
 bool CloseUpperUpWall(SfSectionLine* upper, const SfSectionLine* line, int side, const SfSectionLine* line0) {
   const SfSectionPoint* end = EndOnSide(line, side);
   if (!end || !line0) return false;
@@ -308,7 +309,8 @@ void vSfXsKeepLayersUnderUpper(SfSection* section, int kind, const SfSectionLine
     }
     upper = line;
   }
-  // The layers as capped (a layer over the lowest one may only now pass under its closure's top).
+  // The walls are closed on the layers as capped: capping may lower a layer over the lowest one so that
+  // it passes under its closure's top, which it did not as built.
   vSfXsCloseLayersUpWalls(section, kind, line0);
 }
 

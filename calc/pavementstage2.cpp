@@ -5,6 +5,7 @@
 #include "calc/owners.h"
 #include "calc/pavementpackage.h"
 #include "calc/polycross.h"
+#include "calc/profilecross.h"
 #include "calc/regions.h"
 #include "calc/sectpolygons.h"
 #include "calc/surfaceedge.h"
@@ -44,15 +45,11 @@ bool LiesOn(const SfSectionPoint* a, const SfSectionPoint* b, const SfSectionPoi
 // Whether the piece from a to b crosses line 1 anywhere but within kOnLine of its two ends.
 bool CrossesLine(const SfSectionLine* line1, const SfSectionPoint* a, const SfSectionPoint* b) {
   const GeoPoint2d p0 = SfSectPtXY(a), p1 = SfSectPtXY(b);
-  for (const SfSectionPoint* q = pSfSectLineGetFirstPt(line1); q; q = pSfSectPtGetNext(q)) {
-    const SfSectionPoint* r = pSfSectPtGetNext(q);
-    if (!r || !boSfSectPtIsDefined(q) || !boSfSectPtIsDefined(r)) continue;
-    const GeoPoint2d q0 = SfSectPtXY(q), q1 = SfSectPtXY(r);
-    GeoPoint2d x{};
-    if (iGeoSegmentsIntersect(&p0, &p1, &q0, &q1, &x) != 1) continue;
-    if (!boSfSectPtEqualXY(a, &x, kOnLine) && !boSfSectPtEqualXY(b, &x, kOnLine)) return true;
-  }
-  return false;
+  SfXsNearestCrossing crossing(p0, p1, p0, [a, b](const GeoPoint2d& x, double) {
+    return !boSfSectPtEqualXY(a, &x, kOnLine) && !boSfSectPtEqualXY(b, &x, kOnLine);
+  });
+  crossing.OfferLine(line1);
+  return crossing.Found();
 }
 
 // Puts a copy of p, the point drawn from line 5's end `from` down to the blast, into the side of line 1

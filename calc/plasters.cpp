@@ -10,6 +10,7 @@
 #include "calc/lineenvelope.h"
 #include "calc/owners.h"
 #include "calc/polycross.h"
+#include "calc/profilecross.h"
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
 #include "calc/sectlinefromhost.h"
@@ -31,11 +32,6 @@ namespace {
 constexpr double kJoinRay = 1000000.0;  // length of the rays that join a covering to line 0
 constexpr double kDirectionBase = 0.1;  // the shortest piece of line 0 a join or a plaster takes its direction from
 constexpr double kSamePointTol = 0.001;  // equal points; a point on the rock line
-// Neighbours of a covering this near are one point. The surface builder puts a side's last point of
-// line 0 exactly 0.001 beyond a neighbour it nearly met; a covering laid under that piece keeps the
-// 0.001 only to the rounding of single precision, a hair over it on one side and under it on the
-// other, so the margin takes both as one.
-constexpr double kDoubledPointTol = 0.0011;
 // A point is tested against the rock polygon raised by this: a point on the rock surface is out of
 // rock, whichever way single precision rounds either of them at any height.
 constexpr double kRockRaise = 0.0005;
@@ -262,7 +258,7 @@ bool TurnAtLastCorner(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionP
 // where the last pair's end left the body inward of the pair before it, p1-p2. That happens where the
 // end is drawn on in line 0's direction over a tenth (for a piece shorter than that), which off a
 // wall's top runs up nearly as steep as the wall: from q1, a hair under the surface, it leaves the body
-// at once. The last pair no longer crosses p1-p2, so the fold removal would leave the plaster running
+// at once. The last pair then does not cross p1-p2, so the fold removal would leave the plaster running
 // up p1-p2 past the corner into the air, over line 0, and back inward and down. It ends at the corner,
 // in the ground: p2 moves there and the last pair goes.
 void EndAtCornerLeftBehind(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionPoint* p2, SfSectionPoint* q1,
@@ -374,12 +370,13 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
   const SfSectionPoint* start = c;
   for (; Defined(o); c = o, o = pSfSectPtStepOut(o, side)) {
     // A doubled point of line 0 is no segment to lay a plaster under. Nor is a last piece within
-    // kDoubledPointTol after a laid pair (the surface builder's point 0.001 beyond a neighbour it nearly
-    // met): square to line 0's direction over a tenth it would lie a millimetre wide, an end step kept
-    // where it was laid, outward of line 0's end, however the ground falls beyond. The plaster ends as
-    // on the piece before it.
+    // kSamePointTol after a laid pair (the surface builder's point 0.001 beyond a neighbour it nearly
+    // met): square to line 0's direction over a tenth it would lie a millimetre wide, and the plaster
+    // ends as on the piece before it. Where single precision puts that point a hair farther than the
+    // tolerance, the millimetre's pair is laid, and the plaster's end is drawn from it to the ground
+    // as at any end.
     if (boSfSectPtEqual(c, o, kSameSegmentTol)) continue;
-    if (last && !Defined(pSfSectPtStepOut(o, side)) && boSfSectPtEqual(c, o, kDoubledPointTol)) continue;
+    if (last && !Defined(pSfSectPtStepOut(o, side)) && boSfSectPtEqual(c, o, kSamePointTol)) continue;
     SfSectionPoint* p1 = pSfSectLineAddPtValuesAtSide(line9, side, c->offset, c->height, StepCode(c, side, 1));
     SfSectionPoint* p2 =
         p1 ? pSfSectLineAddPtValuesAtSide(line9, side, o->offset, o->height, iSfSectPtGetCode(o)) : nullptr;
@@ -561,7 +558,7 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
 // keep a cursor that moves on as the walk moves outward: one pass over the points in all.
 class LaidSide {
  public:
-  LaidSide(const SfSectionLine* line, int side) : sign_(side == kSfSideLeft ? -1.0 : 1.0) {
+  LaidSide(const SfSectionLine* line, int side) : side_(side), sign_(side == kSfSideLeft ? -1.0 : 1.0) {
     for (const SfSectionPoint* p = pSfSectLineGetFirstPtOnSide(line, side); p; p = pSfSectPtStepOut(p, side))
       if (Defined(p)) pts_.push_back(SfSectPtXY(p));
   }
@@ -584,17 +581,10 @@ class LaidSide {
   bool Crossing(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& near, GeoPoint2d* at) {
     const double lo = std::min(sign_ * a.x, sign_ * b.x), hi = std::max(sign_ * a.x, sign_ * b.x);
     if (!Seek(lo)) return false;
-    double best = -1.0;
-    for (size_t k = k_; k + 1 < pts_.size() && std::min(U(k), U(k + 1)) <= hi; ++k) {
-      GeoPoint2d x;
-      if (iGeoSegmentsIntersect(&a, &b, &pts_[k], &pts_[k + 1], &x) != 1) continue;
-      const double dist = dGeoDistance(&near, &x);
-      if (best < 0.0 || dist < best) {
-        best = dist;
-        *at = x;
-      }
-    }
-    return best >= 0.0;
+    SfXsNearestCrossing nearest(a, b, near);
+    for (size_t k = k_; k + 1 < pts_.size() && std::min(U(k), U(k + 1)) <= hi; ++k) nearest.Offer(pts_[k], pts_[k + 1]);
+    if (nearest.Found()) *at = nearest.At();
+    return nearest.Found();
   }
 
   // Whether the point lies on the laid covering within tol in height.
@@ -605,10 +595,10 @@ class LaidSide {
 
   // Whether a laid point lies outward of offset from and inward of offset to, both by more than tol.
   bool PointBetween(double from, double to, double tol) {
-    const double lo = sign_ * from + tol, hi = sign_ * to - tol;
-    if (!Seek(lo)) return false;
-    for (size_t k = k_; k < pts_.size() && U(k) < hi; ++k)
-      if (U(k) > lo) return true;
+    const SfXsOutwardSpan span(side_, from, to, tol);
+    if (!Seek(span.lo)) return false;
+    for (size_t k = k_; k < pts_.size() && U(k) < span.hi; ++k)
+      if (span.Holds(pts_[k].x)) return true;
     return false;
   }
 
@@ -625,6 +615,7 @@ class LaidSide {
   }
 
   std::vector<GeoPoint2d> pts_;
+  int side_;
   double sign_;
   size_t k_ = 0;
 };
@@ -869,7 +860,7 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line) {
         }
       }
     }
-    if (boSfSectPtEqual(p, q, kDoubledPointTol)) {
+    if (boSfSectPtEqual(p, q, kSamePointTol)) {
       // Of doubled points the outer one stays, with the inner one's code, on either side alike: on the
       // left the outer one comes first, so there the second one goes.
       if (!takeCode && iSfCodeGetSideOrBoth(iSfSectPtGetCode(p)) == kSfSideLeft) {
@@ -905,20 +896,10 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   // The crossing of the segment from a to b with the rock surface nearest a, of those at least `from`
   // away from a; false where there is none.
   auto nearestCrossing = [&](const GeoPoint2d& a, const GeoPoint2d& b, double from, GeoPoint2d* at) {
-    double best = -1.0;
-    for (const SfSectionPoint* e = pSfSectLineGetFirstPt(rockLine.get()); e; e = pSfSectPtGetNext(e)) {
-      const SfSectionPoint* f = pSfSectPtGetNext(e);
-      if (!Defined(e) || !Defined(f)) continue;
-      const GeoPoint2d c = SfSectPtXY(e), d = SfSectPtXY(f);
-      GeoPoint2d x;
-      if (iGeoSegmentsIntersect(&a, &b, &c, &d, &x) != 1) continue;
-      const double dist = dGeoDistance(&a, &x);
-      if (dist >= from && (best < 0.0 || dist < best)) {
-        best = dist;
-        *at = x;
-      }
-    }
-    return best >= 0.0;
+    SfXsNearestCrossing nearest(a, b, a, [from](const GeoPoint2d&, double distance) { return distance >= from; });
+    nearest.OfferLine(rockLine.get());
+    if (nearest.Found()) *at = nearest.At();
+    return nearest.Found();
   };
   // Where the segment from q to p, q out of rock and p in it, last enters the rock: its crossing with
   // the rock surface nearest q. The rock's highest stretch is as real a boundary as any (at a cut's
@@ -929,11 +910,7 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   // Whether the rock surface has a point outward of a and inward of the point at, both by more than
   // kSamePointTol (offsets counted outward on the side, so that both sides read alike).
   auto rockPointBetween = [&](const SfSectionPoint* a, const GeoPoint2d& at, int side) {
-    const double sign = side == kSfSideLeft ? -1.0 : 1.0;
-    const double from = sign * a->offset + kSamePointTol, to = sign * at.x - kSamePointTol;
-    for (const SfSectionPoint* e = pSfSectLineGetFirstPt(rockLine.get()); e; e = pSfSectPtGetNext(e))
-      if (Defined(e) && sign * e->offset > from && sign * e->offset < to) return true;
-    return false;
+    return boSfXsBuildLineHasPointIn(rockLine.get(), SfXsOutwardSpan(side, a->offset, at.x, kSamePointTol));
   };
   // Where the segment from p, in rock, to q, out of it, leaves the rock; false where it leaves it at q
   // itself. That is its crossing with the rock surface nearest q, unless q lies on the rock surface

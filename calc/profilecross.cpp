@@ -251,6 +251,33 @@ int boSfXsBuildXYSegCrossLineArc(const GeoPoint2d* a, const GeoPoint2d* b, const
   return found;
 }
 
+void SfXsNearestCrossing::Offer(const GeoPoint2d& c, const GeoPoint2d& d) {
+  GeoPoint2d x;
+  if (iGeoSegmentsIntersect(&a_, &b_, &c, &d, &x) != 1) return;
+  const double dist = dGeoDistance(&near_, &x);
+  if (accept_ && !accept_(x, dist)) return;
+  if (best_ < 0.0 || dist < best_) {
+    best_ = dist;
+    at_ = x;
+  }
+}
+
+void SfXsNearestCrossing::OfferLine(const SfSectionLine* line) {
+  if (!line) return;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
+    const SfSectionPoint* q = pSfSectPtGetNext(p);
+    if (!q || !Defined(p) || !Defined(q)) continue;
+    Offer(SfSectPtXY(p), SfSectPtXY(q));
+  }
+}
+
+bool boSfXsBuildLineHasPointIn(const SfSectionLine* line, const SfXsOutwardSpan& span) {
+  if (!line) return false;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p))
+    if (Defined(p) && span.Holds(p->offset)) return true;
+  return false;
+}
+
 int boSfXsBuildPtMoveToLine(const SfSectionLine* line, SfSectionPoint* point, int side) {
   SfSectionPoint* inner = pSfSectPtStepIn(point, side);
   if (!inner) return 0;

@@ -1,7 +1,8 @@
-// Profile crossings with lines and clipping: where a segment meets a section line, the clipping of a
-// line at another line walking outward from the centre or inward from its ends, the crossing of a
-// section line's plan trace with a plan line, and the trimming of the two ends of an open line onto
-// another line.
+// Profile crossings with lines and clipping: where a segment meets a section line (the first or last
+// crossing along the line, or the one nearest a point), the points of a line between two offsets of a
+// side, the clipping of a line at another line walking outward from the centre or inward from its
+// ends, the crossing of a section line's plan trace with a plan line, and the trimming of the two ends
+// of an open line onto another line.
 //
 // Section lines run left to right; a gap point (height not above -99998) never takes part in a
 // segment, and a segment is a pair of neighbouring defined points (straight, or an arc by the arc
@@ -14,6 +15,9 @@
 // index of the other line's segments by offset range, so a clip costs (n + m) log m for lines of n
 // and m points rather than n x m.
 #pragma once
+
+#include <functional>
+#include <utility>
 
 #include "foundation/geo.h"
 #include "roaddb/layerid.h"
@@ -56,6 +60,50 @@ int boSfXsBuildPtMoveToLine(const SfSectionLine* line, SfSectionPoint* point, in
 // stays under the line, or only touches it.
 int boSfXsBuildStretchLeavesLine(const GeoPoint2d* a, const GeoPoint2d* b, const SfSectionLine* line, double tol,
                                  GeoPoint2d* out);
+// The crossing of the straight segment a-b with pieces offered one by one (a line's straight pieces
+// between neighbouring defined points, or any pair of points) nearest the point `near`, by plan
+// distance. A piece crosses where iGeoSegmentsIntersect gives 1: a crossing at the piece's start counts,
+// one at its end does not, and a piece or segment shorter than 0.001 in |dx| + |dy|, or parallel to
+// the other, crosses nothing. A crossing replaces the one kept only when it is strictly nearer, so of
+// equally near crossings the first offered stays; with accept, only crossings it takes (given the
+// crossing and its distance from near) are kept.
+class SfXsNearestCrossing {
+ public:
+  using Accept = std::function<bool(const GeoPoint2d& at, double distance)>;
+  SfXsNearestCrossing(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& near, Accept accept = {})
+      : a_(a), b_(b), near_(near), accept_(std::move(accept)) {}
+  // Offers the piece c-d.
+  void Offer(const GeoPoint2d& c, const GeoPoint2d& d);
+  // Offers every straight piece between neighbouring defined points of the line, in line order.
+  void OfferLine(const SfSectionLine* line);
+  bool Found() const { return best_ >= 0.0; }
+  const GeoPoint2d& At() const { return at_; }
+
+ private:
+  GeoPoint2d a_, b_, near_;
+  Accept accept_;
+  double best_ = -1.0;
+  GeoPoint2d at_{};
+};
+
+// Offsets counted outward on a side (the offset itself on side 2, its negative on side 1), so that both
+// sides read alike, and the span of them outward of the offset `from` and inward of the offset `to`,
+// both by more than tol.
+struct SfXsOutwardSpan {
+  SfXsOutwardSpan(int side, double from, double to, double tol)
+      : sign(side == 1 ? -1.0 : 1.0), lo(sign * from + tol), hi(sign * to - tol) {}
+  // The offset counted outward.
+  double Out(double offset) const { return sign * offset; }
+  // Whether the offset lies within the span.
+  bool Holds(double offset) const {
+    const double u = Out(offset);
+    return u > lo && u < hi;
+  }
+  double sign, lo, hi;
+};
+// Whether a defined point of the line lies within the span.
+bool boSfXsBuildLineHasPointIn(const SfSectionLine* line, const SfXsOutwardSpan& span);
+
 // The number of pairs of straight segments, one of each line, that cross (iGeoSegmentsIntersect 1).
 int iSfXsBuildCountCrossings(const SfSectionLine* lineA, const SfSectionLine* lineB);
 // Signed distance of a plan point from the section's centre point along the section (direction plus

@@ -308,7 +308,7 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
     return outline97.get();
   };
 
-  // 1. Removal down to the ground: the slope to the ground body, then a step down to union 97.
+  // Removal down to the ground: the slope to the ground body, then a step down to union 97.
   if (fillCode == 3 || uMode == 3) {
     double d = 0.0;
     if (!boSfXsBuildPolygonSlopeDist(p99, point, slope, &d, side)) return 0;
@@ -333,7 +333,7 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
     return 1;
   }
 
-  // 2. The slope to the removal polygon, else to the ground body.
+  // The slope to the removal polygon, else to the ground body.
   SfCalcHostLinePtr removal(SfXsBuildUnionPolygonCopy(set, unsuitable ? 0 : 1));
   double d = 0.0;
   if (!removal || !boSfXsBuildPolygonSlopeDist(removal.get(), point, slope, &d, side)) {
@@ -343,7 +343,7 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
     return 1;
   }
 
-  // 3. N on the removal polygon; X where N's inner segment leaves the ground body.
+  // N on the removal polygon; X where N's inner segment leaves the ground body.
   SfSectionPoint* n = pSfSectLineExtendSide(line, side, d, slope, code);
   if (!n) return 0;
   SfSectionPoint* x = nullptr;  // X as put into the line
@@ -363,7 +363,7 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
     vSfXsBuildAddLine3Pts(db, section, layerNames, point, n, side);
   }
 
-  // 4. The topsoil below the unsuitable soil: up to union 96.
+  // The topsoil below the unsuitable soil: up to union 96.
   SfSectionPoint* start = n;        // where the remaining slope starts
   SfSectionPoint* written = nullptr;  // the last slope point written to line 4
   if (topsoil && unsuitable && fillCode != uMode && boSfUnsuitableSoilModeIsValid(uMode)) {
@@ -388,7 +388,7 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
     ++step;
   }
 
-  // 5. The rest up to the ground body, from the point the slope starts at.
+  // The rest up to the ground body, from the point the slope starts at.
   const int rest = topsoil ? fillCode : uMode;
   if (rest == 2) {
     // A step that ends where it starts (within kAtSideEnd: the slope ended on the ground, and the
@@ -412,7 +412,7 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
     }
   }
 
-  // 6. From X straight to the last slope end written to line 4. Where the removal's bottom stands
+  // From X straight to the last slope end written to line 4. Where the removal's bottom stands
   // above the straight piece (the slope spliced along a peak of the soil it leaves), the line goes
   // over it, as line 1 does along that bottom: the straight piece would cut into soil the removal
   // leaves in place.
@@ -514,7 +514,7 @@ void vSfXsBuildUnsuitableUnderDitch(SfDb* db, const GrPolygonSet* set, const SfS
   }
   if (!pSfXsBuildFindRegionPolygon(set, kSfRegionUnsuitable)) return;
 
-  // 2. The ditch point to start from.
+  // The ditch point to start from.
   SfSectionPoint* s = pSfXsBuildLowestCat4Pt(line, side);
   if (!s || !pSfSectPtStepIn(s, side)) return;
   for (SfSectionPoint* in = pSfSectPtStepIn(s, side);
@@ -530,7 +530,7 @@ void vSfXsBuildUnsuitableUnderDitch(SfDb* db, const GrPolygonSet* set, const SfS
       boSfXsBuildPtInRegion(set, s, kSfRegionRock))
     return;
 
-  // 3. Down the ditch slope to union 97.
+  // Down the ditch slope to union 97.
   const GeoPoint2d ps = SfSectPtXY(s), pin = SfSectPtXY(sin);
   const double dx = ps.x - pin.x, dy = ps.y - pin.y, len = std::hypot(dx, dy);
   if (!(len > 0.0)) return;
@@ -541,7 +541,7 @@ void vSfXsBuildUnsuitableUnderDitch(SfDb* db, const GrPolygonSet* set, const SfS
   if (!px) return;
   vSfXsBuildAddLine3Pts(db, section, layerNames, s, px.get(), side);
 
-  // 4. Up the excavation slope to the ground body, 5. kept within the corridor of the line.
+  // Up the excavation slope to the ground body, kept within the corridor of the line.
   double v = kSfDefaultTerrainSlope;
   vSfXsBuildExcavSlope(group, entry, side, section->chainage, &v);
   const GeoPoint2d reach{side == 1 ? -kSfXsFar : kSfXsFar, x.y + kSfXsFar * v};

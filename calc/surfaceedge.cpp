@@ -324,7 +324,7 @@ struct Line5Runs {
 // One layer line cut at the edge runs of line 5.
 void CutLayerAtEdges(SfSectionLine* layer, const Line5Runs& runs) {
   bool changed = false;
-  // 1. The crossings of the edge runs' segments with the layer, where the layer has no point.
+  // The crossings of the edge runs' segments with the layer, where the layer has no point.
   {
     SfXsSegRangeIndex index(kCrossTol);
     for (SfSectionPoint* p = pSfSectLineGetFirstPt(layer); p; p = pSfSectPtGetNext(p))
@@ -367,8 +367,8 @@ void CutLayerAtEdges(SfSectionLine* layer, const Line5Runs& runs) {
       changed = true;
     }
   }
-  // 2. The layer cut back to its points on line 5, by the edge records of their runs and their
-  //    neighbour runs.
+  // The layer cut back to its points on line 5, by the edge records of their runs and their
+  // neighbour runs.
   std::vector<SfSectionPoint*> pts;
   std::vector<int> side, run;  // per point: the CODE side of its line-5 run's edge (-1 none), the run
   for (SfSectionPoint* p = pSfSectLineGetFirstPt(layer); p; p = pSfSectPtGetNext(p)) {
@@ -554,7 +554,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
   if (pSfSectFindLine(section, id5)) return;
   const uint32_t bits = static_cast<uint32_t>(iSfDesignGetBuildSettings(design));
 
-  // 1. The lowest layer, the KORVA table and the cut line.
+  // The lowest layer, the KORVA table and the cut line.
   const SfSectionLine* bottom = pSfXsBuildPavementBottomLine(db, section);
   const int lowest = bottom ? iSfLayerIdGetNumber(bottom->id) : iSfXsLowestPresentLayer(db, section, regions, false);
   if (!(bits & kBuildLayerGradings)) korva = nullptr;
@@ -562,7 +562,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
   SfSectionLine* line5 = pSfSectAddLineNamed(section, id5, pSfDbGetLayerNamesCurrent(db));
   if (!line5) return;
 
-  // 2. Each edge record in package order, each layer line from the top down.
+  // Each edge record in package order, each layer line from the top down.
   double range[2] = {kSfUndefinedD, kSfUndefinedD};
   const SfPavementSurfEdge* previous = nullptr;
   for (const SfPavementSurfEdge* e = pSfPavementPackageFirstSurfEdge(working); e;
@@ -590,8 +590,8 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
       double s = dSfPavementSurfEdgeGetSlope(e, slot);
       const bool isLowest = number == lowest;
 
-      // 2.1 The outermost edge of the lowest layer facing its own side ties to the terrain or goes on
-      //     along the layer.
+      // The outermost edge of the lowest layer facing its own side ties to the terrain or goes on
+      // along the layer.
       bool tie = false, goOn = false;
       if (isLowest && outward && boSfXsEdgeIsOuter(working, e, y)) {
         if (iSfPavementPackageGetUseSurfEdge(working, side) && iSfPavementPackageGetEdgeToTerrain(working, side))
@@ -600,7 +600,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
           goOn = true;
       }
 
-      // 2.2 The layer's edge segment.
+      // The layer's edge segment.
       SfSectionPoint* other;
       double layerSlope;
       int segDir;
@@ -609,13 +609,13 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
       vSfXsNormEdgeSlope(&s, g0);
       if (!DefinedValue(s)) continue;
 
-      // 2.3 The anchor: the outer end of the edge's run on line 5, or the edge's start point.
+      // The anchor: the outer end of the edge's run on line 5, or the edge's start point.
       SfSectionPoint* r = pSfSectLineFindCode(line5, code);
       if (r && !Defined(r)) r = nullptr;
       if (!r && !at) continue;
       const GeoPoint2d anchor = r ? SfSectPtXY(RunEndToward(r, dir)) : SfSectPtXY(at);
 
-      // 2.4 The layer's construction line meets the edge line.
+      // The layer's construction line meets the edge line.
       const GeoPoint2d o = SfSectPtXY(other);
       const GeoPoint2d layerFar{o.x + dir * kConstructionLength, o.y + layerSlope * kConstructionLength};
       const GeoPoint2d edgeFar{anchor.x + dir * kConstructionLength, anchor.y + s * kConstructionLength};
@@ -632,7 +632,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
       SfSectionPoint* nPt = InsertBeside(line5, r, dir, x, iSfCodeAddMinor(iSfSectPtGetCode(r), side, step));
       if (!nPt) continue;
 
-      // 2.5 The layer cut at the edge.
+      // The layer cut at the edge.
       if (cutLine) {
         boSfXsBuildPtMoveToLine(cutLine, nPt, DirSide(dir));
       } else {
@@ -648,7 +648,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
       // q may be gone from here on.
       const bool onLine0 = EndWhereEdgeLeavesBody(line5, &nPt, dir, line0);
 
-      // 2.6 The edge's width on the layers above the lowest.
+      // The edge's width on the layers above the lowest.
       SfSectionPoint* last = nPt;
       if (!onLine0 && !isLowest && w > 0.0) {
         const GeoPoint2d wide{nPt->offset + dir * w, nPt->height + s * w};
@@ -659,7 +659,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
         }
       }
 
-      // 2.7 The terrain tie; 2.8 line 5 going on along the layer.
+      // The terrain tie; where the edge does not tie to the terrain, line 5 goes on along the layer.
       if (tie && !onLine0) {
         double terrainSlope = dSfPavementPackageGetEdgeTerrSlope(working, side);
         vSfXsNormEdgeSlope(&terrainSlope, g0);
@@ -669,7 +669,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
     }
   }
 
-  // 3. Tidying.
+  // Tidying.
   for (SfSectionLine* y = pSfXsFirstPavementLine(section, kind); y; y = pSfXsNextPavementLine(section, y))
     pSfSectLineAddCenterPt(y);
   vSfXsDropRunsBetweenEdges(line5, working);

@@ -165,7 +165,7 @@ TEST(LineJunction, OuterEndOfLine1Or11JoinsLine0) {
 // Line 0 ends at a slope top on an uneven ground and line 1 (a covering's end) 2.0 farther out on the
 // ground: line 0 goes on along the ground to it, the ground's points coded on from the slope top's, on
 // both sides alike. A straight piece would pass 0.4 under the ground's ridge, where the coverings and
-// line 1 end. Where line 1 ends under the ground, the junction is the straight piece as before.
+// line 1 end. Where line 1 ends under the ground, the junction is the straight piece.
 TEST(LineJunction, Line0FollowsTheGroundToLine1sEndOnIt) {
   auto regions = vnt_test::MakeRegionSet();
   vnt_test::AddRegion(regions.get(), 99,

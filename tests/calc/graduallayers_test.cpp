@@ -268,9 +268,10 @@ TEST(GradualLayers, LeftRecordsMirrorTheRight) {
 // gradual-layer record at 1.01 of the side runs the sub-base's thicker bottom out. The base (60) and
 // the sub-base (70) stand as the thickness build leaves them: each copies the curb's step under it and
 // closes from the step's top to line 0's last point. The base's depth does not change at 1.01: line c
-// rises from a point on its bottom, above it, and met it only on its closing piece up the curb's face,
-// where the base's bottom then climbed 0.12 over the wearing course's bottom and line 0's foot of the
-// curb. The base keeps its bottom; the sub-base's wedge stands as before.
+// rises from a point on its bottom, above it, and meets it only on its closing piece up the curb's
+// face, where taking it would make the base's bottom climb 0.12 over the wearing course's bottom and
+// line 0's foot of the curb. The base keeps its bottom; the sub-base's wedge stands as the thickness
+// build leaves it.
 TEST(GradualLayers, ALayerWhoseDepthDoesNotChangeKeepsItsBottomAtACurb) {
   struct Case {
     const char* what;

@@ -23,7 +23,7 @@ constexpr double kTol = 0.0005;  // the tolerance the rock surface is built with
 // over the face's top would pass 0.04 under both lines at the crossing, so the crossing is kept. Line 0
 // falling 1:5 past a 1:10 face's top crosses the rock's level top 4 mm outward of it, between stations
 // 8 mm apart where the lines part by 0.0008 either way: the straight piece passes under both by less
-// than the tolerance, and the crossing stands at the stations as before. Both sides alike.
+// than the tolerance, and the crossing stands at the stations. Both sides alike.
 TEST(LineEnvelope, ACrossingNearAStationStaysWhereTheStraightPieceWouldPassUnderBothLines) {
   struct Case {
     const char* what;

@@ -221,14 +221,14 @@ TEST(Erosion, AFaceOfAFewMillimetresGoesOnAsLaidOutAtAnyHeight) {
 
 // The protection's top T' outward of the slope top c under a wall of line 0 rising from c. A rock cut
 // (its face from the ditch at 99.4 up to 105.464) ends in a piece 12 mm wide rising 6 mm to c, from
-// which the wall of soil removed beside the cut rises 1 m; the rock lies 5 cm under c and falls
-// behind the wall. The top height (0.5 under c) lies under that piece's foot, so the top goes under c
-// and is moved outward, 9 cm behind the wall, and the face from the bottom height 6 m down stands all
-// but vertical there: drawn on, the protection climbed behind the wall to line 0 on its top, and given
-// way to the rock, it was a slot 9 cm wide and 1 m deep behind the wall. That side gets none, on both
-// sides alike. Where the top lies inside c under a wall (the worked cut, walled at its top), and where
-// it lies outward of c without one (a cut 0.3 high, the top height under the ditch), the protection
-// stays as the stage lays it.
+// which the wall of soil removed beside the cut rises 1 m; the rock lies 5 cm under c and falls behind
+// the wall. The top height (0.5 under c) lies under that piece's foot, so the top goes under c and is
+// moved outward, 9 cm behind the wall, and the face from the bottom height 6 m down stands all but
+// vertical there: drawn on, the protection would climb behind the wall to line 0 on its top, and given
+// way to the rock, it would be a slot 9 cm wide and 1 m deep behind the wall. That side gets none, on
+// both sides alike. Where the top lies inside c under a wall (the worked cut, walled at its top), and
+// where it lies outward of c without one (a cut 0.3 high, the top height under the ditch), the
+// protection stays as the stage lays it.
 TEST(Erosion, NoProtectionWhoseTopLiesBehindAWallAtTheSlopeTop) {
   struct Case {
     const char* what;
@@ -445,7 +445,8 @@ TEST(Plasters, TheBuildSettingSwitchesOnlyThePlaster) {
     // leaves the ground body.
     ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), {{11, 12, 60000}, {11, 11.5f, 60001}, {27.5f, 11.5f, 80100}},
                2e-4f);
-    // The protection now ends at the plaster, on that join: its face continued reaches x = 11 at 11.70402.
+    // With the plaster the protection ends at it, on that join: its face continued reaches x = 11 at
+    // 11.70402.
     EXPECT_NEAR(end.offset, 11, 2e-4);
     EXPECT_NEAR(end.height, 11.70402, 2e-4);
   }
@@ -491,7 +492,8 @@ TEST(Plasters, AnOuterEndThatMeetsNoGroundTakesLine0sEnd) {
   vnt_test::AddRegion(road.regions.get(), 99, vnt_test::Box(-60, -20, 60, 50));  // the end never leaves it
   road.cs.AddTheo(0, kPlasterCut);
   road.Build();
-  // The flat copy now rises to (20, 12), so the fold is cut a little higher.
+  // The flat copy rises to line 0's end (20, 12) instead of leaving the ground, so the fold is cut a
+  // little higher than in the worked rows.
   std::vector<P> rows = kPlasterRows;
   rows[2] = {10.13115f, 11.50656f, 60100};
   rows.back() = {20, 12, 80100};
@@ -956,8 +958,8 @@ TEST(PlasterParts, ACoveringFollowsTheRockSurface) {
 // Rock the cut takes away is no rock to follow: a ditch cut 0.5 into rock whose top lies at 4, and a
 // covering 0.5 under line 0 dipping into the rock there. The covering follows what the cut leaves:
 // line 0 itself along the ditch, where the rock rose above it, and the rock top beyond, from where
-// line 0 rises through it to where the covering leaves the rock. Following the rock top as it was, it
-// would run 0.5 above the ditch's bottom.
+// line 0 rises through it to where the covering leaves the rock. Following the rock top as the rock
+// region holds it, it would run 0.5 above the ditch's bottom.
 TEST(PlasterParts, ACoveringFollowsTheRockTheCutLeavesAndNeverRisesAboveLine0) {
   vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
   vnt_test::AddRegion(regions.get(), 6, vnt_test::Box(-60, -20, 60, 4));
@@ -1009,8 +1011,8 @@ TEST(PlasterParts, ACoveringLeavesTheRockAtItsHighestStretch) {
 // (2.5, 2) between 2 and 3, and the covering's piece from (2.3, 4.5), above the valley's inner flank,
 // to (2.9, 3.4), in the rock, crosses the outer flank at (2.86571, 3.46286). The covering keeps its
 // piece down to that crossing and follows the rock from there up to where it leaves the rock on the
-// rock's top; before, it dropped from (2.3, 4.5) onto the valley's bottom and climbed the flank back, a
-// notch 2.3 deep that the covering never had. Both sides alike, where they lie and raised.
+// rock's top, rather than dropping from (2.3, 4.5) onto the valley's bottom and climbing the flank
+// back, a notch 2.3 deep that the covering never had. Both sides alike, where they lie and raised.
 TEST(PlasterParts, ACoveringEnteringTheRockBeyondAValleyMeetsItWhereItEnters) {
   const std::vector<P> right = {{1, 5, 10100}, {2.3f, 4.5f, 10200}, {2.9f, 3.4f, 10300}, {4, 5, 10400}};
   const std::vector<P> followed = {{1, 5, 10100},       {2.3f, 4.5f, 10200},     {2.86571f, 3.46286f, 10201},
@@ -1036,13 +1038,13 @@ TEST(PlasterParts, ACoveringEnteringTheRockBeyondAValleyMeetsItWhereItEnters) {
 // drawn and one single-precision step under it: whether the crossing at q itself is found then turns on
 // how the heights round, and another crossing of the piece lies far inward of q. Where the piece just
 // inward of q lies in rock, the covering leaves the rock at q and follows the rock's top up to it;
-// before, with q a step under the top, it left the rock on the far flank of a valley under the piece
-// (2.78873, 3.15493) and ran from there to q through the rock, up to 0.79 under its top. Over the
+// it must not, with q a step under the top, leave the rock on the far flank of a valley under the
+// piece (2.78873, 3.15493) and run from there to q through the rock, up to 0.79 under its top. Over the
 // valley itself its piece lies above the rock, from (2.24691, 3.01235) to (2.78873, 3.15493), and keeps
 // to it there rather than dropping to the valley's bottom (2.5, 2) a metre under it. Where the
 // piece just inward of q runs above the rock, q only touches it and the covering leaves the rock where
-// its piece comes out of it (3.27273, 3) and keeps its piece from there; before, it followed the rock
-// under its piece up to q (doubling q where q lay on the top). Both sides alike, where they lie and
+// its piece comes out of it (3.27273, 3) and keeps its piece from there, rather than following the
+// rock under its piece up to q (doubling q where q lies on the top). Both sides alike, where they lie and
 // raised.
 TEST(PlasterParts, ACoveringWhoseNextPointTouchesTheRockLeavesItAsThePieceInwardOfItLies) {
   const struct {
@@ -1086,9 +1088,9 @@ TEST(PlasterParts, ACoveringWhoseNextPointTouchesTheRockLeavesItAsThePieceInward
 // piece, the covering lies above the rock over the valley: it keeps its piece there, from where the
 // valley's inner flank goes under it to where the outer flank comes back over it, both where it leaves
 // the rock further out (at (6.5, 4)) and where its end lies in the rock (on the rock's top at 6);
-// before, the rock's surface spliced in took the valley's bottom, up to 1 under the piece, a notch the
-// covering never had. Where the valley's bottom lies over the piece, the covering is in rock there and
-// follows the valley as before. And a covering stepping down into the rock at (2, 3), 0.5 under it,
+// the rock's surface spliced in there would take the valley's bottom, up to 1 under the piece, a notch
+// the covering never had. Where the valley's bottom lies over the piece, the covering is in rock there
+// and follows the valley. And a covering stepping down into the rock at (2, 3), 0.5 under it,
 // whose piece before that passes through the rock's corner (1.5, 4) where the valley's flank starts:
 // it keeps its next piece from where that flank goes under it (2.33333, 3.16667), not from the corner,
 // which lies on the covering only as single precision has it at each height. Both sides alike, where
@@ -1149,8 +1151,8 @@ TEST(PlasterParts, ACoveringOverANarrowValleyOfTheRockKeepsItsPieceWhereItLiesAb
 // rock, at the plaster or at the section's edge): its points in rock go and its end stands on the
 // rock's top at its offset, the covering running from where it enters the rock along the rock surface
 // out to it, the points laid in with codes rising outward, the end with its own. The rock's top lies
-// at 4 from -5 to 5 and falls to 0 at 60. Both sides alike, where they lie and raised; before, the
-// end stayed inside the rock.
+// at 4 from -5 to 5 and falls to 0 at 60. Both sides alike, where they lie and raised; the end never
+// stays inside the rock.
 TEST(PlasterParts, ACoveringWhoseEndLiesInTheRockEndsOnItsTop) {
   const struct {
     const char* what;

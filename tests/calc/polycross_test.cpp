@@ -288,10 +288,10 @@ TEST(PolygonCross, AnEdgeAlongTheStretchIsMetOnlyAtItsVertices) {
 // A stretch 20 down from a point on a vertical side of a body, 0.0002 out of it at its lower end (a
 // near-vertical step down from where a slope ran out through the body's side), lies along that side
 // and meets nothing: not at its start, whichever element of the ring the side is. The host reports
-// the crossing of the two nearly parallel lines at the stretch's start, and the element that closes
-// the ring (which reads as a part's end) was not taken for a straight edge lying along it, so the
-// side that happened to close the ring met the stretch and its mirror image did not. Every start of
-// the ring, run either way, on both sides.
+// the crossing of the two nearly parallel lines at the stretch's start; the element that closes the
+// ring (which reads as a part's end) is judged as a straight edge lying along it like any other, since
+// otherwise the side that happens to close the ring would meet the stretch and its mirror image not.
+// Every start of the ring, run either way, on both sides.
 TEST(PolygonCross, AnEdgeClosingTheRingIsJudgedAsAnyOtherEdgeAlongTheStretch) {
   const std::vector<GeoPoint2d> body = {{-30, -401.9}, {30, -401.9}, {30, 98.1},
                                         {30, 101.8},   {-30, 101.8}, {-30, 98.1}};

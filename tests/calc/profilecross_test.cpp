@@ -34,6 +34,77 @@ void ExpectShape(const SfSectionLine* line, const std::vector<P>& rows) {
   }
 }
 
+// The crossing of a segment with pieces offered one by one nearest a point: a crossing inside both, at
+// a piece's start (it counts) and at its end (it does not), none, a piece parallel to the segment or
+// along it, a vertical segment, two crossings read from either end, and a crossing the filter refuses.
+TEST(ProfileCross, NearestCrossingOfASegment) {
+  struct Piece {
+    GeoPoint2d c, d;
+  };
+  const GeoPoint2d a{0, 0}, b{4, 0};
+  const struct {
+    const char* what;
+    GeoPoint2d a, b, near;
+    std::vector<Piece> pieces;
+    double minDistance;  // the filter takes crossings at least this far from near
+    bool found;
+    GeoPoint2d at;
+  } cases[] = {
+      {"inside both", a, b, a, {{{1, -1}, {1, 1}}}, 0.0, true, {1, 0}},
+      {"at the piece's start", a, b, a, {{{2, 0}, {2, 1}}}, 0.0, true, {2, 0}},
+      {"at the piece's end", a, b, a, {{{2, -1}, {2, 0}}}, 0.0, false, {}},
+      {"beyond the segment's end", a, b, a, {{{5, -1}, {5, 1}}}, 0.0, false, {}},
+      {"parallel", a, b, a, {{{0, 1}, {4, 1}}}, 0.0, false, {}},
+      {"along the segment", a, b, a, {{{1, 0}, {3, 0}}}, 0.0, false, {}},
+      {"a vertical segment", {2, -1}, {2, 3}, {2, -1}, {{{0, 2}, {4, 0}}}, 0.0, true, {2, 1}},
+      {"two crossings, nearest a", a, b, a, {{{3, -1}, {3, 1}}, {{1, -1}, {1, 1}}}, 0.0, true, {1, 0}},
+      {"two crossings, nearest b", a, b, b, {{{1, -1}, {1, 1}}, {{3, -1}, {3, 1}}}, 0.0, true, {3, 0}},
+      {"the nearer one refused", a, b, a, {{{1, -1}, {1, 1}}, {{3, -1}, {3, 1}}}, 1.5, true, {3, 0}},
+      {"every one refused", a, b, a, {{{1, -1}, {1, 1}}}, 1.5, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double minDistance = c.minDistance;
+    SfXsNearestCrossing nearest(c.a, c.b, c.near,
+                                [minDistance](const GeoPoint2d&, double distance) { return distance >= minDistance; });
+    for (const Piece& piece : c.pieces) nearest.Offer(piece.c, piece.d);
+    ASSERT_EQ(nearest.Found(), c.found);
+    if (c.found) ExpectXY(nearest.At(), c.at.x, c.at.y);
+  }
+  // A line's pieces join neighbouring defined points only: the piece across the gap, which would cross
+  // nearer a, is none.
+  Line gapped({{0.5f, 1}, {1.5f, 1}, {2, G}, {2.5f, -1}, {3.5f, 1}});
+  SfXsNearestCrossing nearest(a, b, a);
+  nearest.OfferLine(gapped.line);
+  ASSERT_TRUE(nearest.Found());
+  ExpectXY(nearest.At(), 3, 0);
+}
+
+// Offsets between two offsets of a side, counted outward so that both sides read alike, both ends
+// excluded with their tolerance; a gap point is no point of the line.
+TEST(ProfileCross, PointsBetweenTwoOffsetsOfASide) {
+  const struct {
+    float offset;  // on the right; mirrored on the left
+    bool inside;
+  } cases[] = {
+      {2.0f, true}, {1.0005f, false}, {1.0015f, true}, {2.9985f, true}, {2.9995f, false}, {0.5f, false}, {3.5f, false},
+  };
+  for (const auto& c : cases) {
+    for (int side : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << c.offset << " on side " << side);
+      const double sign = side == 1 ? -1.0 : 1.0;
+      const SfXsOutwardSpan span(side, sign * 1.0, sign * 3.0, 0.001);
+      EXPECT_EQ(span.Holds(sign * c.offset), c.inside);
+      EXPECT_FALSE(span.Holds(-sign * c.offset));  // the other side's offset
+      const std::vector<P> right = {{0.5f, 0}, {c.offset, 1}, {4, 0}};
+      const Line line(side == 1 ? vnt_test::Mirrored(right) : right);
+      EXPECT_EQ(boSfXsBuildLineHasPointIn(line.line, span), c.inside);
+    }
+  }
+  Line gap({{0, 0}, {2, G}, {4, 0}});
+  EXPECT_FALSE(boSfXsBuildLineHasPointIn(gap.line, SfXsOutwardSpan(2, 1.0, 3.0, 0.001)));
+}
+
 // Crossings of a segment with a line: first or last along the crossed line, the segment given by
 // points of another line (neighbours or not) or by plan points.
 TEST(ProfileCross, SegmentCrossings) {

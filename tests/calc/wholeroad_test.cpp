@@ -190,7 +190,7 @@ TEST(WholeRoad, WhereTheRoadLiesMovesOnlyItsPlanResults) {
 // deep cuts with its topsoil removed in a step, whose landscaping rows run along the cut faces (and
 // along line 1 under them) to the foot of line 0's step: they end there at any height.
 // And for mirror-symmetric roads of other variants, each with three sections, the last at a chainage
-// where raising or lowering the road once changed what was built:
+// where raising or lowering the road must not change what is built:
 // - unsuitable soil removed along the slope (mode 1) where the cut face ends on the ground, on an even
 //   and on a bumpy ground: the removal slope meets the ground where it starts and adds nothing;
 // - a landscaping bank rising along the cut face: it lies on line 0, not below it, and goes on;
@@ -286,16 +286,16 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
     }
   }
   // Sections of mirror-symmetric roads drawn at random where the erosion protection and the soil-cut
-  // plaster (lines 14 and 9, and line 1 along them) turned on how single precision rounds heights in
-  // the hundreds to 1500, or where a cut face drawn from the rock's surface at a slope a little
-  // steeper than the rock's once met the rock again millimetres out, by that rounding, and ended there
-  // instead of running on to the ground, or where a face that followed the rock up to the ground went
-  // on from the ground's surface or ended there as that rounding put its end in the ground or not, or
-  // where a ditch whose bottom lies on the ground was taken or not by that rounding, or where a cut
-  // removal that reached the unsuitable soil's top, the ground's top too, climbed a step of no height
-  // to it or not, or where an erosion protection whose face is a millimetre long was drawn inward along
-  // that face's rounded direction to its join with line 0; each road is built with two sections, the
-  // second at the chainage.
+  // plaster (lines 14 and 9, and line 1 along them) could turn on how single precision rounds heights
+  // in the hundreds to 1500: where a cut face drawn from the rock's surface at a slope a little steeper
+  // than the rock's may meet the rock again millimetres out, by that rounding, and end there instead of
+  // running on to the ground; where a face that follows the rock up to the ground may go on from the
+  // ground's surface or end there as that rounding puts its end in the ground or not; where a ditch
+  // whose bottom lies on the ground may be taken or not by that rounding; where a cut removal that
+  // reaches the unsuitable soil's top, the ground's top too, may climb a step of no height to it or not;
+  // or where an erosion protection whose face is a millimetre long is drawn inward along that face's
+  // rounded direction to its join with line 0. Each road is built with two sections, the second at the
+  // chainage, and gives the same lines at every height.
   const struct {
     const char* what;
     double chainage;
@@ -609,11 +609,10 @@ TEST(WholeRoad, TheProtectionOverARockCutStaysOutOfTheRock) {
 
 // Sections of mirror-symmetric roads on ground in layers (the topsoil and unsuitable-soil tops on the
 // ground, the soil under them): where both removals end together, line 0 holds their two ends 0.001
-// apart at one height, and the soil-cut plaster laid under that piece kept both points on the left
-// and one on the right, the gap rounding to a hair over 0.001 on one side and under it on the other.
-// Where both points came out as one, the plaster kept the inner one on the left and the outer one on
-// the right: its end, which line 1 and line 0 (the junction) take over and the erosion protection
-// ends on, lay 0.001 farther out on the right.
+// apart at one height, and the soil-cut plaster under that piece must come out mirrored whichever way
+// single precision rounds that gap on either side. Of two of its points taken as one, the outer one
+// stays on both sides: its end, which line 1 and line 0 (the junction) take over and the erosion
+// protection ends on, lies at the same offset on the left and on the right.
 TEST(WholeRoad, CoveringsOnGroundInLayersAreMirrored) {
   ExpectSoundSections({
       {"both removals ending together under a plaster", 35.0,
@@ -634,9 +633,9 @@ TEST(WholeRoad, CoveringsOnGroundInLayersAreMirrored) {
 //   the soil removed beside the cut rises 0.9 and 1.5 straight up from the slope top: the protection's
 //   top, under the foot of that short piece and moved outward, lay behind the wall, and the protection
 //   climbed from the rock there up behind the wall to line 0, a slot 12 cm wide; that side gets none;
-// - a plaster under a last piece of line 0 beyond which the ground falls away steeply: its end was
-//   drawn on from a point already in the air, over the dip, and line 1 along it rose above line 0; it
-//   ends where it leaves the ground.
+// - a plaster under a last piece of line 0 beyond which the ground falls away steeply: it ends where it
+//   leaves the ground, not drawn on from a point already in the air over the dip, which would take
+//   line 1 along it above line 0.
 TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
   ExpectSoundSections({
       {"a 1.5 wall of removed soil at a rock cut's slope top", 65.0,
@@ -650,10 +649,10 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
         .rockWave = 0.3, .relief = 1.5, .rockSlopeTop = true}},
   }, 1);
   // A rock cut over rock near the surface whose slope top lies 1 cm beyond a rock point barely under it,
-  // the rock rising again inside: both the protection's heights lie under that short face, its top was
-  // laid under the slope top and its bottom 3 m lower, and the face drawn on from there climbed straight
-  // back to line 0, a slot 0.4 deep and 10 cm wide (and line 1, laid along the protection, with it). It
-  // is laid LOWSOILCUT's thickness under the short face instead.
+  // the rock rising again inside: both the protection's heights lie under that short face. It is laid
+  // LOWSOILCUT's thickness under the short face: with its top laid under the slope top and its bottom
+  // 3 m lower, the face drawn on from there would climb straight back to line 0, a slot 0.4 deep and
+  // 10 cm wide (and line 1, laid along the protection, with it).
   ExpectSoundSections({
       {"both protection heights under a short face at a rock slope top", 5.0,
        {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.1,
@@ -667,12 +666,12 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
   }, kSfErosionLine);
   // A cut through rock whose protection, drawn on outward under the rock face, ends inside the rock:
   // clipped at the plaster beyond the slope top where the rock rises between two bumps of the ground,
-  // or drawn out flat under a low face to the section's edge. Its points in rock gave way to the rock
-  // and its end stayed 0.07 to 0.43 inside it; the covering now follows the rock surface out to its end.
-  // And a protection whose piece from the ditch's bottom up the cut face enters the rock over a valley
-  // of it just beyond the ditch: the rock surface was brought in from the ditch's bottom, down onto
-  // the valley's bottom and back up its flank, a notch 0.63 deep and 0.30 wide (and line 1 along it);
-  // the rock surface comes in from where that piece enters the rock. But where the piece starts on the
+  // or drawn out flat under a low face to the section's edge. Its points in rock give way to the rock
+  // and the covering follows the rock surface out to its end, rather than leaving its end 0.07 to 0.43
+  // inside it. And a protection whose piece from the ditch's bottom up the cut face enters the rock
+  // over a valley of it just beyond the ditch: the rock surface comes in from where that piece enters
+  // the rock; brought in from the ditch's bottom, it would run down onto the valley's bottom and back
+  // up its flank, a notch 0.63 deep and 0.30 wide (and line 1 along it). But where the piece starts on the
   // rock surface itself (a rock cut whose face leaves the nearly flat rock at the ditch's outer edge),
   // whether its start reads as in the rock or just out of it is a matter of rounding: read as out of
   // it, the crossing 3.5 mm beyond a vertex of the rock went into the protection on one side only.
@@ -717,19 +716,18 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
   // A cut whose line 0 ends at the slope top's removed soil, a vertical step up 0.3 to 1.0 high: the
   // plaster's last step lies behind it, the thickness beyond line 0's end, its top at that end's height.
   // - Over rock that stands higher there (the cut face wholly in rock, the rock 0.05 under the soil):
-  //   that top lay inside the rock, and the rock following, taking out every point of the plaster in
-  //   the rock, left one straight piece from the slope top to it, 0.2 to 0.9 over line 0's step (and
-  //   line 1 along it); the plaster ends on the rock surface above that top and follows the rock to it.
+  //   that top lies inside the rock; the plaster ends on the rock surface above that top and follows the
+  //   rock to it. Taking out every point of the plaster in the rock alone would leave one straight piece
+  //   from the slope top to it, 0.2 to 0.9 over line 0's step (and line 1 along it).
   // - Where the ground falls away beyond line 0's end: that top stood in the air, 0.09 over the ground
   //   line 0 goes on along; it comes down the step to the ground. Where it falls away so steeply that
   //   the step's foot stands in the air too (0.49 over the ground, its top 0.79), the step goes and the
   //   plaster ends where it leaves the ground on its way to the foot.
   // - Where the plaster under the cut face's end lies above the rock and its next piece, out to the
   //   step, enters the rock over a valley of it (the rock 0.05 under a soil line with a valley just
-  //   beyond line 0's end): the rock surface was brought in from the point above the rock, which
-  //   dropped straight onto the valley's bottom and climbed the rock's flank back to the step, a notch
-  //   0.23 deep and 0.11 wide (and line 1 along it); the rock surface comes in from where that piece
-  //   enters the rock.
+  //   beyond line 0's end): the rock surface comes in from where that piece enters the rock. Brought in
+  //   from the point above the rock, it would drop straight onto the valley's bottom and climb the
+  //   rock's flank back to the step, a notch 0.23 deep and 0.11 wide (and line 1 along it).
   const GenRoadOptions kSteppedEndOverRockMode1Cut = {
       .symmetric = true, .groundLift = 5.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8,
       .korvaGradings = false, .slopeTops = true, .topsoil = 3, .unsuitable = 1, .superstructure = 1,
@@ -758,16 +756,17 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
 
 // Sections of mirror-symmetric roads on a finely drawn ground where line 0 ends just beyond the slope
 // top and the ground falls away steeply from there; the coverings and line 1 reach farther out, and
-// line 0 is carried on along the ground to line 1's end. The plaster under line 0's last piece lay
-// outward of line 0's end and once stood in the air over that fall:
+// line 0 is carried on along the ground to line 1's end. The plaster under line 0's last piece lies
+// outward of line 0's end, where it may stand in the air over that fall:
 // - line 0 ending in the wall of the topsoil removed beyond the slope top: the plaster laid beside that
-//   wall stood up to 0.79 above the ground; it ends where it leaves the ground on its way to the wall;
+//   wall would stand up to 0.79 above the ground; it ends where it leaves the ground on its way to the
+//   wall;
 // - line 0 ending 0.001 beyond its last point on the ground, at that point's height: the plaster laid
-//   under that millimetre was kept where it was laid, up to 0.04 above the ground; it is drawn on from
-//   the piece before it to the ground as at any other end;
-// - where that millimetre's end stands millimetres off the steep ground, line 0 went on to line 1's
-//   end in a chord under the ground instead of along it, and the plaster ending on the ground lay above
-//   the chord.
+//   under that millimetre, kept where it was laid, would stand up to 0.04 above the ground; it is drawn
+//   on from the piece before it to the ground as at any other end;
+// - where that millimetre's end stands millimetres off the steep ground, line 0 goes on to line 1's
+//   end along the ground, not in a chord under it, under which the plaster ending on the ground would
+//   lie above line 0.
 TEST(WholeRoad, APlasterBeyondLine0sEndStaysInTheGround) {
   ExpectSoundSections({
       {"line 0 ending in a removal's wall beyond the slope top", 525.0,
@@ -795,9 +794,9 @@ TEST(WholeRoad, APlasterBeyondLine0sEndStaysInTheGround) {
 // shallow rock, where line 0 climbs from the slope top 1.2 straight up the wall of the soil removed and
 // ends a tenth out and up from the wall's top, on the ground, which falls away right after it; line 0
 // is carried on along the ground later. The plaster's pair under the wall lies the thickness beyond
-// it, its top at the wall's top, 0.18 over the ground; the pair under line 0's last piece, which starts
-// inward of that top, was drawn back to the ground where it leaves it, inward of the wall's pair, so
-// the plaster ran up into the air and folded back down and inward. The two pairs turn at their
+// it, its top at the wall's top, 0.18 over the ground; the pair under line 0's last piece starts
+// inward of that top. Drawn back to the ground where it leaves it, inward of the wall's pair, it would
+// take the plaster up into the air and fold it back down and inward. The two pairs turn at their
 // crossing, which lies in the air: the plaster ends where the wall's pair leaves the ground.
 TEST(WholeRoad, APlasterBesideAWallAtLine0sEndStaysInTheGround) {
   ExpectSoundSections({
@@ -831,11 +830,11 @@ TEST(WholeRoad, APlasterBesideAWallAtLine0sEndEndsAlikeOnBothSides) {
 // the slope top 1.2 straight up the wall of the soil removed, ends in one short piece out and up from
 // the wall's top and is carried on later along the ground, which falls away beyond. The plaster's pair
 // under the wall stands 0.2 beyond it, its top at the wall's top, over the ground and over line 0; the
-// pair under the last piece starts inward of it. Where that pair ended 0.3 mm short of the wall's pair,
-// or crossed it under the ground but had its end drawn on up the wall's direction out of the ground
-// inward of it, the two did not cross any more, and the plaster ran up the wall's pair 0.18 or 0.009
-// over line 0 and folded back inward and down. It ends where the two meet, or where the wall's pair
-// leaves the ground.
+// pair under the last piece starts inward of it. That pair may end 0.3 mm short of the wall's pair, or
+// cross it under the ground with its end drawn on up the wall's direction out of the ground inward of
+// it: the plaster ends where the two meet, or where the wall's pair leaves the ground. Taken as two
+// pairs that do not cross, they would run the plaster up the wall's pair 0.18 or 0.009 over line 0 and
+// fold it back inward and down.
 TEST(WholeRoad, APlasterBesideAWallAtLine0sEndStaysUnderIt) {
   ExpectSoundSections({
       {"the last pair ending a hair short of the wall's pair", 295.0,
@@ -871,9 +870,9 @@ TEST(WholeRoad, APlasterUnderAShortPieceOutOfAVStaysUnderTheSurface) {
 // face to a piece of 2 cm that turns back at its start and climbs to the slope top. The plaster and
 // the erosion protection both lie under that piece, square to it and equally thick: the protection's
 // face from B' to T' lies along the plaster, B' on one of its points. Drawn on and clipped at the
-// plaster, the face was cut at B' itself and T' removed, and the protection was then joined to line 0
-// from the removed point: on the left it came down along the plaster, on the right straight from line
-// 0 to B'. The join takes the face's direction from B' to T' as laid, on both sides alike.
+// plaster, the face is cut at B' itself and T' removed. The join to line 0 takes the face's direction
+// from B' to T' as laid, on both sides alike: taken from the removed point, it would come down along
+// the plaster on the left and straight from line 0 to B' on the right.
 TEST(WholeRoad, AnErosionFaceCutAtItsFootByThePlasterJoinsLine0AsLaid) {
   const GenRoadOptions road = {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.5, .slopeTops = true,
                                .rockCut = true, .topsoil = 1, .unsuitable = 1, .soilDepth = 0.65, .relief = 1.0};
@@ -886,7 +885,7 @@ TEST(WholeRoad, AnErosionFaceCutAtItsFootByThePlasterJoinsLine0AsLaid) {
 // end of the piece beyond the slope top and is carried on in one straight piece to line 1's end, which
 // lies off the ground (on the rock under the removed soil), under a ground body that stands higher
 // there. The plaster under the piece beyond the slope top, drawn on beyond line 0's end to the ground
-// body, ended 0.08 above that piece; line 0, the top of what was built, goes over the plaster's end.
+// body, ends 0.08 above that piece; line 0, the top of what is built, goes over the plaster's end.
 TEST(WholeRoad, Line0CarriedOnToLine1sEndGoesOverThePlaster) {
   ExpectSoundSections({
       {"a rock cut over rock under soil in layers", 355.0,
@@ -939,10 +938,10 @@ TEST(WholeRoad, AFillSlopeUnderTheGroundGivesWayToTheDitchOnBothSides) {
 // Sections of a mirror-symmetric road drawn at random, theoretical kind 3 with curbs and surface edges,
 // the topsoil removed to the ground and the unsuitable soil in a step: a small fill's slope runs from
 // the curb's top to the ground, and line 0 steps down the removal's wall there to its bottom. The
-// surface edge from the curb's foot, drawn to where it meets the lowest layer's piece inward of the
-// layer's step under the curb, ran out of the fill through that wall and on down into the ground left
-// in place; line 1 followed it, 0.41 above the wall's foot, and line 0 was carried to its end, 0.8
-// under the ground. The edge ends on the wall, and line 1 and line 0 with it, on both sides.
+// surface edge from the curb's foot ends on the wall, and line 1 and line 0 with it, on both sides.
+// Drawn on to where it meets the lowest layer's piece inward of the layer's step under the curb, it
+// would run out of the fill through that wall and on down into the ground left in place, line 1
+// following it 0.41 above the wall's foot and line 0 carried to its end 0.8 under the ground.
 TEST(WholeRoad, TheSurfaceEdgeEndsWhereItLeavesTheFillThroughARemovalsWall) {
   const GenRoadOptions o{.symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 0.4, .bump = 0.1,
                          .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 3, .unsuitable = 2,
@@ -1003,8 +1002,8 @@ TEST(WholeRoad, NoComputedPointFarFromTheRoad) {
 
 // In superstructure mode 1 the layers are laid from line 0 as the pavement stage sees it and closed by
 // stone slopes from the shoulder; the minimum ditch depth and the blast line then deepen the ditch, and
-// line 0 beyond the shoulder falls more steeply than the stone slope: a layer's end on that slope stood
-// up to 0.23 above line 0, on the left and on the right alike. Each layer now ends on line 0.
+// line 0 beyond the shoulder falls more steeply than the stone slope. Each layer ends on line 0, on the
+// left and on the right alike, not on that slope up to 0.23 above line 0.
 TEST(WholeRoad, Mode1LayersEndOnLine0WhereTheDitchIsDeepened) {
   const std::vector<DrawnSection> sections = {
       {"stone slope 1, minimum ditch 1, fine relief", 1235.0,
@@ -1017,9 +1016,9 @@ TEST(WholeRoad, Mode1LayersEndOnLine0WhereTheDitchIsDeepened) {
 
 // Sections of mirror-symmetric roads drawn at random where the lowest layer (line 70), closed at its end
 // straight up line 0's wall to line 0 (a removal's wall at the pavement's edge or beyond its ditch, or a
-// curb), rose above the base (line 60), which passed the wall lower down and ran on beyond it at its
-// cross fall: the base now ends at the wall and closes up it to the same point of line 0, on the left
-// and on the right alike.
+// curb), would rise above the base (line 60), which passes the wall lower down and runs on beyond it
+// at its cross fall: the base ends at the wall and closes up it to the same point of line 0, on the
+// left and on the right alike.
 TEST(WholeRoad, TheLowestLayerClosedUpAWallStaysUnderTheBase) {
   ExpectSoundSections({
       {"a removal's wall at the pavement's edge beside a curb", 345.0,
