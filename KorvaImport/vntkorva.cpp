@@ -2,8 +2,10 @@
 
 #include <malloc.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -19,6 +21,11 @@
 #include "roadfile/sffile.h"
 
 namespace {
+
+bool IsFolder(const char* path) {
+  std::error_code error;
+  return path && std::filesystem::is_directory(path, error);
+}
 
 // Loading and saving the road file. A road file that cannot be written is named with the system's
 // reason; the file keeps its previous content (the save replaces it only when the new one is whole).
@@ -84,9 +91,14 @@ int ConvertDatabase(const char* genPath, const char* roadFile, unsigned flags, c
     const bool exists = roadFile && boFileExists(roadFile);
     if (!LoadRoadFile(db.get(), roadFile) && exists) {
       // A file that is there but cannot be read is never replaced by a new one.
-      ShowWarning(fmt::format("The road file \"{}\" cannot be read (not a road file, cut off or of a newer "
-                              "version). It is left unchanged and nothing was imported.",
-                              roadFile));
+      if (IsFolder(roadFile))
+        ShowWarning(fmt::format("The road file \"{}\" is a folder, not a road file: give the path of a file. The "
+                                "folder is left untouched and nothing was imported.",
+                                roadFile));
+      else
+        ShowWarning(fmt::format("The road file \"{}\" cannot be read (not a road file, cut off or of a newer "
+                                "version). It is left unchanged and nothing was imported.",
+                                roadFile));
       return -1;
     }
     result = iKorvaImportDatabaseGuarded(genPath, db.get(), flags, logPath, useStatusText, runConverter);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
@@ -52,6 +54,9 @@ void KeepPermissions(const std::string& target, const std::string& temp) {
   if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::chmod(temp.c_str(), st.st_mode & 0777);
 }
 
+// The most symbolic links one path is followed through, as many as the system follows.
+constexpr int kMaxLinks = 40;
+
 }  // namespace
 
 // =============================================================================================
@@ -89,6 +94,30 @@ int boSfFileWriteDb(SfDb* db, const char* path) {
   return ok ? 1 : 0;
 }
 
+// A save writes through links, so that they stay links and the file behind them takes the new
+// content; a link that names a missing file gives that file, which the save creates, as writing
+// through the link would. A relative link is read from the folder that holds it.
+std::string SfFileBehindLinks(const std::string& path) {
+  std::string file = path;
+  for (int links = 0;; ++links) {
+    struct stat st;
+    // A path that cannot be looked at is saved as it is; the save then names the system's reason.
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return file;
+    if (links == kMaxLinks) {
+      plat::SetLastErrorFromErrno(ELOOP);
+      return {};
+    }
+    std::error_code error;
+    const std::string next = std::filesystem::read_symlink(file, error).string();
+    if (error || next.empty()) {
+      plat::SetLastErrorFromErrno(error ? error.value() : ENOENT);
+      return {};
+    }
+    const auto slash = file.find_last_of('/');
+    file = next[0] == '/' || slash == std::string::npos ? next : file.substr(0, slash + 1) + next;
+  }
+}
+
 int boSfFileSave(SfDb* db, const char* path) {
   plat::SetLastError(plat::kErrorSuccess);
   if (!db) return 0;
@@ -106,14 +135,17 @@ int boSfFileSave(SfDb* db, const char* path) {
     return 0;
   }
   if (SfDbGetGuid(db).empty() && boCanCreateGuid()) vSfDbSetGuid(db, NewGuidString());
+  // The database keeps the path as given; a link on it is written through.
+  const std::string file = SfFileBehindLinks(target);
+  if (file.empty()) return 0;
 
-  // Always beside the target, so that the final rename stays on one file system.
-  const std::string temp = MakeTempFileName(target, false);
+  // Always beside the file written, so that the final rename stays on one file system.
+  const std::string temp = MakeTempFileName(file, false);
   if (temp.empty()) return 0;
   bool ok = boSfFileWriteDb(db, temp.c_str()) != 0;
   if (ok) {
-    KeepPermissions(target, temp);
-    ok = boFileReplace(target.c_str(), temp.c_str());
+    KeepPermissions(file, temp);
+    ok = boFileReplace(file.c_str(), temp.c_str());
   }
   if (!ok) {
     const int reason = plat::GetLastError();
@@ -124,7 +156,7 @@ int boSfFileSave(SfDb* db, const char* path) {
   vSfDbSetChanged(db, 0);
   vSfDesignSetModified(pSfDbGetDesign(db), 0);
   FileTime t = 0;
-  if (GetFileWriteTime(target, &t)) vSfDbSetFileTime(db, t);
+  if (GetFileWriteTime(file, &t)) vSfDbSetFileTime(db, t);
   return 1;
 }
 

@@ -7,12 +7,17 @@
 //
 // Saving never damages the target: the document is written to a new temporary file in the target's
 // folder, flushed, given the target's permission bits and renamed over the target in one step. Any
-// failure gives 0, keeps the target's old content and leaves no temporary file behind.
+// failure gives 0, keeps the target's old content and leaves no temporary file behind. A target that
+// is a symbolic link is written through: the file at the end of its chain of links is the one
+// replaced (in its own folder), so the link stays a link; a link naming a missing file creates that
+// file.
 //
 // A file is refused when it is no exchange document, lacks its end line, is of another type than
 // "sfi" (any letter case) or has a DATAVERSION of 14 or more (the last with a warning box); a refused
 // file leaves the database untouched.
 #pragma once
+
+#include <string>
 
 #include "roaddb/sfdb.h"
 #include "roadfile/asciidoc.h"
@@ -30,6 +35,11 @@ int boSfFileSaveKeepState(SfDb* db, const char* path);
 // Writes the whole document at path (created or emptied); 1 when it could be created and no write
 // failed, the closing ones included.
 int boSfFileWriteDb(SfDb* db, const char* path);
+
+// The file a save of path writes: path itself, or for a symbolic link the file its chain of links
+// ends at (which may be missing). Empty, with the reason as the thread's last error, when a link
+// cannot be read or the chain holds more links than the system follows.
+std::string SfFileBehindLinks(const std::string& path);
 
 // Opens and validates a road file; the open document or null.
 AfDoc* SfFileOpen(SfDb* db, const char* path);

@@ -2,10 +2,13 @@
 //
 // It loads libvntkorva.so as a host application does (dlopen, then the exported entry by name), runs
 // the import, prints the import log (Windows-1252 with CR LF in the file, shown in the terminal's
-// encoding) and a one-line summary, and exits with 0 when the road file was written, 1 when the import
-// failed and 2 for a usage error or a library that cannot be loaded. Failures, and the message boxes
-// of the library, go to standard error; the log and the summary of a written road file to standard
-// output. Flags that name no import part are refused before the road file is touched. A failed
+// encoding) and a summary of two lines (the road file written with its size, the log's path), and
+// exits with 0 when the road file was written, 1 when the import failed or a file was refused and 2
+// for a usage error or a library that cannot be loaded. Failures, and the message boxes of the library, go to standard
+// error; the log and the summary of a written road file to standard output. Flags that name no
+// import part are refused before the road file is touched, and so is a factory-settings file in
+// which none of the sections of the factory settings is found (the library would take it with a
+// warning and write a road file whose codes have no names). A failed
 // import is explained as far as the log of the run tells (the converter's error, the design model
 // that could not be read with the reader's reason) and by what keeps the road file's folder from
 // taking the file.
@@ -16,12 +19,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -33,7 +38,9 @@
 #include "KvDesignModel.h"
 #include "platform/codepage.h"
 #include "platform/winerror.h"
+#include "roaddb/factorysettings.h"
 #include "roadfile/sffile.h"
+#include "vntlib.h"
 
 #ifndef VNT_DEFAULT_FACTORY_SETTINGS
 #define VNT_DEFAULT_FACTORY_SETTINGS "factory-settings.ini"
@@ -71,7 +78,9 @@ void PrintHelp(FILE* out) {
                "                           import replaces the road file's alignments by those of the\n"
                "                           project. N is decimal, or hexadecimal after 0x; a value\n"
                "                           without 1, 2, 4 or 8 is refused, other bits are ignored.\n"
-               "  --factory-settings INI   the factory-settings file (default: %s)\n"
+               "  --factory-settings INI   the factory-settings file (default: %s);\n"
+               "                           one in which none of its sections is found (an empty\n"
+               "                           file, another kind of file) is refused before the import\n"
                "  --convert                run the KORVA converter on PROJECT.gen first; without it the\n"
                "                           design model already beside the project is read\n"
                "  --status-text            when the design model cannot be opened, log the reason in words\n"
@@ -85,8 +94,9 @@ void PrintHelp(FILE* out) {
                "  --help                   this text\n"
                "  --                       the arguments after it are files, even when they start with '-'\n"
                "\n"
-               "Exit status: 0 the road file was written, 1 the import failed or the road file was not\n"
-               "written (the reason is on standard error), 2 wrong arguments or no library.\n",
+               "Exit status: 0 the road file was written, 1 the import failed, a file was refused or the\n"
+               "road file was not written (the reason is on standard error), 2 wrong arguments or no\n"
+               "library.\n",
                VNT_DEFAULT_FACTORY_SETTINGS);
 }
 
@@ -172,6 +182,11 @@ std::string ForTerminal(const std::string& utf8) {
 bool IsFile(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Prints the log of this run; false when it cannot be read.
@@ -290,7 +305,10 @@ void WarnAboutFlags(const Options& o) {
 
 // The problem of the road file's folder that keeps the road file from being written; "" when none
 // is seen.
-std::string RoadFolderProblem(const std::string& road) {
+std::string RoadFolderProblem(const std::string& roadPath) {
+  // A road file reached through links is written in the folder of the file they lead to.
+  const std::string behind = SfFileBehindLinks(roadPath);
+  const std::string& road = behind.empty() ? roadPath : behind;
   const auto slash = road.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : road.substr(0, slash);
   struct stat st;
@@ -332,6 +350,28 @@ std::string FileProblem(const std::string& path) {
   return "";
 }
 
+// Why the factory-settings file is refused before the import: it can be read but holds none of the
+// sections of the factory settings (an empty file, another kind of file), so every code of the road
+// file would be left without its name. "" when a section is found, and also when the file cannot be
+// read, which the import reports itself with the system's reason.
+std::string SettingsProblem(const std::string& path) {
+  if (!IsFile(path)) return "";
+  VntInif* ini = pVntInifOpenPrivate(path.c_str(), kVntInifRead);
+  if (!ini) return "";
+  bool found = false;
+  for (int i = 0; i < kSfSettingsSectionCount && !found; ++i)
+    found = boVntInifSetSection(ini, sSfSettingsSectionName(i));
+  vVntInifClose(ini);
+  if (found) return "";
+  std::error_code error;
+  const bool empty = std::filesystem::file_size(path, error) == 0 && !error;
+  return "the factory-settings file " + path + " holds none of the " + std::to_string(kSfSettingsSectionCount) +
+         " sections of the factory settings ([" + sSfSettingsSectionName(0) + "] to [" +
+         sSfSettingsSectionName(kSfSettingsSectionCount - 1) + "]): " +
+         (empty ? "it is empty" : "it is no factory-settings file") +
+         ", and the codes of the road file would have no names";
+}
+
 // Whether a log line is the one the import writes when the design model cannot be opened.
 bool IsModelOpenFailure(const std::string& line, bool statusText) {
   if (line.rfind("Feil ved \xE5pning av KORVA database ", 0) == 0) return true;
@@ -339,6 +379,19 @@ bool IsModelOpenFailure(const std::string& line, bool statusText) {
   for (int code = -2; code >= -9; --code)
     if (*sKorvaFileStatusText(code) && line == sKorvaFileStatusText(code)) return true;
   return false;
+}
+
+// The projects in a folder, as ", such as A or B" for a message; "" when it holds none.
+std::string ProjectsIn(const std::string& folder) {
+  std::vector<std::string> found;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    if (strcasecmp(it->path().extension().c_str(), ".gen") == 0) found.push_back(it->path().string());
+  if (found.empty()) return "";
+  std::sort(found.begin(), found.end());
+  std::string text = ", such as " + found[0];
+  if (found.size() > 1) text += " or " + found[1];
+  return text;
 }
 
 // Says on standard error why the import stopped, as far as the log of this run tells: the
@@ -366,7 +419,10 @@ void ExplainImportFailure(const Options& o, const std::string& logPath) {
     }
     std::fprintf(stderr, "korva-import: the design model %s cannot be read: %s\n", model.c_str(),
                  ForTerminal(reason).c_str());
-    if (error == -2 && model != o.gen && !genIsFile)
+    if (error == -2 && model != o.gen && IsFolder(o.gen))
+      std::fprintf(stderr, "korva-import: the project %s is a folder, not a project: give the project's .gen file%s\n",
+                   o.gen.c_str(), ProjectsIn(o.gen).c_str());
+    else if (error == -2 && model != o.gen && !genIsFile)
       std::fprintf(stderr, "korva-import: there is no project %s either: is its name misspelt?\n", o.gen.c_str());
     else if (error == -2 && genIsFile && !o.convert)
       std::fprintf(stderr, "korva-import: the converter makes the design model from the project: add --convert\n");
@@ -412,6 +468,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (const std::string problem = SettingsProblem(o.settings); !problem.empty()) {
+    std::fprintf(stderr, "korva-import: %s\n", problem.c_str());
+    std::fprintf(stderr, "korva-import: nothing was imported: the road file %s is left as it is\n", o.road.c_str());
+    return 1;
+  }
   WarnAboutFlags(o);
   // The entry shows its message boxes on standard error: keep them after what was printed before.
   std::fflush(stdout);

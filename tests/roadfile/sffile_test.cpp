@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -219,6 +220,80 @@ TEST_F(SfFileTest, FailedSaveKeepsTheTargetAndLeavesNoTemporaryFile) {
   gProbeFails = false;
   // A folder that does not exist gives no temporary file at all.
   EXPECT_EQ(boSfFileSave(db_, Path("none/road.sfi").c_str()), 0);
+}
+
+// A save through a symbolic link writes the file the link leads to, in that file's folder, and the
+// link stays a link; the database keeps the link's path. A link naming a missing file creates it.
+TEST_F(SfFileTest, SaveWritesThroughLinks) {
+  const fs::path data = dir_.path() / "data";
+  const fs::path work = dir_.path() / "work";
+  fs::create_directories(data);
+  fs::create_directories(work);
+  vSfFileSetSections({{&kProbe, 1}});
+  gProbeFails = false;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link (under the test folder) -> what it names
+    std::string file;                                         // the file the save writes (under the test folder)
+    bool existed;                                             // that file holds a road before the save
+  };
+  const std::string absolute = (data / "abs.sfi").string();
+  const Case cases[] = {
+      {"beside its file", {{"data/link.sfi", "road.sfi"}}, "data/road.sfi", true},
+      {"in another folder", {{"work/link.sfi", "../data/road.sfi"}}, "data/road.sfi", true},
+      {"absolute", {{"work/abs-link.sfi", absolute}}, "data/abs.sfi", true},
+      {"a chain", {{"work/first.sfi", "second.sfi"}, {"work/second.sfi", "../data/road.sfi"}}, "data/road.sfi", true},
+      {"dangling", {{"work/new-link.sfi", "../data/new.sfi"}}, "data/new.sfi", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = dir_.path() / c.file;
+    if (c.existed) {
+      ASSERT_TRUE(WriteFile(file.string(), "old"));
+      ::chmod(file.c_str(), 0640);
+    }
+    for (const auto& [link, to] : c.links) {
+      fs::remove(dir_.path() / link);
+      fs::create_symlink(to, dir_.path() / link);
+    }
+    const std::string link = (dir_.path() / c.links.front().first).string();
+    gProbeDir = file.parent_path();
+    gProbeSeen.clear();
+    ASSERT_EQ(boSfFileSave(db_, link.c_str()), 1);
+    EXPECT_EQ(gProbeSeen.size(), 1u) << "the temporary file lies beside the file written";
+    for (const auto& [name, to] : c.links) {
+      EXPECT_TRUE(fs::is_symlink(dir_.path() / name)) << name;
+      EXPECT_EQ(fs::read_symlink(dir_.path() / name).string(), to) << name;
+    }
+    EXPECT_NE(ReadFile(file.string()).find("[+O_PROBE]\r\nX 1\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(link).find("[+O_PROBE]\r\nX 1\r\n"), std::string::npos);
+    if (c.existed) {
+      EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0640));
+    }
+    EXPECT_STREQ(sSfDbGetPath(db_), link.c_str());
+    EXPECT_TRUE(TempFiles(data).empty());
+    EXPECT_TRUE(TempFiles(work).empty());
+    fs::remove(file);
+  }
+}
+
+// A link that cannot be written through fails the save and is left as it was: a loop of links, and
+// a link naming a file in a missing folder.
+TEST_F(SfFileTest, SaveThroughABrokenLinkFails) {
+  const fs::path dir = dir_.path();
+  fs::create_symlink("loop-b.sfi", dir / "loop-a.sfi");
+  fs::create_symlink("loop-a.sfi", dir / "loop-b.sfi");
+  fs::create_symlink("none/road.sfi", dir / "lost.sfi");
+  for (const char* name : {"loop-a.sfi", "lost.sfi"}) {
+    SCOPED_TRACE(name);
+    const fs::path link = dir / name;
+    const fs::path to = fs::read_symlink(link);
+    EXPECT_EQ(boSfFileSave(db_, link.c_str()), 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), to);
+    EXPECT_TRUE(TempFiles(dir).empty());
+  }
+  EXPECT_FALSE(fs::exists(dir / "none"));
 }
 
 TEST_F(SfFileTest, SaveKeepStateRestoresPathAndMarks) {

@@ -157,12 +157,46 @@ TEST_F(KorvaImportCli, RoadFileNotWritten) {
   EXPECT_TRUE(Has(o.err, "no import log was written")) << o.err;
 }
 
-// Factory settings with no entries are taken with a warning that names the file.
-TEST_F(KorvaImportCli, EmptyFactorySettings) {
-  ASSERT_TRUE(WriteFile((dir_ / "empty.ini").string(), ""));
-  const Outcome o = Run(gen_ + " " + Q(dir_ / "r.sfi") + " --factory-settings " + Q(dir_ / "empty.ini"));
+// A factory-settings file in which none of the sections of the factory settings is found (an empty
+// file, another kind of file) is refused before the import: the road file and the log keep their
+// bytes. A file holding some of the sections is taken, with a warning that names the others.
+TEST_F(KorvaImportCli, FactorySettingsWithoutTheirSections) {
+  const fs::path road = dir_ / "e6-hov.sfi";
+  const fs::path log = dir_ / "e6-hov.log";
+  ASSERT_EQ(Run(gen_ + " " + Q(road) + " --quiet").status, 0);
+  const std::string good = ReadFile(road.string());
+  const std::string goodLog = ReadFile(log.string());
+  const fs::path ini = dir_ / "settings.ini";
+  const char binary[] = "\x7F" "ELF\x02\x01\x01\0\0\0\n\x01\x02[\xFF]\n";
+  const struct {
+    std::string text;
+    const char* why;  // the message's reason
+  } refused[] = {
+      {"", "it is empty"},
+      {std::string(binary, sizeof binary - 1), "it is no factory-settings file"},
+      {"[Colours]\nRoad=red\n", "it is no factory-settings file"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.why);
+    ASSERT_TRUE(WriteFile(ini.string(), c.text));
+    const Outcome o = Run(gen_ + " " + Q(road) + " --factory-settings " + Q(ini));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(Has(o.err, "korva-import: the factory-settings file " + ini.string() +
+                               " holds none of the 24 sections of the factory settings ([RoadParam] to "
+                               "[TvkLayerPrefix]): " + c.why +
+                               ", and the codes of the road file would have no names\n"))
+        << o.err;
+    EXPECT_TRUE(Has(o.err, "nothing was imported: the road file " + road.string() + " is left as it is\n")) << o.err;
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(ReadFile(road.string()), good);
+    EXPECT_EQ(ReadFile(log.string()), goodLog) << "the import did not run";
+  }
+
+  // One section, in another letter case, is enough.
+  ASSERT_TRUE(WriteFile(ini.string(), "[roadtype]\n1=Veg\n"));
+  const Outcome o = Run(gen_ + " " + Q(road) + " --quiet --factory-settings " + Q(ini));
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_TRUE(Has(o.err, "empty.ini\" have no entries in 24 of their 24 sections")) << o.err;
+  EXPECT_TRUE(Has(o.err, "settings.ini\" have no entries in 23 of their 24 sections")) << o.err;
   EXPECT_TRUE(Has(o.err, "MassCalcStandard")) << o.err;
 }
 
@@ -316,13 +350,18 @@ TEST_F(KorvaImportCli, LibraryNotFound) {
   EXPECT_FALSE(fs::exists(dir_ / "r.sfi"));
 }
 
-// A road file whose folder cannot take it: the folder and why.
+// A road file whose folder cannot take it (for a link, the folder of the file it names): the folder
+// and why.
 TEST_F(KorvaImportCli, RoadFileFolderCannotTakeIt) {
   std::vector<std::pair<fs::path, std::string>> cases = {
       {dir_ / "e6-hov.gen" / "r.sfi", "the road file's folder " + (dir_ / "e6-hov.gen").string() + " is not a folder"},
       {dir_ / "none" / "r.sfi",
        "the road file's folder " + (dir_ / "none").string() + " cannot be reached: No such file or directory"},
   };
+  // A link naming a file in a missing folder: the folder is the one of the file it names.
+  fs::create_symlink("none/r.sfi", dir_ / "lost.sfi");
+  cases.push_back({dir_ / "lost.sfi", "the road file's folder " + (dir_ / "none").string() +
+                                          " cannot be reached: No such file or directory"});
   // A folder nobody may write in: a read-only one, or for the superuser (who writes anywhere else)
   // the kernel's settings folder, which takes no new files.
   const fs::path ro = dir_ / "ro";
@@ -340,9 +379,79 @@ TEST_F(KorvaImportCli, RoadFileFolderCannotTakeIt) {
     EXPECT_TRUE(Has(o.err, why)) << o.err;
     EXPECT_FALSE(fs::exists(road));
   }
+  EXPECT_EQ(fs::read_symlink(dir_ / "lost.sfi"), "none/r.sfi");
   fs::permissions(ro, fs::perms::owner_all);
   EXPECT_TRUE(fs::is_empty(ro));
-  if (cases.size() < 3) GTEST_SKIP() << "no folder without write access was found";
+  if (cases.size() < 4) GTEST_SKIP() << "no folder without write access was found";
+}
+
+// A road file reached through a symbolic link: the import writes the file the link leads to, in its
+// own folder, and the link stays a link; a link naming a missing file creates that file.
+TEST_F(KorvaImportCli, RoadFileBehindALink) {
+  const fs::path data = tmp_.path() / "data";
+  fs::create_directory(data);
+  const fs::path road = data / "e6-hov.sfi";
+  ASSERT_EQ(Run(gen_ + " " + Q(road) + " --quiet --flags 1").status, 0);
+  const std::string planOnly = ReadFile(road.string());
+  ASSERT_EQ(Run(gen_ + " " + Q(dir_ / "direct.sfi") + " --quiet").status, 0);
+  const std::string whole = ReadFile((dir_ / "direct.sfi").string());
+  ASSERT_NE(planOnly, whole);
+  const struct {
+    fs::path link;
+    std::string to;  // what the link names
+    fs::path file;   // the file written
+  } cases[] = {
+      {dir_ / "road.sfi", "../data/e6-hov.sfi", road},
+      {dir_ / "new.sfi", "../data/new.sfi", data / "new.sfi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    fs::create_symlink(c.to, c.link);
+    const Outcome o = Run(gen_ + " " + Q(c.link) + " --quiet");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(Has(o.out, "road file written")) << o.out;
+    EXPECT_TRUE(fs::is_symlink(c.link));
+    EXPECT_EQ(fs::read_symlink(c.link).string(), c.to);
+    EXPECT_EQ(ReadFile(c.file.string()), whole);
+  }
+}
+
+// A folder given as the road file or as the project: the message names it as a folder, the import
+// fails and nothing is written.
+TEST_F(KorvaImportCli, FolderForAFile) {
+  const fs::path out = dir_ / "out";
+  fs::create_directory(out);
+  ASSERT_TRUE(WriteFile((out / "keep").string(), "k"));
+  const fs::path road = tmp_.path() / "r.sfi";
+  const struct {
+    std::string args;
+    std::string err;     // a part of standard error
+    const char* wrong;   // what standard error does not say
+  } cases[] = {
+      {gen_ + " " + Q(out),
+       "The road file \"" + out.string() + "\" is a folder, not a road file: give the path of a file. The folder is "
+       "left untouched and nothing was imported.",
+       "cannot be read"},
+      {Q(dir_) + " " + Q(road),
+       "the project " + dir_.string() + " is a folder, not a project: give the project's .gen file, such as " +
+           (dir_ / "e6-hov.gen").string() + "\n",
+       "misspelt"},
+      {Q(out) + " " + Q(road),
+       "the project " + out.string() + " is a folder, not a project: give the project's .gen file\n", "misspelt"},
+      {Q(dir_) + " " + Q(road) + " --convert", "the project " + dir_.string() + " cannot be read: it is a folder",
+       "misspelt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome o = Run(c.args + " --quiet");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(Has(o.err, c.err)) << o.err;
+    EXPECT_TRUE(Has(o.err, "the road file was not written")) << o.err;
+    EXPECT_FALSE(Has(o.err, c.wrong)) << o.err;
+    EXPECT_FALSE(fs::exists(road));
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+    EXPECT_EQ(ReadFile((out / "keep").string()), "k");
+  }
 }
 
 }  // namespace
