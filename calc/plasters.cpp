@@ -620,6 +620,132 @@ class LaidSide {
   size_t k_ = 0;
 };
 
+// The vertical pieces of the rock surface (two or more points within kCoincidentTol in offset, as at a
+// step of the rock or of the ground): a covering walking outward on a side meets such a piece at one
+// end, its first point in line order on the right side and its last on the left, and leaves it at the
+// other. The rock there is read by the end it meets: neither the foot nor the top alone is the height
+// of the rock at the piece's offset for a covering coming from its side. Built in one walk over the
+// line; a piece is found by offset in a sorted list.
+class RockSteps {
+ public:
+  struct Piece {
+    double x;                       // offset of its point nearest the centre
+    std::vector<GeoPoint2d> pts;    // in line order
+    double lo, hi;                  // lowest and highest height
+    // The points in the order a covering walking outward on the side meets them.
+    GeoPoint2d Walked(int side, size_t k) const { return side == kSfSideLeft ? pts[pts.size() - 1 - k] : pts[k]; }
+  };
+
+  explicit RockSteps(const SfSectionLine* line) {
+    Piece run{};
+    auto close = [&]() {
+      if (run.pts.size() >= 2) pieces_.push_back(run);
+      run.pts.clear();
+    };
+    for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
+      if (!Defined(p)) {
+        close();
+        continue;
+      }
+      const GeoPoint2d at = SfSectPtXY(p);
+      if (!run.pts.empty() && std::fabs(at.x - run.pts.back().x) <= kCoincidentTol) {
+        if (std::fabs(at.x) < std::fabs(run.x)) run.x = at.x;
+        run.lo = std::min(run.lo, at.y);
+        run.hi = std::max(run.hi, at.y);
+      } else {
+        close();
+        run.x = at.x;
+        run.lo = run.hi = at.y;
+      }
+      run.pts.push_back(at);
+    }
+    close();
+  }
+
+  // The piece the point stands on: within kCoincidentTol of its offset and kSamePointTol of its
+  // heights; null where there is none.
+  const Piece* On(const GeoPoint2d& at) const {
+    auto it = std::lower_bound(pieces_.begin(), pieces_.end(), at.x - kCoincidentTol,
+                               [](const Piece& s, double v) { return s.x < v; });
+    for (; it != pieces_.end() && it->x <= at.x + kCoincidentTol; ++it)
+      if (at.y >= it->lo - kSamePointTol && at.y <= it->hi + kSamePointTol) return &*it;
+    return nullptr;
+  }
+
+  // How far along the piece, walked outward on the side, the point on it lies: k + t on its k-th
+  // stretch (t from 0 to 1); -1 where it lies on none.
+  static double Along(const Piece& v, int side, double y) {
+    for (size_t k = 0; k + 1 < v.pts.size(); ++k) {
+      const double a = v.Walked(side, k).y, b = v.Walked(side, k + 1).y;
+      if (y < std::min(a, b) - kSamePointTol || y > std::max(a, b) + kSamePointTol) continue;
+      const double t = std::fabs(b - a) < kSamePointTol ? 0.0 : std::clamp((y - a) / (b - a), 0.0, 1.0);
+      return static_cast<double>(k) + t;
+    }
+    return -1.0;
+  }
+
+ private:
+  std::vector<Piece> pieces_;  // by rising offset
+};
+
+// The rock surface spliced into the covering from `from` out to `to` where either stands on a vertical
+// piece of the rock: the covering goes along the piece from the end it meets walking outward (or from
+// `from`, standing on it) to the end it leaves by (or to `to`, standing on it), no farther. The splice
+// takes, at to's offset, the points that follow in the rock line, past `to` (down to the foot of a
+// step `to` stands on half way), without the end the covering meets (taken for `to` itself); and
+// none of a piece at from's offset (taken for `from`). The spliced points at either offset are
+// replaced by the piece's own between those bounds, and the stretch is coded again from startCode
+// (without the side's sign) outward, as the splice codes it, and so is `to` where the splice gave it
+// the code after the stretch's.
+void FollowSteps(SfSectionLine* line, const RockSteps& steps, SfSectionPoint* from, SfSectionPoint* to, int side,
+                 SfCode startCode) {
+  const RockSteps::Piece* vTo = steps.On(SfSectPtXY(to));
+  const RockSteps::Piece* vFrom = steps.On(SfSectPtXY(from));
+  if (!vTo && !vFrom) return;
+  auto sided = [side](SfCode c) { return side == kSfSideLeft ? -c : c; };
+  int spliced = 0;
+  for (SfSectionPoint* s = pSfSectPtStepOut(from, side); s && s != to; s = pSfSectPtStepOut(s, side)) ++spliced;
+  const bool toCoded = iSfSectPtGetCode(to) == sided(startCode + spliced);
+  // The spliced points at a piece's offset lie next to the point standing on it.
+  auto dropAt = [&](const RockSteps::Piece* v, SfSectionPoint* s, bool outward) {
+    while (s && s != from && s != to && Defined(s) && std::fabs(s->offset - v->x) <= kCoincidentTol) {
+      SfSectionPoint* n = outward ? pSfSectPtStepOut(s, side) : pSfSectPtStepIn(s, side);
+      vSfSectLineDeletePt(line, s);
+      s = n;
+    }
+  };
+  if (vTo) dropAt(vTo, pSfSectPtStepIn(to, side), false);
+  if (vFrom) dropAt(vFrom, pSfSectPtStepOut(from, side), true);
+  const GeoPoint2d pf = SfSectPtXY(from), pt = SfSectPtXY(to);
+  // The piece's points after `after` and before `before` along it (positions as RockSteps::Along),
+  // each put outward of the last one laid, the first outward of `at`.
+  auto lay = [&](const RockSteps::Piece& v, double after, double before, SfSectionPoint* at) {
+    for (size_t k = 0; k < v.pts.size(); ++k) {
+      const double pos = static_cast<double>(k);
+      const GeoPoint2d e = v.Walked(side, k);
+      if (pos <= after || pos >= before || dGeoDistance(&e, &pt) < kSamePointTol ||
+          dGeoDistance(&e, &pf) < kSamePointTol)
+        continue;
+      SfSectionPoint* next = pSfSectPtStepOut(at, side);
+      at = next ? InsertInward(line, next, side, e, 0) : nullptr;
+      if (!at) return;
+    }
+  };
+  const double big = static_cast<double>(std::numeric_limits<int>::max());
+  const double fromAlong = vFrom ? RockSteps::Along(*vFrom, side, from->height) : -1.0;
+  const double toAlong = vTo ? RockSteps::Along(*vTo, side, to->height) : big;
+  if (vFrom == vTo) {
+    lay(*vTo, fromAlong, toAlong, from);
+  } else {
+    if (vFrom) lay(*vFrom, fromAlong, big, from);
+    if (vTo) lay(*vTo, -1.0, toAlong, pSfSectPtStepIn(to, side));
+  }
+  SfCode code = startCode;
+  for (SfSectionPoint* s = pSfSectPtStepOut(from, side); s && s != to; s = pSfSectPtStepOut(s, side))
+    vSfSectPtSetCode(s, sided(code++));
+  if (toCoded) vSfSectPtSetCode(to, sided(code));
+}
+
 // The rock surface just spliced into the covering between from and to (both kept) gives way again
 // to the covering as laid wherever it dips below it by more than kSamePointTol: there the covering
 // was never in rock (the bottom of a valley of the rock under its piece), and following the rock only
@@ -932,6 +1058,8 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
     }
     return entry(q, p, at);
   };
+  // The vertical pieces of the rock surface, which the splice does not read as a covering meets them.
+  const RockSteps steps(rockLine.get());
   const SfXsLineProfile rockTop(rockLine.get(), kCoincidentTol);
   auto nextDefined = [](SfSectionPoint* p, int side) {
     while (p && !boSfSectPtIsDefined(p)) p = pSfSectPtStepOut(p, side);
@@ -986,6 +1114,7 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
           const SfCode rCode = iSfSectPtGetCode(r);
           const SfCode startCode = side == kSfSideLeft ? 1 - rCode : rCode + 1;
           iSfXsBuildSpliceOutward(line, rockLine.get(), r, p, side, startCode, 0);
+          FollowSteps(line, steps, r, p, side, startCode);
           KeepLaidOverValleys(line, laidSide, r, p, side, startCode);
           const SfSectionPoint* last = pSfSectPtStepIn(p, side);
           if (boSfSectPtEqual(p, q, kSamePointTol) ||

@@ -22,6 +22,7 @@
 #include "roaddb/sfdb.h"
 #include "support/calcsection.h"
 #include "support/regionpolys.h"
+#include "support/roadchecks.h"
 #include "support/sectlines.h"
 
 namespace {
@@ -1341,6 +1342,127 @@ TEST(PlasterParts, ACoveringOverARockCutIsJoinedToTheRockSlopeTop) {
   }
 }
 
+// A covering leaving the rock on a vertical step of it (two points of the rock's top at one offset, 5):
+// it goes along the step from the end it meets walking outward to where it leaves it, no farther. At
+// the top of a step falling outward the covering's point there stays once, not doubled by the step's
+// foot brought in as the top; at the foot of that step it comes down the face to the foot and holds it
+// once. From the foot of a step rising outward into the rock above it, it climbs the face to the top
+// and follows the top to where it leaves the rock (7.5, 4), not straight from the foot through the
+// rock's corner. Both sides alike, where they lie and raised.
+TEST(PlasterParts, ACoveringGoesAlongAVerticalStepOfTheRockFromTheEndItMeets) {
+  const std::vector<std::pair<double, double>> fallingAt5 = {{2, 4}, {5, 4}, {5, 1}, {60, 1}};
+  const std::vector<std::pair<double, double>> risingAt5 = {{2, 1}, {5, 1}, {5, 4}, {60, 4}};
+  const struct {
+    const char* what;
+    std::vector<std::pair<double, double>> rockTop;  // the right side's corners, outward
+    std::vector<P> right, followed;                  // the right side, outward
+  } cases[] = {
+      {"leaving at the top of a step falling outward", fallingAt5,
+       {{1, 4.5f, 10100}, {3, 3, 10200}, {5, 4, 10300}, {7, 4.5f, 10400}},
+       {{1, 4.5f, 10100}, {2, 4, 10101}, {5, 4, 10300}, {7, 4.5f, 10400}}},
+      {"leaving at the foot of a step falling outward", fallingAt5,
+       {{1, 4.5f, 10100}, {3, 3, 10200}, {5, 1, 10300}, {7, 4, 10400}},
+       {{1, 4.5f, 10100}, {2, 4, 10101}, {5, 4, 10102}, {5, 1, 10103}, {7, 4, 10400}}},
+      {"entering from the foot of a step rising outward", risingAt5,
+       {{1, 2, 10100}, {5, 1, 10300}, {7, 3.5f, 10400}, {8, 4.5f, 10500}},
+       {{1, 2, 10100}, {5, 1, 10300}, {5, 4, 10301}, {7.5f, 4, 10302}, {8, 4.5f, 10500}}},
+  };
+  for (double shift : {0.0, 900.0, 1500.0}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      auto raised = [&](std::vector<P> rows) {
+        for (P& r : rows) r.height = static_cast<float>(r.height + shift);
+        return rows;
+      };
+      ExpectFollowedOverRock(c.rockTop, raised(c.right), raised(c.followed), shift);
+    }
+  }
+}
+
+// The erosion protection of a cut face over a vertical step of the rock (and of the ground), built by
+// the stage from the section's line 0, ground body and rock body, both sides alike. Where the rock
+// stands over line 0 inward of the step (the cut runs through it there), the rock the cut leaves is
+// line 0 itself up to the step: the protection lies on line 0 from the ditch's bottom to the step,
+// goes down the step's face to its face as laid and on along it. Read by the step's foot, the rock
+// surface brought in would run from the ditch's bottom through the rock to the foot, 2.37 under line
+// 0, and back up the face (a step 3 m high); or, the foot lying under the face as laid, the face would
+// be kept from where the chord to the foot crosses it, a point of it up to 0.62 inside the rock (a
+// step 1 m high at 7.05; a step of the ground and the rock at 8 with line 0 going on beyond it). No
+// check of the sweep finds a fault, and the left side mirrors the right to the bit, where the road
+// lies and raised by 1500.
+TEST(Erosion, AProtectionOverAStepOfTheRockGoesDownItFromLine0) {
+  const std::vector<P> ditchAt6 = {{3.5f, 103.769f, 10100}, {5.6f, 103.772f, 10200}, {6, 102.772f, 40100},
+                                   {11.742f, 105.643f, 60000}, {20, 105.643f, 70100}};
+  const std::vector<GeoPoint2d> groundOver = {{0, 106}, {11.742, 105.643}, {60, 105.643}};
+  const struct Case {
+    const char* what;
+    double centreHeight;
+    std::vector<P> line0;                  // right side
+    std::vector<GeoPoint2d> ground, rock;  // their tops on the right, from the centre outward
+    std::vector<P> rows;                   // line 14's right side
+  } cases[] = {
+      {"a step 3 m down at 6.5", 103.769, ditchAt6, groundOver,
+       {{0, 103.3}, {6, 103.628}, {6.5, 103.654}, {6.5, 100.654}, {8, 100.728}, {60, 101.8}},
+       {{6, 102.772f, 40100}, {6.5f, 103.022f, 40101}, {6.5f, 102.47344f, 40102}, {10.87616f, 104.87467f, 60000},
+        {12.27641f, 105.643f, 60001}}},
+      {"a step 1 m down at 7.05", 103.769, ditchAt6, groundOver,
+       {{0, 103.3}, {7.05, 103.6}, {7.05, 102.6}, {60, 103.1}},
+       {{6, 102.772f, 40100}, {7.05f, 103.297f, 40101}, {7.05f, 102.77523f, 40102}, {10.87616f, 104.87467f, 60000},
+        {12.27641f, 105.643f, 60001}}},
+      {"a step of the ground and the rock at 8", 101.6,
+       {{3.5f, 101.69f, 10100}, {5.6f, 101.7f, 10200}, {6, 100.692f, 40100}, {10.5f, 102.942f, 60000},
+        {20, 102.942f, 70100}},
+       {{0, 104.5}, {8, 104.3}, {8, 102.5}, {10.5, 102.942}, {60, 103.5}},
+       {{0, 102.0}, {6, 102.3}, {8, 102.6}, {8, 99.644}, {60, 100}},
+       {{6, 100.692f, 40100}, {8, 101.692f, 40101}, {8, 101.20537f, 40102}, {9.63416f, 102.17368f, 60000},
+        {10.93083f, 102.942f, 60001}}},
+  };
+  for (double shift : {0.0, 1500.0}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      Road road(false);
+      road.cs.SetCentreHeight(c.centreHeight + shift);
+      SfErosionPackage* package = road.Erosion(true, true);
+      package->Heights().emplace_back(0.0, 2.5, 0.3, 0.5);
+      road.regions = vnt_test::MakeRegionSet();
+      // Each body and its top as the section's ground line (2, 1) or rock line (2, 6), both sides.
+      for (const auto& [number, top] : {std::pair{99, c.ground}, std::pair{6, c.rock}}) {
+        std::vector<GeoPoint2d> body = {{-60, shift - 20}, {60, shift - 20}};
+        std::vector<P> right;
+        for (const GeoPoint2d& g : top) right.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
+        for (auto g = right.rbegin(); g != right.rend(); ++g) body.push_back({g->offset, g->height});
+        for (const P& g : right)
+          if (g.offset > 0) body.push_back({-g.offset, g.height});
+        vnt_test::AddRegion(road.regions.get(), number, body);
+        road.cs.Add(lSfLayerIdMake(2, number == 99 ? 1 : 6), vnt_test::BothSides(right));
+      }
+      std::vector<P> line0 = {{0, static_cast<float>(c.centreHeight + shift)}};
+      for (P r : c.line0) line0.push_back({r.offset, static_cast<float>(r.height + shift), r.code});
+      road.cs.AddTheo(0, vnt_test::BothSides(line0));
+      road.Build();
+      const SfSectionLine* line14 = road.cs.Theo(kSfErosionLine);
+      std::vector<P> expected = c.rows;
+      for (P& r : expected) r.height = static_cast<float>(r.height + shift);
+      ExpectRows(line14, vnt_test::AcrossAGap(expected), 5e-4f);
+      EXPECT_EQ(vnt_test::GeometryFaults(road.cs.db), std::vector<std::string>{});
+      // The left side is the right one mirrored, to the bit.
+      std::vector<P> rows = vnt_test::RowsOf(line14), left, right;
+      bool onRight = false;
+      for (const P& r : rows) {
+        if (r.height == G) onRight = true;
+        else (onRight ? right : left).push_back(r);
+      }
+      const std::vector<P> mirrored = Mirrored(right);
+      ASSERT_EQ(left.size(), mirrored.size());
+      for (size_t k = 0; k < left.size(); ++k) {
+        EXPECT_EQ(left[k].offset, mirrored[k].offset) << k;
+        EXPECT_EQ(left[k].height, mirrored[k].height) << k;
+        EXPECT_EQ(left[k].code, mirrored[k].code) << k;
+      }
+    }
+  }
+}
+
 // The driver's side-profile pass builds the protection from the section's own ground.
 TEST(Erosion, TheDriverBuildsTheLineFromTheSectionsGround) {
   Road road;
@@ -1357,3 +1479,4 @@ TEST(Erosion, TheDriverBuildsTheLineFromTheSectionsGround) {
 }
 
 }  // namespace
+
