@@ -82,7 +82,7 @@ void Composed(SfLayerNameList* names, SfLayerId id, int join, const std::vector<
 }
 
 // One point of the ground lines: its offset, whether the bump raises it, on which side of each step it
-// lies, and whether it is the rock line's alone (the second end of a vertical step of the rock).
+// lies, and whether it is the rock line's alone (the outer end of a vertical step of the rock).
 struct GroundPoint {
   float offset;
   bool bumped;
@@ -120,8 +120,8 @@ std::vector<GroundPoint> GroundPoints(const GenRoadOptions& o) {
                    [](const GroundPoint& a, const GroundPoint& b) { return a.offset < b.offset; });
   std::vector<GroundPoint> out;
   out.reserve(2 * right.size() + 1);
-  for (auto p = right.rbegin(); p != right.rend(); ++p) out.push_back({-p->offset, p->bumped, p->pastStep,
-                                                                      p->pastRockStep, p->rockOnly});
+  for (auto p = right.rbegin(); p != right.rend(); ++p)
+    out.push_back({-p->offset, p->bumped, p->pastStep, p->pastRockStep, p->rockOnly});
   out.push_back({0.0f, false, false, false, false});
   out.insert(out.end(), right.begin(), right.end());
   return out;

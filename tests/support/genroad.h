@@ -105,12 +105,13 @@ struct GenRoadOptions {
   double minDitch = 0.0;         // above 0: every ditch at least this deep (the minimum ditch depths)
   // Steps, steep valleys and hillsides, each off by default:
   double stepHeight = 0.0;       // not 0: the ground steps this much up (above 0) or down going outward at
-                                 //   stepAt on each side, the rock and the soil's layers with it
+                                 //   stepAt on each side, the rock and the soil's layers with it (not
+                                 //   groundStep, the spacing of the ground's points)
   double stepAt = 8.0;           //   the offset of the ground's step
   double rockStepHeight = 0.0;   // not 0: the rock alone steps this much up or down going outward at
                                  //   rockStepAt on each side (a step up only as far as the rock stays 0.05
-                                 //   under the soil); not within the ground step's face
-  double rockStepAt = 6.5;       //   the offset of the rock's step
+                                 //   under the soil)
+  double rockStepAt = 6.5;       //   the offset of the rock's step, clear of the ground step's face
   double stepWidth = 0.0;        // 0: each step straight up or down (two points at one offset); above 0:
                                  //   a steep face this wide, from the step's offset outward
   double valley = 0.0;           // above 0: a steep valley, the ground rising this much per run outward

@@ -41,8 +41,8 @@
 // A road that differs only when raised or lowered is counted and listed but does not fail the sweep:
 // heights in the hundreds and thousands keep fewer digits in single precision, and where two of the
 // engine's choices lie within that rounding (a crossing a hair inside or outside a polygon's corner)
-// the raised road may take the other one; either is sound. It takes some twenty minutes on one core
-// (the sweep runs single-threaded); no test runs it.
+// the raised road may take the other one; either is sound. A default run takes about three minutes
+// on one core (the sweep runs single-threaded); no test runs it.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
