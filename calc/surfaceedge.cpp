@@ -218,10 +218,16 @@ bool EndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int dir, c
     return endOnFrom();
   }
   if (!on || std::hypot(b.x - a.x, b.y - a.y) <= kCrossTol) return false;
-  // The stretch's middle tells whether it runs under line 0 or above it from the point before. On a wall
-  // of line 0 the middle is read by the wall's end on the point before's side: a stretch that leaves the
-  // body at once and meets the wall between its ends runs above line 0 up to it.
-  const GeoPoint2d mid{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+  // Up to its first crossing with line 0 (farther than the tolerance from the point before) the stretch
+  // runs on one side of line 0, and the middle of that part tells which: under line 0, or above it from
+  // the point before (where it leaves the body at once and enters it again at the crossing, as a slope
+  // over a dip meets a curb's face; the middle of the whole stretch can lie past that crossing, under
+  // the curb). On a wall of line 0 the middle is read by the wall's end on the point before's side: a
+  // stretch that meets the wall between its ends runs above line 0 up to it.
+  SfXsNearestCrossing first(a, b, a, [](const GeoPoint2d&, double distance) { return distance > kCrossTol; });
+  first.OfferLine(line0);
+  const GeoPoint2d c = first.Found() ? first.At() : b;
+  const GeoPoint2d mid{(a.x + c.x) / 2.0, (a.y + c.y) / 2.0};
   const double h = HeightReachedFrom(line0, static_cast<float>(mid.x), kSameOffsetTol, -dir);
   if (DefinedValue(h) ? mid.y <= h + kCrossTol : on != 2) return false;
   return endOnFrom();

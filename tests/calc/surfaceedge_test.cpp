@@ -287,23 +287,30 @@ TEST(SurfaceEdgeLine, EndsWhereItLeavesTheBodyThroughAWall) {
 
 // Line 0 drops a few centimetres at the edge point, dips to a curb and climbs the curb's face, on both
 // sides. The edge's slope leaves the road's body at once at the edge point and meets the curb's face
-// halfway to the layer's construction line: it runs above line 0 from the edge point, and ends there on
-// the left and on the right alike, at any height.
+// (at 3.55, 9.95) before it meets a layer's construction line: it runs above line 0 from the edge
+// point, and ends there on the left and on the right alike, at any height. For layer 50 (at 3.6, 9.9)
+// the stretch's middle lies on the curb's face; for layer 51 (at 3.8, 9.7) it lies under the curb,
+// past the point where the stretch enters the body again.
 TEST(SurfaceEdgeLine, EndsOnLine0WhereItMeetsACurbFaceFromAbove) {
-  for (const float lift : {0.0f, 1500.0f}) {
-    SCOPED_TRACE(lift);
-    EdgeRoad road;
-    const std::vector<P> right = {{0, 10},           {3.5f, 10, 10100},     {3.5f, 9.96f, 10101},
-                                  {3.55f, 9.92f, 10102}, {3.55f, 10.1f, 10103}, {5, 10.1f, 10104}};
-    std::vector<P> line0 = vnt_test::BothSides(right);
-    for (P& r : line0) r.height += lift;
-    road.cs.AddTheo(0, line0);
-    road.cs.AddTheo(50, {{-3.5f, 9.9f + lift, -10100}, {0, 9.9f + lift}, {3.5f, 9.9f + lift, 10100}});
-    vSfSectRemoveLine(road.cs.section, road.cs.Theo(51));
-    road.Edge(-10100, 1, 1.0);
-    road.Edge(10100, 2, 1.0);
-    road.Build();
-    ExpectRows(road.cs.Theo(5), {{-3.5f, 10 + lift, -10100}, {-3.5f, G}, {3.5f, 10 + lift, 10100}});
+  for (const bool keep51 : {false, true}) {
+    for (const float lift : {0.0f, 1500.0f}) {
+      SCOPED_TRACE(testing::Message() << (keep51 ? "layers 50 and 51" : "layer 50 alone") << ", raised " << lift);
+      EdgeRoad road;
+      const std::vector<P> right = {{0, 10},           {3.5f, 10, 10100},     {3.5f, 9.96f, 10101},
+                                    {3.55f, 9.92f, 10102}, {3.55f, 10.1f, 10103}, {5, 10.1f, 10104}};
+      std::vector<P> line0 = vnt_test::BothSides(right);
+      for (P& r : line0) r.height += lift;
+      road.cs.AddTheo(0, line0);
+      road.cs.AddTheo(50, {{-3.5f, 9.9f + lift, -10100}, {0, 9.9f + lift}, {3.5f, 9.9f + lift, 10100}});
+      if (keep51)
+        road.cs.AddTheo(51, {{-3.5f, 9.7f + lift, -10100}, {0, 9.7f + lift}, {3.5f, 9.7f + lift, 10100}});
+      else
+        vSfSectRemoveLine(road.cs.section, road.cs.Theo(51));
+      road.Edge(-10100, 1, 1.0);
+      road.Edge(10100, 2, 1.0);
+      road.Build();
+      ExpectRows(road.cs.Theo(5), {{-3.5f, 10 + lift, -10100}, {-3.5f, G}, {3.5f, 10 + lift, 10100}});
+    }
   }
 }
 
