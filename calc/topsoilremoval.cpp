@@ -164,31 +164,65 @@ const GrPolygon* RemovalArea(const SfDesign* design, const SfSection* section, c
 
 // Walks the outline outward from the first element beyond the start's offset up to the end's offset,
 // adding each element's point at the side of line 6; an invisible stretch becomes a gap point at its
-// start's offset, between the two parts it separates.
-void WalkOutline(SfSectionLine* line6, const GrLine* outline, float startOffset, float endOffset, int side) {
-  const GrElm* found = LiElmGetFirst(outline);
-  GeoPoint3d p{};
-  for (; found; found = LiElmGetNext(found)) {
-    vLiElmGetP(outline, found, &p);
-    if (p.x > startOffset) break;
-  }
-  if (!found) return;
-  if (side == kSfSideLeft) {
-    for (const GrElm* e = LiElmGetPrev(outline, found); e; e = LiElmGetPrev(outline, e)) {
-      vLiElmGetP(outline, e, &p);
-      if (!(p.x > endOffset)) break;
-      if (LiElmGetType(e) == kGrElmInvisible)
-        pSfSectLineAddPtValuesAtSide(line6, side, static_cast<float>(p.x), kSfGapHeight, 0);
-      pSfSectLineAddPtValuesAtSide(line6, side, static_cast<float>(p.x), static_cast<float>(p.y), 0);
-    }
-    return;
-  }
-  for (const GrElm* e = found; e; e = LiElmGetNext(e)) {
+// start's offset, between the two parts it separates. Where the outline stands vertically at the
+// start's offset (a step of the ground), the start lies on that piece and the walk leaves the piece
+// from the start on: its elements before the start, in the walk's direction, are passed over and those
+// beyond it follow, on either side alike.
+void WalkOutline(SfSectionLine* line6, const GrLine* outline, const SfSectionPoint* start, float endOffset, int side) {
+  const float startOffset = start->offset;
+  const bool left = side == kSfSideLeft;
+  auto pointOf = [outline](const GrElm* e) {
+    GeoPoint3d p{};
     vLiElmGetP(outline, e, &p);
-    if (!(p.x < endOffset)) break;
+    return p;
+  };
+  auto outward = [outline, left](const GrElm* e) { return left ? LiElmGetPrev(outline, e) : LiElmGetNext(e); };
+  auto inward = [outline, left](const GrElm* e) { return left ? LiElmGetNext(e) : LiElmGetPrev(outline, e); };
+  auto atStart = [&](const GrElm* e) { return std::fabs(pointOf(e).x - startOffset) <= kOverlapTol; };
+
+  const GrElm* found = LiElmGetFirst(outline);
+  for (; found; found = LiElmGetNext(found))
+    if (pointOf(found).x > startOffset) break;
+  if (!found) return;
+  // The walk's first element (on the left the one before the found one), taken back against the walk
+  // over the elements at the start's offset.
+  const GrElm* head = left ? LiElmGetPrev(outline, found) : found;
+  for (const GrElm* b = head ? inward(head) : nullptr; b && atStart(b); b = inward(b)) head = b;
+  // The elements at the start's offset: the walk goes on from the first one beyond the start (after
+  // the one the start lies at, or the one that ends the piece the start lies on); a start on none of
+  // them passes those not outward of its offset.
+  const double h = start->height;
+  const GrElm* from = head;
+  double below = 0.0;
+  bool onPiece = false;
+  for (; from && atStart(from); from = outward(from)) {
+    const double y = pointOf(from).y;
+    if (std::fabs(y - h) <= kOnOutlineTol) {
+      from = outward(from);
+      onPiece = true;
+      break;
+    }
+    if (from != head && std::min(below, y) < h && h < std::max(below, y)) {
+      onPiece = true;
+      break;
+    }
+    below = y;
+  }
+  if (!onPiece) {
+    auto beyond = [&](const GrElm* e) {
+      const double x = pointOf(e).x;
+      return left ? x < startOffset : x > startOffset;
+    };
+    for (from = head; from && atStart(from) && !beyond(from);) from = outward(from);
+  }
+
+  for (const GrElm* e = from; e; e = outward(e)) {
+    const GeoPoint3d p = pointOf(e);
+    if (left ? !(p.x > endOffset) : !(p.x < endOffset)) break;
+    const bool invisible = LiElmGetType(e) == kGrElmInvisible;
+    if (left && invisible) pSfSectLineAddPtValuesAtSide(line6, side, static_cast<float>(p.x), kSfGapHeight, 0);
     pSfSectLineAddPtValuesAtSide(line6, side, static_cast<float>(p.x), static_cast<float>(p.y), 0);
-    if (LiElmGetType(e) == kGrElmInvisible)
-      pSfSectLineAddPtValuesAtSide(line6, side, static_cast<float>(p.x), kSfGapHeight, 0);
+    if (!left && invisible) pSfSectLineAddPtValuesAtSide(line6, side, static_cast<float>(p.x), kSfGapHeight, 0);
   }
 }
 
@@ -311,7 +345,7 @@ int iSfXsBuildTopsoilSide(SfDb* db, SfSection* section, SfSectionLine* line6, co
 
   if (side == kSfSideLeft) GapInFront(line6, start->offset);
   pSfSectLineAddPtCopyAtSide(line6, side, start);
-  WalkOutline(line6, outline.get(), start->offset, end->offset, side);
+  WalkOutline(line6, outline.get(), start, end->offset, side);
   if (std::fabs(end->offset) > std::fabs(start->offset))
     pSfSectLineAddPtValuesAtSide(line6, side, end->offset, end->height, iSfSectPtGetCode(end));
   outlineLine.reset();

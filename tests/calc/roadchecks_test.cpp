@@ -1,6 +1,6 @@
 // The whole-road checks of the tests (support/roadchecks.h) on hand-made sections: a covering inside
 // the rock the cut leaves, a pavement layer's bottom above the bottom of the layer over it, and a
-// notch of line 1 at the foot of a stone slope, each
+// notch of line 1 at the foot of a stone slope, a notch that traces the ground, each
 // with the places that look alike but are sound (rock the cut took away, a vertical piece, a point
 // within the tolerance).
 #include "support/roadchecks.h"
@@ -133,6 +133,53 @@ TEST(RoadChecks, ALine1VAtTheStoneSlopesFootOnTheGroundIsNoNotch) {
     cs.AddTheo(1, BothSides(Mirrored(line1)));
     if (!c.line5.empty()) cs.AddTheo(5, AcrossAGap(Mirrored(c.line5)));
     cs.Add(lSfLayerIdMake(2, 1), BothSides(Mirrored(c.ground)));
+    EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 2u : 0u);
+  }
+}
+
+// A topsoil removal line following the ground beside a cut (the points of the sweep's seed 504 road 103
+// at 1545, left side): the ground steps down 0.5 going outward at 5.65 and rises again until line 0's
+// ditch cuts it at 5.8796. The drop and climb are the ground's, and line 6 traces them; going down the
+// step and back up it, or cutting across the ground, is a notch of the line's own.
+TEST(RoadChecks, ANotchThatTracesTheGroundIsTheGrounds) {
+  const std::vector<P> line0 = {{-6, 102.7625f}, {-4.5f, 103.6625f}, {0, 103.64f}};
+  const std::vector<P> ground = {{-6.4f, 103.5924f}, {-6, 103.1268f}, {-5.65f, 102.278f}, {-5.65f, 102.778f},
+                                 {-5.6f, 102.6603f}, {-5.2f, 102.0854f}};
+  const std::vector<P> along = {{-5.8796f, 102.8347f}, {-5.65f, 102.278f}, {-5.65f, 102.7252f},
+                                {-5.65f, 102.778f},    {-5.6f, 102.6603f}, {-5.5599f, 102.6026f}};
+  // A ground with a narrow valley at 5.7 beside the step, which a line from 5.8 to the step's foot
+  // crosses.
+  const std::vector<P> valley = {{-6, 103.3f}, {-5.8f, 102.9f}, {-5.7f, 102}, {-5.65f, 102.278f},
+                                 {-5.65f, 102.778f}, {-5.6f, 102.6603f}};
+  struct Case {
+    const char* what;
+    std::vector<P> line6;   // the left side's rows
+    std::vector<P> ground;  // the left side's rows
+    float lift;
+    bool notch;
+  };
+  const Case cases[] = {
+      {"along the ground", along, ground, 0, false},
+      {"along the ground, raised", along, ground, 1500, false},
+      {"down the step and back up it",
+       {{-5.8796f, 102.8347f}, {-5.65f, 102.278f}, {-5.65f, 102.778f}, {-5.65f, 102.278f}, {-5.6f, 102.6603f}},
+       ground, 0, true},
+      {"across a valley of the ground", {{-5.8f, 102.9f}, {-5.65f, 102.278f}, {-5.65f, 102.778f}, {-5.6f, 102.6603f}},
+       valley, 0, true},
+      {"the same shape 0.1 under the ground",
+       {{-5.8796f, 102.7347f}, {-5.65f, 102.178f}, {-5.65f, 102.678f}, {-5.6f, 102.5603f}}, ground, 0, true},
+  };
+  auto raised = [](std::vector<P> rows, float lift) {
+    for (P& p : rows) p.height += lift;
+    return rows;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each line is built on both sides, so a notch counts twice.
+    CalcSection cs;
+    cs.AddTheo(0, BothSides(Mirrored(raised(line0, c.lift))));
+    cs.AddTheo(6, AcrossAGap(Mirrored(raised(c.line6, c.lift))));
+    cs.Add(lSfLayerIdMake(2, 1), BothSides(Mirrored(raised(c.ground, c.lift))));
     EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 2u : 0u);
   }
 }

@@ -293,6 +293,49 @@ TEST(TopsoilRemoval, ASideFollowsTheGroundOutlineToTheEndOfLine0) {
                                          {25, 6.8f, 80100}});
 }
 
+// The ground body stepping vertically at +-11, where line 1 ends on the step: from 5.5 inside up to 6.0
+// outside, or from 6.0 down to 5.5. Each side goes on from line 1's end along the ground: from the step's
+// outer end straight on outward, from its inner end along the step first; never down or up the step and
+// back, and the left as the right, also with every height raised by 1500.
+TEST(TopsoilRemoval, ASideLeavesAStepOfTheGroundFromLine1sEnd) {
+  struct Case {
+    const char* what;
+    float inner, outer;  // the ground's height inside and outside the step
+    float start;         // line 1's end on the step
+    float lift;
+  };
+  const Case cases[] = {
+      {"up, from its outer end", 5.5f, 6.0f, 6.0f, 0},
+      {"up, from its inner end", 5.5f, 6.0f, 5.5f, 0},
+      {"down, from its outer end", 6.0f, 5.5f, 5.5f, 0},
+      {"down, from its inner end", 6.0f, 5.5f, 6.0f, 0},
+      {"up, from its outer end, raised", 5.5f, 6.0f, 6.0f, 1500},
+      {"down, from its inner end, raised", 6.0f, 5.5f, 6.0f, 1500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float l = c.lift;
+    TopsoilRoad road;
+    road.cs.AddTheo(0, BothSides({{0, 10 + l}, {5, 10 + l, 10100}, {11, 6.5f + l, 50100}, {25, 6.8f + l, 80100}}));
+    const std::vector<P> line1 = BothSides({{0, 9.5f + l}, {6, 9.3f + l, 10200}, {11, c.start + l, 50100}});
+    road.cs.AddTheo(1, line1);
+    road.cs.AddTheo(5, line1);
+    road.cs.AddTheo(73, BothSides({{0, 9.5f + l}, {6, 9.3f + l, 10200}}));
+    vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(regions.get(), kSfRegionUnion99,
+                        {{-30, l}, {30, l}, {30, c.outer + 1 + l}, {20, c.outer + l}, {11, c.outer + l},
+                         {11, c.inner + l}, {-11, c.inner + l}, {-11, c.outer + l}, {-20, c.outer + l},
+                         {-30, c.outer + 1 + l}});
+    std::vector<P> right = {{11, c.start + l, 50100}};
+    if (c.start != c.outer) right.push_back({11, c.outer + l});
+    right.push_back({20, c.outer + l});
+    right.push_back({25, 6.8f + l, 80100});
+    std::vector<P> rows = BothSides(right);
+    rows.insert(rows.begin() + static_cast<long>(right.size()), P{-11, G});
+    ExpectRows(road.Build(regions.get()), rows);
+  }
+}
+
 // The slope from the pavement bottom (6, 9.3), y = 9.3 - (x - 6) / 30, meets line 0's fill slope
 // y = 10 - 3.5 (x - 5) / 6 at x = 6.21212.
 const std::vector<P> kFillSlopeLeft = {{-6.212121f, 9.292929f}, {-6, 9.3f}, {-6, G}};

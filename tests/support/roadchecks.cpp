@@ -82,9 +82,11 @@ std::vector<Reach> Reaches(const Run& run, size_t bottom, int step, double wides
   return out;
 }
 
-// The notches of a run: for each point, the deepest drop and climb around it that is narrow enough;
-// a notch sharing points with a deeper one already found is the same notch.
-std::vector<Notch> Notches(const Run& run) {
+// The notches of a run: for each point, the deepest drop and climb around it that is narrow enough,
+// unless `passed` takes it for a shape that is no notch; a notch sharing points with a deeper one
+// already found is the same notch.
+template <typename Passed>
+std::vector<Notch> Notches(const Run& run, Passed passed) {
   std::vector<Notch> out;
   if (run.size() < 3) return out;
   double top = -std::numeric_limits<double>::infinity();
@@ -102,7 +104,7 @@ std::vector<Notch> Notches(const Run& run) {
         if (depth > kNotchDepth && hi - lo < kNotchNarrowness * depth && depth > best.depth)
           best = {l.index, k, r.index, lo, hi, depth};
       }
-    if (best.depth <= 0) continue;
+    if (best.depth <= 0 || passed(best)) continue;
     if (!out.empty() && best.from <= out.back().to) {
       if (best.depth > out.back().depth) out.back() = best;
       continue;
@@ -110,6 +112,9 @@ std::vector<Notch> Notches(const Run& run) {
     out.push_back(best);
   }
   return out;
+}
+std::vector<Notch> Notches(const Run& run) {
+  return Notches(run, [](const Notch&) { return false; });
 }
 
 bool IsOutline(int number) {
@@ -189,6 +194,60 @@ bool IsStoneSlopeFoot(const SfSection& s, SfLayerId lineId, const Pt& p) {
   return false;
 }
 
+// Where p lies along a run: the index of the first point of the nearest segment within kOnGroundTol plus
+// the fraction of the way along it (a vertex gives its index from either segment); NaN off the run.
+double PlaceOn(const Run& g, const Pt& p) {
+  double place = std::numeric_limits<double>::quiet_NaN();
+  double best = kOnGroundTol * kOnGroundTol;
+  for (size_t i = 0; i + 1 < g.size(); ++i) {
+    const double dx = g[i + 1].x - g[i].x, dy = g[i + 1].y - g[i].y, len = dx * dx + dy * dy;
+    const double t = len > 0.0 ? std::clamp(((p.x - g[i].x) * dx + (p.y - g[i].y) * dy) / len, 0.0, 1.0) : 0.0;
+    const double ex = g[i].x + t * dx - p.x, ey = g[i].y + t * dy - p.y, d = ex * ex + ey * ey;
+    if (d <= best) {
+      best = d;
+      place = static_cast<double>(i) + t;
+    }
+  }
+  return place;
+}
+
+// The square of the distance from p to the segment a-b.
+double DistSq(const Pt& p, const Pt& a, const Pt& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
+  const double t = len > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len, 0.0, 1.0) : 0.0;
+  const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+  return ex * ex + ey * ey;
+}
+
+// Whether the notch's points trace a ground line: each lies on one run of it, they go along the run one
+// way only (never down a step of the ground and back up it), and every point of the run between two of
+// them lies on the segment that joins them (no chord across the ground). Such a notch is the ground's
+// own shape, which a line that follows the ground (the topsoil removal under a fill) takes over.
+bool FollowsGround(const SfSection& s, const Run& r, const Notch& n) {
+  for (const SfSectionLine* g = pSfSectGetFirstLine(&s); g; g = pSfSectLineGetNext(g)) {
+    if (iSfLayerIdGetKind(g->id) != kGroundKind) continue;
+    for (const Run& gr : Runs(g)) {
+      std::vector<double> at;
+      for (size_t i = n.from; i <= n.to; ++i) {
+        const double place = PlaceOn(gr, r[i]);
+        if (std::isnan(place)) break;
+        at.push_back(place);
+      }
+      if (at.size() != n.to - n.from + 1) continue;
+      bool up = false, down = false, along = true;
+      for (size_t k = 0; k + 1 < at.size() && along; ++k) {
+        up = up || at[k + 1] > at[k];
+        down = down || at[k + 1] < at[k];
+        const double lo = std::min(at[k], at[k + 1]), hi = std::max(at[k], at[k + 1]);
+        for (size_t v = static_cast<size_t>(std::floor(lo)) + 1; static_cast<double>(v) < hi && along; ++v)
+          along = DistSq(gr[v], r[n.from + k], r[n.from + k + 1]) <= kOnGroundTol * kOnGroundTol;
+      }
+      if (along && !(up && down)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> NotchFaults(const SfDb* db) {
@@ -200,7 +259,7 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
     for (const Run& r : line0)
       for (const Notch& n : Notches(r)) own.push_back(n);
     for (const Run& r : Runs(&l))
-      for (const Notch& n : Notches(r)) {
+      for (const Notch& n : Notches(r, [&s, &r](const Notch& n) { return FollowsGround(s, r, n); })) {
         const bool line0Too = std::any_of(own.begin(), own.end(), [&](const Notch& o) {
           return o.lo <= n.hi + kSpanTol && n.lo <= o.hi + kSpanTol;
         });
