@@ -234,6 +234,45 @@ TEST(LineJunction, Line0FollowsTheGroundDownAStepFaceToLine1sEndOnIt) {
   }
 }
 
+// Line 0's cut face meets the ground (rising 1:5 outward) 0.05 inside the section's edge at +-20, where
+// the ground body stands vertically from its top (10.2) down past the soil (9) and the rock (8), and line
+// 1 (a covering drawn on under the ground to the edge) ends on that edge. Line 0 goes on along the ground
+// to the edge's top and down the edge to line 1's end, never to the edge's lower points and back up, on
+// both sides alike and at any height. Line 1 ending at the edge's top, line 0 ends there.
+TEST(LineJunction, Line0FollowsTheGroundToTheSectionsEdgeAndDownItToLine1sEnd) {
+  const struct {
+    const char* what;
+    float end;             // the height of line 1's end at offset +-20
+    std::vector<P> right;  // line 0 outward of its end on the ground then
+  } cases[] = {
+      {"under the edge's top", 9.9f, {{20, 10.2f, 60001}, {20, 9.9f, 80900}}},
+      {"at the edge's top", 10.2f, {{20, 10.2f, 80900}}},
+  };
+  for (const double lift : {0.0, 1500.0}) {
+    auto regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(regions.get(), 99,
+                        {{-20, -10 + lift}, {20, -10 + lift}, {20, 8 + lift}, {20, 9 + lift}, {20, 10.2 + lift},
+                         {0, 6.2 + lift}, {-20, 10.2 + lift}, {-20, 9 + lift}, {-20, 8 + lift}});
+    const float up = static_cast<float>(lift);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", raised by " << lift);
+      CalcSection cs;
+      cs.AddTheo(0, {{-19.95f, 10.19f + up, -60000}, {-5, 6 + up, -40100}, {0, 6 + up, 0}, {5, 6 + up, 40100},
+                     {19.95f, 10.19f + up, 60000}});
+      cs.AddTheo(1, {{-20, c.end + up, -60001}, {-5, 5.7f + up, -40100}, {0, 5.5f + up, 0}, {5, 5.7f + up, 40100},
+                     {20, c.end + up, 60001}});
+      vSfXsBuildMarkLineJunction(cs.db, cs.section, regions.get());
+      std::vector<P> right = {{5, 6, 40100}, {19.95f, 10.19f, 60000}};
+      right.insert(right.end(), c.right.begin(), c.right.end());
+      std::vector<P> rows = vnt_test::Mirrored(right);
+      rows.push_back({0, 6});
+      rows.insert(rows.end(), right.begin(), right.end());
+      for (P& r : rows) r.height += up;
+      ExpectRows(cs.Theo(0), rows);
+    }
+  }
+}
+
 // Line 0 ends at the surface builder's point 0.001 beyond its last point on the ground (the slope top
 // (5, 9)), at that point's height, where the ground rises 5:1: that end stands 5 mm off the ground. Line
 // 0 still goes on along the ground to line 1's end on it, over the ground's ridge at (5.2, 10), on both
