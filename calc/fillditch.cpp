@@ -64,22 +64,46 @@ bool OnSteepPiece(const SfSectionLine* line, const SfSectionPoint* p, double tol
   return false;
 }
 
-// Line 0 spliced along the ground out to the junction `added`, which may lie on a step's face: of the
-// ground's points spliced in at the junction's offset only the first one the ground reaches going outward
-// (the face's inner end) stays, the face's far end lying beyond the junction along the ground. The
-// ground's point at the junction itself is the junction.
-void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionPoint* o0, SfSectionPoint* added, int side) {
+// Where the ground, followed outward from line 0's end o0, first reaches the junction's offset: the
+// inner end of a vertical piece standing there (a step's face, or the ground body's side at the section's
+// edge), or the ground's point at the junction; null when the ground has no point there.
+const SfSectionPoint* GroundReachingJunction(const SfSectionLine* ground, const SfSectionPoint* o0,
+                                             const SfSectionPoint* added, int side) {
+  auto outward = [side](double a, double b) { return side == 1 ? a < b : a > b; };
+  for (const SfSectionPoint* q = side == 1 ? pSfSectLineGetLastPt(ground) : pSfSectLineGetFirstPt(ground); q;
+       q = pSfSectPtStepOut(q, side)) {
+    if (!boSfSectPtIsDefined(q) || !outward(q->offset, o0->offset)) continue;
+    if (std::fabs(static_cast<double>(q->offset) - added->offset) < kWallRun) return q;
+    if (outward(q->offset, added->offset)) return nullptr;
+  }
+  return nullptr;
+}
+
+// Line 0 spliced along the ground out to the junction `added`, which may lie on a vertical piece of the
+// ground (a step's face, or the ground body's side at the section's edge): of the ground's points at the
+// junction's offset only the one the ground reaches first going outward (the piece's inner end) stays,
+// the piece's far end lying beyond the junction along the ground. The splice takes the points at that
+// offset from where the junction already stands, and so passes the piece's inner end by when no ground
+// point lies between o0 and the piece: that end is put in then. The ground's point at the junction
+// itself is the junction.
+void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, const SfSectionPoint* o0,
+                          SfSectionPoint* added, int side) {
   auto atJunction = [&](const SfSectionPoint* p) {
     return std::fabs(static_cast<double>(p->offset) - added->offset) < kWallRun;
   };
+  SfCode code = kSfUndefined;  // the code the splice gave the first ground point at the junction's offset
   for (SfSectionPoint* p = pSfSectPtStepIn(added, side); p && p != o0 && atJunction(p);) {
     SfSectionPoint* in = pSfSectPtStepIn(p, side);
-    if (!in || in == o0 || !atJunction(in)) break;
+    code = iSfSectPtGetCode(p);
     vSfSectLineDeletePt(line0, p);
     p = in;
   }
-  SfSectionPoint* last = pSfSectPtStepIn(added, side);
-  if (last && last != o0 && boSfSectPtEqual(last, added, kSamePoint)) vSfSectLineDeletePt(line0, last);
+  const SfSectionPoint* reached = GroundReachingJunction(ground, o0, added, side);
+  SfSectionPoint* before = pSfSectPtStepIn(added, side);
+  if (!reached || !before || boSfSectPtEqual(reached, added, kSamePoint) || boSfSectPtEqual(reached, before, kSamePoint))
+    return;
+  if (code == kSfUndefined) code = side == 1 ? iSfSectPtGetCode(before) - 1 : iSfSectPtGetCode(before) + 1;
+  pSfSectLineInsertPtValues(line0, side == 1 ? pSfSectPtGetNext(added) : added, reached->offset, reached->height, code);
 }
 
 // One side of the ditch. True when lines 3 and 4 were handed to the adaptation.
@@ -243,7 +267,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
       if (alongGround) {
         const SfCode code = iSfSectPtGetCode(o0);
         iSfXsBuildSpliceOutward(line0, ground.get(), o0, added, side, side == 1 ? 1 - code : code + 1, 0);
-        TrimSpliceAtJunction(line0, o0, added, side);
+        TrimSpliceAtJunction(line0, ground.get(), o0, added, side);
       }
       // Line 1 (the coverings' bottom) may stand above the piece: over a concave ground under line 5's
       // edge and the terrain tie, or over a rock knob under a chord. Line 0 is the top of what was

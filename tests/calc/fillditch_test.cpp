@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/design.h"
@@ -227,6 +228,57 @@ TEST(LineJunction, Line0FollowsTheGroundDownAStepFaceToLine1sEndOnIt) {
       right.insert(right.end(), c.right.begin(), c.right.end());
       std::vector<P> rows = vnt_test::Mirrored(right);
       rows.push_back({0, 10});
+      rows.insert(rows.end(), right.begin(), right.end());
+      for (P& r : rows) r.height += up;
+      ExpectRows(cs.Theo(0), rows);
+    }
+  }
+}
+
+// Line 0's cut face meets the ground (rising 1:5 outward) 0.05 short of a vertical piece of it, with no
+// ground point between: the ground body's side at the section's edge (+-20), standing from the ground's
+// top down past the soil and the rock, or a step 1.0 down at +-15. Line 1 (a covering drawn on under the
+// ground) ends on that piece. Line 0 goes on along the ground to the piece's top and down it to line 1's
+// end, never to the piece's lower points and back up, on both sides alike and at any height; line 1
+// ending at the piece's top, line 0 ends there.
+TEST(LineJunction, Line0FollowsTheGroundDownAPieceJustBeyondItsEndToLine1sEnd) {
+  using Outline = std::vector<std::pair<double, double>>;
+  const Outline edge = {{20, 8}, {20, 9}, {20, 10.2}};  // the right side's corners, from the outer one inward
+  const Outline step = {{20, 9.2}, {15, 8.2}, {15, 9.2}};
+  const struct {
+    const char* what;
+    const Outline* right;  // the ground's right side beyond (0, 6.2), from the outer corner inward
+    float at;              // the piece's offset
+    float end;             // the height of line 1's end there
+    std::vector<P> beyond;  // line 0 outward of its end on the ground then
+  } cases[] = {
+      {"on the section's edge", &edge, 20, 9.9f, {{20, 10.2f, 60001}, {20, 9.9f, 80900}}},
+      {"at the section's edge's top", &edge, 20, 10.2f, {{20, 10.2f, 80900}}},
+      {"on a step's face", &step, 15, 8.7f, {{15, 9.2f, 60001}, {15, 8.7f, 80900}}},
+  };
+  for (const double lift : {0.0, 1500.0}) {
+    const float up = static_cast<float>(lift);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", raised by " << lift);
+      Outline ring = {{-20, -10}, {20, -10}};
+      ring.insert(ring.end(), c.right->begin(), c.right->end());
+      ring.push_back({0, 6.2});
+      for (auto it = c.right->rbegin(); it != c.right->rend(); ++it) ring.push_back({-it->first, it->second});
+      std::vector<GeoPoint2d> lifted;
+      for (const auto& [x, y] : ring) lifted.push_back({x, y + lift});
+      auto regions = vnt_test::MakeRegionSet();
+      vnt_test::AddRegion(regions.get(), 99, lifted);
+      const float top = 6.2f + 0.2f * (c.at - 0.05f);  // where line 0 meets the ground
+      CalcSection cs;
+      cs.AddTheo(0, {{0.05f - c.at, top + up, -60000}, {-5, 6 + up, -40100}, {0, 6 + up, 0}, {5, 6 + up, 40100},
+                     {c.at - 0.05f, top + up, 60000}});
+      cs.AddTheo(1, {{-c.at, c.end + up, -60001}, {-5, 5.7f + up, -40100}, {0, 5.5f + up, 0}, {5, 5.7f + up, 40100},
+                     {c.at, c.end + up, 60001}});
+      vSfXsBuildMarkLineJunction(cs.db, cs.section, regions.get());
+      std::vector<P> right = {{5, 6, 40100}, {c.at - 0.05f, top, 60000}};
+      right.insert(right.end(), c.beyond.begin(), c.beyond.end());
+      std::vector<P> rows = vnt_test::Mirrored(right);
+      rows.push_back({0, 6});
       rows.insert(rows.end(), right.begin(), right.end());
       for (P& r : rows) r.height += up;
       ExpectRows(cs.Theo(0), rows);
