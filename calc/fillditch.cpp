@@ -64,11 +64,35 @@ bool OnSteepPiece(const SfSectionLine* line, const SfSectionPoint* p, double tol
   return false;
 }
 
+// The end of the ground's face at the junction's offset that the ground reaches first going outward from
+// line 0's end o0 (the top of a step down outward, the foot of a step up); null where the ground does
+// not stand vertically there.
+const SfSectionPoint* FaceInnerEnd(const SfSectionLine* ground, const SfSectionPoint* o0, const SfSectionPoint* added,
+                                   int side) {
+  if (!ground) return nullptr;
+  auto atJunction = [&](const SfSectionPoint* p) {
+    return std::fabs(static_cast<double>(p->offset) - added->offset) < kWallRun;
+  };
+  const double limit = side == 1 ? o0->offset - kWallRun : o0->offset + kWallRun;
+  const SfSectionPoint* found = nullptr;
+  for (const SfSectionPoint* q = pSfSectLineGetFirstPt(ground); q; q = pSfSectPtGetNext(q)) {
+    if (!boSfSectPtIsDefined(q) || !atJunction(q) || (side == 1 ? q->offset >= limit : q->offset <= limit)) continue;
+    found = q;  // left to right: on side 2 the first met going outward, on side 1 the last
+    if (side == 2) break;
+  }
+  const SfSectionPoint* next = found ? pSfSectPtStepOut(found, side) : nullptr;
+  return next && boSfSectPtIsDefined(next) && atJunction(next) ? found : nullptr;
+}
+
 // Line 0 spliced along the ground out to the junction `added`, which may lie on a step's face: of the
-// ground's points spliced in at the junction's offset only the first one the ground reaches going outward
-// (the face's inner end) stays, the face's far end lying beyond the junction along the ground. The
-// ground's point at the junction itself is the junction.
-void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionPoint* o0, SfSectionPoint* added, int side) {
+// ground's points at the junction's offset only the face's inner end (the first the ground reaches going
+// outward) stays, the rest of the face lying beyond the junction along the ground. The splice leaves out
+// a ground point at the offset of the junction, which stands there, and on a face that is the inner end:
+// the point kept takes its place, so that line 0 goes down (or up) the face from the end the ground meets
+// coming from inside to the junction, never to the face's far end and back. The ground's point at the
+// junction itself is the junction.
+void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, const SfSectionPoint* o0,
+                          SfSectionPoint* added, int side) {
   auto atJunction = [&](const SfSectionPoint* p) {
     return std::fabs(static_cast<double>(p->offset) - added->offset) < kWallRun;
   };
@@ -77,6 +101,16 @@ void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionPoint* o0, SfSect
     if (!in || in == o0 || !atJunction(in)) break;
     vSfSectLineDeletePt(line0, p);
     p = in;
+  }
+  if (const SfSectionPoint* inner = FaceInnerEnd(ground, o0, added, side)) {
+    SfSectionPoint* kept = pSfSectPtStepIn(added, side);
+    if (kept && kept != o0 && atJunction(kept)) {
+      kept->offset = inner->offset;
+      kept->height = inner->height;
+    } else {
+      pSfSectLineInsertPtValues(line0, side == 1 ? pSfSectPtGetNext(added) : added, inner->offset, inner->height,
+                                iSfSectPtGetCode(added));
+    }
   }
   SfSectionPoint* last = pSfSectPtStepIn(added, side);
   if (last && last != o0 && boSfSectPtEqual(last, added, kSamePoint)) vSfSectLineDeletePt(line0, last);
@@ -243,7 +277,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
       if (alongGround) {
         const SfCode code = iSfSectPtGetCode(o0);
         iSfXsBuildSpliceOutward(line0, ground.get(), o0, added, side, side == 1 ? 1 - code : code + 1, 0);
-        TrimSpliceAtJunction(line0, o0, added, side);
+        TrimSpliceAtJunction(line0, ground.get(), o0, added, side);
       }
       // Line 1 (the coverings' bottom) may stand above the piece: over a concave ground under line 5's
       // edge and the terrain tie, or over a rock knob under a chord. Line 0 is the top of what was
