@@ -858,14 +858,17 @@ void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const S
   vSfSectPtSetXY(p, &onRock);
   const SfCode startCode = outwardCode(from);
   iSfXsBuildSpliceOutward(line, rockLine, from, p, side, startCode, 0);
-  // Of the rock surface's points spliced in at p's offset only the one met first from inward stays.
-  SfSectionPoint* met = nullptr;
+  // p stands where the rock surface is reached from inward at its offset, the end of a vertical piece
+  // there that the covering meets first. The rock surface's points spliced in at p's offset lie beyond
+  // it along the piece: the splice leaves out the source point at the offset of the point outward of
+  // `from`, which is p, and on a piece that is the end met first, taking the piece's far end (a step's
+  // foot) instead. None of them stays.
   for (SfSectionPoint* q = pSfSectPtStepIn(p, side);
-       q != from && Defined(q) && std::fabs(static_cast<double>(q->offset) - p->offset) <= kCoincidentTol;
-       q = pSfSectPtStepIn(q, side))
-    met = q;
-  if (met)
-    while (pSfSectPtStepOut(met, side) != p) vSfSectLineDeletePt(line, pSfSectPtStepOut(met, side));
+       q != from && Defined(q) && std::fabs(static_cast<double>(q->offset) - p->offset) <= kCoincidentTol;) {
+    SfSectionPoint* in = pSfSectPtStepIn(q, side);
+    vSfSectLineDeletePt(line, q);
+    q = in;
+  }
   KeepLaidOverValleys(line, laid, from, p, side, startCode);
   // The end keeps its code (lines that take a covering's end find it by that); a rock point spliced in
   // where it stands becomes the end.

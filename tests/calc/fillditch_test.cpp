@@ -286,6 +286,49 @@ TEST(LineJunction, Line0FollowsTheGroundDownAPieceJustBeyondItsEndToLine1sEnd) {
   }
 }
 
+// The ground's next point beyond the slope top at 5 is the end of a step's face at 7 (no ground point
+// between): line 1 ends on it, and line 0 goes along the ground to the face's end the ground reaches
+// coming from the slope top (the top of a step down, the foot of a step up) and along the face to line 1's
+// end. It does not take the face's far end first and come back along the face to line 1's end (a plunge
+// of up to 1.0 to the foot of a step down, a climb of 1.0 to the top of a step up). Both sides alike, at
+// any height.
+TEST(LineJunction, Line0TakesAStepFaceRightBeyondItsEndFromTheEndTheGroundReaches) {
+  const struct {
+    const char* what;
+    float top, foot;        // the step's face at +-7: its inner and outer end going outward
+    float end;              // the height of line 1's end at offset +-7
+    std::vector<P> right;   // line 0 outward of its slope top then
+  } cases[] = {
+      {"down, on the face", 9.2f, 8.2f, 8.7f, {{7, 9.2f, 60001}, {7, 8.7f, 80900}}},
+      {"down, at the foot", 9.2f, 8.2f, 8.2f, {{7, 9.2f, 60001}, {7, 8.2f, 80900}}},
+      {"down, at the top", 9.2f, 8.2f, 9.2f, {{7, 9.2f, 80900}}},
+      {"up, at the foot", 8.8f, 9.8f, 8.8f, {{7, 8.8f, 80900}}},
+  };
+  for (const double lift : {0.0, 1500.0}) {
+    const float up = static_cast<float>(lift);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "a step " << c.what << ", raised by " << lift);
+      auto regions = vnt_test::MakeRegionSet();
+      vnt_test::AddRegion(regions.get(), 99,
+                          {{-20, -10 + lift}, {20, -10 + lift}, {20, c.foot + lift}, {7, c.foot + lift},
+                           {7, c.top + lift}, {5, 9 + lift}, {0, 10 + lift}, {-5, 9 + lift}, {-7, c.top + lift},
+                           {-7, c.foot + lift}, {-20, c.foot + lift}});
+      CalcSection cs;
+      cs.AddTheo(0, {{-5, 9 + up, -60000}, {0, 10 + up, 0}, {5, 9 + up, 60000}});
+      cs.AddTheo(1, {{-7, c.end + up, -60001}, {-5, 7 + up, -40100}, {0, 9.5f + up, 0}, {5, 7 + up, 40100},
+                     {7, c.end + up, 60001}});
+      vSfXsBuildMarkLineJunction(cs.db, cs.section, regions.get());
+      std::vector<P> right = {{5, 9, 60000}};
+      right.insert(right.end(), c.right.begin(), c.right.end());
+      std::vector<P> rows = vnt_test::Mirrored(right);
+      rows.push_back({0, 10});
+      rows.insert(rows.end(), right.begin(), right.end());
+      for (P& r : rows) r.height += up;
+      ExpectRows(cs.Theo(0), rows);
+    }
+  }
+}
+
 // Line 0 ends at the surface builder's point 0.001 beyond its last point on the ground (the slope top
 // (5, 9)), at that point's height, where the ground rises 5:1: that end stands 5 mm off the ground. Line
 // 0 still goes on along the ground to line 1's end on it, over the ground's ridge at (5.2, 10), on both

@@ -1190,11 +1190,13 @@ TEST(PlasterParts, ACoveringWhoseEndLiesInTheRockEndsOnItsTop) {
 // 0's end at (10, 102) on the rock step's face, the rock's top rising 1:1 to (10, 102.4) over it), the
 // covering enters the rock at (8.6, 101), follows it to line 0 at (9.2, 101.6) and along line 0 to the
 // rock's vertical piece, which it meets from inward at line 0's end, and ends there, not going down the
-// step to its foot (10, 99.5) and back up. Where line 0 ends at the section's edge (30 m) 0.2 under the
-// rock's end there (a cut face up a valley side so steep that it never reaches the ground, the rock's
-// top rising 0.8), the rock surface the cut leaves is line 0 out to its end: the covering ends on line
-// 0's end (30, 112), not on the rock's own height at the edge (30, 112.2) over line 0. Both sides alike,
-// where they lie and raised.
+// step to its foot (10, 99.5) and back up. So does a covering that enters the rock (at (9.6, 101.5))
+// where the rock's next point outward is the step's top (10, 101.9), 0.1 under line 0's end: its end
+// stands on that top, and the rock's foot, the next point of the rock line at that offset, stays out.
+// Where line 0 ends at the section's edge (30 m) 0.2 under the rock's end there (a cut face up a valley
+// side so steep that it never reaches the ground, the rock's top rising 0.8), the rock surface the cut
+// leaves is line 0 out to its end: the covering ends on line 0's end (30, 112), not on the rock's own
+// height at the edge (30, 112.2) over line 0. Both sides alike, where they lie and raised.
 TEST(PlasterParts, ACoveringEndingWhereTheRockStandsVerticallyEndsWhereItMeetsItFromInward) {
   const struct {
     const char* what;
@@ -1206,6 +1208,11 @@ TEST(PlasterParts, ACoveringEndingWhereTheRockStandsVerticallyEndsWhereItMeetsIt
        {{0, 99.5f}, {4, 99, 40100}, {10, 102, 60000}},
        {{4, 98.7f, 40101}, {10, 101.7f, 60001}},
        {{4, 98.7f, 40101}, {8.6f, 101, 40102}, {9.2f, 101.6f, 40103}, {10, 102, 60001}}},
+      {"the rock's step right beyond where the covering enters the rock, under line 0's end",
+       {{0, 91.9}, {10, 101.9}, {10, 99.5}, {30, 99.5}},
+       {{0, 99.5f}, {4, 99, 40100}, {10, 102, 60000}},
+       {{4, 98.7f, 40101}, {10, 101.7f, 60001}},
+       {{4, 98.7f, 40101}, {9.6f, 101.5f, 40102}, {10, 101.9f, 60001}}},
       {"line 0 ending at the section's edge under the rock's end",
        {{0, 88.2}, {30, 112.2}},
        {{0, 99.5f}, {4, 99, 40100}, {30, 112, 50100}},
