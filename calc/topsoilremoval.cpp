@@ -226,6 +226,30 @@ void WalkOutline(SfSectionLine* line6, const GrLine* outline, const SfSectionPoi
   }
 }
 
+// The outline's height at the offset as a walk along it from the other side's end comes to it, that
+// is coming from inward of the offset on the side: of a vertical piece there the end it meets first, on
+// either side alike. Undefined where the outline has no visible stretch there.
+double OutlineHeightFromInward(const GrLine* outline, float offset, int side) {
+  const bool left = side == kSfSideLeft;
+  const GrElm* prev = nullptr;
+  GeoPoint3d q{};
+  for (const GrElm* e = left ? LiElmGetLast(outline) : LiElmGetFirst(outline); e;
+       e = left ? LiElmGetPrev(outline, e) : LiElmGetNext(e)) {
+    GeoPoint3d p{};
+    vLiElmGetP(outline, e, &p);
+    if (left ? p.x <= offset + kOverlapTol : p.x >= offset - kOverlapTol) {
+      if (std::fabs(p.x - offset) <= kOverlapTol) return p.y;
+      // An element's type is that of the stretch to the element after it in the line.
+      const GrElm* holder = left ? e : prev;
+      if (!prev || LiElmGetType(holder) == kGrElmInvisible) return kSfUndefinedD;
+      return dGeoInterpolate(q.x, p.x, q.y, p.y, offset);
+    }
+    prev = e;
+    q = p;
+  }
+  return kSfUndefinedD;
+}
+
 }  // namespace
 
 // ---- overlap index ----
@@ -346,8 +370,18 @@ int iSfXsBuildTopsoilSide(SfDb* db, SfSection* section, SfSectionLine* line6, co
   if (side == kSfSideLeft) GapInFront(line6, start->offset);
   pSfSectLineAddPtCopyAtSide(line6, side, start);
   WalkOutline(line6, outline.get(), start, end->offset, side);
-  if (std::fabs(end->offset) > std::fabs(start->offset))
-    pSfSectLineAddPtValuesAtSide(line6, side, end->offset, end->height, iSfSectPtGetCode(end));
+  if (std::fabs(end->offset) > std::fabs(start->offset)) {
+    // An end above the ground body's surface (its upper outline) never met the ground within the
+    // section, as a fill slope running out in the air at the section's edge: the side closes on the
+    // surface below it, as it does at an end on the ground, and never climbs through the fill to it.
+    float height = end->height;
+    const GrPolygon* ground = pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99);
+    SfCalcHostLinePtr surface(ground && ground != area ? SfXsBuildPolygonOutline(ground, 1) : nullptr);
+    const GrLine* top = ground == area ? outline.get() : surface.get();
+    const double h = top ? OutlineHeightFromInward(top, end->offset, side) : kSfUndefinedD;
+    if (DefinedValue(h) && end->height - h > kOnOutlineTol) height = static_cast<float>(h);
+    pSfSectLineAddPtValuesAtSide(line6, side, end->offset, height, iSfSectPtGetCode(end));
+  }
   outlineLine.reset();
   outline.reset();
   boSfXsBuildClipAtLine(line6, line0, side, kClipTol, kSfUndefined);

@@ -263,8 +263,9 @@ GrPolygon* AddGround(GrPolygonSet* set, int number, double top) {
 }
 
 // A fill whose slopes end above the ground at +-11; line 1 reaches the ground there, line 0 ends at
-// (+-25, 6.8) with code 8.01. Line 5 holds line 1, so the sides start from line 1's ends; the pavement
-// bottom ends at (+-6, 9.3), falling 1:30 outward, below line 0's fill slope.
+// (+-25, 6.8) with code 8.01, 0.3 above the rising ground (6.5 there), so that each side closes on the
+// ground below it. Line 5 holds line 1, so the sides start from line 1's ends; the pavement bottom ends
+// at (+-6, 9.3), falling 1:30 outward, below line 0's fill slope.
 void AddFill(TopsoilRoad& road, float line1End = 6.0f) {
   road.cs.AddTheo(0, BothSides({{0, 10}, {5, 10, 10100}, {11, 6.5f, 50100}, {25, 6.8f, 80100}}));
   const std::vector<P> line1 = BothSides({{0, 9.5f}, {6, 9.3f, 10200}, {11, line1End, 50100}});
@@ -279,8 +280,8 @@ TEST(TopsoilRemoval, ASideFollowsTheGroundOutlineToTheEndOfLine0) {
   vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
   AddGround(regions.get(), kSfRegionUnion99, 6.0);
   // Each side: line 1's end, the outline's points up to line 0's end with a gap where the outline is
-  // split, and line 0's end.
-  ExpectRows(road.Build(regions.get()), {{-25, 6.8f, -80100},
+  // split, and the ground below line 0's end with its code.
+  ExpectRows(road.Build(regions.get()), {{-25, 6.5f, -80100},
                                          {-20, 6},
                                          {-20, G},
                                          {-16, 6},
@@ -290,7 +291,7 @@ TEST(TopsoilRemoval, ASideFollowsTheGroundOutlineToTheEndOfLine0) {
                                          {16, 6},
                                          {16, G},
                                          {20, 6},
-                                         {25, 6.8f, 80100}});
+                                         {25, 6.5f, 80100}});
 }
 
 // The ground body stepping vertically at +-11, where line 1 ends on the step: from 5.5 inside up to 6.0
@@ -329,7 +330,62 @@ TEST(TopsoilRemoval, ASideLeavesAStepOfTheGroundFromLine1sEnd) {
     std::vector<P> right = {{11, c.start + l, 50100}};
     if (c.start != c.outer) right.push_back({11, c.outer + l});
     right.push_back({20, c.outer + l});
-    right.push_back({25, 6.8f + l, 80100});
+    right.push_back({25, c.outer + 0.5f + l, 80100});  // the ground below line 0's end
+    std::vector<P> rows = BothSides(right);
+    rows.insert(rows.begin() + static_cast<long>(right.size()), P{-11, G});
+    ExpectRows(road.Build(regions.get()), rows);
+  }
+}
+
+// A fill on falling ground whose slope never meets the ground: line 0 falls from (5, 10) to its end at
+// the section's edge (30, 5.5), 1.5 above the ground. Each side follows the ground from line 1's end at
+// (11, 6) and ends on the ground at line 0's end offset, never climbing through the fill to line 0's end
+// and never above line 0: at the ground's corner there, on the ground running on beyond it, at the end
+// of a ground step there that the side comes to first. An end within 0.01 of the ground is on it and
+// stays. The left as the right, also raised by 1500.
+TEST(TopsoilRemoval, ASideEndsOnTheGroundBelowAnEndOfLine0InTheAir) {
+  struct Case {
+    const char* what;
+    std::vector<P> ground;  // the ground's top beyond line 1's end, right side, mirrored
+    float end;              // line 0's end height at 30
+    float last;             // the side's height at 30
+    float lift;
+  };
+  const std::vector<P> corner = {{20, 5}, {25, 4.5f}, {30, 4}};
+  const std::vector<P> beyond = {{20, 5}, {28, 4.2f}, {32, 3.8f}};
+  const std::vector<P> step = {{20, 5}, {28, 4.2f}, {30, 4}, {30, 3}, {32, 2.8f}};
+  const Case cases[] = {
+      {"the ground's corner at the end", corner, 5.5f, 4, 0},
+      {"the ground running on beyond the end", beyond, 5.5f, 4, 0},
+      {"a step of the ground at the end", step, 5.5f, 4, 0},
+      {"the end within 0.01 above the ground", corner, 4.008f, 4.008f, 0},
+      {"the ground's corner at the end, raised", corner, 5.5f, 4, 1500},
+      {"the ground running on beyond the end, raised", beyond, 5.5f, 4, 1500},
+      {"a step of the ground at the end, raised", step, 5.5f, 4, 1500},
+      {"the end within 0.01 above the ground, raised", corner, 4.008f, 4.008f, 1500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float l = c.lift;
+    TopsoilRoad road;
+    road.cs.AddTheo(0, BothSides({{0, 10 + l}, {5, 10 + l, 10100}, {30, c.end + l, 80100}}));
+    const std::vector<P> line1 = BothSides({{0, 9.5f + l}, {6, 9.3f + l, 10200}, {11, 6 + l, 50100}});
+    road.cs.AddTheo(1, line1);
+    road.cs.AddTheo(5, line1);
+    road.cs.AddTheo(73, BothSides({{0, 9.5f + l}, {6, 9.3f + l, 10200}}));
+    // The ground body: flat at 6 out to +-11, then falling as the case draws it.
+    std::vector<P> top = {{0, 6}, {11, 6}};
+    top.insert(top.end(), c.ground.begin(), c.ground.end());
+    const std::vector<P> tops = BothSides(top);
+    const float edge = tops.back().offset;
+    std::vector<GeoPoint2d> ring = {{-edge, l - 10.0}, {edge, l - 10.0}};
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) ring.push_back({it->offset, it->height + l});
+    vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(regions.get(), kSfRegionUnion99, ring);
+    std::vector<P> right = {{11, 6 + l, 50100}};
+    for (const P& g : c.ground)
+      if (g.offset < 30) right.push_back({g.offset, g.height + l});
+    right.push_back({30, c.last + l, 80100});
     std::vector<P> rows = BothSides(right);
     rows.insert(rows.begin() + static_cast<long>(right.size()), P{-11, G});
     ExpectRows(road.Build(regions.get()), rows);
@@ -402,7 +458,10 @@ TEST(TopsoilRemoval, TheSideChoosesTheRemovedArea) {
 }
 
 // A removal (regions 96 and 97) stops at the outer point of line 3, or at line 0's point 7.99 (or the
-// point just inside where it would lie), when that lies lower than line 0's end.
+// point just inside where it would lie), when that lies lower than line 0's end. Line 0's end and line
+// 3's point lie above the ground body's surface (6.5 at 25, 6.2 at 22): the side closes there on the
+// surface, up from the removal's bottom; at 7.99 the surface has a gap (the notch at 18), and the point
+// stays.
 TEST(TopsoilRemoval, ARemovalStopsAtALowerStopPoint) {
   struct Case {
     const char* what;
@@ -412,11 +471,11 @@ TEST(TopsoilRemoval, ARemovalStopsAtALowerStopPoint) {
   };
   const std::vector<P> line0 = {{0, 10}, {5, 10, 10100}, {11, 6.5f, 50100}, {25, 6.8f, 79900}};
   const Case cases[] = {
-      {"line 0's end", line0, {}, {{11, 5, 50100}, {16, 5}, {16, G}, {20, 5}, {25, 6.8f, 79900}}},
+      {"line 0's end", line0, {}, {{11, 5, 50100}, {16, 5}, {16, G}, {20, 5}, {25, 6.5f, 79900}}},
       {"line 3's outer point", line0, {{-22, 6.4f, -70100}, {0, G}, {22, 6.4f, 70100}},
-       {{11, 5, 50100}, {16, 5}, {16, G}, {20, 5}, {22, 6.4f, 70100}}},
+       {{11, 5, 50100}, {16, 5}, {16, G}, {20, 5}, {22, 6.2f, 70100}}},
       {"line 3 higher than the end", line0, {{-22, 7, -70100}, {0, G}, {22, 7, 70100}},
-       {{11, 5, 50100}, {16, 5}, {16, G}, {20, 5}, {25, 6.8f, 79900}}},
+       {{11, 5, 50100}, {16, 5}, {16, G}, {20, 5}, {25, 6.5f, 79900}}},
       {"line 0's point 7.99",
        {{0, 10}, {5, 10, 10100}, {11, 6.5f, 50100}, {17, 6.6f, 79900}, {25, 6.8f, 80100}},
        {},
@@ -468,10 +527,10 @@ TEST(TopsoilRemoval, TheSideIsClippedAtLine0) {
 // end; it is then drawn outside what the side already holds. Line 2 stepping up right there passes
 // through it with the step's foot, its inner point, on either side.
 TEST(TopsoilRemoval, TheDitchInFillStartsTheSide) {
-  const std::vector<P> sides = {{-25, 6.8f, -80100}, {-20, 6},         {-20, G}, {-16, 6},
+  const std::vector<P> sides = {{-25, 6.5f, -80100}, {-20, 6},         {-20, G}, {-16, 6},
                                 {-14, 6, -10200},    {0, G},           {14, 6, 10200},
                                 {16, 6},             {16, G},          {20, 6},
-                                {25, 6.8f, 80100}};
+                                {25, 6.5f, 80100}};
   struct Case {
     const char* what;
     std::vector<P> line2;  // the right side's rows, mirrored onto the left; none: no line 2
