@@ -123,9 +123,16 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
       if (a[ia].x < b[ib].x) takeB = false;
       else takeA = false;
     }
-    const double x = takeB ? b[ib].x : a[ia].x;
+    double x = takeB ? b[ib].x : a[ia].x;
     Break k{x, takeA ? AtStation(a, ia) : OnStretch(a, ia - 1, x),
             takeB ? AtStation(b, ib) : (ib > 0 ? OnStretch(b, ib - 1, x) : Reading{})};
+    // Two stations within the tolerance are one, at the cap's offset, unless the envelope takes the
+    // line's heights alone there: it then stands at the line's own station. Beside a steep face of
+    // the line (a step a few centimetres wide) the line's height at the cap's offset lies far from its
+    // station's, by the face's slope times the offsets' difference, and the line's station height
+    // set at the cap's offset would lie off the line, inside the body under it.
+    if (takeA && takeB && (!k.b.left || k.a.in < k.b.in - tol) && (!k.b.right || k.a.out < k.b.out - tol))
+      x = k.x = a[ia].x;
     if (prev) {
       if (!prev->a.right || !k.a.left) {
         emitGap();
@@ -136,16 +143,16 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
         // rounding, and so would a point of the envelope. Not where the lines are steep, though:
         // without the crossing the envelope runs straight from one station to the next, and along a
         // steep face that chord passes under both lines by far more than the tolerance at the
-        // crossing (4 cm along a 10:1 face 5 mm from a station). The crossing stays there, unless it
-        // lies within the tolerance of the station in offset, where it is the station.
+        // crossing (4 cm along a 10:1 face 5 mm from a station). The crossing stays there, even
+        // within the tolerance of the station in offset: along a face a few centimetres wide (a step
+        // of the rock drawn as a face) the chord passes under it by centimetres within that offset.
         const double d0 = prev->a.out - prev->b.out, d1 = k.a.in - k.b.in;
         if ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol)) {
           const double t = d0 / (d0 - d1);
           const double cx = prev->x + t * (x - prev->x);
           const double cy = prev->a.out + t * (k.a.in - prev->a.out);
           const double from = combine(prev->a.out, prev->b.out), to = combine(k.a.in, k.b.in);
-          const bool chordUnder =
-              cy - (from + t * (to - from)) > tol && cx - prev->x > tol && x - cx > tol;
+          const bool chordUnder = cy - (from + t * (to - from)) > tol;
           if ((cx - prev->x > kStationReach && x - cx > kStationReach) || chordUnder) {
             emit(cx, static_cast<float>(cy));
             inGap = false;

@@ -9,10 +9,10 @@
 // that station.
 //
 // The envelope has a point at every station of either line over the capped line's extent (two
-// stations nearer than the tolerance are one, at the cap's offset) and where the two lines cross
-// between stations (not within 0.005 in offset of a station, which stands for such a crossing, unless
-// the straight piece between the stations would pass more than the tolerance under both lines there,
-// as along a steep face, and the crossing lies beyond the tolerance from either station).
+// stations nearer than the tolerance are one, at the cap's offset, or at the line's where the envelope
+// takes the line's heights alone there) and where the two lines cross between stations (not within
+// 0.005 in offset of a station, which stands for such a crossing, unless the straight piece between
+// the stations would pass more than the tolerance under both lines there, as along a steep face).
 // Heights within the tolerance of each other count as one: the envelope takes the
 // cap's there and adds no crossing, so two lines that share a stretch to rounding (a cut face laid on
 // the rock surface) give the same envelope however their points round. One walk over both lines:

@@ -1394,9 +1394,15 @@ TEST(PlasterParts, ACoveringGoesAlongAVerticalStepOfTheRockFromTheEndItMeets) {
 // surface brought in would run from the ditch's bottom through the rock to the foot, 2.37 under line
 // 0, and back up the face (a step 3 m high); or, the foot lying under the face as laid, the face would
 // be kept from where the chord to the foot crosses it, a point of it up to 0.62 inside the rock (a
-// step 1 m high at 7.05; a step of the ground and the rock at 8 with line 0 going on beyond it). No
-// check of the sweep finds a fault, and the left side mirrors the right to the bit, where the road
-// lies and raised by 1500.
+// step 1 m high at 7.05; a step of the ground and the rock at 8 with line 0 going on beyond it). So too
+// over steps drawn as steep faces a centimetre or two wide, where the rock the cut leaves meets line 0
+// within 0.0005 of the face's top, or has the face's foot within 0.0005 of line 0's last station
+// (line 0's cut face ending on the face of a step of the ground and the rock): the protection goes
+// down the face itself, from where it leaves line 0, to its face as laid (a point of it 0.037 inside
+// the rock where the rock surface cut the corner from line 0 at the face's top to its foot) or to the
+// foot and on along the rock (0.065 inside the rock where the foot's height was set at line 0's
+// offset). No check of the sweep finds a fault, and the left side mirrors the right to the bit, where
+// the road lies and raised by 1500.
 TEST(Erosion, AProtectionOverAStepOfTheRockGoesDownItFromLine0) {
   const std::vector<P> ditchAt6 = {{3.5f, 103.769f, 10100}, {5.6f, 103.772f, 10200}, {6, 102.772f, 40100},
                                    {11.742f, 105.643f, 60000}, {20, 105.643f, 70100}};
@@ -1423,6 +1429,17 @@ TEST(Erosion, AProtectionOverAStepOfTheRockGoesDownItFromLine0) {
        {{0, 102.0}, {6, 102.3}, {8, 102.6}, {8, 99.644}, {60, 100}},
        {{6, 100.692f, 40100}, {8, 101.692f, 40101}, {8, 101.20537f, 40102}, {9.63416f, 102.17368f, 60000},
         {10.93083f, 102.942f, 60001}}},
+      {"a step 2 m down at 7.05 as a face 0.01 wide", 103.769, ditchAt6, groundOver,
+       {{0, 103.3}, {7.05, 103.347}, {7.06, 101.3}, {60, 101.8}},
+       {{6, 102.772f, 40100}, {7.05f, 103.297f, 40101}, {7.050244f, 103.29713f, 40102}, {7.052786f, 102.77676f, 40103},
+        {10.87616f, 104.87467f, 60000}, {12.27641f, 105.643f, 60001}}},
+      {"a step of the ground and the rock at 10.85 as a face 0.02 wide, line 0 ending on it", 101.4,
+       {{3.5f, 101.3125f, 10100}, {4.5f, 101.2725f, 10200}, {6, 100.3725f, 40100}, {10.8695f, 102.8073f, 60000},
+        {10.87f, 104.249f, 80100}},
+       {{0, 104.0}, {10.85, 106.839}, {10.87, 104.249}, {60, 110.0}},
+       {{0, 102.0}, {10.85, 105.289}, {10.87, 102.699}, {12, 103.2684}, {60, 104.0}},
+       {{6, 100.3725f, 40100}, {10.85f, 102.79755f, 40101}, {10.869166f, 102.80689f, 40102}, {10.87f, 102.699f, 40103},
+        {12, 103.2684f, 40104}, {12.2046f, 103.27156f, 40105}, {14.7639f, 104.7048f, 60001}}},
   };
   for (double shift : {0.0, 1500.0}) {
     for (const Case& c : cases) {
