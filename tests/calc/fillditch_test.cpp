@@ -195,12 +195,44 @@ TEST(LineJunction, Line0FollowsTheGroundToLine1sEndOnIt) {
   }
 }
 
+using Outline = std::vector<std::pair<double, double>>;
+
+// The junction on a section mirrored side to side, where it lies and raised by 1500: the ground body
+// (union 99) closed under a bottom at -10 from -20 to 20, its right side given from the outer corner
+// inward up to its point `top` at the centre, the left side its mirror; lines 0 and 1 from their rows at
+// offset 0 and outward, both sides from them. Line 0 must then hold `expected` (its rows from offset 0
+// outward) on both sides alike.
+void ExpectJunctionBothSides(const Outline& groundRight, double top, const std::vector<P>& line0,
+                             const std::vector<P>& line1, const std::vector<P>& expected) {
+  for (const double lift : {0.0, 1500.0}) {
+    SCOPED_TRACE(testing::Message() << "raised by " << lift);
+    Outline ring = {{-20, -10}, {20, -10}};
+    ring.insert(ring.end(), groundRight.begin(), groundRight.end());
+    ring.push_back({0, top});
+    for (auto it = groundRight.rbegin(); it != groundRight.rend(); ++it) ring.push_back({-it->first, it->second});
+    std::vector<GeoPoint2d> lifted;
+    for (const auto& [x, y] : ring) lifted.push_back({x, y + lift});
+    auto regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(regions.get(), 99, lifted);
+    auto raised = [lift](std::vector<P> rows) {
+      for (P& r : rows) r.height = static_cast<float>(r.height + lift);
+      return vnt_test::BothSides(rows);
+    };
+    CalcSection cs;
+    cs.AddTheo(0, raised(line0));
+    cs.AddTheo(1, raised(line1));
+    vSfXsBuildMarkLineJunction(cs.db, cs.section, regions.get());
+    ExpectRows(cs.Theo(0), raised(expected));
+  }
+}
+
 // The ground steps down 1.0 at 7 beyond a slope top at 5, and line 1 ends on the step's face, between
 // its top and its foot: that end is on the ground, and line 0 goes on along the ground to the step's top
 // and down its face to line 1's end, never to the step's foot, on both sides alike and at any height. A
 // straight piece would run up to 0.5 under the ground. Line 1 ending at the step's top, line 0 ends
 // there too, not down the face and back up.
 TEST(LineJunction, Line0FollowsTheGroundDownAStepFaceToLine1sEndOnIt) {
+  const Outline ground = {{20, 8.2}, {8, 8.2}, {7, 8.2}, {7, 9.2}, {6, 9.2}, {5, 9}};
   const struct {
     const char* what;
     float end;              // the height of line 1's end at offset +-7
@@ -210,28 +242,12 @@ TEST(LineJunction, Line0FollowsTheGroundDownAStepFaceToLine1sEndOnIt) {
       {"at the step's top", 9.2f, {{6, 9.2f, 60001}, {7, 9.2f, 80900}}},
       {"at the step's foot", 8.2f, {{6, 9.2f, 60001}, {7, 9.2f, 60002}, {7, 8.2f, 80900}}},
   };
-  for (const double lift : {0.0, 1500.0}) {
-    auto regions = vnt_test::MakeRegionSet();
-    vnt_test::AddRegion(regions.get(), 99,
-                        {{-20, -10 + lift}, {20, -10 + lift}, {20, 8.2 + lift}, {8, 8.2 + lift}, {7, 8.2 + lift},
-                         {7, 9.2 + lift}, {6, 9.2 + lift}, {5, 9 + lift}, {0, 10 + lift}, {-5, 9 + lift},
-                         {-6, 9.2 + lift}, {-7, 9.2 + lift}, {-7, 8.2 + lift}, {-8, 8.2 + lift}, {-20, 8.2 + lift}});
-    const float up = static_cast<float>(lift);
-    for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.what << ", raised by " << lift);
-      CalcSection cs;
-      cs.AddTheo(0, {{-5, 9 + up, -60000}, {0, 10 + up, 0}, {5, 9 + up, 60000}});
-      cs.AddTheo(1, {{-7, c.end + up, -60001}, {-5, 8 + up, -40100}, {0, 9.5f + up, 0}, {5, 8 + up, 40100},
-                     {7, c.end + up, 60001}});
-      vSfXsBuildMarkLineJunction(cs.db, cs.section, regions.get());
-      std::vector<P> right = {{5, 9, 60000}};
-      right.insert(right.end(), c.right.begin(), c.right.end());
-      std::vector<P> rows = vnt_test::Mirrored(right);
-      rows.push_back({0, 10});
-      rows.insert(rows.end(), right.begin(), right.end());
-      for (P& r : rows) r.height += up;
-      ExpectRows(cs.Theo(0), rows);
-    }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<P> expected = {{0, 10, 0}, {5, 9, 60000}};
+    expected.insert(expected.end(), c.right.begin(), c.right.end());
+    ExpectJunctionBothSides(ground, 10, {{0, 10, 0}, {5, 9, 60000}},
+                            {{0, 9.5f, 0}, {5, 8, 40100}, {7, c.end, 60001}}, expected);
   }
 }
 
@@ -242,7 +258,6 @@ TEST(LineJunction, Line0FollowsTheGroundDownAStepFaceToLine1sEndOnIt) {
 // end, never to the piece's lower points and back up, on both sides alike and at any height; line 1
 // ending at the piece's top, line 0 ends there.
 TEST(LineJunction, Line0FollowsTheGroundDownAPieceJustBeyondItsEndToLine1sEnd) {
-  using Outline = std::vector<std::pair<double, double>>;
   const Outline edge = {{20, 8}, {20, 9}, {20, 10.2}};  // the right side's corners, from the outer one inward
   const Outline step = {{20, 9.2}, {15, 8.2}, {15, 9.2}};
   const struct {
@@ -256,33 +271,13 @@ TEST(LineJunction, Line0FollowsTheGroundDownAPieceJustBeyondItsEndToLine1sEnd) {
       {"at the section's edge's top", &edge, 20, 10.2f, {{20, 10.2f, 80900}}},
       {"on a step's face", &step, 15, 8.7f, {{15, 9.2f, 60001}, {15, 8.7f, 80900}}},
   };
-  for (const double lift : {0.0, 1500.0}) {
-    const float up = static_cast<float>(lift);
-    for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.what << ", raised by " << lift);
-      Outline ring = {{-20, -10}, {20, -10}};
-      ring.insert(ring.end(), c.right->begin(), c.right->end());
-      ring.push_back({0, 6.2});
-      for (auto it = c.right->rbegin(); it != c.right->rend(); ++it) ring.push_back({-it->first, it->second});
-      std::vector<GeoPoint2d> lifted;
-      for (const auto& [x, y] : ring) lifted.push_back({x, y + lift});
-      auto regions = vnt_test::MakeRegionSet();
-      vnt_test::AddRegion(regions.get(), 99, lifted);
-      const float top = 6.2f + 0.2f * (c.at - 0.05f);  // where line 0 meets the ground
-      CalcSection cs;
-      cs.AddTheo(0, {{0.05f - c.at, top + up, -60000}, {-5, 6 + up, -40100}, {0, 6 + up, 0}, {5, 6 + up, 40100},
-                     {c.at - 0.05f, top + up, 60000}});
-      cs.AddTheo(1, {{-c.at, c.end + up, -60001}, {-5, 5.7f + up, -40100}, {0, 5.5f + up, 0}, {5, 5.7f + up, 40100},
-                     {c.at, c.end + up, 60001}});
-      vSfXsBuildMarkLineJunction(cs.db, cs.section, regions.get());
-      std::vector<P> right = {{5, 6, 40100}, {c.at - 0.05f, top, 60000}};
-      right.insert(right.end(), c.beyond.begin(), c.beyond.end());
-      std::vector<P> rows = vnt_test::Mirrored(right);
-      rows.push_back({0, 6});
-      rows.insert(rows.end(), right.begin(), right.end());
-      for (P& r : rows) r.height += up;
-      ExpectRows(cs.Theo(0), rows);
-    }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float top = 6.2f + 0.2f * (c.at - 0.05f);  // where line 0 meets the ground
+    std::vector<P> expected = {{0, 6, 0}, {5, 6, 40100}, {c.at - 0.05f, top, 60000}};
+    expected.insert(expected.end(), c.beyond.begin(), c.beyond.end());
+    ExpectJunctionBothSides(*c.right, 6.2, {{0, 6, 0}, {5, 6, 40100}, {c.at - 0.05f, top, 60000}},
+                            {{0, 5.5f, 0}, {5, 5.7f, 40100}, {c.at, c.end, 60001}}, expected);
   }
 }
 
@@ -304,28 +299,12 @@ TEST(LineJunction, Line0TakesAStepFaceRightBeyondItsEndFromTheEndTheGroundReache
       {"down, at the top", 9.2f, 8.2f, 9.2f, {{7, 9.2f, 80900}}},
       {"up, at the foot", 8.8f, 9.8f, 8.8f, {{7, 8.8f, 80900}}},
   };
-  for (const double lift : {0.0, 1500.0}) {
-    const float up = static_cast<float>(lift);
-    for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << "a step " << c.what << ", raised by " << lift);
-      auto regions = vnt_test::MakeRegionSet();
-      vnt_test::AddRegion(regions.get(), 99,
-                          {{-20, -10 + lift}, {20, -10 + lift}, {20, c.foot + lift}, {7, c.foot + lift},
-                           {7, c.top + lift}, {5, 9 + lift}, {0, 10 + lift}, {-5, 9 + lift}, {-7, c.top + lift},
-                           {-7, c.foot + lift}, {-20, c.foot + lift}});
-      CalcSection cs;
-      cs.AddTheo(0, {{-5, 9 + up, -60000}, {0, 10 + up, 0}, {5, 9 + up, 60000}});
-      cs.AddTheo(1, {{-7, c.end + up, -60001}, {-5, 7 + up, -40100}, {0, 9.5f + up, 0}, {5, 7 + up, 40100},
-                     {7, c.end + up, 60001}});
-      vSfXsBuildMarkLineJunction(cs.db, cs.section, regions.get());
-      std::vector<P> right = {{5, 9, 60000}};
-      right.insert(right.end(), c.right.begin(), c.right.end());
-      std::vector<P> rows = vnt_test::Mirrored(right);
-      rows.push_back({0, 10});
-      rows.insert(rows.end(), right.begin(), right.end());
-      for (P& r : rows) r.height += up;
-      ExpectRows(cs.Theo(0), rows);
-    }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "a step " << c.what);
+    std::vector<P> expected = {{0, 10, 0}, {5, 9, 60000}};
+    expected.insert(expected.end(), c.right.begin(), c.right.end());
+    ExpectJunctionBothSides({{20, c.foot}, {7, c.foot}, {7, c.top}, {5, 9}}, 10, {{0, 10, 0}, {5, 9, 60000}},
+                            {{0, 9.5f, 0}, {5, 7, 40100}, {7, c.end, 60001}}, expected);
   }
 }
 

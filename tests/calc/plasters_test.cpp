@@ -901,6 +901,12 @@ vnt_test::Line HighSurface(double height) {
                          {60, static_cast<float>(height)}});
 }
 
+// The rows with every height raised by `shift`.
+std::vector<P> Raised(std::vector<P> rows, double shift) {
+  for (P& r : rows) r.height = static_cast<float>(r.height + shift);
+  return rows;
+}
+
 // The erosion covering `right` (the right side, mirrored across a gap) followed over a rock whose top
 // runs through `rockTop` on the right outward (mirrored on the left), every height raised by `shift`
 // (`right` and `followed` come raised), under a line 0 that takes no rock away: it reads `followed`.
@@ -916,6 +922,24 @@ void ExpectFollowedOverRock(const std::vector<std::pair<double, double>>& rockTo
   vnt_test::Line line(vnt_test::AcrossAGap(right), lSfLayerIdMake(1, kSfErosionLine));
   vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
   ExpectRows(line.line, vnt_test::AcrossAGap(followed), 5e-4f);
+}
+
+// A covering's right side followed over a rock whose top runs through the corners given.
+struct FollowedCase {
+  const char* what;
+  std::vector<std::pair<double, double>> rockTop;  // the right side's corners, outward
+  std::vector<P> right, followed;                  // the right side, outward
+};
+
+// ExpectFollowedOverRock for each case, where the section lies and raised by 900 and 1500.
+template <size_t N>
+void ExpectEachFollowedOverRock(const FollowedCase (&cases)[N]) {
+  for (double shift : {0.0, 900.0, 1500.0})
+    for (const FollowedCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      auto raised = [shift](const std::vector<P>& rows) { return Raised(rows, shift); };
+      ExpectFollowedOverRock(c.rockTop, raised(c.right), raised(c.followed), shift);
+    }
 }
 
 // A covering that dips into rock: its points in rock go, the last one moves up to where the covering
@@ -1020,10 +1044,7 @@ TEST(PlasterParts, ACoveringEnteringTheRockBeyondAValleyMeetsItWhereItEnters) {
                                    {3, 4, 10202},       {3.3125f, 4, 10203},     {4, 5, 10400}};
   for (double shift : {0.0, 1500.0}) {
     SCOPED_TRACE(testing::Message() << "heights " << shift);
-    auto raised = [shift](std::vector<P> rows) {
-      for (P& r : rows) r.height = static_cast<float>(r.height + shift);
-      return rows;
-    };
+    auto raised = [shift](const std::vector<P>& rows) { return Raised(rows, shift); };
     vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
     vnt_test::AddRegion(regions.get(), 6,
                         {{-60, shift - 20}, {60, shift - 20}, {60, shift + 4}, {3, shift + 4}, {2.5, shift + 2},
@@ -1098,11 +1119,7 @@ TEST(PlasterParts, ACoveringWhoseNextPointTouchesTheRockLeavesItAsThePieceInward
 // they lie and raised by 900 and 1500.
 TEST(PlasterParts, ACoveringOverANarrowValleyOfTheRockKeepsItsPieceWhereItLiesAboveTheRock) {
   const std::vector<std::pair<double, double>> deep = {{4, 4}, {4.2, 2.5}, {4.4, 4}, {60, 4}};
-  const struct {
-    const char* what;
-    std::vector<std::pair<double, double>> rockTop;  // the right side's corners, outward
-    std::vector<P> right, followed;                  // the right side, outward
-  } cases[] = {
+  const FollowedCase cases[] = {
       {"leaving the rock beyond a deep valley", deep,
        {{1, 4.5f, 10100}, {2, 3.5f, 10200}, {6, 3.5f, 10300}, {7, 4.5f, 10400}},
        {{1, 4.5f, 10100},
@@ -1136,16 +1153,7 @@ TEST(PlasterParts, ACoveringOverANarrowValleyOfTheRockKeepsItsPieceWhereItLiesAb
         {6, 5, 10105},
         {8, 6, 10300}}},
   };
-  for (double shift : {0.0, 900.0, 1500.0}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
-      auto raised = [&](std::vector<P> rows) {
-        for (P& r : rows) r.height = static_cast<float>(r.height + shift);
-        return rows;
-      };
-      ExpectFollowedOverRock(c.rockTop, raised(c.right), raised(c.followed), shift);
-    }
-  }
+  ExpectEachFollowedOverRock(cases);
 }
 
 // A covering whose outer end lies in the rock (drawn on under a face of rock and clipped inside the
@@ -1169,10 +1177,7 @@ TEST(PlasterParts, ACoveringWhoseEndLiesInTheRockEndsOnItsTop) {
   for (double shift : {0.0, 1500.0}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
-      auto raised = [shift](std::vector<P> rows) {
-        for (P& r : rows) r.height = static_cast<float>(r.height + shift);
-        return rows;
-      };
+      auto raised = [shift](const std::vector<P>& rows) { return Raised(rows, shift); };
       vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
       vnt_test::AddRegion(regions.get(), 6, {{-60, shift - 20}, {60, shift - 20}, {60, shift}, {5, 4 + shift},
                                              {-5, 4 + shift}, {-60, shift}});
@@ -1222,10 +1227,7 @@ TEST(PlasterParts, ACoveringEndingWhereTheRockStandsVerticallyEndsWhereItMeetsIt
   for (double shift : {0.0, 1500.0}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
-      auto raised = [shift](std::vector<P> rows) {
-        for (P& r : rows) r.height = static_cast<float>(r.height + shift);
-        return rows;
-      };
+      auto raised = [shift](const std::vector<P>& rows) { return Raised(rows, shift); };
       std::vector<GeoPoint2d> outline = {{30, shift + 80}};
       for (auto it = c.rockTop.rbegin(); it != c.rockTop.rend(); ++it)
         outline.push_back({it->first, it->second + shift});
@@ -1359,11 +1361,7 @@ TEST(PlasterParts, ACoveringOverARockCutIsJoinedToTheRockSlopeTop) {
 TEST(PlasterParts, ACoveringGoesAlongAVerticalStepOfTheRockFromTheEndItMeets) {
   const std::vector<std::pair<double, double>> fallingAt5 = {{2, 4}, {5, 4}, {5, 1}, {60, 1}};
   const std::vector<std::pair<double, double>> risingAt5 = {{2, 1}, {5, 1}, {5, 4}, {60, 4}};
-  const struct {
-    const char* what;
-    std::vector<std::pair<double, double>> rockTop;  // the right side's corners, outward
-    std::vector<P> right, followed;                  // the right side, outward
-  } cases[] = {
+  const FollowedCase cases[] = {
       {"leaving at the top of a step falling outward", fallingAt5,
        {{1, 4.5f, 10100}, {3, 3, 10200}, {5, 4, 10300}, {7, 4.5f, 10400}},
        {{1, 4.5f, 10100}, {2, 4, 10101}, {5, 4, 10300}, {7, 4.5f, 10400}}},
@@ -1374,16 +1372,7 @@ TEST(PlasterParts, ACoveringGoesAlongAVerticalStepOfTheRockFromTheEndItMeets) {
        {{1, 2, 10100}, {5, 1, 10300}, {7, 3.5f, 10400}, {8, 4.5f, 10500}},
        {{1, 2, 10100}, {5, 1, 10300}, {5, 4, 10301}, {7.5f, 4, 10302}, {8, 4.5f, 10500}}},
   };
-  for (double shift : {0.0, 900.0, 1500.0}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
-      auto raised = [&](std::vector<P> rows) {
-        for (P& r : rows) r.height = static_cast<float>(r.height + shift);
-        return rows;
-      };
-      ExpectFollowedOverRock(c.rockTop, raised(c.right), raised(c.followed), shift);
-    }
-  }
+  ExpectEachFollowedOverRock(cases);
 }
 
 // The erosion protection of a cut face over a vertical step of the rock (and of the ground), built by
