@@ -1255,7 +1255,7 @@ TEST(Erosion, AFaceEndingOnAStepOfTheGroundAndTheRockEndsOnLine0sEnd) {
   for (double s : {0.0, 1500.0}) {
     SCOPED_TRACE(testing::Message() << "heights " << s);
     const auto at = [s](float x, double y, SfCode code = 0) { return P{x, static_cast<float>(y + s), code}; };
-    Road road;
+    Road road(false);
     road.Erosion(true, true);
     road.cs.SetCentreHeight(10.0 + s);
     road.cs.AddTheo(0, vnt_test::BothSides({at(0, 10), at(3.5f, 10, 10100), at(5, 9, 40100), at(11, 12, 60000)}));
