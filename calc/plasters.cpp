@@ -1119,10 +1119,16 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
           iSfXsBuildSpliceOutward(line, rockLine.get(), r, p, side, startCode, 0);
           FollowSteps(line, steps, r, p, side, startCode);
           KeepLaidOverValleys(line, laidSide, r, p, side, startCode);
-          const SfSectionPoint* last = pSfSectPtStepIn(p, side);
-          if (boSfSectPtEqual(p, q, kSamePointTol) ||
-              (last != r && Defined(last) && boSfSectPtEqual(last, p, kSamePointTol)))
+          SfSectionPoint* last = pSfSectPtStepIn(p, side);
+          if (boSfSectPtEqual(p, q, kSamePointTol)) {
+            // p stood at q: so may the rock surface's last point spliced in (q on the rock line's own
+            // point), which goes with it. q stays, with its code.
+            if (last != r && Defined(last) && boSfSectPtEqual(last, q, kSamePointTol))
+              vSfSectLineDeletePt(line, last);
             vSfSectLineDeletePt(line, p);
+          } else if (last != r && Defined(last) && boSfSectPtEqual(last, p, kSamePointTol)) {
+            vSfSectLineDeletePt(line, p);
+          }
         }
       } else if (pIn && qIn && !pSfSectLineFindSegmentAt(rockLine.get(), p->offset, p->height, kSamePointTol)) {
         vSfSectLineDeletePt(line, p);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/keypoints.h"
+#include "calc/lineenvelope.h"
 #include "calc/owners.h"
 #include "calc/polycross.h"
 #include "calc/profilerepair.h"
@@ -32,6 +33,7 @@ constexpr double kMinSlopeDist = 0.0005;
 // polygon meets it where it starts, and the crossing the host reports there lies off the start by the
 // rounding of single-precision points, which grows with the height (about 1e-4 at a height of 1000).
 constexpr double kAtSideEnd = 0.0005;
+constexpr double kEdgeStep = 0.001;  // how far inward of the section's edge a point is tested inside the rock
 constexpr uint32_t kBuildKeepFillRemovalEnd = 0x100000;
 constexpr double kLiftTol = 0.001;  // a removal's bottom standing this little above the surface is on it
 
@@ -118,6 +120,18 @@ SfSectionLine* CopyStretch(const SfSectionPoint* a, const SfSectionPoint* b) {
     if (p == b) break;
   }
   return copy.release();
+}
+
+// Whether the point lies on the rock polygon's outer edge on the side (the section's edge, within
+// 1e-5 of the extent's smallest offset on side 1, its largest on side 2) with the point kEdgeStep inward
+// at its height inside the rock.
+bool AtRockEdge(const GrPolygon* rock, const GeoPoint2d& at, int side) {
+  if (!rock) return false;
+  GeoBox2d box;
+  vYgPolygonGetExtent(rock, &box);
+  const double edge = side == 1 ? box.minX : box.maxX;
+  if (!boGeoEqual(at.x, edge)) return false;
+  return boSfXsBuildInPolygon(rock, GeoPoint2d{at.x + (side == 1 ? kEdgeStep : -kEdgeStep), at.y});
 }
 
 }  // namespace
@@ -261,10 +275,27 @@ void vSfXsBuildRockUnderSlope(const void* /*ignored1*/, const GrPolygonSet* set,
   if (iSfCodeGetMajor(iSfSectPtGetCode(i2)) != 5 || iSfCodeGetMajor(iSfSectPtGetCode(i)) != 6) return;
   const GeoPoint2d pi = SfSectPtXY(i), po = SfSectPtXY(o);
   GeoPoint2d rockX, soilX;
-  if (!boSfXsBuildPolygonCrossLine(pSfXsBuildFindRegionPolygon(set, kSfRegionRock), &pi, &po, &rockX, 1, 1) ||
+  const GrPolygon* rock = pSfXsBuildFindRegionPolygon(set, kSfRegionRock);
+  if (!boSfXsBuildPolygonCrossLine(rock, &pi, &po, &rockX, 1, 1) ||
       !boSfXsBuildPolygonCrossLine(pSfXsBuildFindRegionPolygon(set, kSfRegionSoil), &pi, &po, &soilX, 1, 1))
     return;
   SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(set, kSfRegionRock));
+  // A slope that meets no ground within the section and reaches the section's edge inside the rock
+  // (the rock rising faster than the slope) never passes into soil: both polygons end at the edge, so
+  // the crossings found there are the edge itself. The rock is followed out to the edge and the side
+  // ends on the rock's surface there, where the rock line reaches the edge coming from inward: O moves
+  // up to it. At the slope's own height O would leave the line coming down the edge from the rock's
+  // surface to a point inside the rock.
+  bool endsInRock = false;
+  if (rockLine && AtRockEdge(rock, po, side) && std::fabs(rockX.x - po.x) <= kAtSideEnd &&
+      std::fabs(rockX.y - po.y) <= kAtSideEnd) {
+    const double top = SfXsLineProfile(rockLine.get(), kAtSideEnd).ReachedAt(po.x, side == 2);
+    if (top > po.y) {
+      endsInRock = true;
+      rockX = soilX = GeoPoint2d{po.x, top};
+      vSfSectPtSetXY(o, &rockX);
+    }
+  }
   vSfSectPtSetXY(i, &soilX);
   // R goes in inward of I on either side (in front of I on side 2, behind it on side 1), so that the
   // rock points spliced in between I' and R keep the line running outward.
@@ -276,6 +307,15 @@ void vSfXsBuildRockUnderSlope(const void* /*ignored1*/, const GrPolygonSet* set,
   if (rockLine && iSfXsBuildSpliceOutward(line, rockLine.get(), i2, r, side, start, 0) &&
       boGeoEqual(r->offset, i->offset) && boGeoEqual(r->height, i->height))
     vSfSectLineDeletePt(line, i);
+  if (!endsInRock) return;
+  // O ends the side on the rock's surface; the points the splice brought in where it stands (R, the
+  // rock line's own point at the edge) go.
+  for (SfSectionPoint* q = pSfSectPtStepIn(o, side);
+       q && q != i2 && Defined(q) && boSfSectPtEqualXY(q, &rockX, kAtSideEnd);) {
+    SfSectionPoint* in = pSfSectPtStepIn(q, side);
+    vSfSectLineDeletePt(line, q);
+    q = in;
+  }
 }
 
 int boSfXsBuildRockAbove(const GrPolygonSet* set, double depth, const SfSectionPoint* point) {

@@ -1037,3 +1037,95 @@ TEST(WholeRoad, TheLowestLayerClosedUpAWallStaysUnderTheBase) {
         .rockUnderSoil = 0.5, .rockWave = 1.0, .relief = 1.5, .blastDepth = 2.0}},
   }, 70);
 }
+
+namespace {
+
+// The defined points of the section's line of the number, left to right.
+struct CodedPt {
+  float x, y;
+  SfCode code;
+};
+std::vector<CodedPt> DefinedPoints(const GenRoad& r, const SfSection* s, int number) {
+  std::vector<CodedPt> out;
+  const SfSectionLine* line = s ? pSfSectFindLine(s, lSfLayerIdMake(Theo(r), number)) : nullptr;
+  for (const SfSectionPoint* p = line ? pSfSectLineGetFirstPt(line) : nullptr; p; p = pSfSectPtGetNext(p))
+    if (boSfSectPtIsDefined(p)) out.push_back({p->offset, p->height, iSfSectPtGetCode(p)});
+  return out;
+}
+
+}  // namespace
+
+// A rock cut up a hillside falling 1:1.56 in superstructure mode 1, the rock 0.05 under the soil (the
+// sweep's seed 700 road 113): the topsoil removal's slope from the rock slope top rises more gently
+// than the rock, meets no ground within the section and reaches the section's edge 1.1 inside the rock.
+// Line 0 follows the rock out to the edge and ends on the rock's surface there. Ended at the slope's
+// own end, it would go on down the edge into the rock (and a millimetre beyond the edge), and the
+// plaster laid under that drop would stand 0.12 above line 0, fold, and reach 0.1 beyond the edge. The
+// hillside falling the other way gives the mirror image of each line, and so does every height raised
+// by 1500.
+TEST(WholeRoad, ARockCutUpAHillsideEndsOnTheRockAtTheSectionsEdge) {
+  constexpr double kChainage = 235.0;
+  constexpr float kEdge = 30.0f;  // the generated sections' reach to either side
+  constexpr int kRockLine = 6;
+  const GenRoadOptions road113 = {
+      .sections = 2, .symmetric = true, .spacing = kChainage / 1.5, .groundLift = 1.5, .rockDepth = 3.5,
+      .groundStep = 0.3, .erosion = false, .rockCut = true, .topsoil = 1, .superstructure = 1, .stoneSlope = 1.0,
+      .stoneIntermedSlope = 1.0, .excavSlope = -1.0, .rockUnderSoil = 0.05, .rockWave = 0.3, .relief = 0.2,
+      .rockSlopeTop = true, .blastDepth = 2.0};
+  for (const double shift : {0.0, 1500.0}) {
+    const double tol = shift > 0.0 ? 5e-4 : 5e-5;
+    std::vector<std::vector<CodedPt>> cutLeft;  // lines 0, 1 and 9 of the road whose left side is in cut
+    for (const double fall : {0.64, -0.64}) {
+      SCOPED_TRACE(fmt::format("a hillside falling {}, heights {:+}", fall, shift));
+      GenRoadOptions o = road113;
+      o.hillside = fall;
+      o.heightShift = shift;
+      Built built(o);
+      ASSERT_TRUE(built.ok);
+      const GenRoad& r = built.road;
+      const SfSection* s = r.SectionAt(kChainage);
+      ASSERT_NEAR(s->chainage, kChainage, 1e-6);
+      for (const std::string& fault : vnt_test::GeometryFaults(r.db())) ADD_FAILURE() << fault;
+      // The cut side's end, counted outward: line 0 ends at the edge on the rock's surface, with no
+      // point there under it, and the plaster ends at or inside line 0's end.
+      const double sign = fall > 0.0 ? -1.0 : 1.0;
+      const SfSectionLine* rock = pSfSectFindLine(s, lSfLayerIdMake(2, kRockLine));
+      ASSERT_NE(rock, nullptr);
+      const SfSectionPoint* rockEnd = fall > 0.0 ? pSfSectLineGetFirstPt(rock) : pSfSectLineGetLastPt(rock);
+      const std::vector<CodedPt> line0 = DefinedPoints(r, s, 0), line9 = DefinedPoints(r, s, kSfSoilCutPlasterLine);
+      ASSERT_FALSE(line0.empty());
+      ASSERT_FALSE(line9.empty());
+      const CodedPt end0 = fall > 0.0 ? line0.front() : line0.back();
+      EXPECT_NEAR(sign * end0.x, kEdge, 0.0011) << r.Describe(kChainage);
+      for (const CodedPt& p : line0) {
+        if (sign * p.x < kEdge - 0.002) continue;
+        EXPECT_NEAR(p.y, rockEnd->height, tol) << "line 0 at " << p.x;
+      }
+      // The plaster lies at or inside line 0's end, and no two of its points in a row coincide.
+      for (size_t i = 0; i < line9.size(); ++i) {
+        EXPECT_LE(sign * line9[i].x, sign * end0.x + 1e-4) << "line 9 at " << line9[i].x;
+        if (i == 0) continue;
+        EXPECT_FALSE(std::fabs(line9[i].x - line9[i - 1].x) <= 1e-4 && std::fabs(line9[i].y - line9[i - 1].y) <= tol)
+            << "line 9 doubled at " << line9[i].x;
+      }
+      // The mirror image: the other hillside's lines, read right to left with offsets and codes negated.
+      std::vector<std::vector<CodedPt>> lines;
+      for (const int number : {0, 1, kSfSoilCutPlasterLine}) lines.push_back(DefinedPoints(r, s, number));
+      if (fall > 0.0) {
+        cutLeft = lines;
+        continue;
+      }
+      for (size_t k = 0; k < lines.size(); ++k) {
+        SCOPED_TRACE(fmt::format("line {}", k == 2 ? kSfSoilCutPlasterLine : static_cast<int>(k)));
+        ASSERT_EQ(lines[k].size(), cutLeft[k].size());
+        for (size_t i = 0; i < lines[k].size(); ++i) {
+          const CodedPt& a = cutLeft[k][i];
+          const CodedPt& b = lines[k][lines[k].size() - 1 - i];
+          EXPECT_NEAR(a.x, -b.x, vnt_test::kMirrorTol);
+          EXPECT_NEAR(a.y, b.y, vnt_test::kMirrorTol);
+          EXPECT_EQ(a.code, -b.code);
+        }
+      }
+    }
+  }
+}
