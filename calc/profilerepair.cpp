@@ -409,6 +409,19 @@ int boSfXsBuildLiftOnto(SfSectionLine* line, SfSectionPoint* from, SfSectionPoin
         place(c.u, yin);
         if (std::fabs(yout - yin) > kLiftSameU) place(c.u, yout);
       }
+    } else if (outer && c.own && c.own->first != to) {
+      // The stretch ends on a vertical piece (a step's face) that it climbs to `to`: the piece's inner
+      // end stands strictly inward of `to` along the stretch and is lifted like any point between. Lifted
+      // onto `to` itself it goes, leaving no doubled point.
+      SfSectionPoint* f = c.own->first;
+      const float y = static_cast<float>(lift(ca.in, cb, cb.in));
+      if (y != f->height) {
+        if (y == to->height && f->offset == to->offset && pSfSectPtStepOut(f, side) == to)
+          vSfSectLineDeletePt(line, f);
+        else
+          f->height = y;
+        changed = 1;
+      }
     } else if (c.own) {
       lastOut = c.own->last;
     }

@@ -50,14 +50,16 @@ int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, 
 
 // Lifts the stretch of the line from `from` out to `to` (to outward of from on the side, both
 // staying where they are) onto `over` wherever over stands more than tol above it: a point of the
-// stretch under over takes over's height at its offset, and over's points above the stretch and the
-// points where the two cross come in between (not a crossing within 0.006 in offset of a point of
-// either line: the piece from that point runs a little above both), so that over nowhere stands more
-// than tol above the stretch and the stretch only rises. Where over has no height (beyond its ends, in its gaps) the stretch stays. When points
-// came in, the points strictly between from and to are coded on from from's code (its magnitude plus
-// one, negated on side 1). Everything is read walking outward, so side 1 is the mirror image of side 2
-// to the last bit. Nothing happens when the stretch holds a gap point or steps back. One walk over
-// both lines: linear in their points. 1 when a point moved or came in.
+// stretch under over takes over's height at its offset (so does the point at to's offset inward of to
+// where the stretch climbs a vertical piece to to; lifted onto to's height it is deleted), and over's
+// points above the stretch and the points where the two cross come in between (not a crossing within
+// 0.006 in offset of a point of either line: the piece from that point runs a little above both), so
+// that over nowhere stands more than tol above the stretch and the stretch only rises. Where over has
+// no height (beyond its ends, in its gaps) the stretch stays. When points came in, the points strictly
+// between from and to are coded on from from's code (its magnitude plus one, negated on side 1).
+// Everything is read walking outward, so side 1 is the mirror image of side 2 to the last bit. Nothing
+// happens when the stretch holds a gap point or steps back. One walk over both lines: linear in their
+// points. 1 when a point moved, came in or went.
 int boSfXsBuildLiftOnto(SfSectionLine* line, SfSectionPoint* from, SfSectionPoint* to, int side,
                         const SfSectionLine* over, double tol);
 

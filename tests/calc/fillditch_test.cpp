@@ -201,9 +201,9 @@ using Outline = std::vector<std::pair<double, double>>;
 // (union 99) closed under a bottom at -10 from -20 to 20, its right side given from the outer corner
 // inward up to its point `top` at the centre, the left side its mirror; lines 0 and 1 from their rows at
 // offset 0 and outward, both sides from them. Line 0 must then hold `expected` (its rows from offset 0
-// outward) on both sides alike.
+// outward) on both sides alike, within tol.
 void ExpectJunctionBothSides(const Outline& groundRight, double top, const std::vector<P>& line0,
-                             const std::vector<P>& line1, const std::vector<P>& expected) {
+                             const std::vector<P>& line1, const std::vector<P>& expected, float tol = 1e-4f) {
   for (const double lift : {0.0, 1500.0}) {
     SCOPED_TRACE(testing::Message() << "raised by " << lift);
     Outline ring = {{-20, -10}, {20, -10}};
@@ -222,7 +222,7 @@ void ExpectJunctionBothSides(const Outline& groundRight, double top, const std::
     cs.AddTheo(0, raised(line0));
     cs.AddTheo(1, raised(line1));
     vSfXsBuildMarkLineJunction(cs.db, cs.section, regions.get());
-    ExpectRows(cs.Theo(0), raised(expected));
+    ExpectRows(cs.Theo(0), raised(expected), tol);
   }
 }
 
@@ -305,6 +305,36 @@ TEST(LineJunction, Line0TakesAStepFaceRightBeyondItsEndFromTheEndTheGroundReache
     expected.insert(expected.end(), c.right.begin(), c.right.end());
     ExpectJunctionBothSides({{20, c.foot}, {7, c.foot}, {7, c.top}, {5, 9}}, 10, {{0, 10, 0}, {5, 9, 60000}},
                             {{0, 9.5f, 0}, {5, 7, 40100}, {7, c.end, 60001}}, expected);
+  }
+}
+
+// The ground steps up 1.0 at 7 (from 8.8 to 9.8 outward) beyond a slope top at 5, and line 1 ends on the
+// step's face above its foot: line 0, following the ground to the foot and up the face to line 1's end,
+// would pass under line 1, which at 7 stands up to 1.0 above the foot. Line 0 goes over line 1 there: the
+// foot is lifted onto line 1's end and so leaves, and where line 1 comes up through the ground inward,
+// line 0 follows the ground to the crossing and line 1 from there. Both sides alike, at any height.
+TEST(LineJunction, Line0GoesOverLine1EndingOnAStepUpsFace) {
+  const struct {
+    const char* what;
+    std::vector<P> line1;  // right of the centre line
+    std::vector<P> right;  // line 0 outward of its slope top then
+  } cases[] = {
+      {"from the slope top", {{5, 9, 40100}, {7, 9.3f, 60001}}, {{7, 9.3f, 80900}}},
+      // Line 1 crosses the ground (falling 0.1 per metre) at 6.6, 8.84.
+      {"from under the ground", {{5, 7, 40100}, {7, 9.3f, 60001}}, {{6.6f, 8.84f, 60001}, {7, 9.3f, 80900}}},
+      // At the face's top: line 1 crosses the ground at 6 1/3.
+      {"at the face's top",
+       {{5, 7, 40100}, {7, 9.8f, 60001}},
+       {{6 + 1.0f / 3, 9 - 0.4f / 3, 60001}, {7, 9.8f, 80900}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<P> line1 = {{0, 9.5f, 0}};
+    line1.insert(line1.end(), c.line1.begin(), c.line1.end());
+    std::vector<P> expected = {{0, 10, 0}, {5, 9, 60000}};
+    expected.insert(expected.end(), c.right.begin(), c.right.end());
+    ExpectJunctionBothSides({{20, 9.8}, {7, 9.8}, {7, 8.8}, {5, 9}}, 10, {{0, 10, 0}, {5, 9, 60000}}, line1,
+                            expected, 1e-3f);
   }
 }
 
