@@ -131,6 +131,31 @@ double HighestAt(const SfSectionLine* line, float offset, double tol) {
   return highest;
 }
 
+// Whether the line has two or more defined points within tol of the offset: a wall (a curb's face, a
+// step).
+bool HasWallAt(const SfSectionLine* line, float offset, double tol) {
+  int count = 0;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p && count < 2; p = pSfSectPtGetNext(p))
+    if (Defined(p) && std::fabs(static_cast<double>(p->offset - offset)) < tol) ++count;
+  return count >= 2;
+}
+
+// Whether the piece from a to b passes over a point of line 0 lying strictly between their offsets by
+// more than the height tolerance (covering single-precision points at any height). The piece's height
+// is read from its end nearer the centre, so that mirrored pieces give the same answer to the last bit.
+bool PassesOverAPoint(const SfSectionLine* line0, const SfSectionPoint* a, const SfSectionPoint* b) {
+  const bool aInner = std::fabs(a->offset) <= std::fabs(b->offset);
+  const SfSectionPoint* in = aInner ? a : b;
+  const SfSectionPoint* out = aInner ? b : a;
+  const double lo = std::min(a->offset, b->offset) + kSame, hi = std::max(a->offset, b->offset) - kSame;
+  for (const SfSectionPoint* r = pSfSectLineGetFirstPt(line0); r; r = pSfSectPtGetNext(r)) {
+    if (!Defined(r) || !(r->offset > lo && r->offset < hi)) continue;
+    const double y = dGeoInterpolate(in->offset, out->offset, in->height, out->height, r->offset);
+    if (y > r->height + kAboveTol * (1.0 + std::fabs(static_cast<double>(r->height)) / 1000.0)) return true;
+  }
+  return false;
+}
+
 // Where the piece from a to b, running outward on the side, passes from under the line to above it,
 // the crossing nearest a (more than 0.0005 beyond a). The line's pieces are taken outward on the side,
 // so that mirrored pieces and lines give mirrored answers whichever way the line runs.
@@ -663,8 +688,22 @@ void vSfXsEndLayersOnLine0(const SfDb* db, SfSection* section) {
       // An end on a wall of line 0 lies on line 0: only an end above the wall's top stands in the air.
       // Heights compared within a tolerance that covers single-precision points at any height.
       const double h = HighestAt(line0, end->offset, kSame);
-      if (!DefinedValue(h) || end->height <= h + kAboveTol * (1.0 + std::fabs(h) / 1000.0)) continue;
-      boSfXsBuildPtMoveToLine(line0, end, side);
+      if (!DefinedValue(h)) continue;
+      if (end->height > h + kAboveTol * (1.0 + std::fabs(h) / 1000.0)) {
+        boSfXsBuildPtMoveToLine(line0, end, side);
+        continue;
+      }
+      // An end on or under line 0 beyond a dip of line 0 (line 0 carried down a step of the ground
+      // beside the shoulder and up the ground again): the last piece leaves the body through the dip's
+      // inner side and enters it again through its outer side, in the air over the dip. The layer ends
+      // where the piece first rises above line 0. Only a piece standing clear over a point of line 0
+      // is in the air: one lying along line 0 (a layer whose bottom line 0 follows) crosses it at
+      // random places within single precision. An end on a wall keeps to the rule above.
+      if (HasWallAt(line0, end->offset, kSame) || !PassesOverAPoint(line0, inner, end)) continue;
+      GeoPoint2d x{};
+      if (RisesAbove(SfSectPtXY(inner), SfSectPtXY(end), line0, side, &x) &&
+          std::hypot(x.x - end->offset, x.y - end->height) > kNear)
+        vSfSectPtSetXY(end, &x);
     }
   }
 }

@@ -37,7 +37,9 @@ struct SfSectionLine;
 void vSfXsBuildPavementLayerLine(SfDb* db, SfSection* section, const GrPolygonSet* regions, int layerNumber);
 // The layers are laid from line 0 as the pavement stage sees it; the line 0 that comes back after that
 // stage can fall more steeply beyond the shoulder (a deepened ditch), and a layer's end laid on the stone
-// slope would then stand above it. Moves such an end back along the layer's last segment onto line 0.
+// slope would then stand above it, or line 0 carried down a step of the ground beside the shoulder can
+// dip under the layer's last segment. Moves such an end back along the layer's last segment onto line 0,
+// where that segment first rises above it.
 void vSfXsEndLayersOnLine0(const SfDb* db, SfSection* section);
 // Design data, a PAVEMENT table, line 0 and a soil or rock package at the chainage, and a point of
 // line 0 that gets a thickness of the layer.

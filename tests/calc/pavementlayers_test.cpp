@@ -569,6 +569,66 @@ TEST(PavementLayerLine, Mode1AnEndOnAWallOfLine0IsOnLine0) {
   }
 }
 
+// Line 0 carried beside the shoulder down a step of the ground and up the ground again dips under a
+// layer's last piece that runs out to a stone slope beyond: the piece leaves the body through the step's
+// face and enters it again through the ground, in the air over the dip, though its end lies under line 0
+// or on it. The layer ends where the piece first rises above line 0, on the face, on the left and on the
+// right alike and at any height. A dip that stays under the layer, and a piece lying along line 0
+// where line 0 follows the layer's bottom, leave the end where it is.
+TEST(PavementLayerLine, Mode1AnEndBeyondADipOfLine0EndsWhereItLeavesLine0) {
+  auto stepped = [](float foot) {
+    return std::vector<P>{{0, 0, 0},
+                          {3.5f, -0.0875f, C(1, 1, 2)},
+                          {4.5f, -0.1275f, C(1, 2, 2)},
+                          {4.5284f, -0.1446f, C(4, 1, 2)},
+                          {4.535f, foot, C(4, 2, 2)},
+                          {4.8f, -0.2413f, C(4, 3, 2)},
+                          {5.2f, -0.1738f, C(4, 4, 2)}};
+  };
+  const std::vector<P> alongBottom = {{0, 0, 0},
+                                      {3.5f, -0.0875f, C(1, 1, 2)},
+                                      {4.5f, -0.1275f, C(1, 2, 2)},
+                                      {4.5052f, -0.1306f, C(4, 1, 2)},
+                                      {4.5151f, -0.3781053f, C(4, 2, 2)},
+                                      {4.8767f, -0.3926f, C(4, 3, 2)},
+                                      {5.2f, -0.1738f, C(4, 4, 2)}};
+  struct Case {
+    const char* what;
+    std::vector<P> line0;
+    std::pair<float, float> end;     // the layer's right end (mirrored on the left)
+    std::pair<float, float> endsAt;  // where it is then
+  };
+  const Case cases[] = {
+      {"under the ground beyond the step's foot", stepped(-0.5036f), {4.6712f, -0.3844f}, {4.532706f, -0.378818f}},
+      {"on the ground beyond the step's foot", stepped(-0.5036f), {4.7f, -0.3402811f}, {4.532570f, -0.371439f}},
+      {"beyond a step whose foot stays over the layer", stepped(-0.35f), {4.6712f, -0.3844f}, {4.6712f, -0.3844f}},
+      {"on line 0 lying along the layer's bottom", alongBottom, {4.8767f, -0.3926f}, {4.8767f, -0.3926f}},
+  };
+  for (const float lift : {0.0f, 1500.0f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", raised by " << lift);
+      auto raised = [lift](std::vector<P> rows) {
+        for (P& r : rows) r.height += lift;
+        return rows;
+      };
+      Paved road;
+      road.design->superstructMode = 1;
+      road.cs.AddTheo(0, raised(vnt_test::BothSides(c.line0)));
+      road.cs.AddTheo(60, raised(vnt_test::BothSides(
+                              {{0, -0.25f}, {3.5f, -0.3375f}, {4.5f, -0.3775f}, {c.end.first, c.end.second}})));
+      vSfXsEndLayersOnLine0(road.cs.db, road.cs.section);
+      const std::vector<P> right = {{0, -0.25f}, {3.5f, -0.3375f}, {4.5f, -0.3775f}, {c.endsAt.first, c.endsAt.second}};
+      ExpectRows(road.cs.Theo(60), raised(vnt_test::BothSides(right)), lift > 0.0f ? 1e-3f : 1e-4f);
+      // Mirrored to the bit.
+      const std::vector<P> got = vnt_test::RowsOf(road.cs.Theo(60));
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].offset, -got[got.size() - 1 - i].offset) << i;
+        EXPECT_EQ(got[i].height, got[got.size() - 1 - i].height) << i;
+      }
+    }
+  }
+}
+
 TEST(PavementLayerLine, SplitAtTheCentre) {
   struct Case {
     std::vector<P> in, out;
