@@ -1,8 +1,8 @@
 // The whole-road checks of the tests (support/roadchecks.h) on hand-made sections: a covering inside
 // the rock the cut leaves, a pavement layer's bottom above the bottom of the layer over it, and a
-// notch of line 1 at the foot of a stone slope, a notch that traces the ground, each
-// with the places that look alike but are sound (rock the cut took away, a vertical piece, a point
-// within the tolerance).
+// notch of line 1 at the foot of a stone slope, a notch that traces the ground or lies in a pocket of
+// the rock, a V on the notch's limit, each with the places that look alike but are sound (rock the cut
+// took away, a vertical piece, a point within the tolerance).
 #include "support/roadchecks.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +180,88 @@ TEST(RoadChecks, ANotchThatTracesTheGroundIsTheGrounds) {
     cs.AddTheo(0, BothSides(Mirrored(raised(line0, c.lift))));
     cs.AddTheo(6, AcrossAGap(Mirrored(raised(c.line6, c.lift))));
     cs.Add(lSfLayerIdMake(2, 1), BothSides(Mirrored(raised(c.ground, c.lift))));
+    EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 2u : 0u);
+  }
+}
+
+// A covering of a cut beside a step of the ground (the points of the sweep's seed 500 road 3 at 1605,
+// right side): line 0's cut face ends at 8.4 where the ground steps down 1.6, and the rock beneath steps
+// down with it to 103.0468 and rises to 103.3481 at 8.5 before it falls again: a pocket 0.1 wide. Line
+// 14 follows the rock, down to its laid line inside the pocket. That is the rock's own notch; going
+// lower than the rock's foot, or over a rock without the pocket, it is the line's.
+TEST(RoadChecks, ALineInAPocketOfTheRockTakesItsNotch) {
+  const std::vector<P> line0 = {{0, 103.16f}, {6, 102.1325f}, {8.4f, 103.3325f}, {8.4f, 104.4968f},
+                                {8.5f, 104.9292f}, {8.8687f, 103.3432f}};
+  const std::vector<P> covering = {{6, 102.1325f},       {8, 103.1325f},       {8.4f, 103.3325f},
+                                   {8.4f, 103.1089f},    {8.4247f, 103.1212f}, {8.5f, 103.3481f},
+                                   {8.5417f, 103.1797f}, {8.8687f, 103.3432f}};
+  const std::vector<P> rock = {{0, 104.5941f}, {8, 104.949f}, {8.4f, 104.6468f}, {8.4f, 103.0468f},
+                               {8.5f, 103.3481f}, {9, 101.3286f}};
+  std::vector<P> deeper = covering;
+  deeper[3].height = 103.0f;
+  deeper[4] = {8.42f, 103.01f};
+  // Down the step's face to its foot and straight back up it.
+  std::vector<P> plunge = covering;
+  plunge.insert(plunge.begin() + 3, {{8.4f, 103.0468f}, {8.4f, 103.3325f}});
+  const std::vector<P> noPocket = {{0, 104.5941f}, {8, 104.949f}, {8.4f, 104.6468f}, {8.4f, 103.0468f},
+                                   {9, 101.3286f}};
+  struct Case {
+    const char* what;
+    std::vector<P> line14, rock;
+    float lift;
+    bool notch;
+  };
+  const Case cases[] = {
+      {"down to its laid line in the pocket", covering, rock, 0, false},
+      {"the same, raised", covering, rock, 1500, false},
+      {"below the pocket's foot", deeper, rock, 0, true},
+      {"the rock without the pocket", covering, noPocket, 0, true},
+      {"down the step to the pocket's foot and back up", plunge, rock, 0, true},
+  };
+  auto raised = [](std::vector<P> rows, float lift) {
+    for (P& p : rows) p.height += lift;
+    return rows;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each line is built on both sides, so a notch counts twice.
+    CalcSection cs;
+    cs.AddTheo(0, BothSides(raised(line0, c.lift)));
+    cs.AddTheo(14, AcrossAGap(raised(c.line14, c.lift)));
+    cs.Add(lSfLayerIdMake(2, 6), BothSides(raised(c.rock, c.lift)));
+    EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 2u : 0u);
+  }
+}
+
+// A plaster's bottom where a cut face of 1:2 passes from soil into rock 8 cm beyond the slope top (the
+// points of the sweep's seed 501 road 19 at 1935, right side): the plaster's end, dropped square to the
+// face, meets the rock's vertical step before its full depth, a V exactly half as wide as it is deep,
+// the limit of a notch. Rounding puts it on neither side; a V clearly narrower is a notch.
+TEST(RoadChecks, AVOnTheNotchLimitIsNoNotchWhateverTheRounding) {
+  const std::vector<P> line0 = {{0, 100.5f}, {7.7161f, 101.4914f}, {9.7161f, 102.4914f}, {13.2782f, 104.2725f}};
+  struct Case {
+    const char* what;
+    float x, y;  // the bottom of the V, at the rock's step
+    float lift;
+    bool notch;
+  };
+  const Case cases[] = {
+      {"on the limit", 9.8f, 102.3237f, 0, false},
+      {"on the limit, raised", 9.8f, 102.3237f, 1500, false},
+      {"0.5 mm deeper than on the limit", 9.8f, 102.3232f, 0, false},
+      {"5 mm narrower", 9.795f, 102.3237f, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float l = c.lift;
+    const std::vector<P> line9 = {{7.7161f, 101.4914f + l}, {9.7161f, 102.4914f + l}, {c.x, c.y + l},
+                                  {c.x, 102.4914f + (c.x - 9.7161f) * 0.5f + l}, {10, 102.6333f + l},
+                                  {13.2782f, 104.2725f + l}};
+    std::vector<P> surface = line0;
+    for (P& p : surface) p.height += l;
+    CalcSection cs;
+    cs.AddTheo(0, BothSides(surface));
+    cs.AddTheo(9, AcrossAGap(line9));
     EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 2u : 0u);
   }
 }

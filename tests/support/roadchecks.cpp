@@ -101,7 +101,9 @@ std::vector<Notch> Notches(const Run& run, Passed passed) {
       for (const Reach& r : right) {
         const double depth = std::min(l.y, r.y) - run[k].y;
         const double lo = std::min(l.lo, r.lo), hi = std::max(l.hi, r.hi);
-        if (depth > kNotchDepth && hi - lo < kNotchNarrowness * depth && depth > best.depth)
+        // The depth less the heights' own tolerance: a shape exactly as wide as the limit (a square
+        // drop onto a 1:2 face meeting a vertical) stays on one side of it whatever the rounding.
+        if (depth > kNotchDepth && hi - lo < kNotchNarrowness * (depth - kAboveTol) && depth > best.depth)
           best = {l.index, k, r.index, lo, hi, depth};
       }
     if (best.depth <= 0 || passed(best)) continue;
@@ -248,6 +250,41 @@ bool FollowsGround(const SfSection& s, const Run& r, const Notch& n) {
   return false;
 }
 
+// Whether a ground line has a notch of its own over the notch's span whose bottom lies no higher than
+// the notch's: a line that follows the rock where that has a narrow pocket (a vertical step beside a
+// bump) takes the pocket over, at most as deep as the rock goes (a covering stops at its laid depth
+// inside it), under the ground's surface throughout (a chord in the air across a valley of the ground
+// is the line's own) and without going down a vertical piece and back up it.
+bool InGroundsNotch(const SfSection& s, const Run& r, const Notch& n) {
+  for (size_t i = n.from; i + 2 <= n.to; ++i)
+    if (std::fabs(r[i + 1].x - r[i].x) <= kVerticalTol && std::fabs(r[i + 2].x - r[i + 1].x) <= kVerticalTol &&
+        r[i + 1].y < std::min(r[i].y, r[i + 2].y))
+      return false;
+  std::vector<Run> ground;
+  for (const SfSectionLine* g = pSfSectGetFirstLine(&s); g; g = pSfSectLineGetNext(g))
+    if (iSfLayerIdGetKind(g->id) == kGroundKind) {
+      const std::vector<Run> runs = Runs(g);
+      ground.insert(ground.end(), runs.begin(), runs.end());
+    }
+  // Under the surface at every point of the notch and every ground point over its segments.
+  for (size_t i = n.from; i <= n.to; ++i) {
+    const double top = TopAt(ground, r[i].x);
+    if (std::isnan(top) || r[i].y > top + kOnGroundTol) return false;
+  }
+  const Run notch(r.begin() + static_cast<long>(n.from), r.begin() + static_cast<long>(n.to) + 1);
+  for (const Run& gr : ground)
+    for (const Pt& v : gr) {
+      size_t segment = 0;
+      const double y = LowAt(notch, v.x, &segment);
+      if (!std::isnan(y) && y > TopAt(ground, v.x) + kOnGroundTol) return false;
+    }
+  for (const Run& gr : ground)
+    for (const Notch& o : Notches(gr))
+      if (o.lo <= n.hi + kSpanTol && n.lo <= o.hi + kSpanTol && gr[o.bottom].y <= r[n.bottom].y + kOnGroundTol)
+        return true;
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> NotchFaults(const SfDb* db) {
@@ -259,7 +296,8 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
     for (const Run& r : line0)
       for (const Notch& n : Notches(r)) own.push_back(n);
     for (const Run& r : Runs(&l))
-      for (const Notch& n : Notches(r, [&s, &r](const Notch& n) { return FollowsGround(s, r, n); })) {
+      for (const Notch& n :
+           Notches(r, [&s, &r](const Notch& n) { return FollowsGround(s, r, n) || InGroundsNotch(s, r, n); })) {
         const bool line0Too = std::any_of(own.begin(), own.end(), [&](const Notch& o) {
           return o.lo <= n.hi + kSpanTol && n.lo <= o.hi + kSpanTol;
         });

@@ -1,10 +1,13 @@
 // Test support: what the computed lines of any rebuilt road must hold in every cross section, whatever
 // its tables and its ground (generated roads, imported samples):
 // - no notch: a computed line never drops by more than kNotchDepth and climbs back within a span
-//   narrower than kNotchNarrowness times that depth, across no gap point, unless line 0 (the designed
-//   surface) has such a notch over an overlapping span or the notch traces a ground line (its points on
-//   one run of the line, going along it one way, without a chord across it: the ground's own shape,
-//   which a line following the ground takes over); the outlines of closed bodies (the tunnel
+//   narrower than kNotchNarrowness times that depth (less kAboveTol, so that a shape on the limit is
+//   not counted by rounding), across no gap point, unless line 0 (the designed surface) has such a
+//   notch over an overlapping span, or the notch traces a ground line (its points on one run of the
+//   line, going along it one way, without a chord across it: the ground's own shape, which a line
+//   following the ground takes over), or a ground line has a notch of its own over the span reaching
+//   at least as low (a pocket of the rock, which a line following the rock takes over down to its laid
+//   depth); the outlines of closed bodies (the tunnel
 //   outlines 30 and 31, the closed ditch 41), the composed line that joins two lines end to end (80)
 //   and the composed upper outline of the pavement layers 50 and 70 (81) are shapes of their own and
 //   are left out: the outline of two layers that leaves out the one between them drops from the upper
