@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "calc/owners.h"
 #include "calc/pavementpackage.h"
@@ -153,6 +154,25 @@ bool BuildSide(SfSectionLine* line11, int side, const SfPavementPackage* package
   return true;
 }
 
+// Lifts the junction's piece of line 0, from o0 out to its end, onto the coverings wherever they stand
+// above it, the end's own offset included: a covering drawn on beyond line 0's end to the ground body
+// passes over the end (line 1's end under the ground), and line 0 goes over it there and down at the
+// end's offset to the end. A foot at the end's offset, inward of the end, is the inner point of that
+// vertical piece, which the lift raises as it does any point of the piece; not raised it goes again.
+void LiftOntoCoverings(SfSectionLine* line0, SfSectionPoint* o0, SfSectionPoint* end, int side,
+                       std::initializer_list<const SfSectionLine*> coverings) {
+  SfSectionPoint* foot =
+      pSfSectLineInsertPtValues(line0, side == 1 ? pSfSectPtGetNext(end) : end, end->offset, end->height,
+                                iSfCodeAddMinor(iSfSectPtGetCode(o0), side, 1));
+  if (!foot) return;
+  for (const SfSectionLine* covering : coverings)
+    if (covering) boSfXsBuildLiftOnto(line0, o0, end, side, covering, kLiftTol);
+  // The lift deletes the foot where it raises it onto the end's own height; otherwise it stands inward
+  // of the end, and goes where it was not raised.
+  SfSectionPoint* in = pSfSectPtStepIn(end, side);
+  if (in && in != o0 && in->offset == end->offset && in->height == end->height) vSfSectLineDeletePt(line0, in);
+}
+
 }  // namespace
 
 const SfSectionPoint* pSfXsBuildOuterOfTwo(const SfSectionPoint* a, const SfSectionPoint* b, int side,
@@ -244,6 +264,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
   const SfSectionLine* line1 = Theo(db, section, 1);
   const SfSectionLine* line11 = Theo(db, section, kLine11);
   const SfSectionLine* line9 = Theo(db, section, kSfSoilCutPlasterLine);
+  const SfSectionLine* line14 = Theo(db, section, kSfErosionLine);
   if (!line0 || !line1) return;
   const SfCalcSectLinePtr ground(SfXsBuildRegionLine(regions, kSfRegionUnion99));
   auto onGround = [&](const SfSectionPoint* p) {
@@ -273,11 +294,11 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
       // edge and the terrain tie, or over a rock knob under a chord. Line 0 is the top of what was
       // built, so it goes over line 1 there.
       boSfXsBuildLiftOnto(line0, o0, added, side, line1, kLiftTol);
-      // So may the soil-cut plaster: drawn on beyond line 0's end to the ground, it ends on the ground
-      // body, which stands above a chord to a line 1 end off the ground. Line 0 goes over it too. Along
-      // the ground it does not: a plaster standing above the ground there is no part of the body that
-      // line 0 should take in.
-      if (line9 && !alongGround) boSfXsBuildLiftOnto(line0, o0, added, side, line9, kLiftTol);
+      // So may the coverings, the soil-cut plaster and the erosion protection: each drawn on beyond line
+      // 0's end to the ground, it ends on the ground body, which stands above a chord to a line 1 end off
+      // the ground. Line 0 goes over them too. Along the ground it does not: a covering standing above
+      // the ground there is no part of the body that line 0 should take in.
+      if (!alongGround) LiftOntoCoverings(line0, o0, added, side, {line9, line14});
       vSfSectPtSetCode(added, iSfCodeMake2Side(8, 9, side));
       vSfSectPtSetFlags(added, 0);
     }

@@ -47,6 +47,6 @@ const SfSectionPoint* pSfXsBuildOuterOfTwo(const SfSectionPoint* a, const SfSect
 // than 0.001 above it (boSfXsBuildLiftOnto): line 1 ends on the ground but may stand above it inward
 // of its end (line 5's edge and the terrain tie over a concave ground), and a piece that is a chord
 // passes under what line 1 followed (a rock knob); and, where the new piece is such a chord (not along
-// the ground), onto the soil-cut plaster (line 9) alike, whose end drawn on beyond line 0's end lies on
-// the ground body above it.
+// the ground), onto the soil-cut plaster (line 9) and the erosion protection (line 14) alike, whose
+// ends drawn on beyond line 0's end lie on the ground body above it.
 void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet* regions);

@@ -1,6 +1,7 @@
 // Removal slopes and rock following.
 #include "calc/removalslopes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -134,6 +135,29 @@ bool AtRockEdge(const GrPolygon* rock, const GeoPoint2d& at, int side) {
   return boSfXsBuildInPolygon(rock, GeoPoint2d{at.x + (side == 1 ? kEdgeStep : -kEdgeStep), at.y});
 }
 
+// X2 (p2) lies on the polygon's outline. Where the outline stands vertically at X2's offset (the
+// polygon's side at the section's edge, a step), the splice takes every point of it at that offset,
+// while the outline, coming from inward, reaches the vertical piece at its first point there and runs
+// along it to X2: the piece's points beyond X2 along it lie beyond the piece's end, and a line taking
+// them would go down (or up) past X2 and back. They go, on either side alike; a piece that X2 does not
+// lie on stays as spliced.
+void LeaveVerticalBeyond(SfSectionLine* line, const SfSectionPoint* p1, SfSectionPoint* p2, int side) {
+  std::vector<SfSectionPoint*> piece;  // the spliced points at X2's offset, walking outward
+  for (SfSectionPoint* q = pSfSectPtStepIn(p2, side);
+       q && q != p1 && Defined(q) && std::fabs(static_cast<double>(q->offset) - p2->offset) <= kAtSideEnd;
+       q = pSfSectPtStepIn(q, side))
+    piece.push_back(q);
+  std::reverse(piece.begin(), piece.end());
+  const double h = p2->height;
+  for (size_t j = 0; j + 1 < piece.size(); ++j) {
+    const double lo = std::min<double>(piece[j]->height, piece[j + 1]->height);
+    const double hi = std::max<double>(piece[j]->height, piece[j + 1]->height);
+    if (h < lo - kAtSideEnd || h > hi + kAtSideEnd) continue;
+    for (size_t k = j + 1; k < piece.size(); ++k) vSfSectLineDeletePt(line, piece[k]);
+    return;
+  }
+}
+
 }  // namespace
 
 // ---- slopes to the terrain ----
@@ -231,6 +255,7 @@ void vSfXsBuildSpliceAlongPolygon(const GrPolygon* polygon, const SfSectionLine*
   }
   const SfCode magnitude = std::abs(code);
   iSfXsBuildSpliceOutward(line, outline, p1, p2, side, magnitude + 1, 0);
+  LeaveVerticalBeyond(line, p1, p2, side);
   if (const SfSectionPoint* in = pSfSectPtStepIn(p2, side))
     vSfSectPtSetCode(p2, iSfSectPtGetCode(in) + (side == 1 ? -1 : 1));
 }

@@ -200,10 +200,13 @@ using Outline = std::vector<std::pair<double, double>>;
 // The junction on a section mirrored side to side, where it lies and raised by 1500: the ground body
 // (union 99) closed under a bottom at -10 from -20 to 20, its right side given from the outer corner
 // inward up to its point `top` at the centre, the left side its mirror; lines 0 and 1 from their rows at
-// offset 0 and outward, both sides from them. Line 0 must then hold `expected` (its rows from offset 0
+// offset 0 and outward, both sides from them, and each further line (a covering) from its rows right of
+// the centre line, both sides from them behind a gap point at the centre. Line 0 must then hold `expected` (its rows from offset 0
 // outward) on both sides alike, within tol.
+using Covering = std::pair<int, std::vector<P>>;  // a line's number and its rows right of the centre line
 void ExpectJunctionBothSides(const Outline& groundRight, double top, const std::vector<P>& line0,
-                             const std::vector<P>& line1, const std::vector<P>& expected, float tol = 1e-4f) {
+                             const std::vector<P>& line1, const std::vector<P>& expected, float tol = 1e-4f,
+                             const std::vector<Covering>& coverings = {}) {
   for (const double lift : {0.0, 1500.0}) {
     SCOPED_TRACE(testing::Message() << "raised by " << lift);
     Outline ring = {{-20, -10}, {20, -10}};
@@ -221,6 +224,11 @@ void ExpectJunctionBothSides(const Outline& groundRight, double top, const std::
     CalcSection cs;
     cs.AddTheo(0, raised(line0));
     cs.AddTheo(1, raised(line1));
+    for (const auto& [number, rows] : coverings) {
+      std::vector<P> right = rows;
+      for (P& r : right) r.height = static_cast<float>(r.height + lift);
+      cs.AddTheo(number, vnt_test::AcrossAGap(right));
+    }
     vSfXsBuildMarkLineJunction(cs.db, cs.section, regions.get());
     ExpectRows(cs.Theo(0), raised(expected), tol);
   }
@@ -335,6 +343,30 @@ TEST(LineJunction, Line0GoesOverLine1EndingOnAStepUpsFace) {
     expected.insert(expected.end(), c.right.begin(), c.right.end());
     ExpectJunctionBothSides({{20, 9.8}, {7, 9.8}, {7, 8.8}, {5, 9}}, 10, {{0, 10, 0}, {5, 9, 60000}}, line1,
                             expected, 1e-3f);
+  }
+}
+
+// Line 0's cut face ends at its top (5, 9) on a flat ground, and line 1 ends 0.1 farther out under the
+// ground, on the soil under a removed layer: the junction's piece is a chord down through the ground
+// body. A covering parallel to the cut face 0.3 under it, drawn on beyond line 0's end to the ground
+// body, stands up to 1.25 above that chord, crossing it at 5 + 0.3 / 15.5. Line 0, the top of what was
+// built, goes over the covering there, the soil-cut plaster (line 9) and the erosion protection (line
+// 14) alike: to the crossing, along the covering to the chord's outer offset and down to line 1's end.
+// Both sides alike, at any height.
+TEST(LineJunction, Line0GoesOverACoveringDrawnOnBeyondItsEndToTheGround) {
+  const std::vector<P> covering = {{3.2f, 7.8f, 60099}, {5, 8.7f, 60000}, {5.6f, 9, 60001}};
+  const float u = 0.3f / 15.5f;  // where the covering crosses the chord, beyond 5
+  const std::vector<P> expected = {{0, 8, 0},
+                                   {3, 8, 40100},
+                                   {5, 9, 60000},
+                                   {5 + u, 8.7f + 0.5f * u, 60001},
+                                   {5.1f, 8.75f, 60002},
+                                   {5.1f, 7.5f, 80900}};
+  for (const int number : {9, 14}) {
+    SCOPED_TRACE(testing::Message() << "covering line " << number);
+    ExpectJunctionBothSides({{20, 9}, {5, 9}}, 10, {{0, 8, 0}, {3, 8, 40100}, {5, 9, 60000}},
+                            {{0, 7.5f, 0}, {3, 7.5f, 40100}, {5.1f, 7.5f, 70100}}, expected, 1e-3f,
+                            {{number, covering}});
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -479,6 +480,40 @@ TEST(RemovalLines, SpliceAlongAPolygon) {
   Line miss({{20, 0}, {30, 0, 80100}});
   vSfXsBuildSpliceAlongPolygon(polygon.get(), outline.line, miss.line, miss.At(0), miss.At(1), 2, c);
   EXPECT_EQ(miss.Offsets(), (std::vector<float>{20, 30}));
+}
+
+// The segment from (0, 0) to b (+-10, 0) runs into the polygon at (+-2, 0) and ends on its side at the
+// section's edge (+-10), which the outline takes from its top (+-10, 3) down to its foot (+-10, -5). The
+// outline comes in from the first crossing along the top to the side's top and down the side to b's
+// height, where it meets the segment's end: the side's foot lies beyond that, and the line does not go
+// down to it and back up to b. Both sides alike, where it lies and raised by 1500.
+TEST(RemovalLines, SpliceAlongAPolygonEndingOnItsSideAtTheEdge) {
+  const SfCode c = Code(8, 0, 51, 2);
+  const std::vector<std::pair<float, float>> ring = {{2, -5}, {10, -5}, {10, 3}, {5, 3}, {2, 1}};
+  const std::vector<P> outlineRight = {{2, 1}, {5, 3}, {10, 3}, {10, -5}};
+  const std::vector<P> right = {{0, 0}, {2, 0, c}, {5, 3, c + 1}, {10, 3, c + 2}, {10, 0, c + 3}, {10, 0, 80100}};
+  for (const float lift : {0.0f, 1500.0f}) {
+    for (const int side : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "side " << side << ", raised by " << lift);
+      const float sign = side == 1 ? -1.0f : 1.0f;
+      std::vector<GeoPoint2d> corners;
+      for (const auto& [x, y] : ring) corners.push_back({sign * x, y + lift});
+      auto polygon = vnt_test::MakePolygon(corners);
+      std::vector<P> outlineRows, expected;
+      for (const P& p : outlineRight) outlineRows.push_back({sign * p.offset, p.height + lift});
+      for (const P& p : right) expected.push_back({sign * p.offset, p.height + lift, side == 1 ? -p.code : p.code});
+      if (side == 1) {
+        std::reverse(outlineRows.begin(), outlineRows.end());
+        std::reverse(expected.begin(), expected.end());
+      }
+      Line outline(outlineRows);
+      Line line(side == 1 ? std::vector<P>{{-10, lift, -80100}, {0, lift}} : std::vector<P>{{0, lift}, {10, lift, 80100}});
+      SfSectionPoint* a = line.At(side == 1 ? 1 : 0);
+      SfSectionPoint* b = line.At(side == 1 ? 0 : 1);
+      vSfXsBuildSpliceAlongPolygon(polygon.get(), outline.line, line.line, a, b, side, side == 1 ? -c : c);
+      ExpectRows(line.line, expected, 1e-3f);
+    }
+  }
 }
 
 // A piece of line 4 from a on the edge of union 97 (rising 0.7 to its vertex V (+-7, 0)) 1.7 mm out to
