@@ -218,6 +218,45 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
   if (in2 && !boSfSectPtIsDefined(in2)) vSfSectLineDeletePt(line9, in);
 }
 
+// Line 0's height at offset x inward of its point c on the side: on the piece that reaches x walking
+// inward from c, interpolated from the piece's inner point outward (so that mirrored sides read
+// alike), the higher end of a vertical piece standing at x; NaN where line 0 does not reach x.
+double HeightInwardOf(const SfSectionPoint* c, double x, int side) {
+  const double sign = side == kSfSideLeft ? -1.0 : 1.0;
+  const double u = sign * x;
+  const SfSectionPoint* outer = c;
+  for (const SfSectionPoint* inner = pSfSectPtStepIn(c, side); Defined(inner);
+       outer = inner, inner = pSfSectPtStepIn(inner, side)) {
+    const double ui = sign * inner->offset, uo = sign * outer->offset;
+    if (u < ui) continue;
+    if (u > uo) break;
+    if (uo - ui < kVerticalRun) return std::max<double>(inner->height, outer->height);
+    return inner->height + (static_cast<double>(outer->height) - inner->height) * ((u - ui) / (uo - ui));
+  }
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+// The first pair p1-p2 of a side without a protection to meet, laid under line 0's piece from the
+// slope top c outward. Where line 0 forms a ridge at c sharper than a right angle (it falls away
+// inward of c and, more steeply, outward of it), the pair laid square under the outer piece lies
+// mostly inward of c, and p1 stands over line 0's piece inward of c, in the air: the step from c down
+// to p1 passes over line 0, and the face comes back under it only where it crosses that piece. Cut
+// there, the plaster would run from c back down line 0 and out again, a fold that line 1 (which turns
+// onto the plaster at its copy of c) would take over. The plaster covers what lies outward of the
+// slope top: its first face is cut at the vertical through c, p1 moving along the face to c's offset,
+// under c; the step from c down to it stays in the ground under the ridge. A face that does not reach
+// c's offset, or a p1 on or under line 0, is left as laid.
+void CutFirstFaceUnderRidge(SfSectionPoint* p1, const SfSectionPoint* p2, const SfSectionPoint* c, int side) {
+  const SfXsOutwardSpan across(side, p1->offset, p2->offset, kCoincidentTol);
+  if (!across.Holds(c->offset)) return;
+  const double line0At = HeightInwardOf(c, p1->offset, side);
+  if (std::isnan(line0At) || !(p1->height > line0At + kCoincidentTol)) return;
+  const double f = (static_cast<double>(c->offset) - p1->offset) / (static_cast<double>(p2->offset) - p1->offset);
+  const GeoPoint2d under{c->offset, p1->height + (static_cast<double>(p2->height) - p1->height) * f};
+  if (!(under.y < c->height - kCoincidentTol)) return;
+  vSfSectPtSetXY(p1, &under);
+}
+
 // The last pair q1-q2 of a side where it starts inward of the outer point p2 of the pair p1-p2 before
 // it and the two cross (line 0 turning down toward the ground there, as a wall's top going out over a
 // piece that climbs less steeply), at a corner outside the ground body: the plaster turns at their
@@ -387,6 +426,7 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
       break;
     }
     if (!last) {
+      if (!erosion) CutFirstFaceUnderRidge(p1, p2, start, side);
       vSfXsBuildJoinInnerEnd(line9, side, p2, p1, start, i, erosion);
       firstInner = p1;
     }

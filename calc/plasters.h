@@ -30,7 +30,10 @@ inline constexpr double kSfErosionSteepest = 1.5;      // steepest erosion face 
 // Rebuilds line (CALCTHEO, 9) of the section. A piece of line 0 shorter than 0.1 (a cut face reaching
 // the ground millimetres beyond the slope top) has no direction single precision keeps at heights in
 // the hundreds and more: its plaster is laid square to, and its end drawn on in, the direction line 0
-// takes toward the piece's outer point from the first point inward at least 0.1 from it.
+// takes toward the piece's outer point from the first point inward at least 0.1 from it. Where no
+// protection applies on the side and line 0 forms a ridge at the slope top sharper than a right angle
+// (the first pair's inner point, laid square under the outer piece, standing over line 0's piece
+// inward of the top), the first face is cut at the vertical through the slope top.
 void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet* regions);
 // Rebuilds line (CALCTHEO, 14) of the section.
 void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSet* regions);

@@ -768,6 +768,75 @@ TEST(Plasters, AnInnerStepOverANarrowVOfTheGroundGoesDownToItsBottom) {
   }
 }
 
+// Line 0 rises 0.538 from the ditch bottom (6, 100) to the slope top c (12, 103.228), a ridge of the
+// ground, and falls 2.05 outward from it to the valley floor (14, 99.128): the two pieces turn by more
+// than a right angle at c. The plaster's first pair, laid 0.2 square under the steep outer piece,
+// lies mostly inward of c, its inner point (11.82024, 103.14032) 0.009 above line 0's piece inward
+// of c, in the air. Without a protection to meet, the plaster covers what lies outward of the slope
+// top: its first face is cut at the vertical through c, at (12, 102.77182), and goes on as laid. No
+// point of it lies above line 0, folds back inward, or stays in the rock where the rock comes up to
+// the ground (the cut runs through it, and the plaster gives way to line 0 itself); both sides alike
+// to the bit, where the road lies and raised by 1500.
+TEST(Plasters, AFirstPairUnderARidgeSharperThanARightAngleIsCutUnderTheSlopeTop) {
+  const std::vector<P> line0Right = {{6, 100, 40100}, {12, 103.228f, 60000}, {14, 99.128f, 80100},
+                                     {16, 99.128f, 80200}};
+  const std::vector<GeoPoint2d> ground = {{0, 106}, {8, 105}, {12, 103.228}, {14, 99.128}, {60, 99.128}};
+  const struct Case {
+    const char* what;
+    bool rock;  // the rock comes up to the ground
+    std::vector<P> rows;
+  } cases[] = {
+      {"in soil",
+       false,
+       {{12, 103.228f, 60000}, {12, 102.77182f, 60001}, {13.82025f, 99.04031f, 80100}, {14, 98.928f, 80101},
+        {16, 99.128f, 80200}}},
+      {"in rock", true, {{12, 103.228f, 60000}, {14, 99.128f, 60001}, {16, 99.128f, 80200}}},
+  };
+  for (const Case& c : cases) {
+    for (double shift : {0.0, 1500.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      Road road;
+      road.Plaster(0.2);
+      road.regions = vnt_test::MakeRegionSet();
+      std::vector<P> top;
+      for (const GeoPoint2d& g : ground) top.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
+      std::vector<GeoPoint2d> body = {{-60, shift - 20}, {60, shift - 20}};
+      for (auto g = top.rbegin(); g != top.rend(); ++g) body.push_back({g->offset, g->height});
+      for (const P& g : top)
+        if (g.offset > 0) body.push_back({-g.offset, g.height});
+      vnt_test::AddRegion(road.regions.get(), 99, body);
+      road.cs.Add(lSfLayerIdMake(2, 1), vnt_test::BothSides(top));
+      if (c.rock) {
+        vnt_test::AddRegion(road.regions.get(), 6, body);
+        road.cs.Add(lSfLayerIdMake(2, 6), vnt_test::BothSides(top));
+      }
+      std::vector<P> line0 = {{0, static_cast<float>(100.5 + shift)}};
+      for (P r : line0Right) line0.push_back({r.offset, static_cast<float>(r.height + shift), r.code});
+      road.cs.AddTheo(0, vnt_test::BothSides(line0));
+      road.Build();
+      const SfSectionLine* line9 = road.cs.Theo(kSfSoilCutPlasterLine);
+      std::vector<P> expected = c.rows;
+      for (P& r : expected) r.height = static_cast<float>(r.height + shift);
+      ExpectRows(line9, vnt_test::AcrossAGap(expected), 5e-4f);
+      EXPECT_EQ(vnt_test::GeometryFaults(road.cs.db), std::vector<std::string>{});
+      // The left side is the right one mirrored, to the bit.
+      std::vector<P> left, right;
+      bool onRight = false;
+      for (const P& r : vnt_test::RowsOf(line9)) {
+        if (r.height == G) onRight = true;
+        else (onRight ? right : left).push_back(r);
+      }
+      const std::vector<P> mirrored = Mirrored(right);
+      ASSERT_EQ(left.size(), mirrored.size());
+      for (size_t k = 0; k < left.size(); ++k) {
+        EXPECT_EQ(left[k].offset, mirrored[k].offset) << k;
+        EXPECT_EQ(left[k].height, mirrored[k].height) << k;
+        EXPECT_EQ(left[k].code, mirrored[k].code) << k;
+      }
+    }
+  }
+}
+
 TEST(PlasterParts, CodesEndsAndParallelSegments) {
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(60100), 1);
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(-80000), 1);
