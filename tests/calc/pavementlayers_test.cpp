@@ -520,6 +520,30 @@ TEST(PavementLayerLine, Mode1SoilToRockStepsAtTheRockBoundaryAndMajor4EndsTheSid
   EXPECT_EQ(vnt_test::RowsOf(line)[7].code, C(3, 3, 2));
 }
 
+// The layer's ends set on line 0 in mode 1, line 0 and the layer given by their right side's rows
+// (mirrored on the left) and raised by lift: the layer's rows are the expected ones, and the left side
+// mirrors the right to the bit.
+void ExpectLayerEndedOnLine0(int layer, const std::vector<P>& line0, const std::vector<P>& rows,
+                             const std::vector<P>& expected, float lift) {
+  auto raised = [lift](std::vector<P> r) {
+    for (P& p : r) p.height += lift;
+    return r;
+  };
+  Paved road;
+  road.design->superstructMode = 1;
+  road.cs.AddTheo(0, raised(vnt_test::BothSides(line0)));
+  road.cs.AddTheo(layer, raised(vnt_test::BothSides(rows)));
+  vSfXsEndLayersOnLine0(road.cs.db, road.cs.section);
+  // A moved end lies where the layer crosses line 0 at a shallow angle: single-precision heights at
+  // 1500 move that crossing by a few tenths of a millimetre.
+  ExpectRows(road.cs.Theo(layer), raised(vnt_test::BothSides(expected)), lift > 0.0f ? 1e-3f : 1e-4f);
+  const std::vector<P> got = vnt_test::RowsOf(road.cs.Theo(layer));
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].offset, -got[got.size() - 1 - i].offset) << i;
+    EXPECT_EQ(got[i].height, got[got.size() - 1 - i].height) << i;
+  }
+}
+
 // A layer's end on a wall of line 0 (a curb face, or a step down outward) lies on line 0, whichever of
 // the wall's ends lies inward on its side: the layer keeps its end, on the left and on the right alike
 // and at any height. Only an end above the wall's top stands in the air and is moved back along the
@@ -546,25 +570,8 @@ TEST(PavementLayerLine, Mode1AnEndOnAWallOfLine0IsOnLine0) {
   for (const float lift : {0.0f, 1500.0f}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.what << ", raised by " << lift);
-      auto raised = [lift](std::vector<P> rows) {
-        for (P& r : rows) r.height += lift;
-        return rows;
-      };
-      Paved road;
-      road.design->superstructMode = 1;
-      road.cs.AddTheo(0, raised(vnt_test::BothSides(c.line0)));
-      road.cs.AddTheo(50, raised(vnt_test::BothSides({{0, -0.05f}, {3, -0.11f}, {5, c.end}})));
-      vSfXsEndLayersOnLine0(road.cs.db, road.cs.section);
-      const std::vector<P> right = {{0, -0.05f}, {3, -0.11f}, {c.endsAt.first, c.endsAt.second}};
-      // A moved end lies where the layer crosses line 0 at a shallow angle: single-precision heights at
-      // 1500 move that crossing by a few tenths of a millimetre.
-      ExpectRows(road.cs.Theo(50), raised(vnt_test::BothSides(right)), lift > 0.0f ? 1e-3f : 1e-4f);
-      // Mirrored to the bit.
-      const std::vector<P> got = vnt_test::RowsOf(road.cs.Theo(50));
-      for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].offset, -got[got.size() - 1 - i].offset) << i;
-        EXPECT_EQ(got[i].height, got[got.size() - 1 - i].height) << i;
-      }
+      ExpectLayerEndedOnLine0(50, c.line0, {{0, -0.05f}, {3, -0.11f}, {5, c.end}},
+                              {{0, -0.05f}, {3, -0.11f}, {c.endsAt.first, c.endsAt.second}}, lift);
     }
   }
 }
@@ -607,24 +614,11 @@ TEST(PavementLayerLine, Mode1AnEndBeyondADipOfLine0EndsWhereItLeavesLine0) {
   for (const float lift : {0.0f, 1500.0f}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.what << ", raised by " << lift);
-      auto raised = [lift](std::vector<P> rows) {
-        for (P& r : rows) r.height += lift;
-        return rows;
-      };
-      Paved road;
-      road.design->superstructMode = 1;
-      road.cs.AddTheo(0, raised(vnt_test::BothSides(c.line0)));
-      road.cs.AddTheo(60, raised(vnt_test::BothSides(
-                              {{0, -0.25f}, {3.5f, -0.3375f}, {4.5f, -0.3775f}, {c.end.first, c.end.second}})));
-      vSfXsEndLayersOnLine0(road.cs.db, road.cs.section);
-      const std::vector<P> right = {{0, -0.25f}, {3.5f, -0.3375f}, {4.5f, -0.3775f}, {c.endsAt.first, c.endsAt.second}};
-      ExpectRows(road.cs.Theo(60), raised(vnt_test::BothSides(right)), lift > 0.0f ? 1e-3f : 1e-4f);
-      // Mirrored to the bit.
-      const std::vector<P> got = vnt_test::RowsOf(road.cs.Theo(60));
-      for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].offset, -got[got.size() - 1 - i].offset) << i;
-        EXPECT_EQ(got[i].height, got[got.size() - 1 - i].height) << i;
-      }
+      const std::vector<P> start = {{0, -0.25f}, {3.5f, -0.3375f}, {4.5f, -0.3775f}};
+      std::vector<P> rows = start, expected = start;
+      rows.push_back({c.end.first, c.end.second});
+      expected.push_back({c.endsAt.first, c.endsAt.second});
+      ExpectLayerEndedOnLine0(60, c.line0, rows, expected, lift);
     }
   }
 }

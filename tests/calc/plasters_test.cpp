@@ -89,6 +89,33 @@ void ExpectRaisedRows(const SfSectionLine* line, const std::vector<P>& expected,
   }
 }
 
+// The left side of a line whose sides follow each other behind a gap point is the right one mirrored,
+// to the bit.
+void ExpectLeftMirrorsRight(const SfSectionLine* line) {
+  std::vector<P> left, right;
+  bool onRight = false;
+  for (const P& r : vnt_test::RowsOf(line)) {
+    if (r.height == G) onRight = true;
+    else (onRight ? right : left).push_back(r);
+  }
+  const std::vector<P> mirrored = Mirrored(right);
+  ASSERT_EQ(left.size(), mirrored.size());
+  for (size_t k = 0; k < left.size(); ++k) {
+    EXPECT_EQ(left[k].offset, mirrored[k].offset) << k;
+    EXPECT_EQ(left[k].height, mirrored[k].height) << k;
+    EXPECT_EQ(left[k].code, mirrored[k].code) << k;
+  }
+}
+
+// A body reaching 20 under the heights from -60 to 60, topped by the right side's rows and their mirror.
+std::vector<GeoPoint2d> BodyUnder(const std::vector<P>& right, double shift) {
+  std::vector<GeoPoint2d> body = {{-60, shift - 20}, {60, shift - 20}};
+  for (auto g = right.rbegin(); g != right.rend(); ++g) body.push_back({g->offset, g->height});
+  for (const P& g : right)
+    if (g.offset > 0) body.push_back({-g.offset, g.height});
+  return body;
+}
+
 // The worked example of a cut face: ditch bottom (5, 9), slope top (11, 12) 6.00, outer surface 7.01.
 const std::vector<P> kCut = {{0, 10}, {3.5f, 10, 10100}, {5, 9, 40100}, {11, 12, 60000}, {20, 12, 70100}};
 
@@ -800,10 +827,7 @@ TEST(Plasters, AFirstPairUnderARidgeSharperThanARightAngleIsCutUnderTheSlopeTop)
       road.regions = vnt_test::MakeRegionSet();
       std::vector<P> top;
       for (const GeoPoint2d& g : ground) top.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
-      std::vector<GeoPoint2d> body = {{-60, shift - 20}, {60, shift - 20}};
-      for (auto g = top.rbegin(); g != top.rend(); ++g) body.push_back({g->offset, g->height});
-      for (const P& g : top)
-        if (g.offset > 0) body.push_back({-g.offset, g.height});
+      const std::vector<GeoPoint2d> body = BodyUnder(top, shift);
       vnt_test::AddRegion(road.regions.get(), 99, body);
       road.cs.Add(lSfLayerIdMake(2, 1), vnt_test::BothSides(top));
       if (c.rock) {
@@ -819,20 +843,7 @@ TEST(Plasters, AFirstPairUnderARidgeSharperThanARightAngleIsCutUnderTheSlopeTop)
       for (P& r : expected) r.height = static_cast<float>(r.height + shift);
       ExpectRows(line9, vnt_test::AcrossAGap(expected), 5e-4f);
       EXPECT_EQ(vnt_test::GeometryFaults(road.cs.db), std::vector<std::string>{});
-      // The left side is the right one mirrored, to the bit.
-      std::vector<P> left, right;
-      bool onRight = false;
-      for (const P& r : vnt_test::RowsOf(line9)) {
-        if (r.height == G) onRight = true;
-        else (onRight ? right : left).push_back(r);
-      }
-      const std::vector<P> mirrored = Mirrored(right);
-      ASSERT_EQ(left.size(), mirrored.size());
-      for (size_t k = 0; k < left.size(); ++k) {
-        EXPECT_EQ(left[k].offset, mirrored[k].offset) << k;
-        EXPECT_EQ(left[k].height, mirrored[k].height) << k;
-        EXPECT_EQ(left[k].code, mirrored[k].code) << k;
-      }
+      ExpectLeftMirrorsRight(line9);
     }
   }
 }
@@ -1509,13 +1520,9 @@ TEST(Erosion, AProtectionOverAStepOfTheRockGoesDownItFromLine0) {
       road.regions = vnt_test::MakeRegionSet();
       // Each body and its top as the section's ground line (2, 1) or rock line (2, 6), both sides.
       for (const auto& [number, top] : {std::pair{99, c.ground}, std::pair{6, c.rock}}) {
-        std::vector<GeoPoint2d> body = {{-60, shift - 20}, {60, shift - 20}};
         std::vector<P> right;
         for (const GeoPoint2d& g : top) right.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
-        for (auto g = right.rbegin(); g != right.rend(); ++g) body.push_back({g->offset, g->height});
-        for (const P& g : right)
-          if (g.offset > 0) body.push_back({-g.offset, g.height});
-        vnt_test::AddRegion(road.regions.get(), number, body);
+        vnt_test::AddRegion(road.regions.get(), number, BodyUnder(right, shift));
         road.cs.Add(lSfLayerIdMake(2, number == 99 ? 1 : 6), vnt_test::BothSides(right));
       }
       std::vector<P> line0 = {{0, static_cast<float>(c.centreHeight + shift)}};
@@ -1527,20 +1534,7 @@ TEST(Erosion, AProtectionOverAStepOfTheRockGoesDownItFromLine0) {
       for (P& r : expected) r.height = static_cast<float>(r.height + shift);
       ExpectRows(line14, vnt_test::AcrossAGap(expected), 5e-4f);
       EXPECT_EQ(vnt_test::GeometryFaults(road.cs.db), std::vector<std::string>{});
-      // The left side is the right one mirrored, to the bit.
-      std::vector<P> rows = vnt_test::RowsOf(line14), left, right;
-      bool onRight = false;
-      for (const P& r : rows) {
-        if (r.height == G) onRight = true;
-        else (onRight ? right : left).push_back(r);
-      }
-      const std::vector<P> mirrored = Mirrored(right);
-      ASSERT_EQ(left.size(), mirrored.size());
-      for (size_t k = 0; k < left.size(); ++k) {
-        EXPECT_EQ(left[k].offset, mirrored[k].offset) << k;
-        EXPECT_EQ(left[k].height, mirrored[k].height) << k;
-        EXPECT_EQ(left[k].code, mirrored[k].code) << k;
-      }
+      ExpectLeftMirrorsRight(line14);
     }
   }
 }

@@ -137,6 +137,24 @@ TEST(RoadChecks, ALine1VAtTheStoneSlopesFootOnTheGroundIsNoNotch) {
   }
 }
 
+// The rows raised by lift.
+std::vector<P> Raised(std::vector<P> rows, float lift) {
+  for (P& p : rows) p.height += lift;
+  return rows;
+}
+
+// The notch faults of a section of line 0, a computed line whose sides follow each other behind a gap
+// point and a ground line, each given by its right side's rows (mirrored on the left) and raised by
+// lift. Each line is built on both sides, so a notch counts twice.
+size_t NotchCount(const std::vector<P>& line0, int number, const std::vector<P>& line, SfLayerId groundId,
+                  const std::vector<P>& ground, float lift) {
+  CalcSection cs;
+  cs.AddTheo(0, BothSides(Raised(line0, lift)));
+  cs.AddTheo(number, AcrossAGap(Raised(line, lift)));
+  cs.Add(groundId, BothSides(Raised(ground, lift)));
+  return vnt_test::NotchFaults(cs.db).size();
+}
+
 // A topsoil removal line following the ground beside a cut (the points of the sweep's seed 504 road 103
 // at 1545, left side): the ground steps down 0.5 going outward at 5.65 and rises again until line 0's
 // ditch cuts it at 5.8796. The drop and climb are the ground's, and line 6 traces them; going down the
@@ -169,18 +187,10 @@ TEST(RoadChecks, ANotchThatTracesTheGroundIsTheGrounds) {
       {"the same shape 0.1 under the ground",
        {{-5.8796f, 102.7347f}, {-5.65f, 102.178f}, {-5.65f, 102.678f}, {-5.6f, 102.5603f}}, ground, 0, true},
   };
-  auto raised = [](std::vector<P> rows, float lift) {
-    for (P& p : rows) p.height += lift;
-    return rows;
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // Each line is built on both sides, so a notch counts twice.
-    CalcSection cs;
-    cs.AddTheo(0, BothSides(Mirrored(raised(line0, c.lift))));
-    cs.AddTheo(6, AcrossAGap(Mirrored(raised(c.line6, c.lift))));
-    cs.Add(lSfLayerIdMake(2, 1), BothSides(Mirrored(raised(c.ground, c.lift))));
-    EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 2u : 0u);
+    EXPECT_EQ(NotchCount(Mirrored(line0), 6, Mirrored(c.line6), lSfLayerIdMake(2, 1), Mirrored(c.ground), c.lift),
+              c.notch ? 2u : 0u);
   }
 }
 
@@ -218,18 +228,9 @@ TEST(RoadChecks, ALineInAPocketOfTheRockTakesItsNotch) {
       {"the rock without the pocket", covering, noPocket, 0, true},
       {"down the step to the pocket's foot and back up", plunge, rock, 0, true},
   };
-  auto raised = [](std::vector<P> rows, float lift) {
-    for (P& p : rows) p.height += lift;
-    return rows;
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // Each line is built on both sides, so a notch counts twice.
-    CalcSection cs;
-    cs.AddTheo(0, BothSides(raised(line0, c.lift)));
-    cs.AddTheo(14, AcrossAGap(raised(c.line14, c.lift)));
-    cs.Add(lSfLayerIdMake(2, 6), BothSides(raised(c.rock, c.lift)));
-    EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 2u : 0u);
+    EXPECT_EQ(NotchCount(line0, 14, c.line14, lSfLayerIdMake(2, 6), c.rock, c.lift), c.notch ? 2u : 0u);
   }
 }
 
@@ -251,18 +252,13 @@ TEST(RoadChecks, AVOnTheNotchLimitIsNoNotchWhateverTheRounding) {
       {"0.5 mm deeper than on the limit", 9.8f, 102.3232f, 0, false},
       {"5 mm narrower", 9.795f, 102.3237f, 0, true},
   };
+  // The rock under the soil of the face, stepping up at 9.8 above it.
+  const std::vector<P> rock = {{0, 100}, {9.8f, 101.1586f}, {9.8f, 103.2586f}, {13.5f, 102.97f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const float l = c.lift;
-    const std::vector<P> line9 = {{7.7161f, 101.4914f + l}, {9.7161f, 102.4914f + l}, {c.x, c.y + l},
-                                  {c.x, 102.4914f + (c.x - 9.7161f) * 0.5f + l}, {10, 102.6333f + l},
-                                  {13.2782f, 104.2725f + l}};
-    std::vector<P> surface = line0;
-    for (P& p : surface) p.height += l;
-    CalcSection cs;
-    cs.AddTheo(0, BothSides(surface));
-    cs.AddTheo(9, AcrossAGap(line9));
-    EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 2u : 0u);
+    const std::vector<P> line9 = {{7.7161f, 101.4914f}, {9.7161f, 102.4914f}, {c.x, c.y},
+                                  {c.x, 102.4914f + (c.x - 9.7161f) * 0.5f}, {10, 102.6333f}, {13.2782f, 104.2725f}};
+    EXPECT_EQ(NotchCount(line0, 9, line9, lSfLayerIdMake(2, 6), rock, c.lift), c.notch ? 2u : 0u);
   }
 }
 
