@@ -985,7 +985,14 @@ void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint*
     pOut = SfSectPtXY(q);
   GeoPoint2d farIn = pInner;
   vGeoPoint2dMovePolar(&farIn, kJoinRay, dGeoBearing(&pOut, &pInner));
-  if (crossesFace(farIn) && dGeoDistance(&pb, &x) >= dGeoDistance(&pb, &pa) - kCoincidentTol) {
+  // Both are drawn on from pieces a few metres long at most, and where they meet at all they meet near
+  // them: within the length of line 0's piece, the covering's face and the step between them, from
+  // a. Lines nearly parallel (line 0 coming back over itself, a covering laid along its own piece)
+  // cross kilometres off, on either side as rounding turns them; such a crossing joins nothing, and the
+  // covering is joined to a alone.
+  const double reach = dGeoDistance(&pa, &pd) + dGeoDistance(&pInner, &pOuter) + dGeoDistance(&pa, &pInner);
+  if (crossesFace(farIn) && dGeoDistance(&pb, &x) >= dGeoDistance(&pb, &pa) - kCoincidentTol &&
+      dGeoDistance(&pa, &x) <= reach) {
     if (SfSectionPoint* added = InsertInward(line, inner, side, x, StepCode(inner, side, -1)))
       InsertCopyInward(line, added, side, a);
     return;

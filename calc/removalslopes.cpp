@@ -321,6 +321,12 @@ void vSfXsBuildRockUnderSlope(const void* /*ignored1*/, const GrPolygonSet* set,
       vSfSectPtSetXY(o, &rockX);
     }
   }
+  // I stands where the slope, out of the rock for good, leaves the soil, which lies outward of the
+  // rock crossing. Where the soil's last crossing lies inward of it (the slope leaves the soil, comes
+  // back into it over a rise of the ground and then passes a step of the rock that stands up through
+  // it), the slope runs in soil from the rock crossing to O: I would fold the line back inward past R,
+  // so it goes to R, where the slope leaves the rock, and goes with R's point below.
+  if (side == 1 ? soilX.x > rockX.x : soilX.x < rockX.x) soilX = rockX;
   vSfSectPtSetXY(i, &soilX);
   // R goes in inward of I on either side (in front of I on side 2, behind it on side 1), so that the
   // rock points spliced in between I' and R keep the line running outward.

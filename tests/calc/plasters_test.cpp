@@ -925,6 +925,32 @@ TEST(PlasterParts, AJoinTakesItsDirectionFromAPieceOfLine0AtLeastATenthLong) {
   }
 }
 
+// Line 0 coming back over itself at the slope top a (10, 5): from b (11, 5.502), outward of a, back
+// to a and out along the slope to (12, 6). The covering's face lies 0.2 under that slope. Drawn on,
+// the piece b-a and the face, 0.002 apart in slope, cross 112 inward of a, far from either: that is no
+// join, and the covering is joined to a alone. Both sides alike, where they lie and raised.
+TEST(PlasterParts, AJoinTakesNoCrossingFarFromThePiecesItJoins) {
+  for (double shift : {0.0, 1500.0}) {
+    for (int side : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "heights " << shift << ", side " << side);
+      const auto at = [shift](double offset, double height, SfCode code) {
+        return P{static_cast<float>(offset), static_cast<float>(height + shift), code};
+      };
+      const std::vector<P> face = {at(10.089443, 4.821115, 60001), at(12.089443, 5.821115, 80100)};
+      const std::vector<P> surface = {at(9, 4.49, 59956), at(11, 5.502, 59957), at(10, 5, 60000),
+                                      at(12, 6, 80100)};
+      vnt_test::Line covering(side == 2 ? face : Mirrored(face), lSfLayerIdMake(1, kSfSoilCutPlasterLine));
+      vnt_test::Line line0(side == 2 ? surface : Mirrored(surface), lSfLayerIdMake(1, 0));
+      SfSectionPoint* outer = side == 2 ? covering.At(1) : covering.At(0);
+      SfSectionPoint* inner = side == 2 ? covering.At(0) : covering.At(1);
+      const SfSectionPoint* a = side == 2 ? line0.At(2) : line0.At(1);
+      vSfXsBuildJoinInnerEnd(covering.line, side, outer, inner, a, pSfSectPtStepIn(a, side), true);
+      const std::vector<P> rows = {at(10, 5, 60000), face[0], face[1]};
+      ExpectRows(covering.line, side == 2 ? rows : Mirrored(rows), 2e-4f);
+    }
+  }
+}
+
 TEST(PlasterParts, FoldsAndDoubledPointsGo) {
   struct Case {
     const char* what;

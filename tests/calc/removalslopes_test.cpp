@@ -413,6 +413,41 @@ TEST(RockUnderSlope, RockPointsGoInBetweenIPrimeAndROnBothSides) {
   }
 }
 
+// The slope from I (10, 0) out to O (20, 5) leaves the soil (top 0.5) at 11, comes back into it where
+// the soil rises to 6 (at (14.667, 2.333), the soil's last crossing) and then passes through a rock step
+// standing up from 0 to 4.5 between 15.8 and 16.2, leaving the rock at (19, 4.5). From there to O it
+// runs in soil: I goes to where the slope leaves the rock, which R stands for, and line 0 runs
+// outward along the rock to R and on to O, not back inward from R to the soil's crossing and out
+// again. Both sides alike, where they lie and raised.
+TEST(RockUnderSlope, ASoilCrossingInwardOfTheRockCrossingFoldsNothing) {
+  for (double shift : {0.0, 1500.0}) {
+    SCOPED_TRACE(testing::Message() << "heights " << shift);
+    const auto at = [shift](double offset, double height) { return GeoPoint2d{offset, height + shift}; };
+    const auto row = [shift](double offset, double height, SfCode code = 0) {
+      return P{static_cast<float>(offset), static_cast<float>(height + shift), code};
+    };
+    auto set = MakeRegionSet();
+    AddRegion(set.get(), 6,
+              {at(-50, -30), at(50, -30), at(50, 4.5), at(16.2, 4.5), at(15.8, 0), at(-15.8, 0), at(-16.2, 4.5),
+               at(-50, 4.5)});
+    AddRegion(set.get(), 1,
+              {at(-50, -30), at(50, -30), at(50, 6), at(16, 6), at(14, 0.5), at(-14, 0.5), at(-16, 6), at(-50, 6)});
+    const std::vector<P> right = {row(0, 0), row(5, 0, 50100), row(10, 0, 60100), row(20, 5, 60200)};
+    const std::vector<P> want = {row(0, 0),
+                                 row(5, 0, 50100),
+                                 row(15.8, 0, Code(5, 99, 51, 2)),
+                                 row(16.2, 4.5, Code(5, 99, 52, 2)),
+                                 row(19, 4.5, Code(5, 99, 53, 2)),
+                                 row(20, 5, 60200)};
+    for (int side : {2, 1}) {
+      SCOPED_TRACE(side);
+      Line line(side == 2 ? right : vnt_test::Mirrored(right));
+      vSfXsBuildRockUnderSlope(nullptr, set.get(), nullptr, line.line, side);
+      ExpectRows(line.line, side == 2 ? want : vnt_test::Mirrored(want), 5e-4f);
+    }
+  }
+}
+
 TEST(RockAbove, RockHigherThanTheDepth) {
   auto set = MakeRegionSet();
   AddRegion(set.get(), 6, Box(-50, 3, 50, 10));
