@@ -140,18 +140,26 @@ bool TurnsBackAt(const SfSectionPoint* c, const GeoPoint2d& po, int side) {
 // down the steep face of a V of the ground to c and climbing from it to o), the direction over the
 // corner is neither piece's: square to it the pair lay inward of c, under the face before c or over it
 // in the air, and not under its piece. Such a piece is covered square to itself, as a longer one is.
+// So is one where line 0 comes down to c falling outward, from a point it turns at by less than that
+// (the top of a step of the ground inward of c, the short piece climbing from c): the direction over
+// the corner falls outward, and square under it p1 lies inward of c, under the face before c or,
+// beyond the step, in the air over line 0; the plaster would go from c back inward to it and out
+// again, a fold. A p1 within kCoincidentTol of c's offset (a direction over the corner all but level,
+// as rounding turns it) is no fold.
 bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint* c, const SfSectionPoint* o,
                     double t, int side, GeoPoint2d* dirFrom, GeoPoint2d* dirTo) {
   const GeoPoint2d pc = SfSectPtXY(c), po = SfSectPtXY(o);
-  if (dGeoDistance(&pc, &po) >= kDirectionBase || TurnsBackAt(c, po, side)) {
+  auto squareToItself = [&]() {
     if (!boSfXsBuildOffsetSegment(p1, p2, t, side)) return false;
     *dirFrom = SfSectPtXY(p1);
     *dirTo = SfSectPtXY(p2);
     return true;
-  }
+  };
+  if (dGeoDistance(&pc, &po) >= kDirectionBase || TurnsBackAt(c, po, side)) return squareToItself();
   const GeoPoint2d base = DirectionBase(o, c, side);
   GeoPoint2d move;
   if (boSfSectPtEqual(p1, p2, kSameSegmentTol) || !SquareMove(base, po, t, side, &move)) return false;
+  if ((side == kSfSideLeft ? -move.x : move.x) < -kCoincidentTol) return squareToItself();
   vSfSectPtMove(p1, move.x, move.y);
   vSfSectPtMove(p2, move.x, move.y);
   *dirFrom = base;

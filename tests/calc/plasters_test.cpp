@@ -711,6 +711,59 @@ TEST(Plasters, APieceOfAFewCentimetresTurningBackAtItsStartIsCoveredSquareToItse
   }
 }
 
+// Line 0 steps up 0.5 at 10.6 (the ground's step), falls 1.56:1 outward from the step's top i (10.6,
+// 102.90625) to the slope top c (10.7, 102.75) and climbs from it 1:2 for 3.5 cm to o (10.73125,
+// 102.765625), where the
+// ground goes on rising 1:4. The two pieces turn by less than a right angle at c, but the direction over
+// the corner (from i to o) falls outward: square to it the pair would lie 0.14 inward of c, its inner
+// point beyond the step, 0.12 over line 0, and the plaster would fold back from it to c. The piece is
+// covered square to itself: from c to p1 (10.78944, 102.57111) and on 1:2 to the ground at
+// (11.62568, 102.98923). Where the rock comes up to the ground the plaster gives way to line 0 from c
+// outward, and beyond o to the ground up to that end. No point of it lies above line 0, folds back inward, or stays in the rock; both sides alike
+// to the bit, where the road lies and raised by 1500.
+TEST(Plasters, APieceOfAFewCentimetresBeyondAStepsFallingFaceIsCoveredSquareToItself) {
+  const std::vector<P> line0Right = {{6, 100.5f, 40100},         {10.5f, 102.59375f, 40101},
+                                     {10.6f, 102.40625f, 40102}, {10.6f, 102.90625f, 40103},
+                                     {10.7f, 102.75f, 60000},    {10.73125f, 102.765625f, 60100}};
+  const std::vector<GeoPoint2d> ground = {{0, 104},         {10.5, 102.59375}, {10.6, 102.40625},     {10.6, 102.90625},
+                                          {10.7, 102.75},   {10.73125, 102.765625}, {60, 115.0828125}};
+  const struct Case {
+    const char* what;
+    bool rock;  // the rock comes up to the ground
+    std::vector<P> rows;
+  } cases[] = {
+      {"in soil", false, {{10.7f, 102.75f, 60000}, {10.78944f, 102.57111f, 60001}, {11.62568f, 102.98923f, 60100}}},
+      {"in rock", true, {{10.7f, 102.75f, 60000}, {10.73125f, 102.765625f, 60001}, {11.62568f, 102.98923f, 60100}}},
+  };
+  for (const Case& c : cases) {
+    for (double shift : {0.0, 1500.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      Road road;
+      road.Plaster(0.2);
+      road.regions = vnt_test::MakeRegionSet();
+      std::vector<P> top;
+      for (const GeoPoint2d& g : ground) top.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
+      const std::vector<GeoPoint2d> body = BodyUnder(top, shift);
+      vnt_test::AddRegion(road.regions.get(), 99, body);
+      road.cs.Add(lSfLayerIdMake(2, 1), vnt_test::BothSides(top));
+      if (c.rock) {
+        vnt_test::AddRegion(road.regions.get(), 6, body);
+        road.cs.Add(lSfLayerIdMake(2, 6), vnt_test::BothSides(top));
+      }
+      std::vector<P> line0 = {{0, static_cast<float>(101 + shift)}};
+      for (P r : line0Right) line0.push_back({r.offset, static_cast<float>(r.height + shift), r.code});
+      road.cs.AddTheo(0, vnt_test::BothSides(line0));
+      road.Build();
+      const SfSectionLine* line9 = road.cs.Theo(kSfSoilCutPlasterLine);
+      std::vector<P> expected = c.rows;
+      for (P& r : expected) r.height = static_cast<float>(r.height + shift);
+      ExpectRows(line9, vnt_test::AcrossAGap(expected), 5e-4f);
+      EXPECT_EQ(vnt_test::GeometryFaults(road.cs.db), std::vector<std::string>{});
+      ExpectLeftMirrorsRight(line9);
+    }
+  }
+}
+
 // Line 0 climbs from the slope top 1.2 straight up a removal's wall and ends in one short piece out and
 // up from the wall's top, on the ground. The pair under the wall stands 0.2 beyond it, its top at the
 // wall's top, over the ground; the pair under the last piece starts inward of it. The plaster never
