@@ -5,10 +5,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "calc/owners.h"
 #include "calc/profilecross.h"
 #include "calc/profilerepair.h"
 #include "calc/polycross.h"
 #include "calc/regions.h"
+#include "calc/sectlinefromhost.h"
 #include "calc/slopebench.h"
 #include "calc/stages.h"
 #include "design/design.h"
@@ -373,6 +375,86 @@ const SfSectionPoint* JoinOuterPiece(const SfSectionLine* line0, const SfSection
   return first;
 }
 
+// Where the straight line from a to b (b outward of a on the side) passes above the ground's top (the
+// upper outline of the ground body, top) by more than kNear: the points that take it along the ground
+// instead, in outward order: where it leaves the ground, the ground's points it passes above, where it
+// meets the ground again. Empty where it passes above no point of the ground. a lies on the ground's top
+// and b on or under it, so that the line and the ground part and meet again between them; the ground's
+// points at a's or b's offset are left to the line itself.
+std::vector<GeoPoint2d> GroundUnderChord(const SfSectionLine* top, const SfSectionPoint* a, const SfSectionPoint* b,
+                                         int side) {
+  // Offsets counted outward, so that both sides take the same steps.
+  const double sign = side == 1 ? -1.0 : 1.0;
+  const double ua = sign * a->offset, ub = sign * b->offset;
+  const double ya = a->height, yb = b->height;
+  auto chord = [&](double u) { return ya + (yb - ya) * (u - ua) / (ub - ua); };
+  auto inside = [&](double u) { return u > ua + kNear && u < ub - kNear; };
+  std::vector<GeoPoint2d> out;
+  bool under = false;  // a point of the ground lies under the line
+  auto crossing = [&](double u) {
+    if (inside(u)) out.push_back({sign * u, chord(u)});
+  };
+  const SfSectionPoint* p = nullptr;
+  for (const SfSectionPoint* q = side == 1 ? pSfSectLineGetLastPt(top) : pSfSectLineGetFirstPt(top); q;
+       q = pSfSectPtStepOut(q, side)) {
+    if (!Defined(q)) {
+      p = nullptr;
+      continue;
+    }
+    const double uq = sign * q->offset;
+    if (p) {
+      const double up = sign * p->offset;
+      if (std::fabs(uq - up) <= kSame) {
+        // A vertical piece: the line crosses it at its own height where one end lies under the line
+        // and the other does not.
+        const double c = chord(up);
+        if ((c - p->height > kNear) != (c - q->height > kNear)) crossing(up);
+      } else if (uq > up) {
+        const double lo = std::max(up, ua), hi = std::min(uq, ub);
+        if (lo < hi) {
+          const double yp = p->height, yq = q->height;
+          auto ground = [&](double u) { return yp + (yq - yp) * (u - up) / (uq - up); };
+          const double d0 = chord(lo) - ground(lo), d1 = chord(hi) - ground(hi);
+          if ((d0 > kNear) != (d1 > kNear)) crossing(lo + std::clamp(d0 / (d0 - d1), 0.0, 1.0) * (hi - lo));
+        }
+      }
+    }
+    // A point inside a vertical piece of the ground (where the layers' steps meet) adds nothing to it.
+    const SfSectionPoint* next = pSfSectPtStepOut(q, side);
+    const bool withinPiece = p && Defined(next) && SameOffset(p->offset, q->offset, kSame) &&
+                             SameOffset(next->offset, q->offset, kSame);
+    if (inside(uq) && chord(uq) - q->height > kNear) {
+      if (!withinPiece) out.push_back(SfSectPtXY(q));
+      under = true;
+    }
+    p = q;
+  }
+  if (!under) out.clear();
+  return out;
+}
+
+// Line 1 from the end a of the excavation slope, where that slope, meeting nothing of line 0's
+// corridor, ended on the ground body's top, goes on straight to its next point b, taken from line 0 (the
+// toe of a fill). Where the ground between falls away under that straight line (a valley side steeper
+// than the slope, a step down of the ground), the line would leave a void under the construction: it
+// follows the ground there. a on the ground's top and b on or under it; nothing else changes.
+void KeepOnGround(SfSectionLine* line1, SfSectionPoint* a, int side, const GrPolygonSet* regions) {
+  const GrPolygon* ground = pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99);
+  SfSectionPoint* b = Defined(a) ? pSfSectPtStepOut(a, side) : nullptr;
+  if (!ground || !Defined(b) || !Outward(b->offset, a->offset, side) || SameOffset(b->offset, a->offset, kNear)) return;
+  if (!boSfXsBuildOnOutline(ground, SfSectPtXY(a), kNear)) return;
+  if (!boSfXsBuildOnOutline(ground, SfSectPtXY(b), kNear) && !boSfXsBuildSectPtInPolygon(ground, b)) return;
+  const SfCalcSectLinePtr top(SfXsBuildSectLineFromPolygon(ground));
+  if (!top) return;
+  const SfCode code = iSfSectPtGetCode(a);
+  SfSectionPoint* before = side == 1 ? a : b;
+  for (const GeoPoint2d& g : GroundUnderChord(top.get(), a, b, side)) {
+    SfSectionPoint* added =
+        pSfSectLineInsertPtValues(line1, before, static_cast<float>(g.x), static_cast<float>(g.y), code);
+    if (side == 1 && added) before = added;
+  }
+}
+
 // Line 1 beyond the pavement bottom line's end e: line 5 is copied from where e lies on it at e's
 // offset, its points there taken from the innermost, so that a vertical piece of it there is copied on
 // either side. Without an end point (line 1 has none on the side, or the excavation slope met neither
@@ -391,6 +473,7 @@ void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* re
   }
   const int mode = iSfDesignGetSuperstructMode(design);
   if (!boSfDesignTestBuildSetting(design, 0x40000) && mode != 1 && fromLine5) return;
+  SfSectionPoint* slopeEnd = nullptr;
   if (mode == 1 && excav && e && fromLine5) {
     const double slope = dSfExcavSlopeGetExcav(excav, side);
     if (slope > -99998.0 && slope != 0.0) {
@@ -399,9 +482,13 @@ void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* re
         vSfSectLineDeletePt(l.line1, e);
         return;
       }
+      slopeEnd = e;
     }
   }
-  if (e && std::abs(iSfSectPtGetCode(e)) != iSfCodeMake(7, 1, 0)) FollowSurface(l, side);
+  if (e && std::abs(iSfSectPtGetCode(e)) != iSfCodeMake(7, 1, 0)) {
+    FollowSurface(l, side);
+    if (slopeEnd) KeepOnGround(l.line1, slopeEnd, side, regions);
+  }
 }
 
 // Line 1 across a gap at the centre of the pavement bottom line: line 5's points there.

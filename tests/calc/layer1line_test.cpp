@@ -260,6 +260,71 @@ TEST(CorridorLine, AFailedExcavationSlopeEndsItsSideOnly) {
   ExpectAllFlags(right->Line1());
 }
 
+// A fill over a valley side: line 5 ends at (4, 7) under the topsoil (the ground's top 0.3 higher), the
+// excavation slope falling 1:1 from there leaves the ground where the valley side falls away at 1:2, at
+// (4.3, 6.7), having met nothing of line 0's corridor, and line 1 goes on to the fill's toe (7, 7.6)
+// under the ground's top. Where the valley lies deeper than the straight line between them (its bottom
+// at 5.3, a step up at 6), line 1 follows the ground: where the straight line leaves it, along it, up
+// the step to where the straight line meets it again, and on to the toe. A valley side that runs
+// straight on from the slope's end to above the toe keeps the straight line. Both sides alike, and
+// raised by 1500.
+TEST(CorridorLine, AnExcavationSlopeEndingOnAValleySideIsFollowedByTheGroundToTheToe) {
+  struct Case {
+    const char* name;
+    std::vector<GeoPoint2d> ground;  // the ground's top, right side from offset 4 outward
+    std::vector<GeoPoint2d> right;   // line 1, right side from offset 3 outward
+  };
+  const Case cases[] = {
+      {"a valley with a step",
+       {{4, 7.3}, {5, 5.3}, {5.5, 5.3}, {6, 5.8}, {6, 7.5}, {8, 8.3}},
+       {{3, 9.5}, {4, 7}, {4.3, 6.7}, {5, 5.3}, {5.5, 5.3}, {6, 5.8}, {6, 7.5 - 0.7 / 3.0}, {7, 7.6}, {7, 7.9}}},
+      {"a straight side",
+       {{4, 7.3}, {4.3, 6.7}, {7, 7.9}, {8, 8.3}},
+       {{3, 9.5}, {4, 7}, {4.3, 6.7}, {7, 7.6}, {7, 7.9}}},
+  };
+  for (const Case& c : cases) {
+    for (const float raise : {0.0f, 1500.0f}) {
+      SCOPED_TRACE(std::string(c.name) + " raised " + std::to_string(raise));
+      auto up = [&](std::vector<P> rows) {
+        for (P& r : rows)
+          if (r.height > -99998.0f) r.height += raise;
+        return rows;
+      };
+      Road road;
+      road.ModeOne(-1.0, -1.0);
+      road.cs.AddTheo(0, vnt_test::BothSides(up({{0, 10.2f}, {3, 10, 10100}, {7, 7.6f, 40100}, {7, 7.9f, 40101}})));
+      road.cs.AddTheo(73, vnt_test::BothSides(up({{0, 9.7f}, {3, 9.5f, 10100}})));
+      road.cs.AddTheo(5, vnt_test::BothSides(up({{0, G}, {3, 9.5f, 10100}, {4, 7, 30200}})));
+      std::vector<GeoPoint2d> ring = {{-30, -500 + raise}, {-30, 8.3 + raise}};
+      for (auto it = c.ground.rbegin(); it != c.ground.rend(); ++it) ring.push_back({-it->x, it->y + raise});
+      for (const GeoPoint2d& g : c.ground) ring.push_back({g.x, g.y + raise});
+      ring.insert(ring.end(), {{30, 8.3 + raise}, {30, -500 + raise}});
+      const vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+      vnt_test::AddRegion(regions.get(), 99, ring);
+      vSfXsBuildSideSlopes(road.cs.section, nullptr, road.Kind(), road.cs.db, 0, 0, regions.get());
+      std::vector<GeoPoint2d> right = c.right;
+      for (GeoPoint2d& r : right) r.y += raise;
+      const std::vector<P> rows = vnt_test::RowsOf(road.Line1());
+      std::vector<GeoPoint2d> got;
+      std::string dump;
+      for (const P& r : rows) {
+        if (r.offset >= 3.0f) got.push_back({r.offset, r.height});
+        dump += "(" + std::to_string(r.offset) + "," + std::to_string(r.height) + ")";
+      }
+      ASSERT_EQ(got.size(), right.size()) << dump;
+      for (size_t i = 0; i < right.size(); ++i) {
+        EXPECT_NEAR(got[i].x, right[i].x, 2e-4) << i;
+        EXPECT_NEAR(got[i].y, right[i].y, 2e-4) << i;
+      }
+      // The left side is the right side's mirror to the bit.
+      for (size_t i = 0, j = rows.size() - 1; i < j; ++i, --j) {
+        EXPECT_EQ(rows[i].offset, -rows[j].offset) << dump;
+        EXPECT_EQ(rows[i].height, rows[j].height) << dump;
+      }
+    }
+  }
+}
+
 TEST(CorridorLine, AcrossAGapAtTheCentre) {
   struct Case {
     bool underMedian;

@@ -143,6 +143,49 @@ std::vector<P> Raised(std::vector<P> rows, float lift) {
   return rows;
 }
 
+// A fill over a valley with a step (the points of the sweep's seed 702 road 67 at 665, left side): line 1
+// runs down the stone slope (line 5) to its foot on the soil under the topsoil, along the excavation
+// slope to the ground's surface, and on to the fill's toe. Following the ground down the valley and up
+// its step, the V is the stone slope's face and the ground's valley; the chord from the excavation
+// slope's end straight to the toe, up to 2 m above the valley, is a notch of its own, and so is the
+// V that follows the ground without the stone slope.
+TEST(RoadChecks, ALine1VOfTheStoneSlopeAndTheGroundDownAValleyIsNoNotch) {
+  const std::vector<P> line0 = {{-6.1849f, 101.7236f}, {-6.1849f, 101.4236f}, {-6.1157f, 101.47f},
+                                {-4.5f, 102.5525f}, {0, 102.68f}};
+  const std::vector<P> line5 = {{-4.9009f, 98.543f}, {-4.5552f, 102.0003f}, {-4.5f, 102.5525f}};
+  const std::vector<P> soil = {{-6.8f, 102.4926f}, {-6.4f, 102.2113f}, {-6, 100.7465f}, {-6, 99.1465f},
+                               {-5.6f, 97.8393f}, {-5.2f, 97.7002f}, {-4.8f, 98.8275f}, {-4.4f, 100.144f},
+                               {-4, 100.3974f}};
+  const std::vector<P> top = Raised(soil, 0.3f);
+  const std::vector<P> inner = {{-5.0659f, 98.378f}, {-4.9009f, 98.543f}, {-4.5552f, 102.0003f},
+                                {-4.5f, 102.0025f}, {0, 101.93f}};
+  std::vector<P> alongGround = {{-6.1849f, 101.7236f}, {-6.1849f, 101.4236f}, {-6, 100.9203f}, {-6, 99.4465f},
+                                {-5.6f, 98.1393f}, {-5.2f, 98.0002f}};
+  alongGround.insert(alongGround.end(), inner.begin(), inner.end());
+  std::vector<P> chord = {{-6.1849f, 101.7236f}, {-6.1849f, 101.4236f}};
+  chord.insert(chord.end(), inner.begin(), inner.end());
+  struct Case {
+    const char* what;
+    std::vector<P> line1;
+    bool withLine5, notch;
+  };
+  const Case cases[] = {
+      {"along the ground", alongGround, true, false},
+      {"a chord above the valley", chord, true, true},
+      {"along the ground, no stone slope", alongGround, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CalcSection cs;
+    cs.AddTheo(0, BothSides(Mirrored(line0)));
+    cs.AddTheo(1, BothSides(Mirrored(c.line1)));
+    if (c.withLine5) cs.AddTheo(5, AcrossAGap(Mirrored(line5)));
+    cs.Add(lSfLayerIdMake(2, 1), BothSides(Mirrored(soil)));
+    cs.Add(lSfLayerIdMake(2, 21), BothSides(Mirrored(top)));
+    EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 2u : 0u);
+  }
+}
+
 // The notch faults of a section of line 0, a computed line whose sides follow each other behind a gap
 // point and a ground line, each given by its right side's rows (mirrored on the left) and raised by
 // lift. Each line is built on both sides, so a notch counts twice.

@@ -196,6 +196,44 @@ bool IsStoneSlopeFoot(const SfSection& s, SfLayerId lineId, const Pt& p) {
   return false;
 }
 
+// Whether a notch of line 1 is a stone slope standing in a valley of the ground: the stone slope's foot
+// standing on a ground line is one of its points, and either its bottom (the ground rising beyond it),
+// or the bottom lies on a ground line and the line runs from the foot past the bottom to the notch's
+// end on or under the ground's surface, no segment passing above it (the excavation slope from the
+// foot and the ground the fill is laid on down the valley and up its far side). Such a V is the
+// stone slope's face and the ground's valley; a line that leaves the ground for a chord across the
+// valley, or stops short of the ground at its bottom, makes one of its own.
+bool StoneSlopeInValley(const SfSection& s, SfLayerId lineId, const Run& r, const Notch& n) {
+  if (IsStoneSlopeFoot(s, lineId, r[n.bottom])) return true;
+  size_t foot = n.bottom;
+  for (size_t i = n.from; i <= n.to && foot == n.bottom; ++i)
+    if (i != n.bottom && IsStoneSlopeFoot(s, lineId, r[i])) foot = i;
+  if (foot == n.bottom) return false;
+  std::vector<Run> ground;
+  bool onLine = false;
+  for (const SfSectionLine* g = pSfSectGetFirstLine(&s); g; g = pSfSectLineGetNext(g)) {
+    if (iSfLayerIdGetKind(g->id) != kGroundKind) continue;
+    const std::vector<Run> runs = Runs(g);
+    const double y = TopAt(runs, r[n.bottom].x);
+    onLine = onLine || (!std::isnan(y) && std::fabs(y - r[n.bottom].y) <= kOnGroundTol);
+    ground.insert(ground.end(), runs.begin(), runs.end());
+  }
+  if (!onLine) return false;
+  const size_t lo = foot < n.bottom ? foot : n.from, hi = foot < n.bottom ? n.to : foot;
+  for (size_t i = lo; i <= hi; ++i) {
+    const double top = TopAt(ground, r[i].x);
+    if (std::isnan(top) || r[i].y > top + kOnGroundTol) return false;
+  }
+  const Run part(r.begin() + static_cast<long>(lo), r.begin() + static_cast<long>(hi) + 1);
+  for (const Run& gr : ground)
+    for (const Pt& v : gr) {
+      size_t segment = 0;
+      const double y = LowAt(part, v.x, &segment);
+      if (!std::isnan(y) && y > TopAt(ground, v.x) + kOnGroundTol) return false;
+    }
+  return true;
+}
+
 // Where p lies along a run: the index of the first point of the nearest segment within kOnGroundTol plus
 // the fraction of the way along it (a vertex gives its index from either segment); NaN off the run.
 double PlaceOn(const Run& g, const Pt& p) {
@@ -301,7 +339,7 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
         const bool line0Too = std::any_of(own.begin(), own.end(), [&](const Notch& o) {
           return o.lo <= n.hi + kSpanTol && n.lo <= o.hi + kSpanTol;
         });
-        if (!line0Too && !(number == 1 && IsStoneSlopeFoot(s, l.id, r[n.bottom])))
+        if (!line0Too && !(number == 1 && StoneSlopeInValley(s, l.id, r, n)))
           faults.push_back(fmt::format("chainage {} line {}: a notch {:.4f} deep, {:.4f} wide:{}", s.chainage, number,
                                        n.depth, n.hi - n.lo, Text(r, n.from, n.to)));
       }
