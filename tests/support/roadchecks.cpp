@@ -196,6 +196,34 @@ bool IsStoneSlopeFoot(const SfSection& s, SfLayerId lineId, const Pt& p) {
   return false;
 }
 
+// The runs of the section's ground lines.
+std::vector<Run> GroundRuns(const SfSection& s) {
+  std::vector<Run> ground;
+  for (const SfSectionLine* g = pSfSectGetFirstLine(&s); g; g = pSfSectLineGetNext(g))
+    if (iSfLayerIdGetKind(g->id) == kGroundKind) {
+      const std::vector<Run> runs = Runs(g);
+      ground.insert(ground.end(), runs.begin(), runs.end());
+    }
+  return ground;
+}
+
+// Whether the run from its point `from` to its point `to` lies on or under the ground's surface (the
+// highest ground line) at each of those points and at every ground point over its segments.
+bool UnderTheSurface(const std::vector<Run>& ground, const Run& r, size_t from, size_t to) {
+  for (size_t i = from; i <= to; ++i) {
+    const double top = TopAt(ground, r[i].x);
+    if (std::isnan(top) || r[i].y > top + kOnGroundTol) return false;
+  }
+  const Run part(r.begin() + static_cast<long>(from), r.begin() + static_cast<long>(to) + 1);
+  for (const Run& gr : ground)
+    for (const Pt& v : gr) {
+      size_t segment = 0;
+      const double y = LowAt(part, v.x, &segment);
+      if (!std::isnan(y) && y > TopAt(ground, v.x) + kOnGroundTol) return false;
+    }
+  return true;
+}
+
 // Whether a notch of line 1 is a stone slope standing in a valley of the ground: the stone slope's foot
 // standing on a ground line is one of its points, and either its bottom (the ground rising beyond it),
 // or the bottom lies on a ground line and the line runs from the foot past the bottom to the notch's
@@ -209,29 +237,15 @@ bool StoneSlopeInValley(const SfSection& s, SfLayerId lineId, const Run& r, cons
   for (size_t i = n.from; i <= n.to && foot == n.bottom; ++i)
     if (i != n.bottom && IsStoneSlopeFoot(s, lineId, r[i])) foot = i;
   if (foot == n.bottom) return false;
-  std::vector<Run> ground;
   bool onLine = false;
-  for (const SfSectionLine* g = pSfSectGetFirstLine(&s); g; g = pSfSectLineGetNext(g)) {
+  for (const SfSectionLine* g = pSfSectGetFirstLine(&s); g && !onLine; g = pSfSectLineGetNext(g)) {
     if (iSfLayerIdGetKind(g->id) != kGroundKind) continue;
-    const std::vector<Run> runs = Runs(g);
-    const double y = TopAt(runs, r[n.bottom].x);
-    onLine = onLine || (!std::isnan(y) && std::fabs(y - r[n.bottom].y) <= kOnGroundTol);
-    ground.insert(ground.end(), runs.begin(), runs.end());
+    const double y = TopAt(Runs(g), r[n.bottom].x);
+    onLine = !std::isnan(y) && std::fabs(y - r[n.bottom].y) <= kOnGroundTol;
   }
   if (!onLine) return false;
   const size_t lo = foot < n.bottom ? foot : n.from, hi = foot < n.bottom ? n.to : foot;
-  for (size_t i = lo; i <= hi; ++i) {
-    const double top = TopAt(ground, r[i].x);
-    if (std::isnan(top) || r[i].y > top + kOnGroundTol) return false;
-  }
-  const Run part(r.begin() + static_cast<long>(lo), r.begin() + static_cast<long>(hi) + 1);
-  for (const Run& gr : ground)
-    for (const Pt& v : gr) {
-      size_t segment = 0;
-      const double y = LowAt(part, v.x, &segment);
-      if (!std::isnan(y) && y > TopAt(ground, v.x) + kOnGroundTol) return false;
-    }
-  return true;
+  return UnderTheSurface(GroundRuns(s), r, lo, hi);
 }
 
 // Where p lies along a run: the index of the first point of the nearest segment within kOnGroundTol plus
@@ -298,24 +312,8 @@ bool InGroundsNotch(const SfSection& s, const Run& r, const Notch& n) {
     if (std::fabs(r[i + 1].x - r[i].x) <= kVerticalTol && std::fabs(r[i + 2].x - r[i + 1].x) <= kVerticalTol &&
         r[i + 1].y < std::min(r[i].y, r[i + 2].y))
       return false;
-  std::vector<Run> ground;
-  for (const SfSectionLine* g = pSfSectGetFirstLine(&s); g; g = pSfSectLineGetNext(g))
-    if (iSfLayerIdGetKind(g->id) == kGroundKind) {
-      const std::vector<Run> runs = Runs(g);
-      ground.insert(ground.end(), runs.begin(), runs.end());
-    }
-  // Under the surface at every point of the notch and every ground point over its segments.
-  for (size_t i = n.from; i <= n.to; ++i) {
-    const double top = TopAt(ground, r[i].x);
-    if (std::isnan(top) || r[i].y > top + kOnGroundTol) return false;
-  }
-  const Run notch(r.begin() + static_cast<long>(n.from), r.begin() + static_cast<long>(n.to) + 1);
-  for (const Run& gr : ground)
-    for (const Pt& v : gr) {
-      size_t segment = 0;
-      const double y = LowAt(notch, v.x, &segment);
-      if (!std::isnan(y) && y > TopAt(ground, v.x) + kOnGroundTol) return false;
-    }
+  const std::vector<Run> ground = GroundRuns(s);
+  if (!UnderTheSurface(ground, r, n.from, n.to)) return false;
   for (const Run& gr : ground)
     for (const Notch& o : Notches(gr))
       if (o.lo <= n.hi + kSpanTol && n.lo <= o.hi + kSpanTol && gr[o.bottom].y <= r[n.bottom].y + kOnGroundTol)
