@@ -737,19 +737,36 @@ class RockSteps {
 };
 
 // The rock surface spliced into the covering from `from` out to `to` where either stands on a vertical
-// piece of the rock: the covering goes along the piece from the end it meets walking outward (or from
-// `from`, standing on it) to the end it leaves by (or to `to`, standing on it), no farther. The splice
-// takes, at to's offset, the points that follow in the rock line, past `to` (down to the foot of a
-// step `to` stands on half way), without the end the covering meets (taken for `to` itself); and
-// none of a piece at from's offset (taken for `from`). The spliced points at either offset are
-// replaced by the piece's own between those bounds, and the stretch is coded again from startCode
-// (without the side's sign) outward, as the splice codes it, and so is `to` where the splice gave it
-// the code after the stretch's.
-void FollowSteps(SfSectionLine* line, const RockSteps& steps, SfSectionPoint* from, SfSectionPoint* to, int side,
-                 SfCode startCode) {
+// piece of the rock, or where the first point spliced outward of `from` lies on one: the covering goes
+// along the piece from the end it meets walking outward (or from `from`, standing on it) to the end it
+// leaves by (or to `to`, standing on it), no farther. The splice takes, at to's offset, the points that
+// follow in the rock line, past `to` (down to the foot of a step `to` stands on half way), without the
+// end the covering meets (taken for `to` itself); and none of a piece at from's offset (taken for
+// `from`). A piece the covering reaches straight from `from`, with no point of the rock surface
+// between, it meets where its laid piece comes to the piece's offset: where that lies at or above the
+// piece's top, the covering comes down onto the top and meets the piece there, not at its first point
+// in line order (the foot of a step rising outward, which the splice takes first: the covering would
+// drop to the foot from above and climb the face again). Where the laid piece comes to the offset
+// lower, it meets the piece at its first point, as the rock line runs. The spliced points at a piece's
+// offset are replaced by the piece's own between those bounds, and the stretch is coded again from
+// startCode (without the side's sign) outward, as the splice codes it, and so is `to` where the splice
+// gave it the code after the stretch's.
+void FollowSteps(SfSectionLine* line, const RockSteps& steps, LaidSide& laid, SfSectionPoint* from,
+                 SfSectionPoint* to, int side, SfCode startCode) {
   const RockSteps::Piece* vTo = steps.On(SfSectPtXY(to));
   const RockSteps::Piece* vFrom = steps.On(SfSectPtXY(from));
-  if (!vTo && !vFrom) return;
+  // The piece the first spliced point stands on, reached straight from `from`, and how far along it
+  // (walked outward, as RockSteps::Along) the covering meets it: at its top where the laid piece comes
+  // to its offset at or above the top; -1 (its first point) elsewhere.
+  const RockSteps::Piece* vFirst = nullptr;
+  double firstAlong = -1.0;
+  if (SfSectionPoint* first = vFrom ? nullptr : pSfSectPtStepOut(from, side); first && first != to && Defined(first)) {
+    vFirst = steps.On(SfSectPtXY(first));
+    const double h = vFirst ? laid.HeightAt(vFirst->x) : std::numeric_limits<double>::quiet_NaN();
+    if (!std::isnan(h) && h >= vFirst->hi - kSamePointTol) firstAlong = RockSteps::Along(*vFirst, side, vFirst->hi);
+    if (firstAlong <= 0.0) vFirst = nullptr;
+  }
+  if (!vTo && !vFrom && !vFirst) return;
   auto sided = [side](SfCode c) { return side == kSfSideLeft ? -c : c; };
   int spliced = 0;
   for (SfSectionPoint* s = pSfSectPtStepOut(from, side); s && s != to; s = pSfSectPtStepOut(s, side)) ++spliced;
@@ -764,6 +781,7 @@ void FollowSteps(SfSectionLine* line, const RockSteps& steps, SfSectionPoint* fr
   };
   if (vTo) dropAt(vTo, pSfSectPtStepIn(to, side), false);
   if (vFrom) dropAt(vFrom, pSfSectPtStepOut(from, side), true);
+  if (vFirst && vFirst != vTo) dropAt(vFirst, pSfSectPtStepOut(from, side), true);
   const GeoPoint2d pf = SfSectPtXY(from), pt = SfSectPtXY(to);
   // The piece's points after `after` and before `before` along it (positions as RockSteps::Along),
   // each put outward of the last one laid, the first outward of `at`.
@@ -782,10 +800,15 @@ void FollowSteps(SfSectionLine* line, const RockSteps& steps, SfSectionPoint* fr
   const double big = static_cast<double>(std::numeric_limits<int>::max());
   const double fromAlong = vFrom ? RockSteps::Along(*vFrom, side, from->height) : -1.0;
   const double toAlong = vTo ? RockSteps::Along(*vTo, side, to->height) : big;
-  if (vFrom == vTo) {
+  // The met point is laid too: `after` is the position before it.
+  const double firstAfter = firstAlong - 1.0;
+  if (vFrom && vFrom == vTo) {
     lay(*vTo, fromAlong, toAlong, from);
+  } else if (vFirst && vFirst == vTo) {
+    lay(*vTo, firstAfter, toAlong, from);
   } else {
     if (vFrom) lay(*vFrom, fromAlong, big, from);
+    if (vFirst) lay(*vFirst, firstAfter, big, from);
     if (vTo) lay(*vTo, -1.0, toAlong, pSfSectPtStepIn(to, side));
   }
   SfCode code = startCode;
@@ -1172,7 +1195,7 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
           const SfCode rCode = iSfSectPtGetCode(r);
           const SfCode startCode = side == kSfSideLeft ? 1 - rCode : rCode + 1;
           iSfXsBuildSpliceOutward(line, rockLine.get(), r, p, side, startCode, 0);
-          FollowSteps(line, steps, r, p, side, startCode);
+          FollowSteps(line, steps, laidSide, r, p, side, startCode);
           KeepLaidOverValleys(line, laidSide, r, p, side, startCode);
           SfSectionPoint* last = pSfSectPtStepIn(p, side);
           if (boSfSectPtEqual(p, q, kSamePointTol)) {

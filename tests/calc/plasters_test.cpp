@@ -1516,10 +1516,16 @@ TEST(PlasterParts, ACoveringOverARockCutIsJoinedToTheRockSlopeTop) {
 // foot brought in as the top; at the foot of that step it comes down the face to the foot and holds it
 // once. From the foot of a step rising outward into the rock above it, it climbs the face to the top
 // and follows the top to where it leaves the rock (7.5, 4), not straight from the foot through the
-// rock's corner. Both sides alike, where they lie and raised.
+// rock's corner. Coming down onto a step rising outward from a point above its top and 0.0006 inward
+// of it (a slope top beside the step, no point of the rock between), it meets the step at its top and
+// follows the rock from there, over the rock's points that lie under its laid piece (its point (5.2,
+// 3.8) lies inside the rock between them), not down the face to the foot and up again; where its laid
+// piece crosses the face below the top, it keeps its laid piece to the face and climbs the face from
+// there. Both sides alike, where they lie and raised.
 TEST(PlasterParts, ACoveringGoesAlongAVerticalStepOfTheRockFromTheEndItMeets) {
   const std::vector<std::pair<double, double>> fallingAt5 = {{2, 4}, {5, 4}, {5, 1}, {60, 1}};
   const std::vector<std::pair<double, double>> risingAt5 = {{2, 1}, {5, 1}, {5, 4}, {60, 4}};
+  const std::vector<std::pair<double, double>> risingAt5Then = {{2, 1}, {5, 1}, {5, 4}, {6, 4}, {7, 5}, {60, 5}};
   const FollowedCase cases[] = {
       {"leaving at the top of a step falling outward", fallingAt5,
        {{1, 4.5f, 10100}, {3, 3, 10200}, {5, 4, 10300}, {7, 4.5f, 10400}},
@@ -1530,6 +1536,13 @@ TEST(PlasterParts, ACoveringGoesAlongAVerticalStepOfTheRockFromTheEndItMeets) {
       {"entering from the foot of a step rising outward", risingAt5,
        {{1, 2, 10100}, {5, 1, 10300}, {7, 3.5f, 10400}, {8, 4.5f, 10500}},
        {{1, 2, 10100}, {5, 1, 10300}, {5, 4, 10301}, {7.5f, 4, 10302}, {8, 4.5f, 10500}}},
+      {"coming down onto the top of a step rising outward just beside it", risingAt5Then,
+       {{4.9994f, 4.5f, 10100}, {5.2f, 3.8f, 10200}, {8, 5.5f, 10300}},
+       {{4.9994f, 4.5f, 10100}, {5, 4, 10101}, {6, 4, 10102}, {7, 5, 10103}, {7.176471f, 5, 10104},
+        {8, 5.5f, 10300}}},
+      {"crossing the face of a step rising outward below its top", risingAt5,
+       {{3, 2.5f, 10100}, {5.5f, 3, 10200}, {8, 5.5f, 10300}},
+       {{3, 2.5f, 10100}, {5, 2.9f, 10101}, {5, 4, 10102}, {6.5f, 4, 10103}, {8, 5.5f, 10300}}},
   };
   ExpectEachFollowedOverRock(cases);
 }
