@@ -904,7 +904,12 @@ void KeepLaidOverValleys(SfSectionLine* line, LaidSide& laid, SfSectionPoint* fr
 // rock's own height, which the surface takes up where line 0 stops), the covering comes to it from
 // inward and ends at the end of that vertical piece it meets first: the rest of the piece, down to a
 // step's foot or up over line 0's end, lies beyond the covering's end. The points laid in take codes
-// rising outward from r's, as a splice gives them; the end keeps its own.
+// rising outward from r's, as a splice gives them; the end keeps its own. Where points of the covering
+// in the rock between r and p are gone, the piece from r to p is a chord over them, no piece of the
+// covering as laid; where the rock surface has a point between r and that chord's entry, the chord
+// passes over it (over a cut face through rock it runs over line 0 itself), so it enters the rock
+// nowhere the covering did: the rock surface comes in from r, as where a covering leaves the rock.
+// (A piece as laid with such a point under it already holds its entry as a point, kept by the walk.)
 template <typename Entry>
 void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const SfXsLineProfile& rockTop,
                      LaidSide& laid, SfSectionPoint* p, int side, const Entry& entry) {
@@ -919,7 +924,8 @@ void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const S
   GeoPoint2d x;
   if (entry(r, p, &x)) {
     const GeoPoint2d pr = SfSectPtXY(r), pp = SfSectPtXY(p);
-    if (dGeoDistance(&pr, &x) >= kSamePointTol && dGeoDistance(&pp, &x) >= kSamePointTol) {
+    if (dGeoDistance(&pr, &x) >= kSamePointTol && dGeoDistance(&pp, &x) >= kSamePointTol &&
+        !boSfXsBuildLineHasPointIn(rockLine, SfXsOutwardSpan(side, r->offset, x.x, kSamePointTol))) {
       const SfCode code = outwardCode(r);
       if (SfSectionPoint* added = InsertInward(line, p, side, x, side == kSfSideLeft ? -code : code)) from = added;
     }

@@ -1332,6 +1332,12 @@ TEST(PlasterParts, ACoveringWhoseEndLiesInTheRockEndsOnItsTop) {
       {"from a point on the rock's top, its end under the highest stretch",
        {{1, 4, 10100}, {3, 2, 10200}, {4.5f, 3, 10300}},
        {{1, 4, 10100}, {4.5f, 4, 10300}}},
+      // The straight line from (1, 4.5) to the end, over the point in rock that goes, reaches the
+      // rock only beyond the highest stretch's corner (5, 4): the covering comes down onto the rock
+      // from (1, 4.5) by that corner, not past it to where that line meets the falling rock top.
+      {"entering the rock from above it, its end just under the falling rock top",
+       {{1, 4.5f, 10100}, {3, 2, 10200}, {6, 3.9f, 10300}},
+       {{1, 4.5f, 10100}, {5, 4, 10101}, {6, 4 - 4.0f / 55, 10300}}},
   };
   for (double shift : {0.0, 1500.0}) {
     for (const auto& c : cases) {
