@@ -1020,6 +1020,13 @@ void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint*
   for (const SfSectionPoint* q = pSfSectPtStepOut(outer, side);
        Defined(q) && dGeoDistance(&pInner, &pOut) < kDirectionBase; q = pSfSectPtStepOut(q, side))
     pOut = SfSectPtXY(q);
+  // A covering whose inner and outer ends lie within kCoincidentTol (a face clipped on the ground right
+  // beside its start) has no direction: the bearing of two such points is no direction of the face, and
+  // read as one it points inward on one side and outward on the other. It is joined to a alone.
+  if (dGeoDistance(&pInner, &pOut) < kCoincidentTol) {
+    InsertCopyInward(line, inner, side, a);
+    return;
+  }
   GeoPoint2d farIn = pInner;
   vGeoPoint2dMovePolar(&farIn, kJoinRay, dGeoBearing(&pOut, &pInner));
   // Both are drawn on from pieces a few metres long at most, and where they meet at all they meet near

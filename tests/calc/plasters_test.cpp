@@ -952,6 +952,29 @@ TEST(PlasterParts, AJoinTouchingTheFacesOuterPointCutsNothing) {
   }
 }
 
+// A protection face clipped on the ground right beside its start (the points of the sweep's seed 1023
+// road 104 at 125): its inner and outer ends lie 0.05 mm apart, and the bearing between them is no
+// direction of the face. The covering is joined to line 0's slope top a alone, on the left as on the
+// right and at any height.
+TEST(PlasterParts, ACoveringWithoutADirectionIsJoinedToTheSlopeTopAlone) {
+  for (const float lift : {0.0f, 1500.0f}) {
+    for (int side : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "raised by " << lift << ", side " << side);
+      const std::vector<P> face = {{9.49196f, 105.991043f + lift, 60099}, {9.492008f, 105.991066f + lift, 60100}};
+      const std::vector<P> surface = {{9.2f, 106.687691f + lift, 59902}, {9.402504f, 106.169922f + lift, 59903}};
+      vnt_test::Line covering(side == 2 ? face : Mirrored(face), lSfLayerIdMake(1, kSfErosionLine));
+      vnt_test::Line line0(side == 2 ? surface : Mirrored(surface), lSfLayerIdMake(1, 0));
+      SfSectionPoint* outer = side == 2 ? covering.At(1) : covering.At(0);
+      SfSectionPoint* inner = side == 2 ? covering.At(0) : covering.At(1);
+      const SfSectionPoint* a = side == 2 ? line0.At(1) : line0.At(0);
+      const SfSectionPoint* b = side == 2 ? line0.At(0) : line0.At(1);
+      vSfXsBuildJoinInnerEnd(covering.line, side, outer, inner, a, b, true);
+      const std::vector<P> rows = {surface[1], face[0], face[1]};
+      ExpectRows(covering.line, side == 2 ? rows : Mirrored(rows), 1e-6f);
+    }
+  }
+}
+
 // Line 0's last piece before a, from b (4.9995, 9.0003) to a (5, 9), is half a millimetre long: raised
 // by 1500, single precision rounds its ends by up to 0.00006 and turns it by a tenth. The join takes
 // its direction from (2, 11), the nearest point inward at least 0.1 from a, and meets the face from
