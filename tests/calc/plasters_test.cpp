@@ -116,6 +116,68 @@ std::vector<GeoPoint2d> BodyUnder(const std::vector<P>& right, double shift) {
   return body;
 }
 
+// Line 0 (the centre's height, then its right side's rows, mirrored on the left) raised by shift, the
+// road built, and the covering's rows (its right side's, raised alike) on both sides: no fault of the
+// sweep's checks, and the left side the right one mirrored to the bit.
+void BuildAndExpectCovering(Road& road, double centre, const std::vector<P>& line0Right, double shift, int number,
+                            const std::vector<P>& rows) {
+  std::vector<P> line0 = {{0, static_cast<float>(centre + shift)}};
+  for (P r : line0Right) line0.push_back({r.offset, static_cast<float>(r.height + shift), r.code});
+  road.cs.AddTheo(0, vnt_test::BothSides(line0));
+  road.Build();
+  const SfSectionLine* covering = road.cs.Theo(number);
+  std::vector<P> expected = rows;
+  for (P& r : expected) r.height = static_cast<float>(r.height + shift);
+  ExpectRows(covering, vnt_test::AcrossAGap(expected), 5e-4f);
+  EXPECT_EQ(vnt_test::GeometryFaults(road.cs.db), std::vector<std::string>{});
+  ExpectLeftMirrorsRight(covering);
+}
+
+// The covering (its right side's rows, inner end first) joined on the side to line 0 (its right side's
+// rows) at a, line 0's point `aRight` counted on the right side, from b, the point inward of a: the
+// covering's rows are the expected ones (the right side's, mirrored on the left).
+void ExpectJoined(int side, int number, const std::vector<P>& face, const std::vector<P>& surface, size_t aRight,
+                  const std::vector<P>& rows, float tol) {
+  vnt_test::Line covering(side == 2 ? face : Mirrored(face), lSfLayerIdMake(1, number));
+  vnt_test::Line line0(side == 2 ? surface : Mirrored(surface), lSfLayerIdMake(1, 0));
+  SfSectionPoint* outer = side == 2 ? covering.At(1) : covering.At(0);
+  SfSectionPoint* inner = side == 2 ? covering.At(0) : covering.At(1);
+  const SfSectionPoint* a = side == 2 ? line0.At(aRight) : line0.At(surface.size() - 1 - aRight);
+  vSfXsBuildJoinInnerEnd(covering.line, side, outer, inner, a, pSfSectPtStepIn(a, side), true);
+  ExpectRows(covering.line, side == 2 ? rows : Mirrored(rows), tol);
+}
+
+// A plaster 0.2 thick on a cut whose line 0 (its right side's rows, after the centre at `centre`)
+// meets the ground (the right side's top of the ground body, mirrored on the left), in soil or with the
+// rock up to the ground: line 9's rows on both sides at heights 0 and 1500, no fault of the sweep's
+// checks, the left side the right one mirrored to the bit.
+struct PlasterCase {
+  const char* what;
+  bool rock;             // the rock comes up to the ground
+  std::vector<P> rows;   // line 9's right side
+};
+void ExpectPlasterOverGround(const std::vector<P>& line0Right, float centre, const std::vector<GeoPoint2d>& ground,
+                             const std::vector<PlasterCase>& cases) {
+  for (const PlasterCase& c : cases) {
+    for (double shift : {0.0, 1500.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      Road road;
+      road.Plaster(0.2);
+      road.regions = vnt_test::MakeRegionSet();
+      std::vector<P> top;
+      for (const GeoPoint2d& g : ground) top.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
+      const std::vector<GeoPoint2d> body = BodyUnder(top, shift);
+      vnt_test::AddRegion(road.regions.get(), 99, body);
+      road.cs.Add(lSfLayerIdMake(2, 1), vnt_test::BothSides(top));
+      if (c.rock) {
+        vnt_test::AddRegion(road.regions.get(), 6, body);
+        road.cs.Add(lSfLayerIdMake(2, 6), vnt_test::BothSides(top));
+      }
+      BuildAndExpectCovering(road, centre, line0Right, shift, kSfSoilCutPlasterLine, c.rows);
+    }
+  }
+}
+
 // The worked example of a cut face: ditch bottom (5, 9), slope top (11, 12) 6.00, outer surface 7.01.
 const std::vector<P> kCut = {{0, 10}, {3.5f, 10, 10100}, {5, 9, 40100}, {11, 12, 60000}, {20, 12, 70100}};
 
@@ -713,55 +775,25 @@ TEST(Plasters, APieceOfAFewCentimetresTurningBackAtItsStartIsCoveredSquareToItse
 
 // Line 0 steps up 0.5 at 10.6 (the ground's step), falls 1.56:1 outward from the step's top i (10.6,
 // 102.90625) to the slope top c (10.7, 102.75) and climbs from it 1:2 for 3.5 cm to o (10.73125,
-// 102.765625), where the
-// ground goes on rising 1:4. The two pieces turn by less than a right angle at c, but the direction over
-// the corner (from i to o) falls outward: square to it the pair would lie 0.14 inward of c, its inner
-// point beyond the step, 0.12 over line 0, and the plaster would fold back from it to c. The piece is
-// covered square to itself: from c to p1 (10.78944, 102.57111) and on 1:2 to the ground at
-// (11.62568, 102.98923). Where the rock comes up to the ground the plaster gives way to line 0 from c
-// outward, and beyond o to the ground up to that end. No point of it lies above line 0, folds back inward, or stays in the rock; both sides alike
-// to the bit, where the road lies and raised by 1500.
+// 102.765625), where the ground goes on rising 1:4. The two pieces turn by less than a right angle at
+// c, but the direction over the corner (from i to o) falls outward: square to it the pair would lie
+// 0.14 inward of c, its inner point beyond the step, 0.12 over line 0, and the plaster would fold back
+// from it to c. The piece is covered square to itself: from c to p1 (10.78944, 102.57111) and on 1:2
+// to the ground at (11.62568, 102.98923). Where the rock comes up to the ground the plaster gives way
+// to line 0 from c outward, and beyond o to the ground up to that end. No point of it lies above line
+// 0, folds back inward, or stays in the rock; both sides alike to the bit, where the road lies and
+// raised by 1500.
 TEST(Plasters, APieceOfAFewCentimetresBeyondAStepsFallingFaceIsCoveredSquareToItself) {
   const std::vector<P> line0Right = {{6, 100.5f, 40100},         {10.5f, 102.59375f, 40101},
                                      {10.6f, 102.40625f, 40102}, {10.6f, 102.90625f, 40103},
                                      {10.7f, 102.75f, 60000},    {10.73125f, 102.765625f, 60100}};
   const std::vector<GeoPoint2d> ground = {{0, 104},         {10.5, 102.59375}, {10.6, 102.40625},     {10.6, 102.90625},
                                           {10.7, 102.75},   {10.73125, 102.765625}, {60, 115.0828125}};
-  const struct Case {
-    const char* what;
-    bool rock;  // the rock comes up to the ground
-    std::vector<P> rows;
-  } cases[] = {
+  const std::vector<PlasterCase> cases = {
       {"in soil", false, {{10.7f, 102.75f, 60000}, {10.78944f, 102.57111f, 60001}, {11.62568f, 102.98923f, 60100}}},
       {"in rock", true, {{10.7f, 102.75f, 60000}, {10.73125f, 102.765625f, 60001}, {11.62568f, 102.98923f, 60100}}},
   };
-  for (const Case& c : cases) {
-    for (double shift : {0.0, 1500.0}) {
-      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
-      Road road;
-      road.Plaster(0.2);
-      road.regions = vnt_test::MakeRegionSet();
-      std::vector<P> top;
-      for (const GeoPoint2d& g : ground) top.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
-      const std::vector<GeoPoint2d> body = BodyUnder(top, shift);
-      vnt_test::AddRegion(road.regions.get(), 99, body);
-      road.cs.Add(lSfLayerIdMake(2, 1), vnt_test::BothSides(top));
-      if (c.rock) {
-        vnt_test::AddRegion(road.regions.get(), 6, body);
-        road.cs.Add(lSfLayerIdMake(2, 6), vnt_test::BothSides(top));
-      }
-      std::vector<P> line0 = {{0, static_cast<float>(101 + shift)}};
-      for (P r : line0Right) line0.push_back({r.offset, static_cast<float>(r.height + shift), r.code});
-      road.cs.AddTheo(0, vnt_test::BothSides(line0));
-      road.Build();
-      const SfSectionLine* line9 = road.cs.Theo(kSfSoilCutPlasterLine);
-      std::vector<P> expected = c.rows;
-      for (P& r : expected) r.height = static_cast<float>(r.height + shift);
-      ExpectRows(line9, vnt_test::AcrossAGap(expected), 5e-4f);
-      EXPECT_EQ(vnt_test::GeometryFaults(road.cs.db), std::vector<std::string>{});
-      ExpectLeftMirrorsRight(line9);
-    }
-  }
+  ExpectPlasterOverGround(line0Right, 101, ground, cases);
 }
 
 // Line 0 climbs from the slope top 1.2 straight up a removal's wall and ends in one short piece out and
@@ -861,44 +893,14 @@ TEST(Plasters, AFirstPairUnderARidgeSharperThanARightAngleIsCutUnderTheSlopeTop)
   const std::vector<P> line0Right = {{6, 100, 40100}, {12, 103.228f, 60000}, {14, 99.128f, 80100},
                                      {16, 99.128f, 80200}};
   const std::vector<GeoPoint2d> ground = {{0, 106}, {8, 105}, {12, 103.228}, {14, 99.128}, {60, 99.128}};
-  const struct Case {
-    const char* what;
-    bool rock;  // the rock comes up to the ground
-    std::vector<P> rows;
-  } cases[] = {
+  const std::vector<PlasterCase> cases = {
       {"in soil",
        false,
        {{12, 103.228f, 60000}, {12, 102.77182f, 60001}, {13.82025f, 99.04031f, 80100}, {14, 98.928f, 80101},
         {16, 99.128f, 80200}}},
       {"in rock", true, {{12, 103.228f, 60000}, {14, 99.128f, 60001}, {16, 99.128f, 80200}}},
   };
-  for (const Case& c : cases) {
-    for (double shift : {0.0, 1500.0}) {
-      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
-      Road road;
-      road.Plaster(0.2);
-      road.regions = vnt_test::MakeRegionSet();
-      std::vector<P> top;
-      for (const GeoPoint2d& g : ground) top.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
-      const std::vector<GeoPoint2d> body = BodyUnder(top, shift);
-      vnt_test::AddRegion(road.regions.get(), 99, body);
-      road.cs.Add(lSfLayerIdMake(2, 1), vnt_test::BothSides(top));
-      if (c.rock) {
-        vnt_test::AddRegion(road.regions.get(), 6, body);
-        road.cs.Add(lSfLayerIdMake(2, 6), vnt_test::BothSides(top));
-      }
-      std::vector<P> line0 = {{0, static_cast<float>(100.5 + shift)}};
-      for (P r : line0Right) line0.push_back({r.offset, static_cast<float>(r.height + shift), r.code});
-      road.cs.AddTheo(0, vnt_test::BothSides(line0));
-      road.Build();
-      const SfSectionLine* line9 = road.cs.Theo(kSfSoilCutPlasterLine);
-      std::vector<P> expected = c.rows;
-      for (P& r : expected) r.height = static_cast<float>(r.height + shift);
-      ExpectRows(line9, vnt_test::AcrossAGap(expected), 5e-4f);
-      EXPECT_EQ(vnt_test::GeometryFaults(road.cs.db), std::vector<std::string>{});
-      ExpectLeftMirrorsRight(line9);
-    }
-  }
+  ExpectPlasterOverGround(line0Right, 100.5f, ground, cases);
 }
 
 TEST(PlasterParts, CodesEndsAndParallelSegments) {
@@ -939,15 +941,8 @@ TEST(PlasterParts, AJoinTouchingTheFacesOuterPointCutsNothing) {
       SCOPED_TRACE(testing::Message() << "raise " << c.raise << ", side " << side);
       const std::vector<P> face = {{7.5f, 5, 60099}, {8, 7 + c.raise, 60000}};
       const std::vector<P> surface = {{2, 11, 10100}, {5, 9, 40100}};
-      vnt_test::Line covering(side == 2 ? face : Mirrored(face), lSfLayerIdMake(1, kSfErosionLine));
-      vnt_test::Line line0(side == 2 ? surface : Mirrored(surface), lSfLayerIdMake(1, 0));
-      SfSectionPoint* outer = side == 2 ? covering.At(1) : covering.At(0);
-      SfSectionPoint* inner = side == 2 ? covering.At(0) : covering.At(1);
-      const SfSectionPoint* a = side == 2 ? line0.At(1) : line0.At(0);
-      const SfSectionPoint* b = side == 2 ? line0.At(0) : line0.At(1);
-      vSfXsBuildJoinInnerEnd(covering.line, side, outer, inner, a, b, true);
       std::vector<P> rows = {{5, 9, 40100}, c.cut ? P{7.99787f, 7.00142f, 60099} : face[0], face[1]};
-      ExpectRows(covering.line, side == 2 ? rows : Mirrored(rows), 2e-5f);
+      ExpectJoined(side, kSfErosionLine, face, surface, 1, rows, 2e-5f);
     }
   }
 }
@@ -962,15 +957,8 @@ TEST(PlasterParts, ACoveringWithoutADirectionIsJoinedToTheSlopeTopAlone) {
       SCOPED_TRACE(testing::Message() << "raised by " << lift << ", side " << side);
       const std::vector<P> face = {{9.49196f, 105.991043f + lift, 60099}, {9.492008f, 105.991066f + lift, 60100}};
       const std::vector<P> surface = {{9.2f, 106.687691f + lift, 59902}, {9.402504f, 106.169922f + lift, 59903}};
-      vnt_test::Line covering(side == 2 ? face : Mirrored(face), lSfLayerIdMake(1, kSfErosionLine));
-      vnt_test::Line line0(side == 2 ? surface : Mirrored(surface), lSfLayerIdMake(1, 0));
-      SfSectionPoint* outer = side == 2 ? covering.At(1) : covering.At(0);
-      SfSectionPoint* inner = side == 2 ? covering.At(0) : covering.At(1);
-      const SfSectionPoint* a = side == 2 ? line0.At(1) : line0.At(0);
-      const SfSectionPoint* b = side == 2 ? line0.At(0) : line0.At(1);
-      vSfXsBuildJoinInnerEnd(covering.line, side, outer, inner, a, b, true);
       const std::vector<P> rows = {surface[1], face[0], face[1]};
-      ExpectRows(covering.line, side == 2 ? rows : Mirrored(rows), 1e-6f);
+      ExpectJoined(side, kSfErosionLine, face, surface, 1, rows, 1e-6f);
     }
   }
 }
@@ -988,15 +976,8 @@ TEST(PlasterParts, AJoinTakesItsDirectionFromAPieceOfLine0AtLeastATenthLong) {
       };
       const std::vector<P> face = {at(7.5, 5, 60099), at(8.5, 8, 60000)};
       const std::vector<P> surface = {at(2, 11, 10100), at(4.9995, 9.0003, 40100), at(5, 9, 40200)};
-      vnt_test::Line covering(side == 2 ? face : Mirrored(face), lSfLayerIdMake(1, kSfErosionLine));
-      vnt_test::Line line0(side == 2 ? surface : Mirrored(surface), lSfLayerIdMake(1, 0));
-      SfSectionPoint* outer = side == 2 ? covering.At(1) : covering.At(0);
-      SfSectionPoint* inner = side == 2 ? covering.At(0) : covering.At(1);
-      const SfSectionPoint* a = side == 2 ? line0.At(2) : line0.At(0);
-      const SfSectionPoint* b = line0.At(1);
-      vSfXsBuildJoinInnerEnd(covering.line, side, outer, inner, a, b, true);
       const std::vector<P> rows = {at(5, 9, 40200), at(8.13636, 6.90909, 60099), face[1]};
-      ExpectRows(covering.line, side == 2 ? rows : Mirrored(rows), 2e-4f);
+      ExpectJoined(side, kSfErosionLine, face, surface, 2, rows, 2e-4f);
     }
   }
 }
@@ -1015,14 +996,8 @@ TEST(PlasterParts, AJoinTakesNoCrossingFarFromThePiecesItJoins) {
       const std::vector<P> face = {at(10.089443, 4.821115, 60001), at(12.089443, 5.821115, 80100)};
       const std::vector<P> surface = {at(9, 4.49, 59956), at(11, 5.502, 59957), at(10, 5, 60000),
                                       at(12, 6, 80100)};
-      vnt_test::Line covering(side == 2 ? face : Mirrored(face), lSfLayerIdMake(1, kSfSoilCutPlasterLine));
-      vnt_test::Line line0(side == 2 ? surface : Mirrored(surface), lSfLayerIdMake(1, 0));
-      SfSectionPoint* outer = side == 2 ? covering.At(1) : covering.At(0);
-      SfSectionPoint* inner = side == 2 ? covering.At(0) : covering.At(1);
-      const SfSectionPoint* a = side == 2 ? line0.At(2) : line0.At(1);
-      vSfXsBuildJoinInnerEnd(covering.line, side, outer, inner, a, pSfSectPtStepIn(a, side), true);
       const std::vector<P> rows = {at(10, 5, 60000), face[0], face[1]};
-      ExpectRows(covering.line, side == 2 ? rows : Mirrored(rows), 2e-4f);
+      ExpectJoined(side, kSfSoilCutPlasterLine, face, surface, 2, rows, 2e-4f);
     }
   }
 }
@@ -1646,16 +1621,7 @@ TEST(Erosion, AProtectionOverAStepOfTheRockGoesDownItFromLine0) {
         vnt_test::AddRegion(road.regions.get(), number, BodyUnder(right, shift));
         road.cs.Add(lSfLayerIdMake(2, number == 99 ? 1 : 6), vnt_test::BothSides(right));
       }
-      std::vector<P> line0 = {{0, static_cast<float>(c.centreHeight + shift)}};
-      for (P r : c.line0) line0.push_back({r.offset, static_cast<float>(r.height + shift), r.code});
-      road.cs.AddTheo(0, vnt_test::BothSides(line0));
-      road.Build();
-      const SfSectionLine* line14 = road.cs.Theo(kSfErosionLine);
-      std::vector<P> expected = c.rows;
-      for (P& r : expected) r.height = static_cast<float>(r.height + shift);
-      ExpectRows(line14, vnt_test::AcrossAGap(expected), 5e-4f);
-      EXPECT_EQ(vnt_test::GeometryFaults(road.cs.db), std::vector<std::string>{});
-      ExpectLeftMirrorsRight(line14);
+      BuildAndExpectCovering(road, c.centreHeight, c.line0, shift, kSfErosionLine, c.rows);
     }
   }
 }
