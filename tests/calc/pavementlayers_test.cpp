@@ -525,18 +525,15 @@ TEST(PavementLayerLine, Mode1SoilToRockStepsAtTheRockBoundaryAndMajor4EndsTheSid
 // mirrors the right to the bit.
 void ExpectLayerEndedOnLine0(int layer, const std::vector<P>& line0, const std::vector<P>& rows,
                              const std::vector<P>& expected, float lift) {
-  auto raised = [lift](std::vector<P> r) {
-    for (P& p : r) p.height += lift;
-    return r;
-  };
   Paved road;
   road.design->superstructMode = 1;
-  road.cs.AddTheo(0, raised(vnt_test::BothSides(line0)));
-  road.cs.AddTheo(layer, raised(vnt_test::BothSides(rows)));
+  road.cs.AddTheo(0, vnt_test::Raised(vnt_test::BothSides(line0), lift));
+  road.cs.AddTheo(layer, vnt_test::Raised(vnt_test::BothSides(rows), lift));
   vSfXsEndLayersOnLine0(road.cs.db, road.cs.section);
   // A moved end lies where the layer crosses line 0 at a shallow angle: single-precision heights at
   // 1500 move that crossing by a few tenths of a millimetre.
-  ExpectRows(road.cs.Theo(layer), raised(vnt_test::BothSides(expected)), lift > 0.0f ? 1e-3f : 1e-4f);
+  ExpectRows(road.cs.Theo(layer), vnt_test::Raised(vnt_test::BothSides(expected), lift),
+             lift > 0.0f ? 1e-3f : 1e-4f);
   const std::vector<P> got = vnt_test::RowsOf(road.cs.Theo(layer));
   for (size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(got[i].offset, -got[got.size() - 1 - i].offset) << i;

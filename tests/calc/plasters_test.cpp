@@ -32,6 +32,7 @@ using vnt_test::ExpectRows;
 using vnt_test::G;
 using vnt_test::Mirrored;
 using vnt_test::P;
+using vnt_test::Raised;
 
 // A section at chainage 100 whose centre line lies at height 10, with design data (BUILDSETTINGS as
 // made, the plaster bit among them), a ground body (union 99) whose top falls from 12 at offset 25 to
@@ -1056,12 +1057,6 @@ TEST(PlasterParts, FoldsAndDoubledPointsGo) {
 vnt_test::Line HighSurface(double height) {
   return vnt_test::Line({{-60, static_cast<float>(height)}, {0, static_cast<float>(height)},
                          {60, static_cast<float>(height)}});
-}
-
-// The rows with every height raised by `shift`.
-std::vector<P> Raised(std::vector<P> rows, double shift) {
-  for (P& r : rows) r.height = static_cast<float>(r.height + shift);
-  return rows;
 }
 
 // The erosion covering `right` (the right side, mirrored across a gap) followed over a rock whose top

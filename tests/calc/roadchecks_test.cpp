@@ -20,6 +20,7 @@ using vnt_test::AcrossAGap;
 using vnt_test::BothSides;
 using vnt_test::Mirrored;
 using vnt_test::P;
+using vnt_test::Raised;
 
 // A cut on the right: line 0 runs level at 100, drops to a ditch at 6 and climbs a rock face to 103
 // at 8; the rock line lies at 101 under the road and rises to 104 beyond the face, with a vertical
@@ -135,12 +136,6 @@ TEST(RoadChecks, ALine1VAtTheStoneSlopesFootOnTheGroundIsNoNotch) {
     cs.Add(lSfLayerIdMake(2, 1), BothSides(Mirrored(c.ground)));
     EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 2u : 0u);
   }
-}
-
-// The rows raised by lift.
-std::vector<P> Raised(std::vector<P> rows, float lift) {
-  for (P& p : rows) p.height += lift;
-  return rows;
 }
 
 // A fill over a valley with a step (the points of the sweep's seed 702 road 67 at 665, left side): line 1

@@ -60,6 +60,12 @@ struct Sect {
   }
 };
 
+// The rows with every height raised by `shift`.
+inline std::vector<P> Raised(std::vector<P> rows, double shift) {
+  for (P& r : rows) r.height = static_cast<float>(r.height + shift);
+  return rows;
+}
+
 // The rows mirrored onto the left side (offsets and codes negated), in left-to-right order.
 inline std::vector<P> Mirrored(const std::vector<P>& rows) {
   std::vector<P> out;
