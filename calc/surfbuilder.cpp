@@ -430,7 +430,11 @@ SideBuilder::Step SideBuilder::CutToSoilOrRock(const SfSurface* s, double dist, 
     rock = true;
   }
   if (rock || soilHit) {
-    const bool toRock = rock && (!soilHit || dGeoDistance(&from, &atRock) < dGeoDistance(&from, &atSoil));
+    // The rock only when it is met first; where the two crossings lie within kOnOutline of each other
+    // (the rock reaching the ground at that point), single precision may order them either way, and the
+    // removal takes the soil.
+    const bool toRock =
+        rock && (!soilHit || dGeoDistance(&from, &atRock) < dGeoDistance(&from, &atSoil) - kOnOutline);
     vSfSectPtSetXY(n, toRock ? &atRock : &atSoil);
     last_ = n;
     if (toRock && Building(kBuildFollowRock)) boSfXsBuildFollowRock(line_, n, side_, regions_);

@@ -1129,3 +1129,40 @@ TEST(WholeRoad, ARockCutUpAHillsideEndsOnTheRockAtTheSectionsEdge) {
     }
   }
 }
+
+// A rock cut up a hillside whose face stays under the ground out to the section's edge, on ground in
+// layers with the rock under the soil ending just short of the edge: where the slope's lengthening meets
+// the soil and the rock at one point of the edge, the removal takes the soil, so that line 1 ends on
+// line 0's end and nothing of it or of the plaster stands above line 0 or beyond its end. Raised to a
+// height of 1000, single precision rounds the two crossings apart either way.
+TEST(WholeRoad, ARemovalMeetingSoilAndRockAtOneEdgePointTakesTheSoil) {
+  constexpr double kChainage = 575.0;
+  constexpr float kEdge = 30.0f;  // the generated sections' reach to either side
+  const GenRoadOptions road21 = {
+      .sections = 2, .symmetric = true, .spacing = kChainage / 1.5, .groundLift = 5.0, .rockDepth = 3.5,
+      .groundStep = 0.3, .bump = 0.1, .surfaceEdges = false, .rockCut = true, .topsoil = 3, .unsuitable = 3,
+      .curbs = true, .soilDepth = 0.6, .rockUnderSoil = 1.0, .rockWave = 0.3, .relief = 1.5};
+  for (const double fall : {-0.61, 0.61}) {
+    for (const double shift : {0.0, 1058.0, 1500.0}) {
+      SCOPED_TRACE(fmt::format("a hillside falling {}, heights {:+}", fall, shift));
+      GenRoadOptions o = road21;
+      o.hillside = fall;
+      o.heightShift = shift;
+      Built built(o);
+      ASSERT_TRUE(built.ok);
+      const GenRoad& r = built.road;
+      const SfSection* s = r.SectionAt(kChainage);
+      ASSERT_NEAR(s->chainage, kChainage, 1e-6);
+      for (const std::string& fault : vnt_test::GeometryFaults(r.db())) ADD_FAILURE() << fault;
+      // The cut side, counted outward: line 0 ends at the edge, lines 1 and 9 at or inside its end.
+      const double sign = fall > 0.0 ? -1.0 : 1.0;
+      const std::vector<CodedPt> line0 = DefinedPoints(r, s, 0);
+      ASSERT_FALSE(line0.empty());
+      const CodedPt end0 = fall > 0.0 ? line0.front() : line0.back();
+      EXPECT_NEAR(sign * end0.x, kEdge, 0.0011) << r.Describe(kChainage);
+      for (const int number : {1, kSfSoilCutPlasterLine})
+        for (const CodedPt& p : DefinedPoints(r, s, number))
+          EXPECT_LE(sign * p.x, sign * end0.x + 1e-4) << "line " << number << " at " << p.x;
+    }
+  }
+}
