@@ -107,6 +107,45 @@ void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, con
   pSfSectLineInsertPtValues(line0, side == 1 ? pSfSectPtGetNext(added) : added, reached->offset, reached->height, code);
 }
 
+// Where line 0 ends at the foot or on the face of a vertical piece of the ground rising outward (a step
+// up), the ground climbs that piece from the end before it leaves the end's offset; the splice starts
+// beyond every ground point at its start's offset and so would leave the piece out, line 0 then running
+// as a chord under the step's top (and under line 1 where it climbs the rock's face there). The piece's
+// points above the end go in outward of o0, as the ground reaches them going outward, coded on from o0's
+// code as the splice codes; the last of them (o0 when none went in) is where the splice starts, and
+// `code` the magnitude it codes on from. A piece falling from the end is left to the chord over it: line
+// 1 over the step (a fill) would have line 0 lifted back up there, and the lift keeps the column of the
+// stretch's start as it stands.
+SfSectionPoint* FollowStepUpFromEnd(SfSectionLine* line0, const SfSectionLine* ground, SfSectionPoint* o0,
+                                    int side, SfCode* code) {
+  auto atEnd = [o0](const SfSectionPoint* q) {
+    return boSfSectPtIsDefined(q) && std::fabs(static_cast<double>(q->offset) - o0->offset) < kWallRun;
+  };
+  const SfSectionPoint* q = side == 1 ? pSfSectLineGetLastPt(ground) : pSfSectLineGetFirstPt(ground);
+  while (q && !atEnd(q)) q = pSfSectPtStepOut(q, side);
+  // The piece's points in the order the ground reaches them: o0 at one of them, or on the face between
+  // two, where the one before lies under it.
+  bool reached = false;
+  double before = 0.0;
+  for (bool first = true; q && atEnd(q); before = q->height, q = pSfSectPtStepOut(q, side), first = false) {
+    if (std::fabs(q->height - o0->height) <= kSamePoint) {
+      reached = true;
+      continue;
+    }
+    if (!reached && !first && before < o0->height && q->height > o0->height) reached = true;
+    if (reached) break;
+  }
+  SfSectionPoint* from = o0;
+  for (; q && atEnd(q) && q->height > from->height + kSamePoint; q = pSfSectPtStepOut(q, side)) {
+    SfSectionPoint* n = pSfSectLineInsertPtValues(line0, side == 1 ? from : pSfSectPtGetNext(from), q->offset,
+                                                  q->height, side == 1 ? -(*code) : *code);
+    if (!n) break;
+    ++*code;
+    from = n;
+  }
+  return from;
+}
+
 // One side of the ditch. True when lines 3 and 4 were handed to the adaptation.
 bool BuildSide(SfSectionLine* line11, int side, const SfPavementPackage* package, const GrPolygonSet* regions,
                const SfSectionLine* ground, SfSectionLine* line0, SfSectionLine* line3, SfSectionLine* line4,
@@ -286,8 +325,9 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
     const bool alongGround = endOnGround && onGround(o);
     if (SfSectionPoint* added = pSfSectLineAddPtCopyAtSide(line0, side, o)) {
       if (alongGround) {
-        const SfCode code = iSfSectPtGetCode(o0);
-        iSfXsBuildSpliceOutward(line0, ground.get(), o0, added, side, side == 1 ? 1 - code : code + 1, 0);
+        SfCode code = std::abs(iSfSectPtGetCode(o0)) + 1;
+        SfSectionPoint* from = FollowStepUpFromEnd(line0, ground.get(), o0, side, &code);
+        iSfXsBuildSpliceOutward(line0, ground.get(), from, added, side, code, 0);
         TrimSpliceAtJunction(line0, ground.get(), o0, added, side);
       }
       // Line 1 (the coverings' bottom) may stand above the piece: over a concave ground under line 5's

@@ -316,6 +316,46 @@ TEST(LineJunction, Line0TakesAStepFaceRightBeyondItsEndFromTheEndTheGroundReache
   }
 }
 
+// Line 0's cut face meets the ground at a vertical step of it at 7 (at its foot, on its face, at its top)
+// and line 1 ends on the ground farther out, at 9: line 0 goes on along the ground from its end, up the
+// face of a step up first, then to line 1's end. A chord from line 0's end to line 1's would pass up to
+// 1.5 under the step's top, and under line 1 where it climbs the rock's face there. From the top of a
+// step down line 0 goes straight on over the step's foot, as it goes over line 1 wherever that stands
+// above the ground. Both sides alike, at any height.
+TEST(LineJunction, Line0EndingOnAStepFollowsItsFaceOutToLine1sEnd) {
+  const struct {
+    const char* what;
+    Outline ground;         // right of the centre line, from the outer corner inward
+    float end0;             // the height of line 0's end at +-7
+    std::vector<P> line1;   // right of the centre line, from the ditch's bottom at 5 on
+    std::vector<P> right;   // line 0 outward of its cut face's end then
+  } cases[] = {
+      // Line 1 climbs the rock's face at 7 above a chord from the step's foot to its own end.
+      {"up, from its foot", {{20, 10}, {9, 10}, {7, 10.5}, {7, 9}, {5, 9.5}}, 9.0f,
+       {{5, 7.5f, 40100}, {7, 8.8f, 40101}, {7, 10.2f, 40102}, {9, 10, 60001}},
+       {{7, 10.5f, 60001}, {9, 10, 80900}}},
+      {"up, from its face", {{20, 10}, {9, 10}, {7, 10.5}, {7, 9}, {5, 9.5}}, 9.5f,
+       {{5, 8, 40100}, {7, 9.3f, 40101}, {7, 10.2f, 40102}, {9, 10, 60001}},
+       {{7, 10.5f, 60001}, {9, 10, 80900}}},
+      {"up, from its top", {{20, 10}, {9, 10}, {7, 10.5}, {7, 9.5}, {5, 10.6}}, 10.5f,
+       {{5, 9, 40100}, {7, 9.3f, 40101}, {7, 10.2f, 40102}, {9, 10, 60001}},
+       {{9, 10, 80900}}},
+      {"down, from its top", {{20, 8}, {9, 8}, {7, 8.2}, {7, 9}, {5, 9.5}}, 9.0f,
+       {{5, 7.5f, 40100}, {7, 7.9f, 40101}, {9, 8, 60001}},
+       {{9, 8, 80900}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "a step " << c.what);
+    // Line 0 rises 1:2 from the ditch's bottom at 5 to its end on the step.
+    const std::vector<P> line0 = {{0, 9, 0}, {5, c.end0 - 1.0f, 40100}, {7, c.end0, 60000}};
+    std::vector<P> line1 = {{0, 8.5f, 0}};
+    line1.insert(line1.end(), c.line1.begin(), c.line1.end());
+    std::vector<P> expected = line0;
+    expected.insert(expected.end(), c.right.begin(), c.right.end());
+    ExpectJunctionBothSides(c.ground, 9.5, line0, line1, expected);
+  }
+}
+
 // The ground steps up 1.0 at 7 (from 8.8 to 9.8 outward) beyond a slope top at 5, and line 1 ends on the
 // step's face above its foot: line 0, following the ground to the foot and up the face to line 1's end,
 // would pass under line 1, which at 7 stands up to 1.0 above the foot. Line 0 goes over line 1 there: the
