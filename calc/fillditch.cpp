@@ -107,35 +107,37 @@ void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, con
   pSfSectLineInsertPtValues(line0, side == 1 ? pSfSectPtGetNext(added) : added, reached->offset, reached->height, code);
 }
 
-// Where line 0 ends at the foot or on the face of a vertical piece of the ground rising outward (a step
-// up), the ground climbs that piece from the end before it leaves the end's offset; the splice starts
-// beyond every ground point at its start's offset and so would leave the piece out, line 0 then running
-// as a chord under the step's top (and under line 1 where it climbs the rock's face there). The piece's
-// points above the end go in outward of o0, as the ground reaches them going outward, coded on from o0's
-// code as the splice codes; the last of them (o0 when none went in) is where the splice starts, and
-// `code` the magnitude it codes on from. A piece falling from the end is left to the chord over it: line
-// 1 over the step (a fill) would have line 0 lifted back up there, and the lift keeps the column of the
-// stretch's start as it stands.
-SfSectionPoint* FollowStepUpFromEnd(SfSectionLine* line0, const SfSectionLine* ground, SfSectionPoint* o0,
-                                    int side, SfCode* code) {
-  auto atEnd = [o0](const SfSectionPoint* q) {
-    return boSfSectPtIsDefined(q) && std::fabs(static_cast<double>(q->offset) - o0->offset) < kWallRun;
+// Where line 0's end `from` lies at the foot or on the face of a vertical piece of `line` rising outward
+// (a step up of the ground, or line 1 climbing the rock's face), that line climbs the piece from the end
+// before it leaves the end's offset. Neither the splice along the ground (which starts beyond every
+// ground point at its start's offset) nor the lift (which keeps the column of its stretch's start as it
+// stands) takes that column in, and line 0 ran on as a chord under the piece's top, under the ground's
+// step or under line 1 there. The piece's points above the end go in outward of it, as the line reaches
+// them going outward, coded on from `code` (a magnitude, signed by side as the splice codes); the last
+// of them (`from` when none went in) is returned. A piece falling from the end is left to the chord over
+// it: line 0 goes over a falling ground as over line 1 wherever that stands above the ground.
+SfSectionPoint* ClimbAtEnd(SfSectionLine* line0, const SfSectionLine* line, SfSectionPoint* from, int side,
+                           SfCode* code) {
+  if (!line) return from;
+  const double offset = from->offset, height = from->height;
+  auto atEnd = [offset](const SfSectionPoint* q) {
+    return boSfSectPtIsDefined(q) && std::fabs(static_cast<double>(q->offset) - offset) < kWallRun;
   };
-  const SfSectionPoint* q = side == 1 ? pSfSectLineGetLastPt(ground) : pSfSectLineGetFirstPt(ground);
+  const SfSectionPoint* q = side == 1 ? pSfSectLineGetLastPt(line) : pSfSectLineGetFirstPt(line);
   while (q && !atEnd(q)) q = pSfSectPtStepOut(q, side);
-  // The piece's points in the order the ground reaches them: o0 at one of them, or on the face between
+  // The piece's points in the order the line reaches them: the end at one of them, or on the face between
   // two, where the one before lies under it.
   bool reached = false;
   double before = 0.0;
   for (bool first = true; q && atEnd(q); before = q->height, q = pSfSectPtStepOut(q, side), first = false) {
-    if (std::fabs(q->height - o0->height) <= kSamePoint) {
+    if (std::fabs(q->height - height) <= kSamePoint) {
       reached = true;
       continue;
     }
-    if (!reached && !first && before < o0->height && q->height > o0->height) reached = true;
+    if (!reached && !first && before < height && q->height > height) reached = true;
     if (reached) break;
   }
-  SfSectionPoint* from = o0;
+  if (!reached) return from;
   for (; q && atEnd(q) && q->height > from->height + kSamePoint; q = pSfSectPtStepOut(q, side)) {
     SfSectionPoint* n = pSfSectLineInsertPtValues(line0, side == 1 ? from : pSfSectPtGetNext(from), q->offset,
                                                   q->height, side == 1 ? -(*code) : *code);
@@ -324,15 +326,20 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
         onGround(o0) || (in0 && boSfSectPtIsDefined(in0) && boSfSectPtEqual(in0, o0, kBuilderEnd) && onGround(in0));
     const bool alongGround = endOnGround && onGround(o);
     if (SfSectionPoint* added = pSfSectLineAddPtCopyAtSide(line0, side, o)) {
+      // Line 1 (the coverings' bottom) may stand above the piece: over a concave ground under line 5's
+      // edge and the terrain tie, or over a rock knob under a chord, or climbing a step of the rock right
+      // at line 0's end. Line 0 is the top of what was built, so it goes over line 1 there. At the end's
+      // own offset it climbs first the ground's step (along the ground), then line 1's, and so do the
+      // coverings' below (off the ground).
+      SfCode code = std::abs(iSfSectPtGetCode(o0)) + 1;
+      SfSectionPoint* from = alongGround ? ClimbAtEnd(line0, ground.get(), o0, side, &code) : o0;
+      from = ClimbAtEnd(line0, line1, from, side, &code);
+      if (!alongGround)
+        for (const SfSectionLine* covering : {line9, line14}) from = ClimbAtEnd(line0, covering, from, side, &code);
       if (alongGround) {
-        SfCode code = std::abs(iSfSectPtGetCode(o0)) + 1;
-        SfSectionPoint* from = FollowStepUpFromEnd(line0, ground.get(), o0, side, &code);
         iSfXsBuildSpliceOutward(line0, ground.get(), from, added, side, code, 0);
         TrimSpliceAtJunction(line0, ground.get(), o0, added, side);
       }
-      // Line 1 (the coverings' bottom) may stand above the piece: over a concave ground under line 5's
-      // edge and the terrain tie, or over a rock knob under a chord. Line 0 is the top of what was
-      // built, so it goes over line 1 there.
       boSfXsBuildLiftOnto(line0, o0, added, side, line1, kLiftTol);
       // So may the coverings, the soil-cut plaster and the erosion protection: each drawn on beyond line
       // 0's end to the ground, it ends on the ground body, which stands above a chord to a line 1 end off

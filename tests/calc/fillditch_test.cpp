@@ -319,8 +319,9 @@ TEST(LineJunction, Line0TakesAStepFaceRightBeyondItsEndFromTheEndTheGroundReache
 // Line 0's cut face meets the ground at a vertical step of it at 7 (at its foot, on its face, at its top)
 // and line 1 ends on the ground farther out, at 9: line 0 goes on along the ground from its end, up the
 // face of a step up first, then to line 1's end. A chord from line 0's end to line 1's would pass up to
-// 1.5 under the step's top, and under line 1 where it climbs the rock's face there. From the top of a
-// step down line 0 goes straight on over the step's foot, as it goes over line 1 wherever that stands
+// 1.5 under the step's top, and under line 1 where it climbs the rock's face there; with line 1 ending
+// under the ground, line 0 climbs line 1's face before it goes straight to line 1's end. From the top of
+// a step down line 0 goes straight on over the step's foot, as it goes over line 1 wherever that stands
 // above the ground. Both sides alike, at any height.
 TEST(LineJunction, Line0EndingOnAStepFollowsItsFaceOutToLine1sEnd) {
   const struct {
@@ -340,6 +341,11 @@ TEST(LineJunction, Line0EndingOnAStepFollowsItsFaceOutToLine1sEnd) {
       {"up, from its top", {{20, 10}, {9, 10}, {7, 10.5}, {7, 9.5}, {5, 10.6}}, 10.5f,
        {{5, 9, 40100}, {7, 9.3f, 40101}, {7, 10.2f, 40102}, {9, 10, 60001}},
        {{9, 10, 80900}}},
+      // Line 1 ends under the ground, and climbs the rock's face at 7 short of the step's top: line 0
+      // goes straight to line 1's end, up line 1's face first.
+      {"up, from its foot, line 1 ending under the ground", {{20, 11}, {9, 11}, {7, 10.5}, {7, 9}, {5, 9.5}}, 9.0f,
+       {{5, 7.5f, 40100}, {7, 8.8f, 40101}, {7, 9.8f, 40102}, {9, 10.2f, 60001}},
+       {{7, 9.8f, 60001}, {9, 10.2f, 80900}}},
       {"down, from its top", {{20, 8}, {9, 8}, {7, 8.2}, {7, 9}, {5, 9.5}}, 9.0f,
        {{5, 7.5f, 40100}, {7, 7.9f, 40101}, {9, 8, 60001}},
        {{9, 8, 80900}}},
