@@ -983,6 +983,33 @@ TEST(PlasterParts, AJoinTakesItsDirectionFromAPieceOfLine0AtLeastATenthLong) {
   }
 }
 
+// Line 0 coming down the rock into a dip to b (15.85, 108.5) and turning there up a cut face at 1:2
+// through the slope top a (15.88, 108.515), 3.4 cm beyond b, and on to (15.98, 108.565) (the points of
+// the sweep's seed 1032 road 115 at 765, rounded). The covering's face lies 0.2 under that face,
+// parallel to it. Line 0's piece b-a is too short to give the join its direction, but b is a bend of
+// line 0 that no rounding makes: the chord to a from the point inward at least 0.1 from it falls across
+// the bend, steeply outward, and would cut the face 3 cm inside its inner point, a step down the chord
+// where line 0 goes on straight. The join takes b-a's own direction, parallel to the face, and joins
+// the covering to a alone, whether line 0 turns at b by more or by less than a right angle; both sides
+// alike, where they lie and raised.
+TEST(PlasterParts, AJoinTakesNoDirectionAcrossABendOfLine0) {
+  for (double fall : {109.3, 109.165}) {  // (15.5, fall), falling 2.29:1 and 1.9:1 to b
+    for (double shift : {0.0, 1500.0}) {
+      for (int side : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "from " << fall << ", heights " << shift << ", side " << side);
+        const auto at = [shift](double offset, double height, SfCode code) {
+          return P{static_cast<float>(offset), static_cast<float>(height + shift), code};
+        };
+        const std::vector<P> face = {at(15.969443, 108.336115, 60001), at(16.069443, 108.386115, 80100)};
+        const std::vector<P> surface = {at(15.5, fall, 59965), at(15.85, 108.5, 59966), at(15.88, 108.515, 60000),
+                                        at(15.98, 108.565, 80100)};
+        const std::vector<P> rows = {surface[2], face[0], face[1]};
+        ExpectJoined(side, kSfSoilCutPlasterLine, face, surface, 2, rows, 1e-6f);
+      }
+    }
+  }
+}
+
 // Line 0 coming back over itself at the slope top a (10, 5): from b (11, 5.502), outward of a, back
 // to a and out along the slope to (12, 6). The covering's face lies 0.2 under that slope. Drawn on,
 // the piece b-a and the face, 0.002 apart in slope, cross 112 inward of a, far from either: that is no
