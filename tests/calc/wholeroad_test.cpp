@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/plasters.h"
@@ -1053,6 +1055,45 @@ std::vector<CodedPt> DefinedPoints(const GenRoad& r, const SfSection* s, int num
   return out;
 }
 
+// The road built whole on a hillside falling `fall` with every height raised by `shift`, at its section
+// of the chainage, the cut side's line 0 ending at the section's edge.
+struct HillsideCut {
+  const GenRoad& road;
+  const SfSection* section;
+  double shift, fall;
+  double sign;                 // 1 when the cut side is the right, -1 the left
+  std::vector<CodedPt> line0;  // left to right
+  CodedPt end0;                // line 0's end on the cut side
+};
+
+// Builds the road at each height shift on a hillside falling each way given (in that order), checks it
+// free of geometry faults and its cut side's line 0 ending at the section's edge (30 out), and hands each
+// on.
+void ForEachHillsideCut(const GenRoadOptions& road, double chainage, std::initializer_list<double> shifts,
+                        std::initializer_list<double> falls, const std::function<void(const HillsideCut&)>& fn) {
+  constexpr float kEdge = 30.0f;  // the generated sections' reach to either side
+  for (const double shift : shifts) {
+    for (const double fall : falls) {
+      SCOPED_TRACE(fmt::format("a hillside falling {}, heights {:+}", fall, shift));
+      GenRoadOptions o = road;
+      o.hillside = fall;
+      o.heightShift = shift;
+      Built built(o);
+      ASSERT_TRUE(built.ok);
+      const GenRoad& r = built.road;
+      const SfSection* s = r.SectionAt(chainage);
+      ASSERT_NEAR(s->chainage, chainage, 1e-6);
+      for (const std::string& fault : vnt_test::GeometryFaults(r.db())) ADD_FAILURE() << fault;
+      const double sign = fall > 0.0 ? -1.0 : 1.0;
+      std::vector<CodedPt> line0 = DefinedPoints(r, s, 0);
+      ASSERT_FALSE(line0.empty());
+      const CodedPt end0 = fall > 0.0 ? line0.front() : line0.back();
+      EXPECT_NEAR(sign * end0.x, kEdge, 0.0011) << r.Describe(chainage);
+      fn(HillsideCut{r, s, shift, fall, sign, std::move(line0), end0});
+    }
+  }
+}
+
 }  // namespace
 
 // A rock cut up a hillside falling 1:1.56 in superstructure mode 1, the rock 0.05 under the soil (the
@@ -1072,62 +1113,46 @@ TEST(WholeRoad, ARockCutUpAHillsideEndsOnTheRockAtTheSectionsEdge) {
       .groundStep = 0.3, .erosion = false, .rockCut = true, .topsoil = 1, .superstructure = 1, .stoneSlope = 1.0,
       .stoneIntermedSlope = 1.0, .excavSlope = -1.0, .rockUnderSoil = 0.05, .rockWave = 0.3, .relief = 0.2,
       .rockSlopeTop = true, .blastDepth = 2.0};
-  for (const double shift : {0.0, 1500.0}) {
-    const double tol = shift > 0.0 ? 5e-4 : 5e-5;
-    std::vector<std::vector<CodedPt>> cutLeft;  // lines 0, 1 and 9 of the road whose left side is in cut
-    for (const double fall : {0.64, -0.64}) {
-      SCOPED_TRACE(fmt::format("a hillside falling {}, heights {:+}", fall, shift));
-      GenRoadOptions o = road113;
-      o.hillside = fall;
-      o.heightShift = shift;
-      Built built(o);
-      ASSERT_TRUE(built.ok);
-      const GenRoad& r = built.road;
-      const SfSection* s = r.SectionAt(kChainage);
-      ASSERT_NEAR(s->chainage, kChainage, 1e-6);
-      for (const std::string& fault : vnt_test::GeometryFaults(r.db())) ADD_FAILURE() << fault;
-      // The cut side's end, counted outward: line 0 ends at the edge on the rock's surface, with no
-      // point there under it, and the plaster ends at or inside line 0's end.
-      const double sign = fall > 0.0 ? -1.0 : 1.0;
-      const SfSectionLine* rock = pSfSectFindLine(s, lSfLayerIdMake(2, kRockLine));
-      ASSERT_NE(rock, nullptr);
-      const SfSectionPoint* rockEnd = fall > 0.0 ? pSfSectLineGetFirstPt(rock) : pSfSectLineGetLastPt(rock);
-      const std::vector<CodedPt> line0 = DefinedPoints(r, s, 0), line9 = DefinedPoints(r, s, kSfSoilCutPlasterLine);
-      ASSERT_FALSE(line0.empty());
-      ASSERT_FALSE(line9.empty());
-      const CodedPt end0 = fall > 0.0 ? line0.front() : line0.back();
-      EXPECT_NEAR(sign * end0.x, kEdge, 0.0011) << r.Describe(kChainage);
-      for (const CodedPt& p : line0) {
-        if (sign * p.x < kEdge - 0.002) continue;
-        EXPECT_NEAR(p.y, rockEnd->height, tol) << "line 0 at " << p.x;
-      }
-      // The plaster lies at or inside line 0's end, and no two of its points in a row coincide.
-      for (size_t i = 0; i < line9.size(); ++i) {
-        EXPECT_LE(sign * line9[i].x, sign * end0.x + 1e-4) << "line 9 at " << line9[i].x;
-        if (i == 0) continue;
-        EXPECT_FALSE(std::fabs(line9[i].x - line9[i - 1].x) <= 1e-4 && std::fabs(line9[i].y - line9[i - 1].y) <= tol)
-            << "line 9 doubled at " << line9[i].x;
-      }
-      // The mirror image: the other hillside's lines, read right to left with offsets and codes negated.
-      std::vector<std::vector<CodedPt>> lines;
-      for (const int number : {0, 1, kSfSoilCutPlasterLine}) lines.push_back(DefinedPoints(r, s, number));
-      if (fall > 0.0) {
-        cutLeft = lines;
-        continue;
-      }
-      for (size_t k = 0; k < lines.size(); ++k) {
-        SCOPED_TRACE(fmt::format("line {}", k == 2 ? kSfSoilCutPlasterLine : static_cast<int>(k)));
-        ASSERT_EQ(lines[k].size(), cutLeft[k].size());
-        for (size_t i = 0; i < lines[k].size(); ++i) {
-          const CodedPt& a = cutLeft[k][i];
-          const CodedPt& b = lines[k][lines[k].size() - 1 - i];
-          EXPECT_NEAR(a.x, -b.x, vnt_test::kMirrorTol);
-          EXPECT_NEAR(a.y, b.y, vnt_test::kMirrorTol);
-          EXPECT_EQ(a.code, -b.code);
-        }
+  std::vector<std::vector<CodedPt>> cutLeft;  // lines 0, 1 and 9 of the road whose left side is in cut
+  ForEachHillsideCut(road113, kChainage, {0.0, 1500.0}, {0.64, -0.64}, [&](const HillsideCut& c) {
+    const double tol = c.shift > 0.0 ? 5e-4 : 5e-5;
+    // The cut side's end, counted outward: line 0 ends at the edge on the rock's surface, with no
+    // point there under it, and the plaster ends at or inside line 0's end.
+    const SfSectionLine* rock = pSfSectFindLine(c.section, lSfLayerIdMake(2, kRockLine));
+    ASSERT_NE(rock, nullptr);
+    const SfSectionPoint* rockEnd = c.fall > 0.0 ? pSfSectLineGetFirstPt(rock) : pSfSectLineGetLastPt(rock);
+    const std::vector<CodedPt> line9 = DefinedPoints(c.road, c.section, kSfSoilCutPlasterLine);
+    ASSERT_FALSE(line9.empty());
+    for (const CodedPt& p : c.line0) {
+      if (c.sign * p.x < kEdge - 0.002) continue;
+      EXPECT_NEAR(p.y, rockEnd->height, tol) << "line 0 at " << p.x;
+    }
+    // The plaster lies at or inside line 0's end, and no two of its points in a row coincide.
+    for (size_t i = 0; i < line9.size(); ++i) {
+      EXPECT_LE(c.sign * line9[i].x, c.sign * c.end0.x + 1e-4) << "line 9 at " << line9[i].x;
+      if (i == 0) continue;
+      EXPECT_FALSE(std::fabs(line9[i].x - line9[i - 1].x) <= 1e-4 && std::fabs(line9[i].y - line9[i - 1].y) <= tol)
+          << "line 9 doubled at " << line9[i].x;
+    }
+    // The mirror image: the other hillside's lines, read right to left with offsets and codes negated.
+    std::vector<std::vector<CodedPt>> lines;
+    for (const int number : {0, 1, kSfSoilCutPlasterLine}) lines.push_back(DefinedPoints(c.road, c.section, number));
+    if (c.fall > 0.0) {
+      cutLeft = lines;
+      return;
+    }
+    for (size_t k = 0; k < lines.size(); ++k) {
+      SCOPED_TRACE(fmt::format("line {}", k == 2 ? kSfSoilCutPlasterLine : static_cast<int>(k)));
+      ASSERT_EQ(lines[k].size(), cutLeft[k].size());
+      for (size_t i = 0; i < lines[k].size(); ++i) {
+        const CodedPt& a = cutLeft[k][i];
+        const CodedPt& b = lines[k][lines[k].size() - 1 - i];
+        EXPECT_NEAR(a.x, -b.x, vnt_test::kMirrorTol);
+        EXPECT_NEAR(a.y, b.y, vnt_test::kMirrorTol);
+        EXPECT_EQ(a.code, -b.code);
       }
     }
-  }
+  });
 }
 
 // A rock cut up a hillside whose face stays under the ground out to the section's edge, on ground in
@@ -1137,32 +1162,14 @@ TEST(WholeRoad, ARockCutUpAHillsideEndsOnTheRockAtTheSectionsEdge) {
 // height of 1000, single precision rounds the two crossings apart either way.
 TEST(WholeRoad, ARemovalMeetingSoilAndRockAtOneEdgePointTakesTheSoil) {
   constexpr double kChainage = 575.0;
-  constexpr float kEdge = 30.0f;  // the generated sections' reach to either side
   const GenRoadOptions road21 = {
       .sections = 2, .symmetric = true, .spacing = kChainage / 1.5, .groundLift = 5.0, .rockDepth = 3.5,
       .groundStep = 0.3, .bump = 0.1, .surfaceEdges = false, .rockCut = true, .topsoil = 3, .unsuitable = 3,
       .curbs = true, .soilDepth = 0.6, .rockUnderSoil = 1.0, .rockWave = 0.3, .relief = 1.5};
-  for (const double fall : {-0.61, 0.61}) {
-    for (const double shift : {0.0, 1058.0, 1500.0}) {
-      SCOPED_TRACE(fmt::format("a hillside falling {}, heights {:+}", fall, shift));
-      GenRoadOptions o = road21;
-      o.hillside = fall;
-      o.heightShift = shift;
-      Built built(o);
-      ASSERT_TRUE(built.ok);
-      const GenRoad& r = built.road;
-      const SfSection* s = r.SectionAt(kChainage);
-      ASSERT_NEAR(s->chainage, kChainage, 1e-6);
-      for (const std::string& fault : vnt_test::GeometryFaults(r.db())) ADD_FAILURE() << fault;
-      // The cut side, counted outward: line 0 ends at the edge, lines 1 and 9 at or inside its end.
-      const double sign = fall > 0.0 ? -1.0 : 1.0;
-      const std::vector<CodedPt> line0 = DefinedPoints(r, s, 0);
-      ASSERT_FALSE(line0.empty());
-      const CodedPt end0 = fall > 0.0 ? line0.front() : line0.back();
-      EXPECT_NEAR(sign * end0.x, kEdge, 0.0011) << r.Describe(kChainage);
-      for (const int number : {1, kSfSoilCutPlasterLine})
-        for (const CodedPt& p : DefinedPoints(r, s, number))
-          EXPECT_LE(sign * p.x, sign * end0.x + 1e-4) << "line " << number << " at " << p.x;
-    }
-  }
+  ForEachHillsideCut(road21, kChainage, {0.0, 1058.0, 1500.0}, {-0.61, 0.61}, [](const HillsideCut& c) {
+    // Lines 1 and 9 end at or inside line 0's end at the edge.
+    for (const int number : {1, kSfSoilCutPlasterLine})
+      for (const CodedPt& p : DefinedPoints(c.road, c.section, number))
+        EXPECT_LE(c.sign * p.x, c.sign * c.end0.x + 1e-4) << "line " << number << " at " << p.x;
+  });
 }
