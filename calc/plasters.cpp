@@ -418,8 +418,27 @@ void KeepInnerStepInGround(SfSectionLine* line9, SfSectionPoint* firstInner, int
   }
 }
 
+// Whether the pair p1-p2, laid after the pair q1-q2, lies wholly inward of q2 (the point the plaster
+// has reached) without crossing q1-q2. Such a pair lies under a piece of line 0 shorter than the
+// thickness outward of a ridge (line 0 rising to it and falling steeply beyond), laid square to that
+// piece and so swung back under the ridge: its inner point, the thickness from the ridge, lies no deeper
+// than the face before, and not crossing it, the pair stays within the thickness under line 0's piece
+// before the ridge. It bounds no ground the plaster covers, and kept, the plaster would run from q2
+// back inward to it and out again, a fold that the fold removal, which cuts only pairs that cross,
+// leaves standing (its inner point may lie in the air over line 0 inward of the ridge).
+bool LiesBehindPairBefore(const SfSectionPoint* q1, const SfSectionPoint* q2, const SfSectionPoint* p1,
+                          const SfSectionPoint* p2, int side) {
+  const double sign = side == kSfSideLeft ? -1.0 : 1.0;
+  const double reached = sign * q2->offset;
+  if (!(sign * p1->offset < reached - kCoincidentTol) || !(sign * p2->offset <= reached + kCoincidentTol)) return false;
+  const GeoPoint2d a0 = SfSectPtXY(q1), a1 = SfSectPtXY(q2), b0 = SfSectPtXY(p1), b1 = SfSectPtXY(p2);
+  GeoPoint2d x;
+  return iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) != 1;
+}
+
 // One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
-// moved parallel under its segment by the thickness.
+// moved parallel under its segment by the thickness; a pair that lies behind the pair before it
+// (LiesBehindPairBefore) goes, and the plaster goes on from the pair before in its direction.
 void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* line9, const SfSectionLine* line0,
                       const SfSoilCutPlaster* entry, const GrPolygon* polygon99, int side) {
   const double t = dSfSoilCutPlasterGetSide(entry, side);
@@ -451,11 +470,19 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
     SfSectionPoint* p1 = pSfSectLineAddPtValuesAtSide(line9, side, c->offset, c->height, StepCode(c, side, 1));
     SfSectionPoint* p2 =
         p1 ? pSfSectLineAddPtValuesAtSide(line9, side, o->offset, o->height, iSfSectPtGetCode(o)) : nullptr;
+    const GeoPoint2d lastFrom = dirFrom, lastTo = dirTo;
     if (!p2 || !LayPlasterPair(p1, p2, c, o, t, side, &dirFrom, &dirTo)) {
       // A pair that cannot be moved would lie on line 0 itself: it goes, and the side ends.
       if (p1) vSfSectLineDeletePt(line9, p1);
       if (p2) vSfSectLineDeletePt(line9, p2);
       break;
+    }
+    if (last && LiesBehindPairBefore(lastInner, last, p1, p2, side)) {
+      vSfSectLineDeletePt(line9, p1);
+      vSfSectLineDeletePt(line9, p2);
+      dirFrom = lastFrom;
+      dirTo = lastTo;
+      continue;
     }
     if (!last) {
       if (!erosion) CutFirstFaceUnderRidge(p1, p2, start, side);

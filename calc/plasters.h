@@ -33,7 +33,10 @@ inline constexpr double kSfErosionSteepest = 1.5;      // steepest erosion face 
 // takes toward the piece's outer point from the first point inward at least 0.1 from it. Where no
 // protection applies on the side and line 0 forms a ridge at the slope top sharper than a right angle
 // (the first pair's inner point, laid square under the outer piece, standing over line 0's piece
-// inward of the top), the first face is cut at the vertical through the slope top.
+// inward of the top), the first face is cut at the vertical through the slope top. A pair that lies
+// wholly inward of where the pair before it ends and crosses it nowhere (laid square under a piece
+// shorter than the thickness beyond a ridge sharper than a right angle, it swings back under the ridge)
+// is left out: it lies within the thickness under line 0 already, and kept it would fold the plaster.
 void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet* regions);
 // Rebuilds line (CALCTHEO, 14) of the section.
 void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSet* regions);

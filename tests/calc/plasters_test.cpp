@@ -904,6 +904,36 @@ TEST(Plasters, AFirstPairUnderARidgeSharperThanARightAngleIsCutUnderTheSlopeTop)
   ExpectPlasterOverGround(line0Right, 100.5f, ground, cases);
 }
 
+// Line 0 climbs from the slope top c (12, 103) 0.49 to a ridge of the ground (12.6, 103.294), falls
+// 2.33 outward from it over 0.152 into a V (12.66, 103.154) and climbs 1:2 from there to the ground
+// (13.3, 103.474): the pieces turn at the ridge by more than a right angle, and the one beyond it is
+// shorter than the thickness. Laid 0.2 square under that piece, its pair swings back under the ridge,
+// from (12.41621, 103.21515), 0.011 above line 0's piece inward of the ridge, to (12.47621,
+// 103.07515), wholly inward of where the pair before it ends (12.68788, 103.11441) and crossing it
+// nowhere. It lies within the thickness under the piece before the ridge and goes: the plaster runs
+// from the pair before it straight on to the pair under the V's outer flank, never back inward (kept,
+// it ran back to 12.416 over line 0 and out again). Where the rock comes up to the ground the plaster
+// gives way to line 0, and beyond it to the ground up to its end. No point of it lies above line 0,
+// folds back inward, or stays in the rock; both sides alike to the bit, where the road lies and raised
+// by 1500.
+TEST(Plasters, APairSwungBackUnderARidgeBehindThePairBeforeItGoes) {
+  const std::vector<P> line0Right = {{6, 100, 40100},          {12, 103, 60000},         {12.3f, 103.147f, 60001},
+                                     {12.6f, 103.294f, 60002}, {12.66f, 103.154f, 60003}, {13.3f, 103.474f, 80100}};
+  const std::vector<GeoPoint2d> ground = {{0, 106},          {8, 105},          {12, 103},         {12.3, 103.147},
+                                          {12.6, 103.294},   {12.66, 103.154},  {13.3, 103.474},   {60, 103.474}};
+  const std::vector<PlasterCase> cases = {
+      {"in soil",
+       false,
+       {{12, 103, 60000}, {12.088f, 102.82040f, 60001}, {12.388f, 102.96741f, 60001}, {12.688f, 103.11440f, 60002},
+        {12.74944f, 102.97511f, 60004}, {13.74722f, 103.474f, 80100}}},
+      {"in rock",
+       true,
+       {{12, 103, 60000}, {12.3f, 103.147f, 60001}, {12.6f, 103.294f, 60002}, {12.66f, 103.154f, 60003},
+        {13.3f, 103.474f, 60004}, {13.74722f, 103.474f, 80100}}},
+  };
+  ExpectPlasterOverGround(line0Right, 100.5f, ground, cases);
+}
+
 TEST(PlasterParts, CodesEndsAndParallelSegments) {
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(60100), 1);
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(-80000), 1);
