@@ -136,24 +136,42 @@ bool AtRockEdge(const GrPolygon* rock, const GeoPoint2d& at, int side) {
 }
 
 // X2 (p2) lies on the polygon's outline. Where the outline stands vertically at X2's offset (the
-// polygon's side at the section's edge, a step), the splice takes every point of it at that offset,
+// polygon's side at the section's edge, a step), the splice takes the points of it at that offset,
 // while the outline, coming from inward, reaches the vertical piece at its first point there and runs
 // along it to X2: the piece's points beyond X2 along it lie beyond the piece's end, and a line taking
 // them would go down (or up) past X2 and back. They go, on either side alike; a piece that X2 does not
-// lie on stays as spliced.
-void LeaveVerticalBeyond(SfSectionLine* line, const SfSectionPoint* p1, SfSectionPoint* p2, int side) {
+// lie on stays as spliced. Where X2 is the splice's start's outer neighbour, the splice leaves out the
+// piece's first point (the outline's innermost one at X2's offset): the piece is read from that point
+// all the same, so that X2 lying between it and the first point taken is seen to lie on the piece.
+void LeaveVerticalBeyond(SfSectionLine* line, const SfSectionLine* outline, const SfSectionPoint* p1,
+                         SfSectionPoint* p2, int side) {
   std::vector<SfSectionPoint*> piece;  // the spliced points at X2's offset, walking outward
   for (SfSectionPoint* q = pSfSectPtStepIn(p2, side);
        q && q != p1 && Defined(q) && std::fabs(static_cast<double>(q->offset) - p2->offset) <= kAtSideEnd;
        q = pSfSectPtStepIn(q, side))
     piece.push_back(q);
+  if (piece.empty()) return;
   std::reverse(piece.begin(), piece.end());
+  // The heights along the piece, walking outward; first[k] is the first spliced point beyond the k-th
+  // stretch (the points from it on lie beyond X2 when X2 lies on that stretch).
+  std::vector<double> heights;
+  std::vector<size_t> first;
+  const SfSectionPoint* arrival =
+      outline ? pSfSectLineFindOffsetInnermostTol(outline, p2->offset, kAtSideEnd, side) : nullptr;
+  if (Defined(arrival) && std::fabs(static_cast<double>(arrival->height) - piece.front()->height) > kAtSideEnd) {
+    heights.push_back(arrival->height);
+    first.push_back(0);
+  }
+  for (size_t k = 0; k < piece.size(); ++k) {
+    heights.push_back(piece[k]->height);
+    first.push_back(k + 1);
+  }
   const double h = p2->height;
-  for (size_t j = 0; j + 1 < piece.size(); ++j) {
-    const double lo = std::min<double>(piece[j]->height, piece[j + 1]->height);
-    const double hi = std::max<double>(piece[j]->height, piece[j + 1]->height);
+  for (size_t j = 0; j + 1 < heights.size(); ++j) {
+    const double lo = std::min(heights[j], heights[j + 1]);
+    const double hi = std::max(heights[j], heights[j + 1]);
     if (h < lo - kAtSideEnd || h > hi + kAtSideEnd) continue;
-    for (size_t k = j + 1; k < piece.size(); ++k) vSfSectLineDeletePt(line, piece[k]);
+    for (size_t k = first[j]; k < piece.size(); ++k) vSfSectLineDeletePt(line, piece[k]);
     return;
   }
 }
@@ -255,7 +273,7 @@ void vSfXsBuildSpliceAlongPolygon(const GrPolygon* polygon, const SfSectionLine*
   }
   const SfCode magnitude = std::abs(code);
   iSfXsBuildSpliceOutward(line, outline, p1, p2, side, magnitude + 1, 0);
-  LeaveVerticalBeyond(line, p1, p2, side);
+  LeaveVerticalBeyond(line, outline, p1, p2, side);
   if (const SfSectionPoint* in = pSfSectPtStepIn(p2, side))
     vSfSectPtSetCode(p2, iSfSectPtGetCode(in) + (side == 1 ? -1 : 1));
 }

@@ -517,36 +517,63 @@ TEST(RemovalLines, SpliceAlongAPolygon) {
   EXPECT_EQ(miss.Offsets(), (std::vector<float>{20, 30}));
 }
 
-// The segment from (0, 0) to b (+-10, 0) runs into the polygon at (+-2, 0) and ends on its side at the
-// section's edge (+-10), which the outline takes from its top (+-10, 3) down to its foot (+-10, -5). The
-// outline comes in from the first crossing along the top to the side's top and down the side to b's
-// height, where it meets the segment's end: the side's foot lies beyond that, and the line does not go
-// down to it and back up to b. Both sides alike, where it lies and raised by 1500.
-TEST(RemovalLines, SpliceAlongAPolygonEndingOnItsSideAtTheEdge) {
+// A segment from a to b ending on a vertical side of the polygon: the side at the section's edge, or the
+// face of a step down of the ground. The outline, coming in from the segment's first crossing, reaches
+// the side at its top and runs down it to b's height, where it meets the segment's end: the side's
+// points below that (its foot, a vertex on its face) lie beyond, and the line does not go down to them
+// and back up to b.
+// - At the edge, the segment from (0, 0) to b (+-10, 0) runs into the polygon at (+-2, 0): the splice
+//   takes the side's top (+-10, 3) too.
+// - At a step down at +-8, the segment from a (+-6, 0.3) under the ground's top to b (+-8, 0.8) on the
+//   step's face runs inside the polygon and meets it only at b; b's crossing goes in next to a, and the
+//   splice leaves out the face's top (+-8, 1), at the crossing's offset. The face goes straight down to
+//   its foot (+-8, -1), or passes a vertex at (+-8, 0.5) on the way (where the rock steps under the soil).
+// Both sides alike, where it lies and raised by 1500.
+TEST(RemovalLines, SpliceAlongAPolygonEndingOnAVerticalSide) {
   const SfCode c = Code(8, 0, 51, 2);
-  const std::vector<std::pair<float, float>> ring = {{2, -5}, {10, -5}, {10, 3}, {5, 3}, {2, 1}};
-  const std::vector<P> outlineRight = {{2, 1}, {5, 3}, {10, 3}, {10, -5}};
-  const std::vector<P> right = {{0, 0}, {2, 0, c}, {5, 3, c + 1}, {10, 3, c + 2}, {10, 0, c + 3}, {10, 0, 80100}};
-  for (const float lift : {0.0f, 1500.0f}) {
-    for (const int side : {1, 2}) {
-      SCOPED_TRACE(testing::Message() << "side " << side << ", raised by " << lift);
-      const float sign = side == 1 ? -1.0f : 1.0f;
-      std::vector<GeoPoint2d> corners;
-      for (const auto& [x, y] : ring) corners.push_back({sign * x, y + lift});
-      auto polygon = vnt_test::MakePolygon(corners);
-      std::vector<P> outlineRows, expected;
-      for (const P& p : outlineRight) outlineRows.push_back({sign * p.offset, p.height + lift});
-      for (const P& p : right) expected.push_back({sign * p.offset, p.height + lift, side == 1 ? -p.code : p.code});
-      if (side == 1) {
-        std::reverse(outlineRows.begin(), outlineRows.end());
-        std::reverse(expected.begin(), expected.end());
+  const SfCode n = Code(7, 1, 0, 2);
+  const struct {
+    const char* what;
+    std::vector<std::pair<float, float>> ring;
+    std::vector<P> outline, line, expected;  // the right side's, left to right
+  } cases[] = {
+      {"the side at the section's edge",
+       {{2, -5}, {10, -5}, {10, 3}, {5, 3}, {2, 1}},
+       {{2, 1}, {5, 3}, {10, 3}, {10, -5}},
+       {{0, 0}, {10, 0, 80100}},
+       {{0, 0}, {2, 0, c}, {5, 3, c + 1}, {10, 3, c + 2}, {10, 0, c + 3}, {10, 0, 80100}}},
+      {"a step down straight to its foot",
+       {{5, -3}, {12, -3}, {12, -0.5f}, {8, -1}, {8, 1}, {5, 0}},
+       {{5, 0}, {8, 1}, {8, -1}, {12, -0.5f}},
+       {{6, 0.3f, n}, {8, 0.8f, 80100}},
+       {{6, 0.3f, n}, {8, 0.8f, n + 1}, {8, 0.8f, 80100}}},
+      {"a step down past a vertex on its face",
+       {{5, -3}, {12, -3}, {12, -0.5f}, {8, -1}, {8, 0.5f}, {8, 1}, {5, 0}},
+       {{5, 0}, {8, 1}, {8, 0.5f}, {8, -1}, {12, -0.5f}},
+       {{6, 0.3f, n}, {8, 0.8f, 80100}},
+       {{6, 0.3f, n}, {8, 0.8f, n + 1}, {8, 0.8f, 80100}}},
+  };
+  for (const auto& k : cases) {
+    for (const float lift : {0.0f, 1500.0f}) {
+      for (const int side : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << k.what << ", side " << side << ", raised by " << lift);
+        const float sign = side == 1 ? -1.0f : 1.0f;
+        std::vector<GeoPoint2d> corners;
+        for (const auto& [x, y] : k.ring) corners.push_back({sign * x, y + lift});
+        auto polygon = vnt_test::MakePolygon(corners);
+        auto mirrored = [&](const std::vector<P>& rows) {
+          std::vector<P> out;
+          for (const P& p : rows) out.push_back({sign * p.offset, p.height + lift, side == 1 ? -p.code : p.code});
+          if (side == 1) std::reverse(out.begin(), out.end());
+          return out;
+        };
+        Line outline(mirrored(k.outline));
+        Line line(mirrored(k.line));
+        SfSectionPoint* a = line.At(side == 1 ? 1 : 0);
+        SfSectionPoint* b = line.At(side == 1 ? 0 : 1);
+        vSfXsBuildSpliceAlongPolygon(polygon.get(), outline.line, line.line, a, b, side, side == 1 ? -c : c);
+        ExpectRows(line.line, mirrored(k.expected), 1e-3f);
       }
-      Line outline(outlineRows);
-      Line line(side == 1 ? std::vector<P>{{-10, lift, -80100}, {0, lift}} : std::vector<P>{{0, lift}, {10, lift, 80100}});
-      SfSectionPoint* a = line.At(side == 1 ? 1 : 0);
-      SfSectionPoint* b = line.At(side == 1 ? 0 : 1);
-      vSfXsBuildSpliceAlongPolygon(polygon.get(), outline.line, line.line, a, b, side, side == 1 ? -c : c);
-      ExpectRows(line.line, expected, 1e-3f);
     }
   }
 }

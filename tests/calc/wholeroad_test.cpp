@@ -1040,6 +1040,26 @@ TEST(WholeRoad, TheLowestLayerClosedUpAWallStaysUnderTheBase) {
   }, 70);
 }
 
+// Sections of mirror-symmetric roads drawn at random whose ground (the soil's layers and the rock with it)
+// steps 1 down going outward just where the fill slope meets it, topsoil removed in a slope (the sweep's
+// seed 1055 roads 43 and 65): the removal's slope from the topsoil's bottom rises to the step's face and
+// ends on it, and line 4 completed along the soil's outline from there once went down the face to the
+// soil's foot and back up to that end, a plunge of 0.99 and 0.93 at one offset, line 1 following it. Line
+// 4 ends on the face, on the left and on the right alike.
+TEST(WholeRoad, ARemovalEndingOnAStepsFaceStaysOnIt) {
+  ExpectSoundSections({
+      {"curbs, the rock 0.05 under the soil", 665.0,
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.1, .plasters = false,
+        .fillSlopes = true, .topsoil = 1, .curbs = true, .relief = 0.5, .minDitch = 1.0, .stepHeight = -1.0,
+        .stepAt = 8.35}},
+      {"unsuitable soil, mode 1, ground in layers", 1765.0,
+       {.symmetric = true, .groundLift = -3.0, .rockDepth = 3.5, .groundStep = 0.3, .korvaGradings = false,
+        .fillSlopes = true, .topsoil = 1, .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.5,
+        .stoneIntermedSlope = 1.5, .excavSlope = 1.5, .soilDepth = 0.75, .relief = 0.5, .stepHeight = -1.0,
+        .stepAt = 9.55}},
+  }, 4);
+}
+
 namespace {
 
 // The defined points of the section's line of the number, left to right.
