@@ -73,7 +73,8 @@ void vSfXsBuildRockUnderSlope(const void* ignored1, const GrPolygonSet* set, con
 // the slope's end at the removal's bottom is replaced by where it left the ground (X) and the last
 // slope end written to line 4 is kept (code 8.09), the line runs from X to that end straight, and over
 // the removal's bottom (the points it had between them) wherever that stands more than 0.001 above
-// the straight piece.
+// the straight piece, the end's own offset included: an end on a step's face under the bottom's edge
+// is reached over the edge and down the face.
 int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUnsuitableSoil* unsuitable,
                           const GrPolygonSet* set, SfSectionPoint* point, SfSection* section, SfSectionLine* line,
                           int side, double slope, SfCode code, const SfSurfGroup* group, SfLayerNameList* layerNames,

@@ -1193,3 +1193,19 @@ TEST(WholeRoad, ARemovalMeetingSoilAndRockAtOneEdgePointTakesTheSoil) {
         EXPECT_LE(c.sign * p.x, c.sign * c.end0.x + 1e-4) << "line " << number << " at " << p.x;
   });
 }
+
+// A section of a mirror-symmetric road with fill slopes, curbs and the topsoil removed (the sweep's
+// seed 1055 road 43), where the ground steps down 1.0 at 8.35 on both sides: the fill slope runs under
+// the topsoil to its bottom, and the removal's slope from there to the terrain runs under the soil's
+// top, which rises steeply to the step's edge, and meets the ground on the step's face, 0.11 under the
+// soil's edge. Line 0 runs from where the fill slope left the ground to that end over the removal's
+// bottom wherever that stands above it: it climbs to the soil's edge and goes down the face to the end.
+// In a chord from where it crosses the soil's top it passed under the edge, and line 1 and the
+// removal's bottom (line 4), which go over the edge, stood 0.11 above line 0.
+TEST(WholeRoad, AFillRemovalEndingOnAStepsFaceGoesOverTheSoilsEdge) {
+  ExpectSoundSections({
+      {"the ground stepping 1.0 down beyond a rise of the soil", 555.0,
+       {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.1, .plasters = false, .fillSlopes = true,
+        .topsoil = 1, .curbs = true, .relief = 0.5, .minDitch = 1.0, .stepHeight = -1.0, .stepAt = 8.35}},
+  }, 4);
+}
