@@ -195,25 +195,6 @@ bool BuildSide(SfSectionLine* line11, int side, const SfPavementPackage* package
   return true;
 }
 
-// Lifts the junction's piece of line 0, from o0 out to its end, onto the coverings wherever they stand
-// above it, the end's own offset included: a covering drawn on beyond line 0's end to the ground body
-// passes over the end (line 1's end under the ground), and line 0 goes over it there and down at the
-// end's offset to the end. A foot at the end's offset, inward of the end, is the inner point of that
-// vertical piece, which the lift raises as it does any point of the piece; not raised it goes again.
-void LiftOntoCoverings(SfSectionLine* line0, SfSectionPoint* o0, SfSectionPoint* end, int side,
-                       std::initializer_list<const SfSectionLine*> coverings) {
-  SfSectionPoint* foot =
-      pSfSectLineInsertPtValues(line0, side == 1 ? pSfSectPtGetNext(end) : end, end->offset, end->height,
-                                iSfCodeAddMinor(iSfSectPtGetCode(o0), side, 1));
-  if (!foot) return;
-  for (const SfSectionLine* covering : coverings)
-    if (covering) boSfXsBuildLiftOnto(line0, o0, end, side, covering, kLiftTol);
-  // The lift deletes the foot where it raises it onto the end's own height; otherwise it stands inward
-  // of the end, and goes where it was not raised.
-  SfSectionPoint* in = pSfSectPtStepIn(end, side);
-  if (in && in != o0 && in->offset == end->offset && in->height == end->height) vSfSectLineDeletePt(line0, in);
-}
-
 }  // namespace
 
 const SfSectionPoint* pSfXsBuildOuterOfTwo(const SfSectionPoint* a, const SfSectionPoint* b, int side,
@@ -345,7 +326,9 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
       // 0's end to the ground, it ends on the ground body, which stands above a chord to a line 1 end off
       // the ground. Line 0 goes over them too. Along the ground it does not: a covering standing above
       // the ground there is no part of the body that line 0 should take in.
-      if (!alongGround) LiftOntoCoverings(line0, o0, added, side, {line9, line14});
+      if (!alongGround)
+        vSfXsBuildLiftOntoToEnd(line0, o0, added, side, {line9, line14}, kLiftTol,
+                                iSfCodeAddMinor(iSfSectPtGetCode(o0), side, 1));
       vSfSectPtSetCode(added, iSfCodeMake2Side(8, 9, side));
       vSfSectPtSetFlags(added, 0);
     }

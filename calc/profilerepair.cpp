@@ -437,6 +437,20 @@ int boSfXsBuildLiftOnto(SfSectionLine* line, SfSectionPoint* from, SfSectionPoin
   return changed;
 }
 
+void vSfXsBuildLiftOntoToEnd(SfSectionLine* line, SfSectionPoint* from, SfSectionPoint* to, int side,
+                             std::initializer_list<const SfSectionLine*> over, double tol, SfCode footCode) {
+  if (!line || !from || !to) return;
+  SfSectionPoint* foot =
+      pSfSectLineInsertPtValues(line, side == 1 ? pSfSectPtGetNext(to) : to, to->offset, to->height, footCode);
+  if (!foot) return;
+  for (const SfSectionLine* o : over)
+    if (o) boSfXsBuildLiftOnto(line, from, to, side, o, tol);
+  // The lift deletes the foot where it raises it onto to's own height; otherwise it stands inward of to,
+  // and goes where it was not raised.
+  SfSectionPoint* in = pSfSectPtStepIn(to, side);
+  if (in && in != from && in->offset == to->offset && in->height == to->height) vSfSectLineDeletePt(line, in);
+}
+
 // ---- Folds ----
 
 void vSfXsBuildUnfoldLine(SfSectionLine* line) {

@@ -13,6 +13,8 @@
 // along one stays where it is.
 #pragma once
 
+#include <initializer_list>
+
 #include "foundation/geo.h"
 #include "roaddb/partcode.h"
 
@@ -62,6 +64,13 @@ int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, 
 // points. 1 when a point moved, came in or went.
 int boSfXsBuildLiftOnto(SfSectionLine* line, SfSectionPoint* from, SfSectionPoint* to, int side,
                         const SfSectionLine* over, double tol);
+// The same onto each of the lines `over`, the column of to's offset taken in as well: where the
+// stretch ends on a vertical piece under a line standing above to at to's offset (to on a step's face
+// under the edge the line reaches there from inward), a foot at to, inward of it and coded `footCode`,
+// is the inner point of that piece, which the lift raises, so the stretch climbs over the edge and
+// comes down the piece to to; a foot not raised goes again.
+void vSfXsBuildLiftOntoToEnd(SfSectionLine* line, SfSectionPoint* from, SfSectionPoint* to, int side,
+                             std::initializer_list<const SfSectionLine*> over, double tol, SfCode footCode);
 
 // Folds and overhangs.
 // Where two defined points step back (the second left of the first), the two neighbouring segments

@@ -517,17 +517,10 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
       vSfSectPtSetCode(written, iSfCodeMake2Side(8, 9, side));
       // The end may lie on the face of a step down of the ground, under the bottom's edge at its own
       // offset (the slope from the bottom runs through the soil to the face): the bottom reaches that
-      // offset at the edge and goes down the face to the end. A foot at the end, inward of it, is the
-      // inner point of that vertical piece, which the lift raises onto the edge, so that the line climbs
-      // over the edge and down the face to the end rather than passing under the edge in a chord; not
-      // raised, it goes again.
-      SfSectionPoint* foot = pSfSectLineInsertPtValues(line, side == 1 ? pSfSectPtGetNext(written) : written,
-                                                       written->offset, written->height,
-                                                       iSfCodeAddMinor(iSfSectPtGetCode(x), side, 1));
-      boSfXsBuildLiftOnto(line, x, written, side, bottom.get(), kLiftTol);
-      SfSectionPoint* in = foot ? pSfSectPtStepIn(written, side) : nullptr;
-      if (in && in != x && in->offset == written->offset && in->height == written->height)
-        vSfSectLineDeletePt(line, in);
+      // offset at the edge and goes down the face to the end, and so does the line, over the edge
+      // rather than under it in a chord.
+      vSfXsBuildLiftOntoToEnd(line, x, written, side, {bottom.get()}, kLiftTol,
+                              iSfCodeAddMinor(iSfSectPtGetCode(x), side, 1));
     }
   }
   return 1;
