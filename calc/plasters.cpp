@@ -66,37 +66,26 @@ SfSectionPoint* InsertInward(SfSectionLine* line, SfSectionPoint* inner, int sid
   return pSfSectLineInsertPtValues(line, before, static_cast<float>(at.x), static_cast<float>(at.y), code);
 }
 
-// Where the direction of line 0 toward its point a is taken from: b, a's inward neighbour, or when b
-// lies nearer a than kDirectionBase the first defined point inward of it that does not (the farthest
-// one reached when none does).
-GeoPoint2d DirectionBase(const SfSectionPoint* a, const SfSectionPoint* b, int side) {
-  const GeoPoint2d pa = SfSectPtXY(a);
-  GeoPoint2d pd = SfSectPtXY(b);
-  for (const SfSectionPoint* q = pSfSectPtStepIn(b, side); Defined(q) && dGeoDistance(&pa, &pd) < kDirectionBase;
-       q = pSfSectPtStepIn(q, side))
-    pd = SfSectPtXY(q);
-  return pd;
-}
-
 // How far off the chord from a direction base to a a point of line 0 that the chord passes over may
 // lie: single precision moves each point by well under 0.0005 at any height, and a piece of a
 // millimetre or two beyond a vertex (a rock bench's last millimetre) bends the chord by no more than
 // its length. A point farther off marks a bend that line 0 really takes.
 constexpr double kBendTol = 0.005;
 
-// Where the direction of line 0 toward its point a is taken from for drawing it on beyond a: as
-// DirectionBase, but never across a bend of line 0. The walk inward stops before a point whose chord
-// to a passes farther than kBendTol from the point reached so far: beyond such a bend the chord is
-// neither piece's direction (coming down into a dip to b and turning there up a short cut face to a,
-// it falls across the dip), and the piece from the point reached to a, longer than kBendTol, has a
-// direction of its own that rounding turns by a few hundredths at most.
-GeoPoint2d StraightDirectionBase(const SfSectionPoint* a, const SfSectionPoint* b, int side) {
+// Where the direction of line 0 toward its point a is taken from: b, a's inward neighbour, or when b
+// lies nearer a than kDirectionBase the first defined point inward of it that does not (the farthest
+// one reached when none does). With `straight`, never across a bend of line 0: the walk stops before a
+// point whose chord to a passes farther than kBendTol from the point reached so far. Beyond such a bend
+// the chord is neither piece's direction (coming down into a dip to b and turning there up a short cut
+// face to a, it falls across the dip), and the piece from the point reached to a, longer than kBendTol,
+// has a direction of its own that rounding turns by a few hundredths at most.
+GeoPoint2d DirectionBase(const SfSectionPoint* a, const SfSectionPoint* b, int side, bool straight = false) {
   const GeoPoint2d pa = SfSectPtXY(a);
   GeoPoint2d pd = SfSectPtXY(b);
   for (const SfSectionPoint* q = pSfSectPtStepIn(b, side); Defined(q) && dGeoDistance(&pa, &pd) < kDirectionBase;
        q = pSfSectPtStepIn(q, side)) {
     const GeoPoint2d pq = SfSectPtXY(q);
-    if (dGeoSegmentDistSq(pq.x, pq.y, pa.x, pa.y, pd.x, pd.y) > kBendTol * kBendTol) break;
+    if (straight && dGeoSegmentDistSq(pq.x, pq.y, pa.x, pa.y, pd.x, pd.y) > kBendTol * kBendTol) break;
     pd = pq;
   }
   return pd;
@@ -1043,7 +1032,7 @@ void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint*
   // (the end of a rock bench a millimetre beyond a rock vertex) has no direction worth the name in
   // single precision: rounding its ends at some height turns it by a tenth, so the direction is taken
   // from the nearest point inward of a at least that far from it, short of a bend of line 0.
-  const GeoPoint2d pd = StraightDirectionBase(a, b, side);
+  const GeoPoint2d pd = DirectionBase(a, b, side, true);
   GeoPoint2d far = pa;
   vGeoPoint2dMovePolar(&far, kJoinRay, dGeoBearing(&pd, &pa));
   // Where that slope crosses the covering's face drawn from `from` to the outer point. A crossing at
