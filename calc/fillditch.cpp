@@ -111,8 +111,8 @@ void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, con
 // (a step up of the ground, or line 1 climbing the rock's face), that line climbs the piece from the end
 // before it leaves the end's offset. Neither the splice along the ground (which starts beyond every
 // ground point at its start's offset) nor the lift (which keeps the column of its stretch's start as it
-// stands) takes that column in, and line 0 ran on as a chord under the piece's top, under the ground's
-// step or under line 1 there. The piece's points above the end go in outward of it, as the line reaches
+// stands) takes that column in, and line 0 would run on as a chord under the piece's top, under the
+// ground's step or under line 1 there. The piece's points above the end go in outward of it, as the line reaches
 // them going outward, coded on from `code` (a magnitude, signed by side as the splice codes); the last
 // of them (`from` when none went in) is returned. A piece falling from the end is left to the chord over
 // it: line 0 goes over a falling ground as over line 1 wherever that stands above the ground.
@@ -315,11 +315,11 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
       SfCode code = std::abs(iSfSectPtGetCode(o0)) + 1;
       SfSectionPoint* from = alongGround ? ClimbAtEnd(line0, ground.get(), o0, side, &code) : o0;
       from = ClimbAtEnd(line0, line1, from, side, &code);
-      if (!alongGround)
-        for (const SfSectionLine* covering : {line9, line14}) from = ClimbAtEnd(line0, covering, from, side, &code);
       if (alongGround) {
         iSfXsBuildSpliceOutward(line0, ground.get(), from, added, side, code, 0);
         TrimSpliceAtJunction(line0, ground.get(), o0, added, side);
+      } else {
+        for (const SfSectionLine* covering : {line9, line14}) from = ClimbAtEnd(line0, covering, from, side, &code);
       }
       boSfXsBuildLiftOnto(line0, o0, added, side, line1, kLiftTol);
       // So may the coverings, the soil-cut plaster and the erosion protection: each drawn on beyond line
