@@ -40,6 +40,11 @@ SfCode Code(const SfSectionPoint* p) { return iSfSectPtGetCode(p); }
 SfCode StepCode(SfCode c, int by) { return iSfCodeAddMinor(c, iSfCodeGetSide(c), by); }
 bool Near(double a, double b, double tol) { return std::fabs(a - b) < tol; }
 constexpr double kAboveTol = 0.001;  // a layer's end this far above line 0 stands in the air
+// How far above line 0 at height h a point may lie and still be on it: kAboveTol and four steps of a
+// single-precision height at h (a float's step is at most 2^-23 of its size), so that the points'
+// rounding is covered at any height while the margin stays a millimetre and a half at a height of
+// 1500 (a margin growing a millimetre per thousand metres would leave a layer's end 2 mm in the air).
+double AboveTolAt(double h) { return kAboveTol + std::ldexp(std::fabs(h), -21); }
 
 SfSectionPoint* Add(SfSectionLine* line, int side, double offset, double height, SfCode code) {
   return pSfSectLineAddPtValuesAtSide(line, side, static_cast<float>(offset), static_cast<float>(height), code);
@@ -151,7 +156,7 @@ bool PassesOverAPoint(const SfSectionLine* line0, const SfSectionPoint* a, const
   for (const SfSectionPoint* r = pSfSectLineGetFirstPt(line0); r; r = pSfSectPtGetNext(r)) {
     if (!Defined(r) || !(r->offset > lo && r->offset < hi)) continue;
     const double y = dGeoInterpolate(in->offset, out->offset, in->height, out->height, r->offset);
-    if (y > r->height + kAboveTol * (1.0 + std::fabs(static_cast<double>(r->height)) / 1000.0)) return true;
+    if (y > r->height + AboveTolAt(r->height)) return true;
   }
   return false;
 }
@@ -689,7 +694,7 @@ void vSfXsEndLayersOnLine0(const SfDb* db, SfSection* section) {
       // Heights compared within a tolerance that covers single-precision points at any height.
       const double h = HighestAt(line0, end->offset, kSame);
       if (!DefinedValue(h)) continue;
-      if (end->height > h + kAboveTol * (1.0 + std::fabs(h) / 1000.0)) {
+      if (end->height > h + AboveTolAt(h)) {
         boSfXsBuildPtMoveToLine(line0, end, side);
         continue;
       }

@@ -524,7 +524,7 @@ TEST(PavementLayerLine, Mode1SoilToRockStepsAtTheRockBoundaryAndMajor4EndsTheSid
 // (mirrored on the left) and raised by lift: the layer's rows are the expected ones, and the left side
 // mirrors the right to the bit.
 void ExpectLayerEndedOnLine0(int layer, const std::vector<P>& line0, const std::vector<P>& rows,
-                             const std::vector<P>& expected, float lift) {
+                             const std::vector<P>& expected, float lift, float raisedTol = 1e-3f) {
   Paved road;
   road.design->superstructMode = 1;
   road.cs.AddTheo(0, vnt_test::Raised(vnt_test::BothSides(line0), lift));
@@ -533,7 +533,7 @@ void ExpectLayerEndedOnLine0(int layer, const std::vector<P>& line0, const std::
   // A moved end lies where the layer crosses line 0 at a shallow angle: single-precision heights at
   // 1500 move that crossing by a few tenths of a millimetre.
   ExpectRows(road.cs.Theo(layer), vnt_test::Raised(vnt_test::BothSides(expected), lift),
-             lift > 0.0f ? 1e-3f : 1e-4f);
+             lift > 0.0f ? raisedTol : 1e-4f);
   const std::vector<P> got = vnt_test::RowsOf(road.cs.Theo(layer));
   for (size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(got[i].offset, -got[got.size() - 1 - i].offset) << i;
@@ -569,6 +569,42 @@ TEST(PavementLayerLine, Mode1AnEndOnAWallOfLine0IsOnLine0) {
       SCOPED_TRACE(testing::Message() << c.what << ", raised by " << lift);
       ExpectLayerEndedOnLine0(50, c.line0, {{0, -0.05f}, {3, -0.11f}, {5, c.end}},
                               {{0, -0.05f}, {3, -0.11f}, {c.endsAt.first, c.endsAt.second}}, lift);
+    }
+  }
+}
+
+// A layer's end 2 mm above line 0 (the layer's bottom run on past a cut face's top, or out over a
+// gentle fall of line 0) stands in the air at any height: it is moved back along the layer onto line 0,
+// on the left and on the right alike, raised by a thousand metres and more as unraised. The margin
+// for single-precision heights stays under 2 mm at a height of 1500.
+TEST(PavementLayerLine, Mode1AnEndTwoMillimetresAboveLine0IsMovedOntoItAtAnyHeight) {
+  const std::vector<P> cutFace = {{0, 0, 0},
+                                  {3.5f, -0.0875f, C(1, 1, 2)},
+                                  {4.5f, -0.1275f, C(1, 2, 2)},
+                                  {4.538f, -0.1503f, C(4, 1, 2)},
+                                  {4.7802f, -0.6887f, C(4, 2, 2)},
+                                  {5.0f, -0.6975f, C(4, 3, 2)}};
+  const std::vector<P> gentleFall = {{0, 0, 0}, {3.5f, -0.0875f, C(1, 1, 2)}, {4.5f, -0.1275f, C(1, 2, 2)},
+                                     {6.5f, -0.6275f, C(5, 1, 2)}};
+  struct Case {
+    const char* what;
+    const std::vector<P>& line0;
+    std::pair<float, float> end;     // the layer's right end (mirrored on the left), 2 mm above line 0
+    std::pair<float, float> endsAt;  // where it is then
+    float raisedTol;                 // how near the raised end must come: a steep crossing holds well
+  };
+  const Case cases[] = {
+      {"beyond a cut face's top falling 2.2:1", cutFace, {4.5521f, -0.1795840f}, {4.551151f, -0.1795460f}, 3e-4f},
+      {"over line 0 falling 1:4", gentleFall, {4.747619f, -0.1874048f}, {4.738095f, -0.1870238f}, 1e-3f},
+  };
+  for (const float lift : {0.0f, 1056.0f, 1500.0f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", raised by " << lift);
+      const std::vector<P> start = {{0, -0.05f}, {3.5f, -0.1375f}, {4.5f, -0.1775f}};
+      std::vector<P> rows = start, expected = start;
+      rows.push_back({c.end.first, c.end.second});
+      expected.push_back({c.endsAt.first, c.endsAt.second});
+      ExpectLayerEndedOnLine0(50, c.line0, rows, expected, lift, c.raisedTol);
     }
   }
 }
