@@ -180,10 +180,9 @@ TEST(TopsoilRemoval, ADoubledPointOfLine1KeepsItsInnerCodeOnBothSides) {
                                   {5, 9.0543f + lift, 10300}, {6, 8.8f + lift, 10400}};
     SfSectionLine* line1 = road.cs.AddTheo(1, BothSides(right));
     // The arcs of the stretches between 3 and 5, held by their outer ends (the inner points at +-5).
-    for (SfSectionPoint* p = pSfSectLineGetFirstPt(line1); p; p = pSfSectPtGetNext(p))
-      if (std::abs(iSfSectPtGetCode(p)) == 10200) {
-        p->arc = p->offset < 0 ? -12.5f : 12.5f;
-      }
+    for (SfSectionPoint* p = pSfSectLineGetFirstPt(line1); p; p = pSfSectPtGetNext(p)) {
+      if (std::abs(iSfSectPtGetCode(p)) == 10200) p->arc = p->offset < 0 ? -12.5f : 12.5f;
+    }
     road.cs.AddTheo(5, {{-50, 0}, {-49, 0}});
     road.cs.AddTheo(73, {{-40, 1}, {-39, 1}});
     const SfSectionLine* line6 = road.Build();
@@ -195,10 +194,11 @@ TEST(TopsoilRemoval, ADoubledPointOfLine1KeepsItsInnerCodeOnBothSides) {
       EXPECT_EQ(rows[k].height, rows[n - 1 - k].height) << k;
       EXPECT_EQ(rows[k].code, -rows[n - 1 - k].code) << k;
     }
-    for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line6); p; p = pSfSectPtGetNext(p))
+    for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line6); p; p = pSfSectPtGetNext(p)) {
       if (std::abs(p->offset) == 5.0f) {
         EXPECT_EQ(p->arc, p->offset < 0 ? -12.5f : 12.5f) << p->offset;
       }
+    }
   }
 }
 
