@@ -9,7 +9,6 @@
 #include "calc/korvasides.h"
 #include "calc/owners.h"
 #include "calc/profilecross.h"
-#include "calc/profilerepair.h"
 #include "calc/regions.h"
 #include "calc/sectlinefromhost.h"
 #include "calc/slopebench.h"
@@ -41,6 +40,36 @@ SfSectionPoint* Prev(const SfSectionPoint* p) { return pSfSectPtGetPrev(p); }
 // The line's end on the side: its first point for side 1, its last for side 2.
 SfSectionPoint* EndOf(const SfSectionLine* line, int side) {
   return side == kSfSideLeft ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
+}
+
+// A point doubled in line 6 (two neighbours equal in offset and height, or two runs meeting at one
+// offset behind a gap point there, as the stretches on either side of a zero-length piece of line 1)
+// keeps its inner point, the one a walk outward on its side meets first: that point holds the arc of
+// the stretch inward of it and its code reads alike on both sides. The outer one goes with the gap
+// point between them. A point at offset 0 keeps the first.
+void KeepInnerOfDoubledPoints(SfSectionLine* line) {
+  for (SfSectionPoint* q = pSfSectLineGetFirstPt(line); q;) {
+    SfSectionPoint* g = Next(q);
+    SfSectionPoint* n = g && !Defined(g) ? Next(g) : g;
+    if (!Defined(q) || !Defined(n) || !boGeoEqual(q->offset, n->offset) || !boGeoEqual(q->height, n->height) ||
+        (g != n && !boGeoEqual(g->offset, q->offset))) {
+      q = g;
+      continue;
+    }
+    if (g != n) vSfSectLineDeletePt(line, g);
+    if (q->offset < 0.0f) {
+      vSfSectLineDeletePt(line, q);
+      q = n;
+    } else {
+      vSfSectLineDeletePt(line, n);
+    }
+  }
+}
+
+// Gaps tidied after the doubled points are settled.
+void TidyLine6(SfSectionLine* line6) {
+  KeepInnerOfDoubledPoints(line6);
+  vSfSectLineNormalizeGaps(line6);
 }
 
 // Adds a gap point in front of the line's first point (the side-1 part that follows is then
@@ -123,7 +152,7 @@ void BuildSide(const TopsoilLines& t, int side) {
     if (boSfXsBuildSideOuterPtOnSide(t.line11, side)) {
       const SfSectionPoint* g = EndOf(t.line11, side);
       if (iSfXsBuildTopsoilSide(t.db, t.section, t.line6, g, t.line0, t.line3, side, t.regions, 1)) {
-        vSfSectLineNormalizeGaps(t.line6);
+        TidyLine6(t.line6);
         pSfSectLineInsertPtValues(t.line6, nullptr, 0.0f, kSfGapHeight, 0);
       }
       // The slope follows only where the special grading passes through the ditch's end (line 2 read
@@ -415,7 +444,6 @@ void vSfXsBuildTopsoilRemoval(SfSection* section, const SfLayerNameList* layerNa
   AddUncoveredSegments(t, {t.line5, t.bottom, t.line0, theo(9), theo(14)});
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side) BuildSide(t, side);
 
-  vSfXsBuildRemoveDupPts(t.line6, 0);
-  vSfSectLineNormalizeGaps(t.line6);
+  TidyLine6(t.line6);
   if (iSfSectLineCountPts(t.line6) < 2) vSfSectRemoveLine(section, t.line6);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -164,6 +166,40 @@ TEST(TopsoilRemoval, StepsAndGapsOfLine1AreLeftOut) {
   const SfSectionLine* line6 = road.Build();
   ExpectRows(line6, {{-6, 8, -40100}, {-3, 8, -10100}, {-3, G}, {3, 8, 10100}, {6, 8.5f, 50100}});
   EXPECT_FLOAT_EQ(pSfSectLineGetLastPt(line6)->arc, 12.5f);
+}
+
+// A point doubled in line 1 (two codes at one place) between two uncovered stretches: line 6 runs on
+// through one point there, the inner one on either side, which holds the arc of the stretch inward of
+// it; the sides mirror to the bit, also raised.
+TEST(TopsoilRemoval, ADoubledPointOfLine1KeepsItsInnerCodeOnBothSides) {
+  for (const float lift : {0.0f, 1500.0f}) {
+    SCOPED_TRACE(lift);
+    TopsoilRoad road;
+    road.cs.AddTheo(0, {{-50, 20 + lift}, {50, 20 + lift}});
+    const std::vector<P> right = {{0, 8.5f + lift},         {3, 8.5f + lift, 10100}, {5, 9.0543f + lift, 10200},
+                                  {5, 9.0543f + lift, 10300}, {6, 8.8f + lift, 10400}};
+    SfSectionLine* line1 = road.cs.AddTheo(1, BothSides(right));
+    // The arcs of the stretches between 3 and 5, held by their outer ends (the inner points at +-5).
+    for (SfSectionPoint* p = pSfSectLineGetFirstPt(line1); p; p = pSfSectPtGetNext(p)) {
+      if (std::abs(iSfSectPtGetCode(p)) == 10200) p->arc = p->offset < 0 ? -12.5f : 12.5f;
+    }
+    road.cs.AddTheo(5, {{-50, 0}, {-49, 0}});
+    road.cs.AddTheo(73, {{-40, 1}, {-39, 1}});
+    const SfSectionLine* line6 = road.Build();
+    ExpectRows(line6, BothSides({{0, 8.5f + lift}, {3, 8.5f + lift, 10100}, {5, 9.0543f + lift, 10200},
+                                 {6, 8.8f + lift, 10400}}));
+    const std::vector<P> rows = vnt_test::RowsOf(line6);
+    for (size_t k = 0, n = rows.size(); k < n; ++k) {
+      EXPECT_EQ(rows[k].offset, -rows[n - 1 - k].offset) << k;
+      EXPECT_EQ(rows[k].height, rows[n - 1 - k].height) << k;
+      EXPECT_EQ(rows[k].code, -rows[n - 1 - k].code) << k;
+    }
+    for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line6); p; p = pSfSectPtGetNext(p)) {
+      if (std::abs(p->offset) == 5.0f) {
+        EXPECT_EQ(p->arc, p->offset < 0 ? -12.5f : 12.5f) << p->offset;
+      }
+    }
+  }
 }
 
 // ---- the slope from the pavement bottom ----
