@@ -34,6 +34,13 @@ using vnt_test::Mirrored;
 using vnt_test::P;
 using vnt_test::Raised;
 
+// A maker of rows raised by shift: each offset and raised height rounded to single precision once.
+auto RowAt(double shift) {
+  return [shift](double offset, double height, SfCode code = 0) {
+    return P{static_cast<float>(offset), static_cast<float>(height + shift), code};
+  };
+}
+
 // A section at chainage 100 whose centre line lies at height 10, with design data (BUILDSETTINGS as
 // made, the plaster bit among them), a ground body (union 99) whose top falls from 12 at offset 25 to
 // 10 at 35, and optional plaster and erosion tables.
@@ -291,9 +298,7 @@ TEST(Erosion, AFaceOfAFewMillimetresGoesOnAsLaidOutAtAnyHeight) {
                                    {7.37812f, 9.63859f, 60001}};
   for (double shift : {0.0, 700.0, 1400.0}) {
     SCOPED_TRACE(shift);
-    const auto at = [shift](double offset, double height, SfCode code = 0) {
-      return P{static_cast<float>(offset), static_cast<float>(height + shift), code};
-    };
+    const auto at = RowAt(shift);
     Road road(false);
     road.cs.SetCentreHeight(10.2 + shift);
     SfErosionPackage* package = road.Erosion(false, true);
@@ -739,9 +744,7 @@ TEST(Plasters, APieceOfAFewMillimetresTakesLine0sDirectionOverATenth) {
   const std::vector<P> expected = {{8, 10.17f, 60000}, {8.08944f, 9.99111f, 60001}, {8.48910f, 10.19094f, 60100}};
   for (double shift : {0.0, 700.0, 1400.0}) {
     SCOPED_TRACE(shift);
-    const auto at = [shift](double offset, double height, SfCode code = 0) {
-      return P{static_cast<float>(offset), static_cast<float>(height + shift), code};
-    };
+    const auto at = RowAt(shift);
     Road road;
     road.Plaster(0.2);
     road.regions = vnt_test::MakeRegionSet();
@@ -1002,9 +1005,7 @@ TEST(PlasterParts, AJoinTakesItsDirectionFromAPieceOfLine0AtLeastATenthLong) {
   for (double shift : {0.0, 1500.0}) {
     for (int side : {1, 2}) {
       SCOPED_TRACE(testing::Message() << "heights " << shift << ", side " << side);
-      const auto at = [shift](double offset, double height, SfCode code) {
-        return P{static_cast<float>(offset), static_cast<float>(height + shift), code};
-      };
+      const auto at = RowAt(shift);
       const std::vector<P> face = {at(7.5, 5, 60099), at(8.5, 8, 60000)};
       const std::vector<P> surface = {at(2, 11, 10100), at(4.9995, 9.0003, 40100), at(5, 9, 40200)};
       const std::vector<P> rows = {at(5, 9, 40200), at(8.13636, 6.90909, 60099), face[1]};
@@ -1027,9 +1028,7 @@ TEST(PlasterParts, AJoinTakesNoDirectionAcrossABendOfLine0) {
     for (double shift : {0.0, 1500.0}) {
       for (int side : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "from " << fall << ", heights " << shift << ", side " << side);
-        const auto at = [shift](double offset, double height, SfCode code) {
-          return P{static_cast<float>(offset), static_cast<float>(height + shift), code};
-        };
+        const auto at = RowAt(shift);
         const std::vector<P> face = {at(15.969443, 108.336115, 60001), at(16.069443, 108.386115, 80100)};
         const std::vector<P> surface = {at(15.5, fall, 59965), at(15.85, 108.5, 59966), at(15.88, 108.515, 60000),
                                         at(15.98, 108.565, 80100)};
@@ -1048,9 +1047,7 @@ TEST(PlasterParts, AJoinTakesNoCrossingFarFromThePiecesItJoins) {
   for (double shift : {0.0, 1500.0}) {
     for (int side : {1, 2}) {
       SCOPED_TRACE(testing::Message() << "heights " << shift << ", side " << side);
-      const auto at = [shift](double offset, double height, SfCode code) {
-        return P{static_cast<float>(offset), static_cast<float>(height + shift), code};
-      };
+      const auto at = RowAt(shift);
       const std::vector<P> face = {at(10.089443, 4.821115, 60001), at(12.089443, 5.821115, 80100)};
       const std::vector<P> surface = {at(9, 4.49, 59956), at(11, 5.502, 59957), at(10, 5, 60000),
                                       at(12, 6, 80100)};
@@ -1537,9 +1534,7 @@ TEST(PlasterParts, APointOnTheRockSurfaceWithinRoundingIsNotInRock) {
 TEST(PlasterParts, ACoveringOverARockCutIsJoinedToTheRockSlopeTop) {
   for (double shift : {0.0, 1500.0}) {
     SCOPED_TRACE(testing::Message() << "heights " << shift);
-    const auto at = [shift](double offset, double height, SfCode code = 0) {
-      return P{static_cast<float>(offset), static_cast<float>(height + shift), code};
-    };
+    const auto at = RowAt(shift);
     const std::vector<P> surface = {at(0, 99.3), at(6, 99.012, 40100), at(7.678, 104.046, 50100),
                                     at(10.135, 105.274, 60000), at(20, 105.274, 70100)};
     const vnt_test::Line line0(vnt_test::BothSides(surface), lSfLayerIdMake(1, 0));
