@@ -346,6 +346,8 @@ void EndAtCornerLeftBehind(SfSectionLine* line9, const SfSectionPoint* p1, SfSec
 // it is: a step in the body to within kCoincidentTol; one whose pair point lies outside the body (the
 // end of the side, EndPlasterSide, decides where such a plaster ends); and one that passes over
 // ground inward of line 0's end (line 0 stands above the ground there, and the step lies under it).
+// Ground within kCoincidentTol of that end is beyond it: where the cut face meets a steep face of the
+// ground a hair short of its foot, line 0 goes on along the ground from the foot.
 void KeepInnerStepInGround(SfSectionLine* line9, SfSectionPoint* firstInner, int side, const SfSectionLine* line0,
                            const GrPolygon* polygon99) {
   if (!Defined(firstInner) || !boSfXsBuildSectPtInPolygonShift(polygon99, firstInner, 0.0, -kGroundLower)) return;
@@ -374,14 +376,14 @@ void KeepInnerStepInGround(SfSectionLine* line9, SfSectionPoint* firstInner, int
     between.push_back(SfSectPtXY(q));
     below.push_back(q->height < stepProfile.TopAt(q->offset) - kCoincidentTol);
   }
-  // Only ground beyond line 0's end counts: there line 0 later goes on along the ground.
+  // Only ground beyond line 0's end, or at it, counts: there line 0 later goes on along the ground.
   const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
   if (!Defined(end)) return;
   const double sign = side == kSfSideLeft ? -1.0 : 1.0;
   bool under = false;
   for (size_t k = 0; k < between.size(); ++k) {
     if (!below[k]) continue;
-    if (sign * between[k].x <= sign * end->offset + kCoincidentTol) return;
+    if (sign * between[k].x < sign * end->offset - kCoincidentTol) return;
     under = true;
   }
   if (!under) return;

@@ -845,40 +845,73 @@ TEST(Plasters, APlasterBesideAWallAtLine0sEndEndsWhereTheWallsPairLeavesTheGroun
   }
 }
 
-// Line 0 climbs 1:2 from the ditch bottom (6, 102.8525) to the slope top c (13.1224, 106.4137) and 5 cm
-// on to o (13.1686, 106.4368); beyond it the ground falls 6:1 into a V 3 cm wide, its bottom
-// (13.2, 106.2483), climbs to (13.5, 106.6626) and falls again. The pair under c-o lies 0.2 square
-// to line 0's direction, from p1 (13.2118, 106.2348), 3 cm under the V's outer flank, and the
-// plaster's step from c down to p1 would pass 7 mm over the V's bottom in the air. The step goes down
-// to the ground there: it leaves the inner flank at (13.1975, 106.2635), meets the V's bottom and
-// comes back into the ground on the outer flank at (13.2030, 106.2524); the rest of the plaster is as
-// laid. Both sides alike, at any height, and no point of the plaster above the ground.
+// The plaster's step from the slope top c down to the first pair passes over a V of the ground beyond
+// line 0's end in the air; it goes down to the ground there, and the rest of the plaster is as laid:
+// - "a V 3 cm wide": line 0 climbs 1:2 from the ditch bottom (6, 102.8525) to c (13.1224, 106.4137) and
+//   5 cm on to o (13.1686, 106.4368); beyond it the ground falls 6:1 into a V 3 cm wide, its bottom
+//   (13.2, 106.2483), climbs to (13.5, 106.6626) and falls again. The pair under c-o lies 0.2 square to
+//   line 0's direction, from p1 (13.2118, 106.2348), 3 cm under the V's outer flank, and the step would
+//   pass 7 mm over the V's bottom. It leaves the inner flank at (13.1975, 106.2635), meets the V's
+//   bottom and comes back into the ground on the outer flank at (13.2030, 106.2524);
+// - "the foot of a step 0.2 mm beyond line 0's end": a soil cut face at 1:2 from the rock's top meets a
+//   steep ground face (2.3 down over 1.5 cm) 4 mm beyond c, at (8.0148, 102.4243), 0.2 mm short of the
+//   face's foot (8.015, 102.3918), where the ground turns to climb 1.6:1. The step from c down to p1
+//   (8.1003, 102.2435) passes 2 cm over that foot. A V bottom within the tolerance of line 0's end is
+//   beyond it: line 0 goes on along the ground from there.
+// Both sides alike, at any height, and no point of the plaster above the V's bottom.
 TEST(Plasters, AnInnerStepOverANarrowVOfTheGroundGoesDownToItsBottom) {
-  const std::vector<P> expected = {{13.1224f, 106.4137f, 60000},  {13.19750f, 106.26346f, 60000},
-                                   {13.2f, 106.2483f, 60000},     {13.20302f, 106.25243f, 60000},
-                                   {13.21182f, 106.23479f, 60001}, {13.66246f, 106.46011f, 80100}};
-  const std::vector<GeoPoint2d> ground = {{0, 110},          {12.6, 108.3268}, {12.9, 108.0469}, {13.2, 106.2483},
-                                          {13.5, 106.6626}, {13.8, 106.2887}, {60, 106.2887}};
-  for (double shift : {0.0, 900.0, 1500.0}) {
-    SCOPED_TRACE(shift);
-    Road road;
-    BuildCutOverGround(road, {{6, 102.8525f, 40100}, {13.1224f, 106.4137f, 60000}, {13.1686f, 106.4368f, 80100}},
-                       ground, shift);
-    const SfSectionLine* line9 = road.cs.Theo(kSfSoilCutPlasterLine);
-    std::vector<P> rows = expected;
-    for (P& r : rows) r.height += static_cast<float>(shift);
-    ExpectRows(line9, vnt_test::AcrossAGap(rows), shift > 0 ? 5e-4f : 2e-4f);
-    // Over the V's bottom on either side the plaster lies at most on the ground.
-    const std::vector<P> got = vnt_test::RowsOf(line9);
-    for (double x : {-13.2, 13.2}) {
-      for (size_t k = 0; k + 1 < got.size(); ++k) {
-        const P& a = got[k];
-        const P& b = got[k + 1];
-        if (a.height == G || b.height == G || std::min(a.offset, b.offset) > x || std::max(a.offset, b.offset) < x ||
-            a.offset == b.offset)
-          continue;
-        const double y = a.height + (b.height - a.height) * (x - a.offset) / (b.offset - a.offset);
-        EXPECT_LE(y, 106.2483 + shift + 0.0005) << x;
+  struct Case {
+    const char* name;
+    std::vector<P> line0;              // line 0's right side from the ditch bottom
+    std::vector<GeoPoint2d> ground;    // the ground body's top on the right
+    GeoPoint2d bottom;                 // the V's bottom
+    std::vector<P> plaster;            // the plaster's right side
+  };
+  const std::vector<Case> cases = {
+      {"a V 3 cm wide",
+       {{6, 102.8525f, 40100}, {13.1224f, 106.4137f, 60000}, {13.1686f, 106.4368f, 80100}},
+       {{0, 110}, {12.6, 108.3268}, {12.9, 108.0469}, {13.2, 106.2483}, {13.5, 106.6626}, {13.8, 106.2887},
+        {60, 106.2887}},
+       {13.2, 106.2483},
+       {{13.1224f, 106.4137f, 60000},
+        {13.19750f, 106.26346f, 60000},
+        {13.2f, 106.2483f, 60000},
+        {13.20302f, 106.25243f, 60000},
+        {13.21182f, 106.23479f, 60001},
+        {13.66246f, 106.46011f, 80100}}},
+      {"the foot of a step 0.2 mm beyond line 0's end",
+       {{6, 100.6125f, 40100}, {7.5261f, 102.1799f, 59903}, {8.0109f, 102.4223f, 60000},
+        {8.0148f, 102.4243f, 80100}},
+       {{0, 105.5}, {8.0, 104.6926}, {8.015, 102.3918}, {8.5, 103.1644}, {9.0, 102.3341}, {60, 102.3341}},
+       {8.015, 102.3918},
+       {{8.0109f, 102.4223f, 60000},
+        {8.0149f, 102.4144f, 60000},
+        {8.015f, 102.3918f, 60000},
+        {8.0212f, 102.4017f, 60000},
+        {8.1003f, 102.2435f, 60001},
+        {8.8338f, 102.6102f, 80100}}},
+  };
+  for (const Case& c : cases) {
+    for (double shift : {0.0, 900.0, 1500.0}) {
+      SCOPED_TRACE(testing::Message() << c.name << " +" << shift);
+      Road road;
+      BuildCutOverGround(road, c.line0, c.ground, shift);
+      const SfSectionLine* line9 = road.cs.Theo(kSfSoilCutPlasterLine);
+      std::vector<P> rows = c.plaster;
+      for (P& r : rows) r.height += static_cast<float>(shift);
+      ExpectRows(line9, vnt_test::AcrossAGap(rows), shift > 0 ? 5e-4f : 2e-4f);
+      // Over the V's bottom on either side the plaster lies at most on the ground.
+      const std::vector<P> got = vnt_test::RowsOf(line9);
+      for (double x : {-c.bottom.x, c.bottom.x}) {
+        for (size_t k = 0; k + 1 < got.size(); ++k) {
+          const P& a = got[k];
+          const P& b = got[k + 1];
+          if (a.height == G || b.height == G || std::min(a.offset, b.offset) > x ||
+              std::max(a.offset, b.offset) < x || a.offset == b.offset)
+            continue;
+          const double y = a.height + (b.height - a.height) * (x - a.offset) / (b.offset - a.offset);
+          EXPECT_LE(y, c.bottom.y + shift + 0.0005) << x;
+        }
       }
     }
   }
