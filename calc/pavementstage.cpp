@@ -260,23 +260,26 @@ void vSfXsCloseLayersUpWalls(SfSection* section, int kind, const SfSectionLine* 
 
 namespace {
 
-// The envelope of the layer under a cap taken only where the cap runs under the layer: the layer's own
-// points elsewhere, and over each such stretch the envelope's points, with the one before and the one
-// after it that bound it. The envelope has a point at every station of the cap and reads a vertical
+// The envelope of the layer under a cap taken only where the cap runs under the layer (or under the top
+// of a vertical piece of it): the layer's own points elsewhere, and over each such stretch the
+// envelope's points, with the one before and the one after it that bound it. The envelope has a point at every station of the cap and reads a vertical
 // piece by its two ends alone: taken whole, it would add points on the layer's straight pieces and drop
 // the middle points of its walls (and the codes they carry into line 1) wherever the layer is not
 // capped at all. A new standalone line the caller frees. One walk over each line.
-SfSectionLine* CappedStretchesOnly(const SfSectionLine* line, const SfSectionLine* envelope) {
-  const SfXsLineProfile own(line, kLayerCrossTol);
+SfSectionLine* CappedStretchesOnly(const SfSectionLine* line, const SfSectionLine* cap, const SfSectionLine* envelope) {
+  const SfXsLineProfile own(line, kLayerCrossTol), over(cap, kLayerCrossTol);
   std::vector<const SfSectionPoint*> env;
   for (const SfSectionPoint* q = pSfSectLineGetFirstPt(envelope); q; q = pSfSectPtGetNext(q)) env.push_back(q);
   const size_t n = env.size();
   std::vector<bool> below(n, false);
   for (size_t k = 0; k < n; ++k) {
     if (!boSfSectPtIsDefined(env[k])) continue;
-    const double fromLeft = own.ReachedAt(env[k]->offset, true), fromRight = own.ReachedAt(env[k]->offset, false);
-    below[k] = fromLeft > kSfDefinedAbove && fromRight > kSfDefinedAbove &&
-               env[k]->height < std::min(fromLeft, fromRight) - kLayerCrossTol;
+    const double x = env[k]->offset;
+    const double fromLeft = own.ReachedAt(x, true), fromRight = own.ReachedAt(x, false);
+    const double top = own.TopAt(x), capTop = over.TopAt(x);
+    below[k] = (fromLeft > kSfDefinedAbove && fromRight > kSfDefinedAbove &&
+                env[k]->height < std::min(fromLeft, fromRight) - kLayerCrossTol) ||
+               (top > kSfDefinedAbove && capTop > kSfDefinedAbove && top > capTop + kLayerCrossTol);
   }
   const auto kept = [&](size_t i) {
     return boSfSectPtIsDefined(env[i]) && (below[i] || (i > 0 && below[i - 1]) || (i + 1 < n && below[i + 1]));
@@ -310,7 +313,7 @@ SfSectionLine* CappedStretchesOnly(const SfSectionLine* line, const SfSectionLin
 void CapUnder(SfSectionLine* line, const SfSectionLine* upper, const SfSectionLine* line0) {
   if (!(dSfXsMinGapAbove(upper, line) < -kLayerCrossTol) || !RisesAboveInside(line, upper, line0)) return;
   const SfCalcSectLinePtr envelope(SfXsBuildLowerEnvelope(line, upper, kLayerCrossTol));
-  const SfCalcSectLinePtr capped(envelope ? CappedStretchesOnly(line, envelope.get()) : nullptr);
+  const SfCalcSectLinePtr capped(envelope ? CappedStretchesOnly(line, upper, envelope.get()) : nullptr);
   if (!capped) return;
   // The capped line's points take the codes of the layer's points at their offsets (the nearest
   // in height); a point between two of them (a crossing, a point of the cap) the code of a

@@ -340,6 +340,32 @@ TEST(PavementStage, ALayerGivesWayToEveryLayerOverItWhereTheOneNextOverItEnds) {
     ExpectRows(cs.Theo(60), side(baseRows));
     ExpectRows(cs.Theo(70), side(subBaseRows));
   }
+  // Line 0 ending at the foot of a wall down from the curb's top, the base ending at that foot and the
+  // sub-base closed up the wall past it to the curb's bottom and back down to line 0's end: the middle
+  // point of its closure stands 0.096 over the base's end and goes; the rest is kept as it is.
+  CalcSection cs;
+  cs.AddTheo(0, vnt_test::BothSides({{0, 103.4f, 0},
+                                     {3.5f, 103.3125f, 10100},
+                                     {4.5f, 103.2725f, 10200},
+                                     {4.5f, 103.4225f, 39901},
+                                     {4.5f, 102.7761f, 80100}}));
+  cs.AddTheo(50, vnt_test::BothSides({{0, 103.35f, 0},
+                                      {3.5f, 103.2625f, 10100},
+                                      {4.5f, 103.2225f, 10200},
+                                      {4.5f, 103.3725f, 39901},
+                                      {4.5f, 102.7761f, 80100}}));
+  cs.AddTheo(60, vnt_test::BothSides({{0, 102.9111f, 0}, {3.5f, 102.8061f, 10100}, {4.5f, 102.7761f, 10200}}));
+  const std::vector<P> closed = {{0, 102.65f, 0},
+                                 {4.0823f, 102.5479f, 10100},
+                                 {4.4365f, 102.725f, 10101},
+                                 {4.5f, 102.7225f, 10200},
+                                 {4.5f, 102.8725f, 39901},
+                                 {4.5f, 102.7761f, 80100}};
+  cs.AddTheo(70, vnt_test::BothSides(closed));
+  vSfXsKeepLayersUnderUpper(cs.section, iSfLayerIdGetKind(cs.TheoId(0)), cs.Theo(0));
+  std::vector<P> closedRows = closed;
+  closedRows.erase(closedRows.begin() + 4);
+  ExpectRows(cs.Theo(70), vnt_test::BothSides(closedRows));
 }
 
 // The lowest layer closed at its end straight up line 0's wall to line 0 keeps that closure (line 1 goes
