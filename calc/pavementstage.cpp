@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "calc/gradedlayers.h"
 #include "calc/lineenvelope.h"
@@ -257,57 +258,117 @@ void vSfXsCloseLayersUpWalls(SfSection* section, int kind, const SfSectionLine* 
   }
 }
 
+namespace {
+
+// The envelope of the layer under a cap taken only where the cap runs under the layer (or under the top
+// of a vertical piece of it): the layer's own points elsewhere, and over each such stretch the
+// envelope's points, with the one before and the one after it that bound it. The envelope has a point at every station of the cap and reads a vertical
+// piece by its two ends alone: taken whole, it would add points on the layer's straight pieces and drop
+// the middle points of its walls (and the codes they carry into line 1) wherever the layer is not
+// capped at all. A new standalone line the caller frees. One walk over each line.
+SfSectionLine* CappedStretchesOnly(const SfSectionLine* line, const SfSectionLine* cap, const SfSectionLine* envelope) {
+  const SfXsLineProfile own(line, kLayerCrossTol), over(cap, kLayerCrossTol);
+  std::vector<const SfSectionPoint*> env;
+  for (const SfSectionPoint* q = pSfSectLineGetFirstPt(envelope); q; q = pSfSectPtGetNext(q)) env.push_back(q);
+  const size_t n = env.size();
+  std::vector<bool> below(n, false);
+  for (size_t k = 0; k < n; ++k) {
+    if (!boSfSectPtIsDefined(env[k])) continue;
+    const double x = env[k]->offset;
+    const double fromLeft = own.ReachedAt(x, true), fromRight = own.ReachedAt(x, false);
+    const double top = own.TopAt(x), capTop = over.TopAt(x);
+    below[k] = (fromLeft > kSfDefinedAbove && fromRight > kSfDefinedAbove &&
+                env[k]->height < std::min(fromLeft, fromRight) - kLayerCrossTol) ||
+               (top > kSfDefinedAbove && capTop > kSfDefinedAbove && top > capTop + kLayerCrossTol);
+  }
+  const auto kept = [&](size_t i) {
+    return boSfSectPtIsDefined(env[i]) && (below[i] || (i > 0 && below[i - 1]) || (i + 1 < n && below[i + 1]));
+  };
+  SfCalcSectLinePtr out(SfSectLineCreate());
+  if (!out) return nullptr;
+  const auto append = [&](const SfSectionPoint* q) {
+    pSfSectLineInsertPtValues(out.get(), nullptr, q->offset, q->height, iSfSectPtGetCode(q));
+  };
+  const SfSectionPoint* p = pSfSectLineGetFirstPt(line);
+  for (size_t k = 0; k < n;) {
+    if (!kept(k)) {
+      ++k;
+      continue;
+    }
+    size_t last = k;
+    while (last + 1 < n && kept(last + 1)) ++last;
+    // The layer's points before the stretch, then the envelope's over it in place of the layer's.
+    const double lo = env[k]->offset, hi = env[last]->offset;
+    for (; p && (!boSfSectPtIsDefined(p) || p->offset < lo - kLayerCrossTol); p = pSfSectPtGetNext(p)) append(p);
+    while (p && boSfSectPtIsDefined(p) && p->offset <= hi + kLayerCrossTol) p = pSfSectPtGetNext(p);
+    for (size_t i = k; i <= last; ++i) append(env[i]);
+    k = last + 1;
+  }
+  for (; p; p = pSfSectPtGetNext(p)) append(p);
+  return out.release();
+}
+
+// The layer line capped by the line over it where it rises above that line (RisesAboveInside): over
+// each stretch where it does, it takes their lower envelope, with the layer's codes.
+void CapUnder(SfSectionLine* line, const SfSectionLine* upper, const SfSectionLine* line0) {
+  if (!(dSfXsMinGapAbove(upper, line) < -kLayerCrossTol) || !RisesAboveInside(line, upper, line0)) return;
+  const SfCalcSectLinePtr envelope(SfXsBuildLowerEnvelope(line, upper, kLayerCrossTol));
+  const SfCalcSectLinePtr capped(envelope ? CappedStretchesOnly(line, upper, envelope.get()) : nullptr);
+  if (!capped) return;
+  // The capped line's points take the codes of the layer's points at their offsets (the nearest
+  // in height); a point between two of them (a crossing, a point of the cap) the code of a
+  // neighbour of its side.
+  const SfSectionPoint* at = pSfSectLineGetFirstPt(line);
+  const SfSectionPoint* before = nullptr;
+  for (SfSectionPoint* c = pSfSectLineGetFirstPt(capped.get()); c; c = pSfSectPtGetNext(c)) {
+    if (!boSfSectPtIsDefined(c)) continue;
+    while (at && at->offset < c->offset - kLayerCrossTol) {
+      before = at;
+      at = pSfSectPtGetNext(at);
+    }
+    const SfSectionPoint* best = nullptr;
+    for (const SfSectionPoint* q = at; q && q->offset <= c->offset + kLayerCrossTol; q = pSfSectPtGetNext(q))
+      if (boSfSectPtIsDefined(q) && (!best || std::fabs(q->height - c->height) < std::fabs(best->height - c->height)))
+        best = q;
+    if (!best) {
+      // Between two of the layer's points: the inward one's code, the outward one's when the
+      // inward one is the centre's.
+      const SfSectionPoint* in = c->offset < 0.0f ? at : before;
+      const SfSectionPoint* out = c->offset < 0.0f ? before : at;
+      best = in && iSfSectPtGetCode(in) != 0 ? in : (out ? out : in);
+    }
+    if (best) vSfSectPtSetCode(c, iSfSectPtGetCode(best));
+  }
+  // Where the layer ends at the cap's end, the capped line keeps the layer's own height left to
+  // the outside there, a vertical piece rising above the cap: it goes.
+  const SfXsLineProfile cap(upper, kLayerCrossTol);
+  for (int side : {1, 2}) {
+    for (SfSectionPoint* end = pSfSectLineGetOuterPt(capped.get(), side); boSfSectPtIsDefined(end);
+         end = pSfSectLineGetOuterPt(capped.get(), side)) {
+      const SfSectionPoint* in = pSfSectPtStepIn(end, side);
+      const double top = cap.TopAt(end->offset);
+      if (!in || !boSfSectPtIsDefined(in) || std::fabs(in->offset - end->offset) > kLayerCrossTol ||
+          !(top > kSfDefinedAbove) || end->height <= top + kLayerCrossTol)
+        break;
+      vSfSectLineDeletePt(capped.get(), end);
+    }
+  }
+  vSfSectLineCopyKeepId(line, capped.get());
+}
+
+}  // namespace
+
 void vSfXsKeepLayersUnderUpper(SfSection* section, int kind, const SfSectionLine* line0) {
   if (!section) return;
-  const SfSectionLine* upper = nullptr;
+  // The lines kept so far, the nearest over the layer first. A layer is capped by each of them: where
+  // the one next over it ends or breaks off (capped itself, it wedges out along the one over it), it
+  // would otherwise run on across the bottoms of those higher up.
+  std::vector<const SfSectionLine*> kept;
   for (int number : kLayerNumbers) {
     SfSectionLine* line = pSfSectFindLineKindNumber(section, kind, number);
     if (!line) continue;
-    if (upper && dSfXsMinGapAbove(upper, line) < -kLayerCrossTol && RisesAboveInside(line, upper, line0)) {
-      SfCalcSectLinePtr capped(SfXsBuildLowerEnvelope(line, upper, kLayerCrossTol));
-      if (capped) {
-        // The capped line's points take the codes of the layer's points at their offsets (the nearest
-        // in height); a point between two of them (a crossing, a point of the cap) the code of a
-        // neighbour of its side.
-        const SfSectionPoint* at = pSfSectLineGetFirstPt(line);
-        const SfSectionPoint* before = nullptr;
-        for (SfSectionPoint* c = pSfSectLineGetFirstPt(capped.get()); c; c = pSfSectPtGetNext(c)) {
-          if (!boSfSectPtIsDefined(c)) continue;
-          while (at && at->offset < c->offset - kLayerCrossTol) {
-            before = at;
-            at = pSfSectPtGetNext(at);
-          }
-          const SfSectionPoint* best = nullptr;
-          for (const SfSectionPoint* q = at; q && q->offset <= c->offset + kLayerCrossTol; q = pSfSectPtGetNext(q))
-            if (boSfSectPtIsDefined(q) && (!best || std::fabs(q->height - c->height) < std::fabs(best->height - c->height)))
-              best = q;
-          if (!best) {
-            // Between two of the layer's points: the inward one's code, the outward one's when the
-            // inward one is the centre's.
-            const SfSectionPoint* in = c->offset < 0.0f ? at : before;
-            const SfSectionPoint* out = c->offset < 0.0f ? before : at;
-            best = in && iSfSectPtGetCode(in) != 0 ? in : (out ? out : in);
-          }
-          if (best) vSfSectPtSetCode(c, iSfSectPtGetCode(best));
-        }
-        // Where the layer ends at the cap's end, the capped line keeps the layer's own height left to
-        // the outside there, a vertical piece rising above the cap: it goes.
-        const SfXsLineProfile cap(upper, kLayerCrossTol);
-        for (int side : {1, 2}) {
-          for (SfSectionPoint* end = pSfSectLineGetOuterPt(capped.get(), side); boSfSectPtIsDefined(end);
-               end = pSfSectLineGetOuterPt(capped.get(), side)) {
-            const SfSectionPoint* in = pSfSectPtStepIn(end, side);
-            const double top = cap.TopAt(end->offset);
-            if (!in || !boSfSectPtIsDefined(in) || std::fabs(in->offset - end->offset) > kLayerCrossTol ||
-                !(top > kSfDefinedAbove) || end->height <= top + kLayerCrossTol)
-              break;
-            vSfSectLineDeletePt(capped.get(), end);
-          }
-        }
-        vSfSectLineCopyKeepId(line, capped.get());
-      }
-    }
-    upper = line;
+    for (const SfSectionLine* upper : kept) CapUnder(line, upper, line0);
+    kept.insert(kept.begin(), line);
   }
   // The walls are closed on the layers as capped: capping may lower a layer over the lowest one so that
   // it passes under its closure's top, which it did not as built.

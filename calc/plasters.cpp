@@ -180,6 +180,28 @@ bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint
   return true;
 }
 
+// The plaster's end where its outer point `last` lies outside the ground body: it ends where it leaves
+// the body going outward. Walking inward from `last` to the first point in the body (at most to the
+// side's innermost point, its join to line 0), the points outside it go but the innermost of them,
+// which moves to where the plaster leaves the body on its way to it. A pair laid under a piece of line
+// 0 a few centimetres long before a vertical face of the ground lies wholly in the air beyond the face,
+// and so may a doubled point where two such pairs meet: the plaster then leaves the body on its step
+// from the join, not on the last pair. True when points inward of `last` went.
+bool EndWhereLeavingBody(SfSectionLine* line9, SfSectionPoint* last, int side, const GrPolygon* polygon99) {
+  SfSectionPoint* outside = last;
+  SfSectionPoint* inner = pSfSectPtStepIn(outside, side);
+  while (Defined(inner) && !boSfXsBuildSectPtInPolygonShift(polygon99, inner, 0.0, -kGroundLower) &&
+         Defined(pSfSectPtStepIn(inner, side))) {
+    outside = inner;
+    inner = pSfSectPtStepIn(inner, side);
+  }
+  if (!Defined(inner)) return false;
+  const bool cutBack = outside != last;
+  while (Defined(pSfSectPtStepOut(outside, side))) vSfSectLineDeletePt(line9, pSfSectPtStepOut(outside, side));
+  boSfXsBuildPtMoveToPolygon(polygon99, outside, side, inner, 0, 1);
+  return cutBack;
+}
+
 // The last point p2 of a plaster side: drawn 100.0 further out in the direction from `from` to `to`
 // (its segment's, or line 0's over at least kDirectionBase for a shorter piece) and back onto the
 // ground body, else put on line 0's outer end where that lies outward of p2's inner neighbour p1; a
@@ -189,31 +211,30 @@ bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint
 // away steeply) is not drawn on: p1 already lies in the air, so the ray from it would cross the
 // body only where it enters the next rise of the ground, over the dip between, and line 0 ending at
 // or inward of p1 would run the plaster back inward. p2 goes, and the plaster ends where it leaves
-// the ground body on its way to p1.
-void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& from, const GeoPoint2d& to,
+// the ground body on its way to p1 (EndWhereLeavingBody). True when the plaster was cut back inward
+// of p1 so.
+bool EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& from, const GeoPoint2d& to,
                     int side, const SfSectionLine* line0, const GrPolygon* polygon99) {
   SfSectionPoint* in = pSfSectPtStepIn(p2, side);
-  if (!Defined(in)) return;
+  if (!Defined(in)) return false;
   if (dSfSectPtInnerWidth(p2, side) > kSfVerticalEndWidth) {
     if (boSfXsBuildSectPtInPolygonShift(polygon99, in, 0.0, -kGroundLower)) {
       const double slope = OutwardSlope(from, to, side);
       const double dx = side == kSfSideLeft ? -kSfCoveringReach : kSfCoveringReach;
       vSfSectPtMove(p2, dx, kSfCoveringReach * slope);
-      if (boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) return;
+      if (boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) return false;
       const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
       if (Defined(end) && boSfOffsetIsInside(in->offset + (side == kSfSideLeft ? -kSamePointTol : kSamePointTol),
                                              end->offset, side)) {
         vSfSectPtCopyXY(p2, end);
-        return;
+        return false;
       }
     }
     vSfSectLineDeletePt(line9, p2);
     // The ground body's top is as real a boundary as its flanks: no crossing near its extent is
     // passed over. A crossing at the inner neighbour itself is where the plaster starts, not where
     // it leaves the body.
-    if (const SfSectionPoint* start = pSfSectPtStepIn(in, side); Defined(start))
-      boSfXsBuildPtMoveToPolygon(polygon99, in, side, start, 0, 1);
-    return;
+    return EndWhereLeavingBody(line9, in, side, polygon99);
   }
   // A vertical end step lies behind line 0's last, vertical piece, the thickness beyond line 0's end,
   // its top at the height of that end, where only the ground body tells what lies under it. Where the
@@ -228,15 +249,14 @@ void EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
     GeoPoint2d leaves;
     if (!boSfXsBuildSectPtInPolygonShift(polygon99, in, 0.0, -kGroundLower)) {
       vSfSectLineDeletePt(line9, p2);
-      if (const SfSectionPoint* start = pSfSectPtStepIn(in, side); Defined(start))
-        boSfXsBuildPtMoveToPolygon(polygon99, in, side, start, 0, 1);
-      return;
+      return EndWhereLeavingBody(line9, in, side, polygon99);
     }
     if (boSfXsBuildPolygonCrossInner(polygon99, p2, side, nullptr, 0, 1, &leaves))
       vSfSectPtMove(p2, 0.0, leaves.y - p2->height);
   }
   const SfSectionPoint* in2 = pSfSectPtStepIn(in, side);
   if (in2 && !boSfSectPtIsDefined(in2)) vSfSectLineDeletePt(line9, in);
+  return false;
 }
 
 // Line 0's height at offset x inward of its point c on the side: on the piece that reaches x walking
@@ -489,8 +509,9 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
   GeoPoint2d corner{};
   const bool cornerInGround = before[1] && TurnAtLastCorner(line9, before[0], before[1], lastInner, last, dirFrom,
                                                             dirTo, side, polygon99, &corner);
-  EndPlasterSide(line9, last, dirFrom, dirTo, side, line0, polygon99);
-  if (cornerInGround) EndAtCornerLeftBehind(line9, before[0], before[1], lastInner, corner, side);
+  const bool cutBack = EndPlasterSide(line9, last, dirFrom, dirTo, side, line0, polygon99);
+  // Cut back inward of the last pair, the plaster ends short of any corner it turned at.
+  if (cornerInGround && !cutBack) EndAtCornerLeftBehind(line9, before[0], before[1], lastInner, corner, side);
   // The first pair's inner point is still on the line: the join put a point inward of it, so the end
   // step never takes it as a point alone behind a gap, and the corner steps take only the last pair's.
   KeepInnerStepInGround(line9, firstInner, side, line0, polygon99);

@@ -294,6 +294,80 @@ TEST(PavementStage, ALayerRisingAboveTheLayerOverItGivesWay) {
   }
 }
 
+// A fill slope falling 1:1.67 from a curb's top at 4.5 on the right, the wearing course (50) 5 cm under
+// it down to the ditch, the base (60) and the sub-base (70) running on beyond the curb at their own
+// falls to meet line 0's slope (a road on a hillside: the left side ends at a wall down to the ground).
+// The base rises above the wearing course's bottom before line 0 and wedges out along it to its end at
+// 5.4375; the sub-base, under the base as far as that end, runs on across the wearing course's bottom
+// to line 0 at 5.4821. It gives way to every layer over it: it meets the base's wedge at 5.4248 and
+// follows the wearing course's bottom from there to its own end, wedging out under both. Where a layer
+// is not capped (the left side, its wall's middle point coded as the curb's), it keeps its own points
+// and codes. The mirrored section gives the mirrored lines.
+TEST(PavementStage, ALayerGivesWayToEveryLayerOverItWhereTheOneNextOverItEnds) {
+  const std::vector<P> line0 = {{-4.5f, 102.6881f, -80100}, {-4.5f, 103.0225f, -39901}, {-4.5f, 102.8725f, -10200},
+                                {-3.5f, 102.9125f, -10100}, {0, 103, 0},                 {3.5f, 102.9125f, 10100},
+                                {4.5f, 102.8725f, 10200},   {4.5f, 103.0225f, 39901},   {7.0833f, 101.4725f, 40100},
+                                {30, 112.9308f, 60000}};
+  const std::vector<P> wearing = {{-4.5f, 102.6881f, -80100}, {-4.5f, 102.9725f, -39901}, {-4.5f, 102.8225f, -10200},
+                                  {-3.5f, 102.8625f, -10100}, {0, 102.95f, 0},             {3.5f, 102.8625f, 10100},
+                                  {4.5f, 102.8225f, 10200},   {4.5f, 102.9725f, 39901},   {7.0833f, 101.4725f, 40100}};
+  const std::vector<P> baseInner = {{-4.5f, 102.6881f, -80100}, {-4.5f, 102.4881f, -10200}, {-3.5f, 102.5181f, -10100},
+                                    {0, 102.6231f, 0},          {3.5f, 102.5181f, 10100},   {4.5f, 102.4881f, 10200}};
+  const std::vector<P> subBaseInner = {{-4.5f, 102.6881f, -80100},   {-4.5f, 102.4725f, -39901},
+                                       {-4.5f, 102.3225f, -10200},   {-4.4365f, 102.325f, -10101},
+                                       {-4.0823f, 102.1479f, -10100}, {0, 102.25f, 0},
+                                       {4.0823f, 102.1479f, 10100},  {4.4365f, 102.325f, 10101},
+                                       {4.5f, 102.3225f, 10200},     {4.5f, 102.4725f, 39901}};
+  const auto with = [](std::vector<P> rows, const std::vector<P>& more) {
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+  };
+  const std::vector<P> base = with(baseInner, {{5.4375f, 102.46f, 10201}});
+  const std::vector<P> baseRows = with(baseInner, {{5.37955f, 102.46169f, 10200}, {5.4375f, 102.42813f, 10201}});
+  const std::vector<P> subBase = with(subBaseInner, {{5.4821f, 102.4332f, 39902}});
+  const std::vector<P> subBaseRows =
+      with(subBaseInner, {{5.42475f, 102.43551f, 39901}, {5.4821f, 102.40217f, 39902}});
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
+    const auto side = [&](const std::vector<P>& rows) { return mirrored ? vnt_test::Mirrored(rows) : rows; };
+    CalcSection cs;
+    cs.AddTheo(0, side(line0));
+    cs.AddTheo(50, side(wearing));
+    cs.AddTheo(60, side(base));
+    cs.AddTheo(70, side(subBase));
+    vSfXsKeepLayersUnderUpper(cs.section, iSfLayerIdGetKind(cs.TheoId(0)), cs.Theo(0));
+    ExpectRows(cs.Theo(50), side(wearing));
+    ExpectRows(cs.Theo(60), side(baseRows));
+    ExpectRows(cs.Theo(70), side(subBaseRows));
+  }
+  // Line 0 ending at the foot of a wall down from the curb's top, the base ending at that foot and the
+  // sub-base closed up the wall past it to the curb's bottom and back down to line 0's end: the middle
+  // point of its closure stands 0.096 over the base's end and goes; the rest is kept as it is.
+  CalcSection cs;
+  cs.AddTheo(0, vnt_test::BothSides({{0, 103.4f, 0},
+                                     {3.5f, 103.3125f, 10100},
+                                     {4.5f, 103.2725f, 10200},
+                                     {4.5f, 103.4225f, 39901},
+                                     {4.5f, 102.7761f, 80100}}));
+  cs.AddTheo(50, vnt_test::BothSides({{0, 103.35f, 0},
+                                      {3.5f, 103.2625f, 10100},
+                                      {4.5f, 103.2225f, 10200},
+                                      {4.5f, 103.3725f, 39901},
+                                      {4.5f, 102.7761f, 80100}}));
+  cs.AddTheo(60, vnt_test::BothSides({{0, 102.9111f, 0}, {3.5f, 102.8061f, 10100}, {4.5f, 102.7761f, 10200}}));
+  const std::vector<P> closed = {{0, 102.65f, 0},
+                                 {4.0823f, 102.5479f, 10100},
+                                 {4.4365f, 102.725f, 10101},
+                                 {4.5f, 102.7225f, 10200},
+                                 {4.5f, 102.8725f, 39901},
+                                 {4.5f, 102.7761f, 80100}};
+  cs.AddTheo(70, vnt_test::BothSides(closed));
+  vSfXsKeepLayersUnderUpper(cs.section, iSfLayerIdGetKind(cs.TheoId(0)), cs.Theo(0));
+  std::vector<P> closedRows = closed;
+  closedRows.erase(closedRows.begin() + 4);
+  ExpectRows(cs.Theo(70), vnt_test::BothSides(closedRows));
+}
+
 // The lowest layer closed at its end straight up line 0's wall to line 0 keeps that closure (line 1 goes
 // on from its end along line 0); a layer over it passing the wall under the closure's top ends at the
 // wall and closes up it to the same point, so that the lowest layer nowhere rises above it, and a layer

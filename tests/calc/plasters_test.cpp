@@ -627,11 +627,14 @@ std::vector<P> BuildCutOverGround(Road& road, const std::vector<P>& line0Right,
 //   lies inward of the pair, and the plaster does not run back to it;
 // - p1 8.8 cm above the ground, which falls 3.4:1 from a 1 cm piece beyond c (12, 105.132) into a dip
 //   1.7 deep and rises again 2 m out: drawn on from p1, the plaster would cross the dip through the
-//   air to where the ground rises again.
+//   air to where the ground rises again;
+// - line 0 going on from c in two pieces of 7 mm and 2.4 cm to a face of the ground falling 2.65 over
+//   4.5 cm: both pairs lie in the air beyond the face, 0.6 over its foot, meeting at a doubled point;
+//   the plaster leaves the ground on its step from c, not on the last pair.
 TEST(Plasters, AnOuterEndLaidOutsideTheGroundEndsWhereThePlasterLeavesIt) {
   struct Case {
     const char* what;
-    std::vector<P> line0;            // right side: the ditch bottom, c, o
+    std::vector<P> line0;            // right side: the ditch bottom, c, o (and on along the cut face)
     std::vector<GeoPoint2d> ground;  // the ground body's top on the right, from the centre outward
     GeoPoint2d fall0, fall1;         // the ground's fall beyond o the plaster leaves it through
   };
@@ -647,6 +650,11 @@ TEST(Plasters, AnOuterEndLaidOutsideTheGroundEndsWhereThePlasterLeavesIt) {
         {13.948, 105.883}, {15, 108}, {60, 108}},
        {12.010, 105.138},
        {12.5, 103.455}},
+      {"two short pieces before a face of the ground",
+       {{6, 99.9725f, 40100}, {8, 100.9725f, 60000}, {8.0066f, 100.9758f, 60100}, {8.0302f, 100.9876f, 80100}},
+       {{0, 105}, {8, 102.7645}, {8.045, 100.1152}, {8.5, 100.8549}, {9, 99.6844}, {60, 99.6844}},
+       {8, 102.7645},
+       {8.045, 100.1152}},
   };
   for (const Case& c : cases) {
     for (double shift : {0.0, 1500.0}) {
