@@ -67,7 +67,7 @@ TEST(RoadChecks, ALayerCrossesTheLayerOverItAtAPointOfEither) {
       {"line 60 passing above a point of line 50", {{-4, 99.9f}, {0, 99.6f}, {4, 99.9f}}, {{-4, 99.7f}, {4, 99.7f}},
        true},
       {"within 0.002", {{-4, 99.9f}, {4, 99.9f}}, {{-4, 99.7f}, {0, 99.901f}, {4, 99.7f}}, false},
-      {"line 60 reaching beyond line 50's ends", {{-2, 99.9f}, {2, 99.9f}}, {{-4, 100.5f}, {-2, 99.7f}, {2, 99.7f}},
+      {"line 60 reaching beyond line 50's ends", {{-2, 99.9f}, {2, 99.9f}}, {{-4, 99.95f}, {-2, 99.7f}, {2, 99.7f}},
        false},
   };
   for (const Case& c : cases) {
@@ -76,6 +76,30 @@ TEST(RoadChecks, ALayerCrossesTheLayerOverItAtAPointOfEither) {
     cs.AddTheo(0, {{-5, 100}, {5, 100}});
     cs.AddTheo(50, c.line50);
     cs.AddTheo(60, c.line60);
+    EXPECT_EQ(vnt_test::LayerCrossFaults(cs.db).size(), c.crossed ? 1u : 0u);
+  }
+}
+
+// A layer lies under every layer over it, not only the next one: where line 60 ends, line 70 rising
+// above line 50 beyond that end is a crossing, and so is one rising above line 0 beyond line 50's end;
+// lying under them, it is none.
+TEST(RoadChecks, ALayerIsCheckedAgainstEveryLayerOverIt) {
+  const struct {
+    const char* what;
+    std::vector<P> line70;
+    bool crossed;
+  } cases[] = {
+      {"under line 50 beyond line 60's ends", {{-4, 99.8f}, {0, 99.5f}, {4, 99.8f}}, false},
+      {"above line 50 beyond line 60's ends", {{-4, 99.95f}, {-2.5f, 99.6f}, {0, 99.5f}, {4, 99.8f}}, true},
+      {"above line 0 beyond line 50's ends", {{-4, 99.8f}, {0, 99.5f}, {4, 99.6f}, {4.8f, 100.05f}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CalcSection cs;
+    cs.AddTheo(0, {{-5, 100}, {5, 100}});
+    cs.AddTheo(50, {{-4.5f, 99.9f}, {4.5f, 99.9f}});
+    cs.AddTheo(60, {{-2, 99.7f}, {2, 99.7f}});
+    cs.AddTheo(70, c.line70);
     EXPECT_EQ(vnt_test::LayerCrossFaults(cs.db).size(), c.crossed ? 1u : 0u);
   }
 }

@@ -398,33 +398,35 @@ std::vector<std::string> InRockFaults(const SfDb* db) {
 std::vector<std::string> LayerCrossFaults(const SfDb* db) {
   std::vector<std::string> faults;
   const int theo = iSfDbGetCalcTheo(db);
-  constexpr int kChain[] = {0, 50, 60, 70};  // each layer's bottom under the one before
+  constexpr int kChain[] = {0, 50, 60, 70};  // each layer's bottom under every one before it
   for (const SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s)) {
     for (size_t i = 1; i < std::size(kChain); ++i) {
-      const std::vector<Run> upper = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, kChain[i - 1])));
-      const std::vector<Run> lower = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, kChain[i])));
-      if (upper.empty() || lower.empty()) continue;
-      const auto fault = [&](double x, double low, double high) {
-        faults.push_back(fmt::format("chainage {} line {}: at {:.4f} lies {:.4f} above line {} ({:.4f} over {:.4f})",
-                                     s->chainage, kChain[i], x, low - high, kChain[i - 1], low, high));
-      };
-      bool found = false;
-      for (const Run& r : lower)
-        for (const Pt& p : r) {
-          const double t = TopAt(upper, p.x);
-          if (!found && !std::isnan(t) && p.y > t + kAboveTol) {
-            fault(p.x, p.y, t);
-            found = true;
+      for (size_t j = 0; j < i; ++j) {
+        const std::vector<Run> upper = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, kChain[j])));
+        const std::vector<Run> lower = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, kChain[i])));
+        if (upper.empty() || lower.empty()) continue;
+        const auto fault = [&](double x, double low, double high) {
+          faults.push_back(fmt::format("chainage {} line {}: at {:.4f} lies {:.4f} above line {} ({:.4f} over {:.4f})",
+                                       s->chainage, kChain[i], x, low - high, kChain[j], low, high));
+        };
+        bool found = false;
+        for (const Run& r : lower)
+          for (const Pt& p : r) {
+            const double t = TopAt(upper, p.x);
+            if (!found && !std::isnan(t) && p.y > t + kAboveTol) {
+              fault(p.x, p.y, t);
+              found = true;
+            }
           }
-        }
-      for (const Run& r : upper)
-        for (const Pt& q : r) {
-          const double b = BottomAt(lower, q.x), t = TopAt(upper, q.x);
-          if (!found && !std::isnan(b) && b > t + kAboveTol) {
-            fault(q.x, b, t);
-            found = true;
+        for (const Run& r : upper)
+          for (const Pt& q : r) {
+            const double b = BottomAt(lower, q.x), t = TopAt(upper, q.x);
+            if (!found && !std::isnan(b) && b > t + kAboveTol) {
+              fault(q.x, b, t);
+              found = true;
+            }
           }
-        }
+      }
     }
   }
   return faults;

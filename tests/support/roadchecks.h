@@ -52,8 +52,9 @@ std::vector<std::string> AboveSurfaceFaults(const SfDb* db);
 // Every point of lines 9 and 14 inside the rock the cut leaves, one per row.
 std::vector<std::string> InRockFaults(const SfDb* db);
 
-// Every point of the pavement layers 50, 60 and 70 (and of line 0 over 50) where a layer's bottom rises
-// above the bottom of the layer over it, one per row.
+// Every point of the pavement layers 50, 60 and 70 where a layer's bottom rises above line 0 or the
+// bottom of a layer over it (each one over it, not only the next: a layer may run on beyond the end of
+// the one next over it), one per row: the first such point of each pair of lines.
 std::vector<std::string> LayerCrossFaults(const SfDb* db);
 
 // The faults of all four checks above, in that order.
