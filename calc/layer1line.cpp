@@ -268,6 +268,7 @@ void FollowSurface(const Lines& l, int side) {
   const SfSectionPoint* e = EndOnSide(l.line1, side);
   const Place start = PlaceAt(l.line0, e, side);
   bool placed = !start.any;
+  const SfSectionPoint* endFrom = nullptr;  // the point of the walk line 1's end stands for
   while (q) {
     if (!placed && on == l.line0 && Defined(q) && SameOffset(q->offset, e->offset, kNear)) {
       placed = true;
@@ -276,7 +277,7 @@ void FollowSurface(const Lines& l, int side) {
       q = start.on && !start.exact ? pSfSectPtStepOut(start.at, side) : start.at;
       continue;
     }
-    const SfSectionPoint* end = EndOnSide(l.line1, side);
+    SfSectionPoint* end = EndOnSide(l.line1, side);
     const bool inward = end && Outward(end->offset, q->offset, side);
     // Where the walk switches lines it goes on from the point it left, as the other line holds it:
     // each line's copy is rounded to single precision on its own, so the two part by 0.0001 and more
@@ -285,7 +286,13 @@ void FollowSurface(const Lines& l, int side) {
     // bottom beside a curb) switches onto a covering that shares its code as a copy of it would.
     const bool same = end && boSfSectPtEqual(end, q, kAtEnd);
     if (!inward && Defined(q)) {
+      // Two points of one line that near each other are two points all the same: at the foot of a
+      // steep face of it, line 1 going on from the inner one straight up the face would pass over the
+      // outer one, the face's corner, by as much as the face rises over the gap. The end moves onto
+      // the outer one.
+      if (same && endFrom && pSfSectPtStepIn(q, side) == endFrom) vSfSectPtCopyXY(end, q);
       if (!same) AddCopy(l.line1, side, q);
+      endFrom = q;
       const SfCode code = iSfSectPtGetCode(q);
       auto answers = [&](const SfSectionPoint* at) { return at && (on != l.line0 || points0.Nearest(q, at)); };
       const SfSectionPoint* at14 = !switchedBack && on != l.line14 ? Find(codes14, code) : nullptr;

@@ -88,6 +88,30 @@ TEST(CorridorLine, WithoutPavementBottomACopyOfTheSurface) {
   EXPECT_EQ(shortLine.Line1(), nullptr);
 }
 
+// Line 0 along a rock surface to the foot of a face rising 1 m over 1.5 cm, with two points 0.4 mm
+// apart before the foot (where the cut face met the rock, and the foot itself). The walk takes a point
+// that near line 1's end for that end; going on from the inner one straight up the face, line 1 would
+// pass 2.6 cm over the foot. The end moves onto the foot, which keeps the inner point's code. Both sides
+// alike, at any height.
+TEST(CorridorLine, TwoPointsOfLine0ANearAtTheFootOfAFaceGiveLine1TheFoot) {
+  const std::vector<P> right = {{0, 102.2f, 0},           {3.5f, 102.1125f, 10100},  {6, 101.1725f, 40100},
+                                {6.3496f, 102.2214f, 50000}, {7, 101.9433f, 59901},    {7.3496f, 101.7892f, 59902},
+                                {7.35f, 101.7891f, 59951},  {7.365f, 102.7824f, 59952}, {8, 102.4965f, 59953}};
+  // Line 1 runs along the pavement's bottom to 4.5 and on along line 0 from the ditch's bottom.
+  std::vector<P> rows = {{0, 101.3f, 0}, {4.5f, 101.3f, 10200}};
+  rows.insert(rows.end(), right.begin() + 2, right.end());
+  rows[5] = {7.35f, 101.7891f, 59902};
+  rows.erase(rows.begin() + 6);
+  for (double shift : {0.0, 1500.0}) {
+    SCOPED_TRACE(shift);
+    Road road;
+    road.cs.AddTheo(0, vnt_test::BothSides(vnt_test::Raised(right, shift)));
+    road.cs.AddTheo(73, vnt_test::Raised({{-4.5f, 101.3f, -10200}, {4.5f, 101.3f, 10200}}, shift));
+    road.Build();
+    ExpectRows(road.Line1(), vnt_test::BothSides(vnt_test::Raised(rows, shift)));
+  }
+}
+
 TEST(CorridorLine, AlongThePavementBottomLine5AndTheSurfaceEndingAtCode701) {
   Road road;
   road.cs.AddTheo(0, {{-9, 11, -70100}, {-6, 9, -40100}, {-4, 10, -30100}, {-3, 10, -10100}, {0, 10.2f, 0},
