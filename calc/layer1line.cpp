@@ -278,7 +278,9 @@ void FollowSurface(const Lines& l, int side) {
       continue;
     }
     SfSectionPoint* end = EndOnSide(l.line1, side);
-    const bool inward = end && Outward(end->offset, q->offset, side);
+    // A point at the end's offset to rounding (the top of a covering's vertical end step, laid at its
+    // foot's offset and rounded on its own) is not inward of it.
+    const bool inward = end && Outward(end->offset, q->offset, side) && !SameOffset(end->offset, q->offset, kSame);
     // Where the walk switches lines it goes on from the point it left, as the other line holds it:
     // each line's copy is rounded to single precision on its own, so the two part by 0.0001 and more
     // at heights above 1000, and a point that near line 1's end is no new point. It is still the

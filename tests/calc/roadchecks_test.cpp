@@ -104,6 +104,22 @@ TEST(RoadChecks, ALayerIsCheckedAgainstEveryLayerOverIt) {
   }
 }
 
+// A layer ending on a steep face of line 0 (141:1, 0.6 mm wide) within half a millimetre of it is read
+// alike on both sides: the run's end is no vertical piece reaching beyond it, so line 0's foot of the
+// face 0.3 mm beyond the end is not compared with the end's height (4.2 cm higher) on either side.
+TEST(RoadChecks, ALayerEndOnASteepFaceOfLine0IsReadAlikeOnBothSides) {
+  CalcSection cs;
+  cs.AddTheo(0, vnt_test::BothSides({{0, 103.8f, 0},
+                                     {3.5f, 103.7125f, 10100},
+                                     {4.5f, 103.6725f, 10200},
+                                     {4.5144f, 103.6638f, 40100},
+                                     {4.515f, 103.579f, 40101},
+                                     {4.8f, 104.2121f, 40102}}));
+  cs.AddTheo(50, vnt_test::BothSides({{0, 103.75f, 0}, {3.5f, 103.6625f, 10100}, {4.5f, 103.6225f, 10200},
+                                      {4.5147f, 103.6219f, 10201}}));
+  EXPECT_TRUE(vnt_test::LayerCrossFaults(cs.db).empty());
+}
+
 // Line 0 over line 50 too, and at a vertical piece (a curb) each line is taken at the end that favours
 // it: a layer point at the curb's foot under its top is sound, one above the top is not.
 TEST(RoadChecks, Line0IsTheTopOfTheChainAndAVerticalPieceIsTakenAtItsFavourableEnd) {

@@ -135,6 +135,9 @@ double ExtremeAt(const std::vector<Run>& runs, double x, bool top) {
   double out = std::numeric_limits<double>::quiet_NaN();
   for (const Run& r : runs)
     for (size_t i = 0; i < r.size(); ++i) {
+      // A run's last point stands alone only in a run of one point: given the vertical reach of a
+      // lone point, it would reach 0.0005 beyond the run's right end and not beyond its left one.
+      if (i + 1 == r.size() && r.size() > 1) continue;
       const Pt a = r[i], b = i + 1 < r.size() ? r[i + 1] : r[i];
       const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
       double y;
