@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/owners.h"
+#include "calc/plasters.h"
 #include "calc/profilecross.h"
 #include "calc/profilerepair.h"
 #include "calc/polycross.h"
@@ -278,9 +279,12 @@ void FollowSurface(const Lines& l, int side) {
       continue;
     }
     SfSectionPoint* end = EndOnSide(l.line1, side);
-    // A point at the end's offset to rounding (the top of a covering's vertical end step, laid at its
-    // foot's offset and rounded on its own) is not inward of it.
-    const bool inward = end && Outward(end->offset, q->offset, side) && !SameOffset(end->offset, q->offset, kSame);
+    // The top of a covering's vertical end step is not inward of its foot: laid at the foot's offset,
+    // moved onto the ground and rounded on its own, it may stand a few hundredths of a millimetre
+    // inward of it, within the width the covering still counts as vertical. Line 1 takes the step
+    // whole, up to the ground.
+    const bool verticalEnd = on != l.line0 && boSfXsBuildIsVerticalEnd(q, side);
+    const bool inward = end && Outward(end->offset, q->offset, side) && !verticalEnd;
     // Where the walk switches lines it goes on from the point it left, as the other line holds it:
     // each line's copy is rounded to single precision on its own, so the two part by 0.0001 and more
     // at heights above 1000, and a point that near line 1's end is no new point. It is still the

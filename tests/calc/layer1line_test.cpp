@@ -113,22 +113,24 @@ TEST(CorridorLine, TwoPointsOfLine0ANearAtTheFootOfAFaceGiveLine1TheFoot) {
   }
 }
 
-// A plaster ending in a vertical step 0.2 beyond line 0's end, its top rounded 7e-6 inward of its
-// foot: line 1 switches onto the plaster at the slope top and takes the step whole, up to its top on
-// the ground, on both sides; the top counts as at the end's offset, not inward of it.
+// A plaster ending in a vertical step 0.2 beyond line 0's end, its top rounded inward of its foot, by
+// 7e-6 and by 4.4e-5 (within the width a covering's end step counts as vertical): line 1 switches onto
+// the plaster at the slope top and takes the step whole, up to its top on the ground, on both sides.
 TEST(CorridorLine, AStepAtTheEndOfAPlasterRoundedInwardIsTakenWhole) {
   const std::vector<P> line0 = {{0, 100.04f, 0},          {3.5f, 99.9525f, 10100},  {6, 99.1625f, 40100},
                                 {6.4f, 99.3625f, 60000},  {6.4f, 100.5625f, 80100}};
-  const std::vector<P> plaster = {{6.4f, 99.3625f, 60000}, {6.6000066f, 99.4625f, 60001},
-                                  {6.5999999f, 100.1532f, 80100}};
-  Road road;
-  road.cs.AddTheo(0, vnt_test::BothSides(line0));
-  road.cs.AddTheo(kSfSoilCutPlasterLine, vnt_test::AcrossAGap(plaster));
-  road.cs.AddTheo(73, {{-4.5f, 99.3f, -10200}, {4.5f, 99.3f, 10200}});
-  road.Build();
-  std::vector<P> rows = {{0, 99.3f, 0}, {4.5f, 99.3f, 10200}, {6, 99.1625f, 40100}};
-  rows.insert(rows.end(), plaster.begin(), plaster.end());
-  ExpectRows(road.Line1(), vnt_test::BothSides(rows));
+  for (float top : {6.5999999f, 6.5999556f}) {
+    SCOPED_TRACE(top);
+    const std::vector<P> plaster = {{6.4f, 99.3625f, 60000}, {6.6000066f, 99.4625f, 60001}, {top, 100.1532f, 80100}};
+    Road road;
+    road.cs.AddTheo(0, vnt_test::BothSides(line0));
+    road.cs.AddTheo(kSfSoilCutPlasterLine, vnt_test::AcrossAGap(plaster));
+    road.cs.AddTheo(73, {{-4.5f, 99.3f, -10200}, {4.5f, 99.3f, 10200}});
+    road.Build();
+    std::vector<P> rows = {{0, 99.3f, 0}, {4.5f, 99.3f, 10200}, {6, 99.1625f, 40100}};
+    rows.insert(rows.end(), plaster.begin(), plaster.end());
+    ExpectRows(road.Line1(), vnt_test::BothSides(rows));
+  }
 }
 
 TEST(CorridorLine, AlongThePavementBottomLine5AndTheSurfaceEndingAtCode701) {
