@@ -112,8 +112,8 @@ void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, con
 // before it leaves the end's offset. Neither the splice along the ground (which starts beyond every
 // ground point at its start's offset) nor the lift (which keeps the column of its stretch's start as it
 // stands) takes that column in, and line 0 would run on as a chord under the piece's top, under the
-// ground's step or under line 1 there. The piece's points above the end go in outward of it, as the line reaches
-// them going outward, coded on from `code` (a magnitude, signed by side as the splice codes); the last
+// ground's step or under line 1 there. The piece's points above the end go in outward of it, as the
+// line reaches them going outward, coded on from `code` (a magnitude, signed by side as the splice codes); the last
 // of them (`from` when none went in) is returned. A piece falling from the end is left to the chord over
 // it: line 0 goes over a falling ground as over line 1 wherever that stands above the ground.
 SfSectionPoint* ClimbAtEnd(SfSectionLine* line0, const SfSectionLine* line, SfSectionPoint* from, int side,

@@ -262,12 +262,14 @@ namespace {
 
 // The envelope of the layer under a cap taken only where the cap runs under the layer (or under the top
 // of a vertical piece of it): the layer's own points elsewhere, and over each such stretch the
-// envelope's points, with the one before and the one after it that bound it. The envelope has a point at every station of the cap and reads a vertical
-// piece by its two ends alone: taken whole, it would add points on the layer's straight pieces and drop
-// the middle points of its walls (and the codes they carry into line 1) wherever the layer is not
-// capped at all. A new standalone line the caller frees. One walk over each line.
-SfSectionLine* CappedStretchesOnly(const SfSectionLine* line, const SfSectionLine* cap, const SfSectionLine* envelope) {
-  const SfXsLineProfile own(line, kLayerCrossTol), over(cap, kLayerCrossTol);
+// envelope's points, with the one before and the one after it that bound it. The envelope has a point
+// at every station of the cap and reads a vertical piece by its two ends alone: taken whole, it would
+// add points on the layer's straight pieces and drop the middle points of its walls (and the codes they
+// carry into line 1) wherever the layer is not capped at all. `over` is the cap read as heights. A new
+// standalone line the caller frees. One walk over each line.
+SfSectionLine* CappedStretchesOnly(const SfSectionLine* line, const SfXsLineProfile& over,
+                                   const SfSectionLine* envelope) {
+  const SfXsLineProfile own(line, kLayerCrossTol);
   std::vector<const SfSectionPoint*> env;
   for (const SfSectionPoint* q = pSfSectLineGetFirstPt(envelope); q; q = pSfSectPtGetNext(q)) env.push_back(q);
   const size_t n = env.size();
@@ -312,8 +314,9 @@ SfSectionLine* CappedStretchesOnly(const SfSectionLine* line, const SfSectionLin
 // each stretch where it does, it takes their lower envelope, with the layer's codes.
 void CapUnder(SfSectionLine* line, const SfSectionLine* upper, const SfSectionLine* line0) {
   if (!(dSfXsMinGapAbove(upper, line) < -kLayerCrossTol) || !RisesAboveInside(line, upper, line0)) return;
+  const SfXsLineProfile cap(upper, kLayerCrossTol);
   const SfCalcSectLinePtr envelope(SfXsBuildLowerEnvelope(line, upper, kLayerCrossTol));
-  const SfCalcSectLinePtr capped(envelope ? CappedStretchesOnly(line, upper, envelope.get()) : nullptr);
+  const SfCalcSectLinePtr capped(envelope ? CappedStretchesOnly(line, cap, envelope.get()) : nullptr);
   if (!capped) return;
   // The capped line's points take the codes of the layer's points at their offsets (the nearest
   // in height); a point between two of them (a crossing, a point of the cap) the code of a
@@ -341,7 +344,6 @@ void CapUnder(SfSectionLine* line, const SfSectionLine* upper, const SfSectionLi
   }
   // Where the layer ends at the cap's end, the capped line keeps the layer's own height left to
   // the outside there, a vertical piece rising above the cap: it goes.
-  const SfXsLineProfile cap(upper, kLayerCrossTol);
   for (int side : {1, 2}) {
     for (SfSectionPoint* end = pSfSectLineGetOuterPt(capped.get(), side); boSfSectPtIsDefined(end);
          end = pSfSectLineGetOuterPt(capped.get(), side)) {

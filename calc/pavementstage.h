@@ -39,14 +39,15 @@ void vSfXsRemoveAddedEdges(SfPavementPackage* package, int leftCode, int rightCo
 void vSfXsCutLayersBelowLowest(SfSection* section, int kind, int lowest, const SfSectionLine* line0);
 // Layer lines from 50 up to the lowest clipped at their outermost crossing with the lowest line.
 void vSfXsClipUpperLayersToLowest(SfDb* db, SfSection* section, int lowest);
-// Where a layer line (a grading of it, or its thickness from line 0) rises above the bottom of a
-// layer over it (each of the section's layer lines up from it, 50 to 73, taken as already kept, the
-// next one up first), the lower layer gives way: over the stretch where it rises above that line it is
-// capped by it, so that it wedges out to nothing there, and the layers over it keep their thicknesses;
-// elsewhere it keeps its own points. So a layer running on beyond the end of the one next over it
-// (itself wedged out along the one over that) does not cross the bottoms of those higher up. A line nowhere above the one over it is left as it is, and so is one
-// above it only at an end lying on line 0 (closed up to the surface, from where line 1 follows line 0).
-// The lines as capped are then closed up line 0's walls (vSfXsCloseLayersUpWalls).
+// Where a layer line (a grading of it, or its thickness from line 0) rises above the bottom of a layer
+// over it (each of the section's layer lines up from it, 50 to 73, taken as already kept, the next one
+// up first), the lower layer gives way: over the stretch where it rises above that line it is capped by
+// it, so that it wedges out to nothing there, and the layers over it keep their thicknesses; elsewhere
+// it keeps its own points. So a layer running on beyond the end of the one next over it (itself wedged
+// out along the one over that) does not cross the bottoms of those higher up. A line nowhere above the
+// one over it is left as it is, and so is one above it only at an end lying on line 0 (closed up to the
+// surface, from where line 1 follows line 0). The lines as capped are then closed up line 0's walls
+// (vSfXsCloseLayersUpWalls).
 void vSfXsKeepLayersUnderUpper(SfSection* section, int kind, const SfSectionLine* line0);
 // Where a layer line's end closes it straight up line 0's wall (its inward neighbour directly under it,
 // the end on line 0) and the bottom of the layer over it passes that wall between the closure's foot
