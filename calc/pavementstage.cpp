@@ -345,7 +345,8 @@ void CapUnder(SfSectionLine* line, const SfSectionLine* upper, const SfSectionLi
   // Where the layer ends at the cap's end, the capped line keeps the layer's own height left to
   // the outside there, a vertical piece rising above the cap: it goes.
   for (int side : {1, 2}) {
-    for (SfSectionPoint* end = pSfSectLineGetOuterPt(capped.get(), side); boSfSectPtIsDefined(end);
+    // The outer point is null on a side the line has no point of (by code sign) and when it is empty.
+    for (SfSectionPoint* end = pSfSectLineGetOuterPt(capped.get(), side); end && boSfSectPtIsDefined(end);
          end = pSfSectLineGetOuterPt(capped.get(), side)) {
       const SfSectionPoint* in = pSfSectPtStepIn(end, side);
       const double top = cap.TopAt(end->offset);

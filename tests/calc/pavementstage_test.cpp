@@ -442,3 +442,25 @@ TEST(PavementStage, ALayerOverAClosureUpLine0sWallClosesUpTheWallToo) {
     ExpectRows(cs.Theo(50), vnt_test::BothSides(c.wearingRows));
   }
 }
+
+// A layer whose points all lie on one side by their codes has no outer point on the other side: capping
+// it trims the side it has and leaves the other alone. The layer rises above the one over it from 3.115
+// out and is capped along it from the crossing. An empty layer is left empty. Both sides.
+TEST(PavementStage, ALayerOnOneSideOnlyIsCappedOnThatSide) {
+  const std::vector<P> line0 = {{0, 10.6f, 0}, {4.5f, 10.5f, C(2, 1, 2)}};
+  const std::vector<P> wearing = {{0, 10.5f, 0}, {4.5f, 10.4f, C(2, 1, 2)}};
+  const std::vector<P> base = {{0.5f, 10.3f, C(1, 1, 2)}, {4.5f, 10.5f, C(2, 1, 2)}};
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
+    const auto side = [&](const std::vector<P>& rows) { return mirrored ? vnt_test::Mirrored(rows) : rows; };
+    CalcSection cs;
+    cs.AddTheo(0, side(line0));
+    cs.AddTheo(50, side(wearing));
+    cs.AddTheo(60, side(base));
+    cs.AddTheo(70, {});
+    vSfXsKeepLayersUnderUpper(cs.section, iSfLayerIdGetKind(cs.TheoId(0)), cs.Theo(0));
+    ExpectRows(cs.Theo(50), side(wearing));
+    ExpectRows(cs.Theo(60), side({{0.5f, 10.3f, C(1, 1, 2)}, {3.11538f, 10.43077f, C(1, 1, 2)}, {4.5f, 10.4f, C(2, 1, 2)}}));
+    EXPECT_EQ(iSfSectLineCountPts(cs.Theo(70)), 0);
+  }
+}
