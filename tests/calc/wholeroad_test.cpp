@@ -1192,6 +1192,30 @@ TEST(WholeRoad, ARemovalMeetingSoilAndRockAtOneEdgePointTakesTheSoil) {
       for (const CodedPt& p : DefinedPoints(c.road, c.section, number))
         EXPECT_LE(c.sign * p.x, c.sign * c.end0.x + 1e-4) << "line " << number << " at " << p.x;
   });
+  // Raised, the road builds the same lines 0, 1 and 9 there: at the heights where single precision
+  // orders the two crossings the other way, taking the rock would carry line 0 from its end at the
+  // edge 3.6 up to the rock and along it inward, with line 1 and a plaster laid under it.
+  for (const double fall : {-0.61, 0.61}) {
+    GenRoadOptions o = road21;
+    o.hillside = fall;
+    const Built flat(o);
+    ASSERT_TRUE(flat.ok);
+    for (const double shift : {1058.0, 1500.0}) {
+      SCOPED_TRACE(fmt::format("a hillside falling {}, heights {:+}", fall, shift));
+      o.heightShift = shift;
+      const Built raised(o);
+      ASSERT_TRUE(raised.ok);
+      for (const int number : {0, 1, kSfSoilCutPlasterLine}) {
+        const std::vector<CodedPt> a = DefinedPoints(flat.road, flat.road.SectionAt(kChainage), number);
+        const std::vector<CodedPt> b = DefinedPoints(raised.road, raised.road.SectionAt(kChainage), number);
+        ASSERT_EQ(a.size(), b.size()) << "line " << number << "\n" << raised.road.Describe(kChainage);
+        for (size_t i = 0; i < a.size(); ++i) {
+          EXPECT_NEAR(a[i].x, b[i].x, 0.005) << "line " << number << " point " << i;
+          EXPECT_NEAR(a[i].y, b[i].y - shift, 0.001) << "line " << number << " point " << i;
+        }
+      }
+    }
+  }
 }
 
 // A section of a mirror-symmetric road with fill slopes, curbs and the topsoil removed (the sweep's
