@@ -1653,8 +1653,8 @@ TEST(PlasterParts, ACoveringGoesAlongAVerticalStepOfTheRockFromTheEndItMeets) {
 // (line 0's cut face ending on the face of a step of the ground and the rock): the protection goes
 // down the face itself, from where it leaves line 0, to its face as laid (a point of it 0.037 inside
 // the rock where the rock surface cut the corner from line 0 at the face's top to its foot) or to the
-// foot and on along the rock (0.065 inside the rock where the foot's height was set at line 0's
-// offset). No check of the sweep finds a fault, and the left side mirrors the right to the bit, where
+// foot and on along the rock (a foot given its height at line 0's offset would lie 0.065 inside the
+// rock). No check of the sweep finds a fault, and the left side mirrors the right to the bit, where
 // the road lies and raised by 1500.
 TEST(Erosion, AProtectionOverAStepOfTheRockGoesDownItFromLine0) {
   const std::vector<P> ditchAt6 = {{3.5f, 103.769f, 10100}, {5.6f, 103.772f, 10200}, {6, 102.772f, 40100},

@@ -409,20 +409,22 @@ void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line,
   }
 }
 
-// Sections of mirror-symmetric roads drawn at random where a pavement layer once came out above line 0:
-// line 0 cut into the rock beside a curb, with the layer's point on the curb's step lying on the rock
-// surface, which rises above the shoulder; the layer keeps its step under the curb instead of following
-// the rock. And where the lowest layer, stepping up under a curb, once closed to the fill slope's foot
-// 8 cm out, across the layer above it (a notch in the outline of the layers, line 81): it runs out
-// along its slope before the step to the wall of the removal there. And beside a curb whose wearing
-// course's bottom is closed down along the ditch's slope under line 0, where the base's bottom ran on
-// at its cross fall to meet that slope above the wearing course's bottom: it follows that bottom from
-// where it crosses it. And beside a curb where the sub-base runs out gradually from its thicker part
-// under the lanes: the base, whose depth does not change there, once took the sub-base's way back up
-// as far as its own closing piece up the curb's face, 0.12 over the wearing course's bottom and line
-// 0's foot of the curb; it keeps its bottom, whether line 0 beyond the curb rises up a removal's wall
-// or falls into the ditch. And in superstructure mode 1, where the lowest layer is a special grading
-// laid as given: where it rose 0.08 above the bottom of the base over it, it gives way to it.
+// Sections of mirror-symmetric roads drawn at random where a pavement layer may come out above line 0:
+// - line 0 cut into the rock beside a curb, with the layer's point on the curb's step lying on the rock
+//   surface, which rises above the shoulder: the layer keeps its step under the curb instead of
+//   following the rock;
+// - the lowest layer stepping up under a curb: it runs out along its slope before the step to the wall
+//   of the removal there; closed to the fill slope's foot 8 cm out, it would cross the layer above it (a
+//   notch in the outline of the layers, line 81);
+// - a curb whose wearing course's bottom is closed down along the ditch's slope under line 0, the base's
+//   bottom running on at its cross fall to meet that slope above the wearing course's bottom: the base
+//   follows that bottom from where it crosses it;
+// - a curb where the sub-base runs out gradually from its thicker part under the lanes: the base, whose
+//   depth does not change there, keeps its bottom whether line 0 beyond the curb rises up a removal's
+//   wall or falls into the ditch; taking the sub-base's way back up as far as its own closing piece up
+//   the curb's face, it would stand 0.12 over the wearing course's bottom and line 0's foot of the curb;
+// - superstructure mode 1, where the lowest layer is a special grading laid as given: where it would
+//   rise 0.08 above the bottom of the base over it, it gives way to it.
 TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
   ExpectSoundSections({
       {"a curb in a rock cut", 1615.0,
@@ -1043,9 +1045,9 @@ TEST(WholeRoad, TheLowestLayerClosedUpAWallStaysUnderTheBase) {
 // Sections of mirror-symmetric roads drawn at random whose ground (the soil's layers and the rock with it)
 // steps 1 down going outward just where the fill slope meets it, topsoil removed in a slope (the sweep's
 // seed 1055 roads 43 and 65): the removal's slope from the topsoil's bottom rises to the step's face and
-// ends on it, and line 4 completed along the soil's outline from there once went down the face to the
-// soil's foot and back up to that end, a plunge of 0.99 and 0.93 at one offset, line 1 following it. Line
-// 4 ends on the face, on the left and on the right alike.
+// ends on it. Line 4 ends on the face, on the left and on the right alike: completed along the soil's
+// outline from there, it would go down the face to the soil's foot and back up to that end, a plunge
+// of 0.99 and 0.93 at one offset, line 1 following it.
 TEST(WholeRoad, ARemovalEndingOnAStepsFaceStaysOnIt) {
   ExpectSoundSections({
       {"curbs, the rock 0.05 under the soil", 665.0,
@@ -1224,8 +1226,8 @@ TEST(WholeRoad, ARemovalMeetingSoilAndRockAtOneEdgePointTakesTheSoil) {
 // top, which rises steeply to the step's edge, and meets the ground on the step's face, 0.11 under the
 // soil's edge. Line 0 runs from where the fill slope left the ground to that end over the removal's
 // bottom wherever that stands above it: it climbs to the soil's edge and goes down the face to the end.
-// In a chord from where it crosses the soil's top it passed under the edge, and line 1 and the
-// removal's bottom (line 4), which go over the edge, stood 0.11 above line 0.
+// In a chord from where it crosses the soil's top it would pass under the edge, and line 1 and the
+// removal's bottom (line 4), which go over the edge, would stand 0.11 above line 0.
 TEST(WholeRoad, AFillRemovalEndingOnAStepsFaceGoesOverTheSoilsEdge) {
   ExpectSoundSections({
       {"the ground stepping 1.0 down beyond a rise of the soil", 555.0,
