@@ -1,6 +1,10 @@
 #include "KorvaImport/vntkorva.h"
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +18,7 @@
 #include "foundation/message.h"
 #include "foundation/path.h"
 #include "foundation/wrappers.h"
+#include "platform/fileio.h"
 #include "platform/module.h"
 #include "platform/winerror.h"
 #include "roaddb/factorysettings.h"
@@ -25,6 +30,31 @@ namespace {
 bool IsFolder(const char* path) {
   std::error_code error;
   return path && std::filesystem::is_directory(path, error);
+}
+
+// Why a road file that is there was not read: a folder, or another kind of file that is no regular
+// file (the reader never opens one: a pipe or a device would never end), the system's reason when it
+// cannot be opened, else its content.
+std::string UnreadRoadFileText(const char* path) {
+  if (IsFolder(path))
+    return fmt::format("The road file \"{}\" is a folder, not a road file: give the path of a file. The folder is "
+                       "left untouched and nothing was imported.",
+                       path);
+  if (const std::string kind = plat::FileKindAt(path); !kind.empty())
+    return fmt::format("The road file \"{}\" is {}, not a road file: give the path of a file. It is left "
+                       "untouched and nothing was imported.",
+                       path, kind);
+  // Opened without blocking: a pipe that took the file's place meanwhile would wait for a writer.
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    const int err = errno;
+    return fmt::format("The road file \"{}\" cannot be read: {}. It is left unchanged and nothing was imported.",
+                       path, plat::ErrnoText(err));
+  }
+  ::close(fd);
+  return fmt::format("The road file \"{}\" cannot be read (not a road file, cut off or of a newer version). It is "
+                     "left unchanged and nothing was imported.",
+                     path);
 }
 
 // Loading and saving the road file. A road file that cannot be written is named with the system's
@@ -41,12 +71,15 @@ bool SaveRoadFile(SfDb* db, const char* path) {
 }
 
 // The factory settings of path in the current store: a file that cannot be read is named with the
-// system's reason (after the system's own warning text); one that lacks sections is taken with a
-// warning that names them, since codes of those sections then have no names.
+// system's reason (after the system's own warning text), a pipe or a device (which the ini reader
+// never reads) with what it is; one that lacks sections is taken with a warning that names them,
+// since codes of those sections then have no names.
 bool LoadFactorySettings(const char* path) {
   if (!boSfSettingsLoad(path)) {
     const int code = plat::GetLastError();
+    const std::string kind = path && *path && !IsFolder(path) ? plat::FileKindAt(path) : std::string();
     const std::string why = !path || !*path ? std::string("no factory-settings file was given")
+                            : !kind.empty() ? fmt::format("\"{}\": it is {}, not an ini file", path, kind)
                                             : fmt::format("\"{}\": {}", path, plat::WinErrorText(code));
     iMsgWarning(fmt::format("Failed to read GRDSLIB_FACTORY_SETTINGS\n{}", why).c_str());
     return false;
@@ -91,14 +124,7 @@ int ConvertDatabase(const char* genPath, const char* roadFile, unsigned flags, c
     const bool exists = roadFile && boFileExists(roadFile);
     if (!LoadRoadFile(db.get(), roadFile) && exists) {
       // A file that is there but cannot be read is never replaced by a new one.
-      if (IsFolder(roadFile))
-        ShowWarning(fmt::format("The road file \"{}\" is a folder, not a road file: give the path of a file. The "
-                                "folder is left untouched and nothing was imported.",
-                                roadFile));
-      else
-        ShowWarning(fmt::format("The road file \"{}\" cannot be read (not a road file, cut off or of a newer "
-                                "version). It is left unchanged and nothing was imported.",
-                                roadFile));
+      ShowWarning(UnreadRoadFileText(roadFile));
       return -1;
     }
     result = iKorvaImportDatabaseGuarded(genPath, db.get(), flags, logPath, useStatusText, runConverter);

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -26,6 +27,7 @@
 #endif
 
 #include "platform/codepage.h"
+#include "platform/fileio.h"
 #include "platform/winerror.h"
 
 namespace KvDesignModel {
@@ -516,8 +518,10 @@ std::string PathText(const std::string& path) {
   return Printable(path[0] == '.' ? std::string_view(path).substr(1) : std::string_view(path), 200);
 }
 
-// Where the text stops being JSON and what the parser expected there.
-std::string SyntaxReason(std::string_view json) {
+// Where the text stops being JSON and what the parser expected there. valuePath is the key path of
+// the value the parser stood on when it stopped: a number beyond the range of a double is named by
+// it, as a value of the wrong type is.
+std::string SyntaxReason(std::string_view json, const std::string& valuePath) {
   if (json.find_first_not_of(" \t\r\n") == std::string_view::npos) return "the file is empty";
   try {
     const nlohmann::json parsed = nlohmann::json::parse(json.begin(), json.end());
@@ -533,6 +537,17 @@ std::string SyntaxReason(std::string_view json) {
     const std::string where = LineColumn(json, pos);
     if (pos >= json.size()) return "the text ends too early (cut off?) at " + where + ": " + Printable(detail, 200);
     return "not valid JSON at " + where + ": " + Printable(detail, 200);
+  } catch (const nlohmann::json::out_of_range& e) {
+    // "[json.exception.out_of_range.406] number overflow parsing '1e999'"
+    const std::string what = e.what();
+    const size_t open = what.find('\'');
+    const size_t close = what.rfind('\'');
+    if (e.id == 406 && open != std::string::npos && close > open) {
+      const double max = std::numeric_limits<double>::max();
+      return "at " + PathText(valuePath) + ": expected a number from " + NumberText(-max) + " to " + NumberText(max) +
+             ", found " + Printable(std::string_view(what).substr(open + 1, close - open - 1));
+    }
+    return "not valid JSON: " + Printable(what, 200);
   } catch (const std::exception& e) {
     return "not valid JSON: " + Printable(e.what(), 200);
   }
@@ -578,12 +593,10 @@ class EventPath {
     }
   }
   // The path to the innermost open container.
-  std::string ContainerPath() const {
-    std::string out;
-    for (size_t i = 0; i + 1 < frames_.size(); ++i)
-      out += frames_[i].array ? "[" + std::to_string(frames_[i].index) + "]" : "." + frames_[i].key;
-    return out;
-  }
+  std::string ContainerPath() const { return PathOf(frames_.empty() ? 0 : frames_.size() - 1); }
+  // The path to the value the parser reads in the innermost open container: the element of a list
+  // after those counted, or the value of the last key of an object.
+  std::string ValuePath() const { return PathOf(frames_.size()); }
 
  private:
   struct Frame {
@@ -591,6 +604,13 @@ class EventPath {
     size_t index;     // a list: the element being read
     std::string key;  // an object: the key being read
   };
+  // The path down through the first n open containers.
+  std::string PathOf(size_t n) const {
+    std::string out;
+    for (size_t i = 0; i < n; ++i)
+      out += frames_[i].array ? "[" + std::to_string(frames_[i].index) + "]" : "." + frames_[i].key;
+    return out;
+  }
   // A value of a list is done: the next one follows.
   void Counted() {
     if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
@@ -634,7 +654,7 @@ CDesignModel* ParsePlain(std::string_view json, int& error, std::string* reason 
   if (twice || doc.is_discarded() || !doc.is_object()) {
     error = -3;
     if (reason && doc.is_discarded()) {
-      *reason = SyntaxReason(json);
+      *reason = SyntaxReason(json, path->ValuePath());
     } else if (reason && !twice) {
       PlainJson::Value top = &doc;
       *reason = std::string("the text is ") + KindPhrase(PlainJson::KindOf(top)) +
@@ -843,8 +863,12 @@ int ReadWholeFile(const std::string& path, FileText& text, std::string* reason =
   }
   struct stat st {};
   int result = 0;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (reason) *reason = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+  const bool looked = ::fstat(fd, &st) == 0;
+  if (!looked || !S_ISREG(st.st_mode)) {
+    if (reason)
+      *reason = !looked                ? std::string("it is not a regular file")
+                : S_ISDIR(st.st_mode) ? std::string("it is a folder")
+                                      : std::string("it is ") + plat::FileKindText(st.st_mode) + ", not a regular file";
     result = -2;
   } else {
     size_t size = static_cast<size_t>(st.st_size);

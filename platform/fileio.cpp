@@ -92,4 +92,21 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, int mo
   return true;
 }
 
+const char* FileKindText(unsigned mode) {
+  const mode_t m = static_cast<mode_t>(mode);
+  if (S_ISREG(m)) return "";
+  if (S_ISDIR(m)) return "a folder";
+  if (S_ISFIFO(m)) return "a named pipe";
+  if (S_ISCHR(m)) return "a character device";
+  if (S_ISBLK(m)) return "a block device";
+  if (S_ISSOCK(m)) return "a socket";
+  return "a special file";
+}
+
+std::string FileKindAt(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return FileKindText(st.st_mode);
+}
+
 }  // namespace plat

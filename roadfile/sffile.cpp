@@ -184,6 +184,10 @@ AfDoc* SfFileOpen(SfDb* /*db*/, const char* path) {
   const std::string cwd = GetCurrentDir();
   const std::string full = MakeAbsolutePath(path, cwd);
   if (full.empty()) return nullptr;
+  // Only a regular file is read: a pipe would hold the open until a writer comes, and a device such
+  // as /dev/zero gives a first line that never ends.
+  struct stat st;
+  if (::stat(full.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
   AfDoc* doc = AfDocOpenFile(full.c_str());
   if (!doc) return nullptr;
   if (!EqualsNoCase(sAfDocGetType(doc), "sfi")) {

@@ -12,9 +12,10 @@
 // replaced (in its own folder), so the link stays a link; a link naming a missing file creates that
 // file.
 //
-// A file is refused when it is no exchange document, lacks its end line, is of another type than
-// "sfi" (any letter case) or has a DATAVERSION of 14 or more (the last with a warning box); a refused
-// file leaves the database untouched.
+// A file is refused when it is no regular file (a folder, a pipe or a device, links followed; it is
+// then never opened), is no exchange document, lacks its end line, is of another type than "sfi"
+// (any letter case) or has a DATAVERSION of 14 or more (the last with a warning box); a refused file
+// leaves the database untouched.
 #pragma once
 
 #include <string>

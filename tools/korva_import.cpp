@@ -4,14 +4,17 @@
 // the import, prints the import log (Windows-1252 with CR LF in the file, shown in the terminal's
 // encoding) and a summary of two lines (the road file written with its size, the log's path), and
 // exits with 0 when the road file was written, 1 when the import failed or a file was refused and 2
-// for a usage error or a library that cannot be loaded. Failures, and the message boxes of the library, go to standard
-// error; the log and the summary of a written road file to standard output. Flags that name no
-// import part are refused before the road file is touched, and so is a factory-settings file in
-// which none of the sections of the factory settings is found (the library would take it with a
-// warning and write a road file whose codes have no names). A failed
-// import is explained as far as the log of the run tells (the converter's error, the design model
-// that could not be read with the reader's reason) and by what keeps the road file's folder from
-// taking the file.
+// for a usage error or a library that cannot be loaded. Failures, and the message boxes of the
+// library, go to standard error; the log and the summary of a written road file to standard output.
+// Flags that name no import part and empty file arguments are refused as usage errors before
+// anything is read. A project, road file or factory-settings file that is there but is no regular
+// file (links followed: a folder, a pipe, a device, which the import would wait on or read without
+// end) is refused before the import, so nothing is written, not even a log; and so is a
+// factory-settings file in which none of the sections of the factory settings is found (the library
+// would take it with a warning and write a road file whose codes have no names). A failed import is
+// explained as far as the log of the run tells (the converter's error, the design model that could
+// not be read with the reader's reason) and by what keeps the road file's folder from taking the
+// file.
 #include <dlfcn.h>
 #include <iconv.h>
 #include <langinfo.h>
@@ -37,6 +40,7 @@
 #include "KorvaImport/korvaimport.h"
 #include "KvDesignModel.h"
 #include "platform/codepage.h"
+#include "platform/fileio.h"
 #include "platform/winerror.h"
 #include "roaddb/factorysettings.h"
 #include "roadfile/sffile.h"
@@ -280,6 +284,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
     }
   }
   if (positional < 2) return Usage("needs PROJECT.gen and ROADFILE");
+  // An empty project would put its log, ".log", in the current folder; an empty road file would be
+  // refused by the save only after the whole import.
+  if (o.gen.empty()) return Usage("PROJECT.gen is empty: give the path of the project's .gen file");
+  if (o.road.empty()) return Usage("ROADFILE is empty: give the path of the road file");
   // The library would empty the road file's alignments and import nothing.
   if ((o.flags & kKnownFlags) == 0)
     return Usage("--flags " + o.flagsText + " names no part to import: give a sum of 1, 2, 4 and 8, or 65535 for "
@@ -394,6 +402,32 @@ std::string ProjectsIn(const std::string& folder) {
   return text;
 }
 
+// The path for a message; a symbolic link with the file its links lead to.
+std::string Named(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::canonical(path, error);
+  return error ? path : path + " (a link to " + target.string() + ")";
+}
+
+// Why a file named on the command line is refused before the import: the project, the road file
+// and the factory-settings file are read as regular files only, so that one that is there but is a
+// folder, a pipe or a device (links followed) is refused; the import would wait on a pipe for a
+// writer and read a device such as /dev/zero without end. A missing one is left to the import,
+// which makes a missing road file and names the others. "" when none is refused.
+std::string RefusedFile(const Options& o) {
+  if (const std::string kind = plat::FileKindAt(o.gen); !kind.empty())
+    return "the project " + Named(o.gen) + " is " + kind + ", not a project: give the project's .gen file" +
+           (IsFolder(o.gen) ? ProjectsIn(o.gen) : "");
+  if (const std::string kind = plat::FileKindAt(o.road); !kind.empty())
+    return "the road file " + Named(o.road) + " is " + kind + ", not a road file: give the path of a file";
+  if (const std::string kind = plat::FileKindAt(o.settings); !kind.empty())
+    return "the factory-settings file " + Named(o.settings) + " is " + kind +
+           ", not a factory-settings file: give the path of an ini file";
+  return "";
+}
+
 // Says on standard error why the import stopped, as far as the log of this run tells: the
 // converter's failure, or the design model that could not be read, with the reader's reason.
 void ExplainImportFailure(const Options& o, const std::string& logPath) {
@@ -419,12 +453,13 @@ void ExplainImportFailure(const Options& o, const std::string& logPath) {
     }
     std::fprintf(stderr, "korva-import: the design model %s cannot be read: %s\n", model.c_str(),
                  ForTerminal(reason).c_str());
-    if (error == -2 && model != o.gen && IsFolder(o.gen))
-      std::fprintf(stderr, "korva-import: the project %s is a folder, not a project: give the project's .gen file%s\n",
-                   o.gen.c_str(), ProjectsIn(o.gen).c_str());
-    else if (error == -2 && model != o.gen && !genIsFile)
+    // A missing model is explained by a misspelt project or a converter not run; a model that is
+    // there but is no regular file has its reason above.
+    struct stat st;
+    const bool modelMissing = error == -2 && ::stat(model.c_str(), &st) != 0 && errno == ENOENT;
+    if (modelMissing && model != o.gen && !genIsFile)
       std::fprintf(stderr, "korva-import: there is no project %s either: is its name misspelt?\n", o.gen.c_str());
-    else if (error == -2 && genIsFile && !o.convert)
+    else if (modelMissing && genIsFile && !o.convert)
       std::fprintf(stderr, "korva-import: the converter makes the design model from the project: add --convert\n");
     return;
   }
@@ -468,8 +503,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (const std::string problem = SettingsProblem(o.settings); !problem.empty()) {
-    std::fprintf(stderr, "korva-import: %s\n", problem.c_str());
+  std::string refusal = RefusedFile(o);
+  if (refusal.empty()) refusal = SettingsProblem(o.settings);
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "korva-import: %s\n", refusal.c_str());
     std::fprintf(stderr, "korva-import: nothing was imported: the road file %s is left as it is\n", o.road.c_str());
     return 1;
   }

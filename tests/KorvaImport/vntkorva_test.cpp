@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "KorvaImport/korvaimport.h"
 #include "platform/module.h"
 #include "platform/msgbox.h"
+#include "support/childrun.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
@@ -140,6 +142,10 @@ TEST_F(Entry, ModelVersionIsResetForEachImport) {
 TEST_F(Entry, MissingFactorySettings) {
   const std::string gen = Project("p.gen", SmallModel(10.0, 1));
   const std::string missing = (dir_ / "none.ini").string();
+  const std::string pipe = (dir_ / "pipe.ini").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string toZero = (dir_ / "zero.ini").string();
+  fs::create_symlink("/dev/zero", toZero);
   const struct {
     std::string settings;
     std::string why;  // the second line of the warning
@@ -147,6 +153,10 @@ TEST_F(Entry, MissingFactorySettings) {
       {missing, "\"" + missing + "\": No such file or directory"},
       {dir_.string(), "\"" + dir_.string() + "\": Is a directory"},
       {"", "no factory-settings file was given"},
+      // Never read: what they are.
+      {"/dev/null", "\"/dev/null\": it is a character device, not an ini file"},
+      {toZero, "\"" + toZero + "\": it is a character device, not an ini file"},
+      {pipe, "\"" + pipe + "\": it is a named pipe, not an ini file"},
   };
   for (const auto& c : cases) {
     boxes_.clear();
@@ -357,6 +367,41 @@ TEST_F(Entry, UnreadableRoadFileIsNeverOverwritten) {
     ASSERT_FALSE(boxes_.empty()) << c.what;
     EXPECT_NE(boxes_.back().text.find(road_), std::string::npos) << c.what;
   }
+}
+
+// A road file that is a named pipe or a device, itself or behind a link, is refused at once with
+// what it is (reading it would wait for a writer or never end): no log, no road file written. Each
+// call runs in a child that is stopped if it does not return.
+TEST_F(Entry, RoadFileThatIsAPipeOrADevice) {
+  const std::string gen = Project("p.gen", SmallModel(10.0, 1));
+  const std::string pipe = (dir_ / "pipe.sfi").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string toZero = (dir_ / "zero.sfi").string();
+  fs::create_symlink("/dev/zero", toZero);
+  const struct {
+    std::string road;
+    const char* kind;  // what the warning calls it
+  } cases[] = {{pipe, "a named pipe"}, {"/dev/zero", "a character device"}, {toZero, "a character device"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.road);
+    road_ = c.road;
+    const vnt_test::ChildOutcome o = vnt_test::RunInChild(
+        [&](std::string& report) {
+          char* log = nullptr;
+          const int result = Run(gen, 65535, &log);
+          for (const Box& box : boxes_) report += box.text + "\n";
+          return result == -1 ? 0 : 1;
+        },
+        30);
+    EXPECT_TRUE(o.ended) << "the entry did not return";
+    EXPECT_EQ(o.status, 0) << "the result is -1";
+    EXPECT_EQ(o.report, "The road file \"" + c.road + "\" is " + c.kind +
+                            ", not a road file: give the path of a file. It is left untouched and nothing was "
+                            "imported.\n");
+    EXPECT_FALSE(fs::exists(dir_ / "p.log")) << "the import did not run";
+  }
+  EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::read_symlink(toZero), "/dev/zero");
 }
 
 TEST_F(Entry, DllDirectoryIsRestored) {

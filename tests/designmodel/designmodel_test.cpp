@@ -490,6 +490,14 @@ TEST(DesignModelOpen, FailureReasons) {
        "at in_data.model_type: expected a whole number from -2147483648 to 2147483647, found 1.5"},
       {"negative serial number", Doc(R"({"elevation_reference_surface": {"decimal": 1.01, "serial_number": -1}})"), -3,
        "at in_data.elevation_reference_surface.serial_number: expected a whole number from 0 to 4294967295, found -1"},
+      {"a number beyond a double", Doc(R"({"alignments": [{"horizontal_line_elements": [{"end_chainage": 1e999}]}]})"),
+       -3,
+       "at in_data.alignments[0].horizontal_line_elements[0].end_chainage: expected a number from "
+       "-1.7976931348623157e+308 to 1.7976931348623157e+308, found 1e999"},
+      {"a number beyond a double in a list",
+       R"({"format": "kvdesignmodel", "result_data": {"sections": [{"terrain": {"materials": [1, -2E400]}}]}})", -3,
+       "at result_data.sections[0].terrain.materials[1]: expected a number from -1.7976931348623157e+308 to "
+       "1.7976931348623157e+308, found -2E400"},
       {"text for a surface number", Doc(R"({"elevation_reference_surface": "1.01"})"), -3,
        "at in_data.elevation_reference_surface: expected a number or an object with \"decimal\", found a text"},
       {"object for a list", Doc(R"({"surfaces": {}})"), -3, "at in_data.surfaces: expected a list, found an object"},
@@ -543,13 +551,15 @@ TEST(DesignModelOpen, FailureReasonsOfFiles) {
   const fs::path p = dir.path();
   ASSERT_EQ(mkfifo((p / "pipe.kvdm.json").c_str(), 0600), 0);
   fs::create_directory(p / "folder.kvdm.json");
+  fs::create_symlink("/dev/null", p / "device.kvdm.json");
   const struct {
     std::string path;
     const char* reason;
   } cases[] = {
       {(p / "none.gen").string(), "No such file or directory"},
       {(p / "none" / "m.gen").string(), "No such file or directory"},
-      {(p / "pipe.gen").string(), "it is not a regular file"},
+      {(p / "pipe.gen").string(), "it is a named pipe, not a regular file"},
+      {(p / "device.gen").string(), "it is a character device, not a regular file"},
       {(p / "folder.gen").string(), "it is a folder"},
       {"", "No such file or directory"},  // the sidecar ".kvdm.json"
       {std::string("a\0b.gen", 7), "its name holds a NUL byte"},

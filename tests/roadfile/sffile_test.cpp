@@ -18,6 +18,7 @@
 #include "roadfile/asciidoc.h"
 #include "roadfile/sffile.h"
 #include "roadfile/sfsection.h"
+#include "support/childrun.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -156,6 +157,31 @@ TEST_F(SfFileTest, VersionsAndTypes) {
     }
   }
   EXPECT_EQ(boSfFileLoad(db_, Path("missing.sfi").c_str()), 0);
+}
+
+// Only a regular file is read: a named pipe or a device, itself or behind a link, is refused at once
+// and leaves the database untouched (a pipe would hold the open until a writer came, /dev/zero gives
+// a first line that never ends). Each load runs in a child that is stopped if it does not return.
+TEST_F(SfFileTest, PipesAndDevicesAreRefused) {
+  ASSERT_EQ(::mkfifo(Path("pipe.sfi").c_str(), 0600), 0);
+  fs::create_symlink("pipe.sfi", Path("to-pipe.sfi"));
+  fs::create_symlink("/dev/zero", Path("to-zero.sfi"));
+  for (const std::string& path : {Path("pipe.sfi"), std::string("/dev/zero"), Path("to-pipe.sfi"),
+                                  Path("to-zero.sfi"), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    const vnt_test::ChildOutcome o = vnt_test::RunInChild(
+        [&](std::string& report) {
+          vSfDbSetMarket(db_, "Kept");
+          const int loaded = boSfFileLoad(db_, path.c_str());
+          report = sSfDbGetMarket(db_);
+          for (const std::string& box : boxes_) report += "\n" + box;
+          return loaded;
+        },
+        30);
+    EXPECT_TRUE(o.ended) << "the load did not return";
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.report, "Kept") << "untouched, and no message";
+  }
 }
 
 // A section that records, while it is written, the temporary files lying in a folder.

@@ -2,6 +2,7 @@
 // its exit status.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,12 +33,13 @@ class KorvaImportCli : public ::testing::Test {
   }
 
   // Runs the program through the shell with arguments already quoted, in a UTF-8 locale unless the
-  // shell prefix sets another.
+  // shell prefix sets another. A run that has not ended within timeLimit_ is stopped (status -1).
   Outcome Run(const std::string& args, const std::string& prefix = "LC_ALL=C.UTF-8",
               const std::string& program = kProgram) {
-    return vnt_test::RunShell(prefix + " " + Q(program) + " " + args, tmp_.path() / "stderr");
+    return vnt_test::RunShell(prefix + " " + Q(program) + " " + args, tmp_.path() / "stderr", timeLimit_);
   }
 
+  unsigned timeLimit_ = 300;  // seconds a run may take (an import of the sample takes well under one)
   vnt_test::TempDir tmp_{"korva-cli-"};
   fs::path dir_ = tmp_.path() / "e6 hov";
   std::string gen_ = Q(dir_ / "e6-hov.gen");
@@ -282,6 +284,10 @@ TEST_F(KorvaImportCli, SaysWhyTheDesignModelCannotBeRead) {
   std::string wrongType = model;
   wrongType.replace(wrongType.find("\"alignments\": ["), 15, "\"alignments\": \"x\", \"ignored\": [");
   const std::string otherFormat = R"({"format": "geojson", "features": []})";
+  std::string tooLarge = model;
+  const size_t chainage = tooLarge.find("\"end_chainage\": ");
+  ASSERT_NE(chainage, std::string::npos);
+  tooLarge.insert(tooLarge.find_first_of(",\n}", chainage), "e999");
   const struct {
     std::string args;
     std::vector<std::string> err;  // parts of standard error
@@ -297,6 +303,11 @@ TEST_F(KorvaImportCli, SaysWhyTheDesignModelCannotBeRead) {
        "Illegal file (cannot read content properly)"},
       {project("wrong", &wrongType) + " " + Q(dir_ / "r.sfi"),
        {"wrong.kvdm.json cannot be read: at in_data.alignments: expected a list, found a text\n"},
+       "Feil ved \xE5pning av KORVA database -3"},
+      // A number beyond the range of a double: the key path, as for a value of the wrong type.
+      {project("large", &tooLarge) + " " + Q(dir_ / "r.sfi"),
+       {"large.kvdm.json cannot be read: at in_data.alignments[0].horizontal_line_elements[0].end_chainage: "
+        "expected a number from -1.7976931348623157e+308 to 1.7976931348623157e+308, found 180.0e999\n"},
        "Feil ved \xE5pning av KORVA database -3"},
       {project("other", &otherFormat) + " " + Q(dir_ / "r.sfi"),
        {"other.kvdm.json cannot be read: its \"format\" is \"geojson\", not \"kvdesignmodel\""},
@@ -331,6 +342,30 @@ TEST_F(KorvaImportCli, SaysWhyTheDesignModelCannotBeRead) {
     const std::string args = c.args;
     const std::string gen = args.substr(1, args.find('\'', 1) - 1);
     EXPECT_EQ(ReadFile(fs::path(gen).replace_extension("log").string()), c.logLine + "\r\n");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "r.sfi"));
+
+  // A design model that is there but is no regular file: what it is, without the hints for a missing
+  // one (a converter not run, a misspelt project).
+  project("device", nullptr);
+  fs::create_symlink("/dev/null", dir_ / "device.kvdm.json");
+  project("pipe", nullptr);
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.kvdm.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir_ / "gone.kvdm.json");  // its project is missing
+  const struct {
+    const char* name;
+    const char* kind;
+  } notFiles[] = {{"device", "a character device"}, {"pipe", "a named pipe"}, {"gone", "a character device"}};
+  for (const auto& c : notFiles) {
+    SCOPED_TRACE(c.name);
+    const Outcome o = Run(Q(dir_ / (std::string(c.name) + ".gen")) + " " + Q(dir_ / "r.sfi") + " --quiet");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(Has(o.err, "korva-import: the design model " + (dir_ / (std::string(c.name) + ".kvdm.json")).string() +
+                               " cannot be read: it is " + c.kind + ", not a regular file\n"))
+        << o.err;
+    EXPECT_FALSE(Has(o.err, "--convert")) << o.err;
+    EXPECT_FALSE(Has(o.err, "misspelt")) << o.err;
+    EXPECT_TRUE(Has(o.err, "the road file was not written")) << o.err;
   }
   EXPECT_FALSE(fs::exists(dir_ / "r.sfi"));
 }
@@ -416,8 +451,8 @@ TEST_F(KorvaImportCli, RoadFileBehindALink) {
   }
 }
 
-// A folder given as the road file or as the project: the message names it as a folder, the import
-// fails and nothing is written.
+// A folder given as the road file or as the project is refused before the import: the message
+// names it as a folder and nothing is written, neither a road file nor a log ("<folder>.log").
 TEST_F(KorvaImportCli, FolderForAFile) {
   const fs::path out = dir_ / "out";
   fs::create_directory(out);
@@ -425,33 +460,163 @@ TEST_F(KorvaImportCli, FolderForAFile) {
   const fs::path road = tmp_.path() / "r.sfi";
   const struct {
     std::string args;
+    fs::path folder;     // the folder refused
+    fs::path roadFile;   // the road file given
     std::string err;     // a part of standard error
     const char* wrong;   // what standard error does not say
   } cases[] = {
-      {gen_ + " " + Q(out),
-       "The road file \"" + out.string() + "\" is a folder, not a road file: give the path of a file. The folder is "
-       "left untouched and nothing was imported.",
+      {gen_ + " " + Q(out), out, out,
+       "korva-import: the road file " + out.string() + " is a folder, not a road file: give the path of a file\n",
        "cannot be read"},
-      {Q(dir_) + " " + Q(road),
-       "the project " + dir_.string() + " is a folder, not a project: give the project's .gen file, such as " +
-           (dir_ / "e6-hov.gen").string() + "\n",
+      {Q(dir_) + " " + Q(road), dir_, road,
+       "korva-import: the project " + dir_.string() + " is a folder, not a project: give the project's .gen file, "
+       "such as " + (dir_ / "e6-hov.gen").string() + "\n",
        "misspelt"},
-      {Q(out) + " " + Q(road),
-       "the project " + out.string() + " is a folder, not a project: give the project's .gen file\n", "misspelt"},
-      {Q(dir_) + " " + Q(road) + " --convert", "the project " + dir_.string() + " cannot be read: it is a folder",
+      {Q(out) + " " + Q(road), out, road,
+       "korva-import: the project " + out.string() + " is a folder, not a project: give the project's .gen file\n",
        "misspelt"},
+      {Q(dir_) + " " + Q(road) + " --convert", dir_, road,
+       "korva-import: the project " + dir_.string() + " is a folder, not a project", "misspelt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     const Outcome o = Run(c.args + " --quiet");
     EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
     EXPECT_TRUE(Has(o.err, c.err)) << o.err;
-    EXPECT_TRUE(Has(o.err, "the road file was not written")) << o.err;
+    EXPECT_TRUE(Has(o.err, "korva-import: nothing was imported: the road file " + c.roadFile.string() +
+                               " is left as it is\n"))
+        << o.err;
     EXPECT_FALSE(Has(o.err, c.wrong)) << o.err;
     EXPECT_FALSE(fs::exists(road));
+    EXPECT_FALSE(fs::exists(c.folder.string() + ".log")) << "a refusal writes no log";
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
     EXPECT_EQ(ReadFile((out / "keep").string()), "k");
   }
+}
+
+// A project, road file or factory-settings file that is a named pipe or a device, itself or at the
+// end of a link, is refused before the import (which would wait on a pipe for a writer and read
+// /dev/zero without end): it is named with what it is, and nothing is written or changed.
+TEST_F(KorvaImportCli, RefusesPipesAndDevices) {
+  const fs::path road = dir_ / "e6-hov.sfi";
+  ASSERT_EQ(Run(gen_ + " " + Q(road) + " --quiet").status, 0);
+  const std::string good = ReadFile(road.string());
+  const std::string log = ReadFile((dir_ / "e6-hov.log").string());
+  const fs::path pipe = dir_ / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_symlink("pipe", dir_ / "to-pipe.sfi");
+  fs::create_symlink("/dev/zero", dir_ / "to-zero.sfi");
+  fs::create_symlink("/dev/zero", dir_ / "zero.gen");  // never /dev/zero itself: its log would go to /dev
+  fs::create_symlink("/dev/zero", dir_ / "zero.ini");
+  const std::string pipeLink = (dir_ / "to-pipe.sfi").string() + " (a link to " + pipe.string() + ")";
+  const std::string zeroLink = (dir_ / "to-zero.sfi").string() + " (a link to /dev/zero)";
+  const std::string roadRefused = ", not a road file: give the path of a file\n";
+  const std::string projectRefused = ", not a project: give the project's .gen file\n";
+  const std::string settingsRefused = ", not a factory-settings file: give the path of an ini file\n";
+  const struct {
+    std::string args;
+    std::string why;  // the first line of standard error
+    fs::path road;    // the road file given
+  } cases[] = {
+      {gen_ + " " + Q(pipe), "the road file " + pipe.string() + " is a named pipe" + roadRefused, pipe},
+      {gen_ + " /dev/zero", "the road file /dev/zero is a character device" + roadRefused, "/dev/zero"},
+      {gen_ + " " + Q(dir_ / "to-pipe.sfi"), "the road file " + pipeLink + " is a named pipe" + roadRefused,
+       dir_ / "to-pipe.sfi"},
+      {gen_ + " " + Q(dir_ / "to-zero.sfi"), "the road file " + zeroLink + " is a character device" + roadRefused,
+       dir_ / "to-zero.sfi"},
+      {gen_ + " " + Q(dir_ / "to-zero.sfi") + " --convert",
+       "the road file " + zeroLink + " is a character device" + roadRefused, dir_ / "to-zero.sfi"},
+      {Q(pipe) + " " + Q(road), "the project " + pipe.string() + " is a named pipe" + projectRefused, road},
+      {Q(dir_ / "zero.gen") + " " + Q(road) + " --convert",
+       "the project " + (dir_ / "zero.gen").string() + " (a link to /dev/zero) is a character device" + projectRefused,
+       road},
+      {gen_ + " " + Q(road) + " --factory-settings " + Q(pipe),
+       "the factory-settings file " + pipe.string() + " is a named pipe" + settingsRefused, road},
+      {gen_ + " " + Q(road) + " --factory-settings /dev/null",
+       "the factory-settings file /dev/null is a character device" + settingsRefused, road},
+      {gen_ + " " + Q(road) + " --factory-settings=" + Q(dir_ / "zero.ini"),
+       "the factory-settings file " + (dir_ / "zero.ini").string() + " (a link to /dev/zero) is a character device" +
+           settingsRefused,
+       road},
+  };
+  // A refusal reads nothing: it ends at once, so a run still going after this long never would.
+  timeLimit_ = 30;
+  const auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = listing();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome o = Run(c.args + " --quiet");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "korva-import: " + c.why + "korva-import: nothing was imported: the road file " +
+                         c.road.string() + " is left as it is\n");
+    EXPECT_EQ(listing(), before) << "nothing was written beside the project";
+    EXPECT_EQ(ReadFile(road.string()), good);
+    EXPECT_EQ(ReadFile((dir_ / "e6-hov.log").string()), log) << "the import did not run";
+    EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::read_symlink(dir_ / "to-zero.sfi"), "/dev/zero");
+  }
+}
+
+// Empty file arguments are wrong arguments: nothing is imported and nothing is written, not the log
+// ".log" of an empty project name in the current folder.
+TEST_F(KorvaImportCli, EmptyFileArguments) {
+  const fs::path work = tmp_.path() / "work";
+  fs::create_directory(work);
+  const struct {
+    std::string args;
+    const char* err;  // the first line of standard error
+  } cases[] = {
+      {"'' " + Q(dir_ / "r.sfi"), "korva-import: PROJECT.gen is empty: give the path of the project's .gen file\n"},
+      {gen_ + " ''", "korva-import: ROADFILE is empty: give the path of the road file\n"},
+      {"-- '' ''", "korva-import: PROJECT.gen is empty: give the path of the project's .gen file\n"},
+      {"--flags 3 " + gen_ + " -- ''", "korva-import: ROADFILE is empty: give the path of the road file\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome o = Run(c.args, "cd " + Q(work) + " && LC_ALL=C.UTF-8");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, std::string(c.err) + "Try 'korva-import --help'.\n");
+    EXPECT_TRUE(fs::is_empty(work)) << "nothing in the current folder";
+    EXPECT_FALSE(fs::exists(dir_ / "r.sfi"));
+    EXPECT_FALSE(fs::exists(dir_ / "e6-hov.log")) << "the import did not run";
+  }
+}
+
+// A road file that is there but cannot be read for its permissions is named with the system's
+// reason, and keeps its bytes. The superuser, who reads any file, runs the program without the
+// capabilities that let it pass over permissions.
+TEST_F(KorvaImportCli, RoadFileThatCannotBeRead) {
+  const fs::path road = dir_ / "e6-hov.sfi";
+  ASSERT_EQ(Run(gen_ + " " + Q(road) + " --quiet").status, 0);
+  const std::string good = ReadFile(road.string());
+  fs::permissions(road, fs::perms::owner_write);
+  std::string prefix = "LC_ALL=C.UTF-8";
+  if (::access(road.c_str(), R_OK) == 0) {
+    const std::string drop =
+        "setpriv --bounding-set=-dac_override,-dac_read_search --inh-caps=-dac_override,-dac_read_search";
+    if (vnt_test::RunShell(drop + " test ! -r " + Q(road), tmp_.path() / "stderr", 30).status != 0) {
+      fs::permissions(road, fs::perms::owner_read | fs::perms::owner_write);
+      GTEST_SKIP() << "every file can be read here and setpriv cannot drop the capabilities that allow it";
+    }
+    prefix += " " + drop;
+  }
+  const Outcome o = Run(gen_ + " " + Q(road) + " --quiet", prefix);
+  fs::permissions(road, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_TRUE(Has(o.err, "The road file \"" + road.string() +
+                             "\" cannot be read: Permission denied. It is left unchanged and nothing was imported.\n"))
+      << o.err;
+  EXPECT_FALSE(Has(o.err, "not a road file")) << o.err;
+  EXPECT_TRUE(Has(o.err, "the road file was not written")) << o.err;
+  EXPECT_EQ(ReadFile(road.string()), good);
 }
 
 }  // namespace
