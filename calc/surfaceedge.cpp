@@ -224,8 +224,10 @@ bool boSfXsEndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int 
   // runs on one side of line 0, and the middle of that part tells which: under line 0, or above it from
   // the point before (where it leaves the body at once and enters it again at the crossing, as a slope
   // over a dip meets a curb's face; the middle of the whole stretch can lie past that crossing, under
-  // the curb). On a wall of line 0 the middle is read by the wall's end on the point before's side: a
-  // stretch that meets the wall between its ends runs above line 0 up to it.
+  // the curb). On a wall of line 0 the middle is read by the wall's end joined to line 0's piece on the
+  // point before's side, on the left as on the right. The middle lies on a wall between its ends only
+  // where the stretch crosses the wall within the tolerance of the point before (no first crossing
+  // then): at a notch of line 0 a fraction of a millimetre beside it.
   SfXsNearestCrossing first(a, b, a, [](const GeoPoint2d&, double distance) { return distance > kCrossTol; });
   first.OfferLine(line0);
   const GeoPoint2d c = first.Found() ? first.At() : b;
