@@ -128,6 +128,15 @@ void vSfXsBuildPavementStage2(SfDb* db, SfSection* section, const GrPolygonSet* 
       vSfSectLineDeletePt(line5, p);
       continue;
     }
+    // The piece runs down inside the road's body, under line 0. Where it leaves the body through line 0
+    // before it reaches the blast, it ends there: beyond, it would cross a ditch's air (from an end a
+    // few centimetres under line 0, as a thin pavement's edge tied to the ground leaves it, a piece
+    // flatter than the ditch's inner slope comes out through that slope, passes over the ditch bottom
+    // and enters the ground again under the cut face), and line 1, which takes its copy, with it. Where
+    // it runs above line 0 from an end on line 0, nothing is drawn.
+    const SfSectionPoint* drawnFrom = side == 2 ? pSfSectPtGetPrev(p) : pSfSectPtGetNext(p);
+    boSfXsEndWhereEdgeLeavesBody(line5, &p, side == 2 ? 1 : -1, line0);
+    if (p == drawnFrom) continue;
     if (!withSideProfiles) continue;
     if (SfSectionLine* line1 = Theo(db, section, 1))
       if (SfSectionPoint* copy = InsertCopyByOffset(line1, side, end, p)) vSfSectPtSetFlags(copy, kBlastPointFlags);

@@ -182,6 +182,8 @@ double HeightReachedFrom(const SfSectionLine* line, float offset, double tol, in
   return kSfUndefinedD;
 }
 
+}  // namespace
+
 // An edge's point n, where its slope meets a layer's construction line, ends the slope where it leaves
 // the road's body through line 0 on the way there from its point before. The slope starts on line 0 or
 // under it; where the layer's construction line runs on under a step of the layer (at a curb, where
@@ -194,7 +196,7 @@ double HeightReachedFrom(const SfSectionLine* line, float offset, double tol, in
 // becomes that point: the edge ends on line 0. (From a point on line 0 that is not on a wall, a slope
 // beyond line 0's end goes on: line 0 may end at the road's edge before any slope is laid.) True when
 // the edge ended on line 0, so that nothing is drawn on beyond.
-bool EndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int dir, const SfSectionLine* line0) {
+bool boSfXsEndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int dir, const SfSectionLine* line0) {
   SfSectionPoint* from = Defined(*n) ? Step(*n, -dir) : nullptr;
   if (!Defined(from) || !line0) return false;
   const GeoPoint2d a = SfSectPtXY(from), b = SfSectPtXY(*n);
@@ -222,8 +224,10 @@ bool EndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int dir, c
   // runs on one side of line 0, and the middle of that part tells which: under line 0, or above it from
   // the point before (where it leaves the body at once and enters it again at the crossing, as a slope
   // over a dip meets a curb's face; the middle of the whole stretch can lie past that crossing, under
-  // the curb). On a wall of line 0 the middle is read by the wall's end on the point before's side: a
-  // stretch that meets the wall between its ends runs above line 0 up to it.
+  // the curb). On a wall of line 0 the middle is read by the wall's end joined to line 0's piece on the
+  // point before's side, on the left as on the right. The middle lies on a wall between its ends only
+  // where the stretch crosses the wall within the tolerance of the point before (no first crossing
+  // then): at a notch of line 0 a fraction of a millimetre beside it.
   SfXsNearestCrossing first(a, b, a, [](const GeoPoint2d&, double distance) { return distance > kCrossTol; });
   first.OfferLine(line0);
   const GeoPoint2d c = first.Found() ? first.At() : b;
@@ -232,6 +236,8 @@ bool EndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int dir, c
   if (DefinedValue(h) ? mid.y <= h + kCrossTol : on != 2) return false;
   return endOnFrom();
 }
+
+namespace {
 
 // Ties line 5's outer end on the side to the terrain; true when it was tied (line 5 then does not go
 // on along the layer).
@@ -652,7 +658,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
         }
       }
       // q may be gone from here on.
-      const bool onLine0 = EndWhereEdgeLeavesBody(line5, &nPt, dir, line0);
+      const bool onLine0 = boSfXsEndWhereEdgeLeavesBody(line5, &nPt, dir, line0);
 
       // The edge's width on the layers above the lowest.
       SfSectionPoint* last = nPt;

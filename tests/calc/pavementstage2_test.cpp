@@ -21,6 +21,7 @@ namespace {
 
 using vnt_test::CalcSection;
 using vnt_test::ExpectRows;
+using vnt_test::G;
 using vnt_test::P;
 
 SfCode C(int major, int minor, int side) { return iSfCodeMakeSide(major, minor, 0, side); }
@@ -189,6 +190,68 @@ TEST(PavementStage2, LineOneOverADitchFaceTakesNoSpike) {
   EXPECT_NEAR(right->height, 101.383, 0.001);
   EXPECT_EQ(left->offset, -right->offset);
   EXPECT_EQ(left->height, right->height);
+}
+
+// A cut with a ditch beside the pavement: line 0 falls 0.6 outward from the shoulder's edge (4.5,
+// 103.5925) to the ditch bottom (6, 102.6925) and climbs the cut face at 0.5; the blast line rises 0.1
+// outward from 101.5 and lies under the cut face where the pieces reach it. Line 5 ends (and line 1 with it) where the
+// lowest layer's edge met the ground, and is carried down at 1:2 from there, on both sides alike, at
+// two heights. From an end a few centimetres under line 0 (a thin layer's edge) the piece runs out
+// through the ditch's inner slope into the ditch's air, over the ditch bottom, and into the ground again
+// under the cut face: it ends where it leaves the body, on line 0, and line 1 with it. From an end
+// deep enough it passes under the ditch bottom and meets the blast. From an end on line 0 (an edge
+// whose slope ended at the shoulder's edge) it runs above line 0 at once: nothing is drawn, and line 1
+// takes nothing.
+TEST(PavementStage2, PieceEndsWhereItLeavesTheBody) {
+  const SfCode c72 = C(7, 2, 2);
+  struct Case {
+    const char* what;
+    std::vector<P> end;    // line 5's outer points on the right (mirrored on the left), line 1's too
+    std::vector<P> added;  // the points added to both on the right
+  };
+  const std::vector<Case> cases = {
+      {"out through the ditch's inner slope",
+       {{4.5521f, 103.5404f, C(1, 2, 2) + 1}, {4.5543f, 103.5391f, C(7, 1, 2)}},
+       {{4.7625f, 103.435f, c72}}},
+      {"under the ditch bottom", {{4.8125f, 103.28f, C(1, 2, 2) + 1}}, {{6.97708f, 102.19771f, c72}}},
+      {"from line 0 at the shoulder's edge", {}, {}},
+  };
+  for (const Case& c : cases) {
+    for (const float lift : {0.0f, 900.0f}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", raised " << lift);
+      BlastRoad road;
+      for (int side : {1, 2}) {
+        vSfPavementPackageSetUseSurfEdge(road.package, side, 1);
+        vSfPavementPackageSetEdgeToBlast(road.package, side, 1);
+        vSfPavementPackageSetEdgeTerrSlope(road.package, side, 0.5);
+      }
+      auto raised = [lift](std::vector<P> rows) {
+        for (P& r : rows) r.height += lift;
+        return vnt_test::BothSides(rows);
+      };
+      road.cs.AddTheo(0, raised({{0, 103.72f},
+                                 {3.5f, 103.6325f, C(1, 1, 2)},
+                                 {4.5f, 103.5925f, C(1, 2, 2)},
+                                 {6, 102.6925f, C(4, 1, 2)},
+                                 {8.0079f, 103.6964f, C(6, 0, 2)}}));
+      road.cs.AddTheo(2, raised({{0, 101.5f}, {10, 102.5f}}));
+      std::vector<P> line5 = {{4.5f, 103.5925f, C(1, 2, 2)}};
+      std::vector<P> line1 = {{0, 103.67f}, {3.5f, 103.5825f, C(1, 1, 2)}, {4.5f, 103.5425f, C(1, 2, 2)}};
+      line5.insert(line5.end(), c.end.begin(), c.end.end());
+      line1.insert(line1.end(), c.end.begin(), c.end.end());
+      std::vector<P> rows5 = raised(line5);
+      rows5.insert(rows5.begin() + static_cast<long>(line5.size()), {-4.5f, G});
+      road.cs.AddTheo(5, rows5);
+      road.cs.AddTheo(1, raised(line1));
+      road.Run(true);
+      line5.insert(line5.end(), c.added.begin(), c.added.end());
+      line1.insert(line1.end(), c.added.begin(), c.added.end());
+      rows5 = raised(line5);
+      rows5.insert(rows5.begin() + static_cast<long>(line5.size()), {-4.5f, G});
+      ExpectRows(road.cs.Theo(5), rows5, 2e-4f);
+      ExpectRows(road.cs.Theo(1), raised(line1), 2e-4f);
+    }
+  }
 }
 
 TEST(PavementStage2, LeftSideMirrorsTheRight) {
