@@ -50,7 +50,7 @@
 //   face reaches it late or not within the section (a steep valley) or falling so (a ridge); and the
 //   ground falling across the whole section (a hillside, one side in cut and the other in fill), which
 //   leaves the road's ground, and so its sections, asymmetric even when its tables are mirrored;
-// - the pavement layers' thicknesses (a layer of no thickness under a thicker one: a single layer), and
+// - the pavement layers' thicknesses (the layers under the wearing course of no thickness: one layer), and
 //   the KORVA gradings of line 2 and of the base layer each left out.
 #pragma once
 
