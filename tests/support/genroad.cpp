@@ -81,47 +81,85 @@ void Composed(SfLayerNameList* names, SfLayerId id, int join, const std::vector<
     pSfMassTypeLayerListAdd(pSfLayerNameGetLayers(rec))->id = lSfLayerIdMake(iSfLayerIdGetKind(id), number);
 }
 
-// One point of the ground lines: its offset, whether the bump raises it, on which side of each step it
-// lies, and whether it is the rock line's alone (the outer end of a vertical step of the rock).
+// One point of the ground lines: its offset, whether the bump raises it, on which side of each step and
+// of the wall it lies, whether it is the rock line's alone (the outer end of a vertical step of the
+// rock), and whether it is an end of the wall.
 struct GroundPoint {
   float offset;
   bool bumped;
-  bool pastStep;      // beyond the ground's step, going outward
-  bool pastRockStep;  // beyond the rock's step, going outward
+  bool pastStep;           // beyond the ground's step, going outward
+  bool pastRockStep;       // beyond the rock's step, going outward
   bool rockOnly;
+  bool pastWall = false;   // beyond the wall, going outward (its outer end too)
+  bool wallEnd = false;    // an end of the wall: its heights lie between its neighbours'
 };
 
-// The points of the ground lines in offset order: one every groundStep from the centre, and both ends of
-// each step, the grid points on a step's offset or within its face left out. A vertical step's two ends
-// lie at one offset, the inner end's height first on the right and so, mirrored, last on the left.
-std::vector<GroundPoint> GroundPoints(const GenRoadOptions& o) {
-  constexpr double kOnStep = 1e-3;  // a grid point this near a step's face gives way to its ends
+// The width of the rock step's face.
+double RockStepWidth(const GenRoadOptions& o) { return o.rockStepWidth >= 0.0 ? o.rockStepWidth : o.stepWidth; }
+
+// The right half of the ground lines' points in offset order, outward from the centre: one every
+// groundStep, and both ends of each step, the grid points on a step's offset or within its face left
+// out. A vertical step's two ends lie at one offset, the inner end's height first. With wallAt (0 or
+// more; not within 1 cm of a step's face) the wall's two ends at that offset, or at a grid point within
+// 1 mm of it, every point beyond them raised by the wall.
+std::vector<GroundPoint> RightHalf(const GenRoadOptions& o, double wallAt) {
+  constexpr double kOnStep = 1e-3;    // a grid point this near a step's face or the wall gives way to it
+  constexpr double kWallClear = 0.01;  // a wall this near a step's face is left out
   const int reach = static_cast<int>(std::lround(kHalfWidth / o.groundStep));
   const bool step = o.stepHeight != 0.0, rockStep = o.rockStepHeight != 0.0;
-  const auto onFace = [&](bool on, double at, double offset) {
-    return on && offset >= at - kOnStep && offset <= at + o.stepWidth + kOnStep;
+  const double rockWidth = RockStepWidth(o);
+  const auto onFace = [](bool on, double at, double width, double offset, double clear) {
+    return on && offset >= at - clear && offset <= at + width + clear;
   };
-  // The right half, outward; the left is its mirror image.
   std::vector<GroundPoint> right;
   for (int k = 1; k <= reach; ++k) {
     const float offset = static_cast<float>(o.groundStep * k);
-    if (onFace(step, o.stepAt, offset) || onFace(rockStep, o.rockStepAt, offset)) continue;
+    if (onFace(step, o.stepAt, o.stepWidth, offset, kOnStep) || onFace(rockStep, o.rockStepAt, rockWidth, offset, kOnStep))
+      continue;
     right.push_back({offset, k % 2 != 0, step && offset > o.stepAt, rockStep && offset > o.rockStepAt, false});
   }
   for (const bool past : {false, true}) {
-    const double width = past ? o.stepWidth : 0.0;
     if (step)
-      right.push_back({static_cast<float>(o.stepAt + width), false, past, rockStep && o.stepAt > o.rockStepAt, false});
+      right.push_back({static_cast<float>(o.stepAt + (past ? o.stepWidth : 0.0)), false, past,
+                       rockStep && o.stepAt > o.rockStepAt, false});
     if (rockStep)
-      right.push_back({static_cast<float>(o.rockStepAt + width), false, step && o.rockStepAt > o.stepAt, past,
-                       past && o.stepWidth == 0.0});
+      right.push_back({static_cast<float>(o.rockStepAt + (past ? rockWidth : 0.0)), false, step && o.rockStepAt > o.stepAt,
+                       past, past && rockWidth == 0.0});
   }
   std::stable_sort(right.begin(), right.end(),
                    [](const GroundPoint& a, const GroundPoint& b) { return a.offset < b.offset; });
+  if (wallAt < 0.0 || onFace(step, o.stepAt, o.stepWidth, wallAt, kWallClear) ||
+      onFace(rockStep, o.rockStepAt, rockWidth, wallAt, kWallClear))
+    return right;
+  auto at = std::find_if(right.begin(), right.end(), [&](const GroundPoint& p) { return p.offset >= wallAt - kOnStep; });
+  if (at == right.end()) return right;
+  if (at->offset <= wallAt + kOnStep) {
+    // On a grid point: the wall rises from it.
+    GroundPoint outer = *at;
+    outer.pastWall = true;
+    at = right.insert(at + 1, outer) + 1;
+  } else {
+    GroundPoint inner{static_cast<float>(wallAt), false, step && wallAt > o.stepAt, rockStep && wallAt > o.rockStepAt,
+                      false, false, true};
+    GroundPoint outer = inner;
+    outer.pastWall = true;
+    at = right.insert(at, {inner, outer}) + 2;
+  }
+  for (; at != right.end(); ++at) at->pastWall = true;
+  return right;
+}
+
+// The points of the ground lines in offset order: the left half (with the wall at wallLeft) mirrored,
+// the centre, the right half (with the wall at wallRight). A vertical step's inner end comes first on
+// the right and so, mirrored, last on the left.
+std::vector<GroundPoint> GroundPoints(const GenRoadOptions& o, double wallLeft, double wallRight) {
+  const std::vector<GroundPoint> left = RightHalf(o, wallLeft), right = RightHalf(o, wallRight);
   std::vector<GroundPoint> out;
-  out.reserve(2 * right.size() + 1);
-  for (auto p = right.rbegin(); p != right.rend(); ++p)
-    out.push_back({-p->offset, p->bumped, p->pastStep, p->pastRockStep, p->rockOnly});
+  out.reserve(left.size() + right.size() + 1);
+  for (auto p = left.rbegin(); p != left.rend(); ++p) {
+    out.push_back(*p);
+    out.back().offset = -p->offset;
+  }
   out.push_back({0.0f, false, false, false, false});
   out.insert(out.end(), right.begin(), right.end());
   return out;
@@ -137,8 +175,10 @@ std::vector<GroundPoint> GroundPoints(const GenRoadOptions& o) {
 // that bumps and waves bring it to the surface in places. A steep valley or a ridge, a hillside and a
 // step of the ground move the ground and everything under it alike; a step of the rock moves the rock
 // alone (a step up only as far as the rock stays 0.05 under the soil, where a step of no height leaves
-// the rock one point).
-void Ground(SfSection* section, double chainage, const GenRoadOptions& o) {
+// the rock one point). With rockAtStep the rock follows the ground at that depth instead. The wall
+// (wallLeft and wallRight, each below 0 for none) moves the ground and everything under it beyond it;
+// its ends lie on the straight lines between their neighbours, where the ground lines run without it.
+void Ground(SfSection* section, double chainage, const GenRoadOptions& o, double wallLeft, double wallRight) {
   const double base = 101.0 + o.heightShift + o.groundLift + 3.0 * std::sin(chainage / 200.0);
   const bool layered = o.soilDepth > 0.0;
   SfSectionLine* terrain = pSfSectAddLineSorted(section, lSfLayerIdMake(2, o.topsoil || layered ? 21 : 1));
@@ -163,19 +203,43 @@ void Ground(SfSection* section, double chainage, const GenRoadOptions& o) {
     const double rolling = o.symmetric ? base + 0.6 * std::sin(0.7 * std::abs(x) + chainage / 37.0)
                                        : base - 0.04 * offset + 0.6 * std::sin(0.7 * x + chainage / 37.0);
     const double shape = o.valley * std::max(0.0, std::abs(offset) - o.valleyFrom) - o.hillside * offset;
-    const double even = rolling + shape + (p.pastStep ? o.stepHeight : 0.0);
+    const double even = rolling + shape + (p.pastStep ? o.stepHeight : 0.0) + (p.pastWall ? o.wall : 0.0);
     const double relief = o.relief * std::sin(2.0 * std::numbers::pi * across / 2.5 + chainage / 23.0);
     const double h = even + (p.bumped ? o.bump : 0.0) + relief;
     const auto [top, under] = layers(h, offset);
-    const double wave = o.rockWave * 0.5 * (1.0 + std::sin(across / 6.0 + chainage / 90.0));
-    const double deep = o.rockUnderSoil >= 0.0 ? layers(even, offset).second - o.rockUnderSoil
-                                               : even - o.rockDepth + std::cos(0.5 * x);
+    const bool atStep = o.rockAtStep >= 0.0;
+    const double wave = atStep ? 0.0 : o.rockWave * 0.5 * (1.0 + std::sin(across / 6.0 + chainage / 90.0));
+    const double deep = atStep                   ? even - o.rockAtStep - std::max(o.rockStepHeight, 0.0)
+                        : o.rockUnderSoil >= 0.0 ? layers(even, offset).second - o.rockUnderSoil
+                                                 : even - o.rockDepth + std::cos(0.5 * x);
     const double rise = p.pastRockStep ? o.rockStepHeight : 0.0;
     const double r = std::min(deep - wave + std::max(rise, 0.0), under - 0.05) + std::min(rise, 0.0);
     return Heights{h, top, under, r};
   };
-  for (const GroundPoint& p : GroundPoints(o)) {
-    const Heights at = heightsAt(p);
+  // A point's heights as the lines keep them (single precision).
+  const auto kept = [&](const GroundPoint& p) {
+    const Heights h = heightsAt(p);
+    const auto f = [](double v) { return static_cast<double>(static_cast<float>(v)); };
+    return Heights{f(h.terrain), f(h.top), f(h.under), f(h.rock)};
+  };
+  const std::vector<GroundPoint> points = GroundPoints(o, wallLeft, wallRight);
+  for (size_t i = 0; i < points.size(); ++i) {
+    const GroundPoint& p = points[i];
+    Heights at;
+    if (p.wallEnd) {
+      // Between the nearest points on either side that are no wall's ends, taken on the wall's side.
+      size_t before = i, after = i;
+      while (points[before].wallEnd) --before;
+      while (points[after].wallEnd) ++after;
+      GroundPoint a = points[before], b = points[after];
+      a.pastWall = b.pastWall = p.pastWall;
+      const Heights ha = kept(a), hb = kept(b);
+      const double t = (static_cast<double>(p.offset) - a.offset) / (static_cast<double>(b.offset) - a.offset);
+      const auto lerp = [t](double u, double v) { return u + (v - u) * t; };
+      at = {lerp(ha.terrain, hb.terrain), lerp(ha.top, hb.top), lerp(ha.under, hb.under), lerp(ha.rock, hb.rock)};
+    } else {
+      at = heightsAt(p);
+    }
     if (p.rockOnly) {
       // The other end of the rock's vertical step: none where the step has no height.
       GroundPoint other = p;
@@ -189,6 +253,42 @@ void Ground(SfSection* section, double chainage, const GenRoadOptions& o) {
     if (unsuitable) pSfSectLineInsertPtValues(unsuitable, nullptr, p.offset, static_cast<float>(at.top), 0);
     pSfSectLineInsertPtValues(rock, nullptr, p.offset, static_cast<float>(at.rock), 0);
   }
+}
+
+// The wall's offset on the left and on the right in each section (each below 0 where there is none): the
+// ends of line 0 of the road built without it in its plain placement, the right end's on both sides
+// where the ground is mirrored; none where line 0 reaches the section's edge.
+std::vector<std::pair<double, double>> WallOffsets(const GenRoadOptions& o) {
+  std::vector<std::pair<double, double>> out(static_cast<size_t>(std::max(o.sections, 0)), {-1.0, -1.0});
+  if (o.wall == 0.0) return out;
+  GenRoadOptions plain = o;
+  plain.wall = 0.0;
+  plain.turn = 0.0;
+  plain.start = {0.0, 0.0};
+  plain.heightShift = 0.0;
+  const GenRoad without(plain);
+  if (!without.Rebuild()) return out;
+  const SfLayerId line0 = lSfLayerIdMake(iSfDbGetCalcTheo(without.db()), 0);
+  // An end's distance from the centre line on its own side, short of the section's edge.
+  const auto inside = [](double offset, double side) {
+    return offset * side > 0.0 && std::fabs(offset) < kHalfWidth - 1e-3 ? std::fabs(offset) : -1.0;
+  };
+  const bool mirrored = o.symmetric && o.hillside == 0.0;
+  size_t i = 0;
+  for (SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(without.db())); s && i < out.size();
+       s = pSfSectGetNext(s), ++i) {
+    const SfSectionLine* l = pSfSectFindLine(s, line0);
+    double first = -kHalfWidth, last = kHalfWidth;
+    bool any = false;
+    for (const SfSectionPoint* p = l ? pSfSectLineGetFirstPt(l) : nullptr; p; p = pSfSectPtGetNext(p)) {
+      if (!boSfSectPtIsDefined(p)) continue;
+      if (!any) first = p->offset;
+      last = p->offset;
+      any = true;
+    }
+    if (any) out[i] = {mirrored ? inside(last, 1.0) : inside(first, -1.0), inside(last, 1.0)};
+  }
+  return out;
 }
 
 }  // namespace
@@ -276,7 +376,8 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
     Group(list, theo, 47, {{10100, 2.5, -0.5}}, length);
   }
   // Pavement: one package over the whole road, a wearing course (50), a base (60) and a sub-base (70)
-  // under the lanes and shoulders, the sub-base thinner under the shoulders.
+  // under the lanes and shoulders (0.05, 0.2 and 0.5, or the thicknesses asked for), the sub-base
+  // thinner under the shoulders (0.3).
   SfPavement* pavement = SfPavementCreate();
   vSfDesignSetPavement(design, pavement);
   SfPavementSection* stretch = pSfPavementInsertSection(pavement, 0.0, 0);
@@ -290,9 +391,9 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
   for (int code : {-10200, -10100, 10100, 10200}) {
     SfPavementSurface* surf = pSfPavementPackageAddSurface(package, code);
     for (double& t : surf->thickness) t = kSfUndefinedD;
-    surf->thickness[0] = 0.05;
-    surf->thickness[3] = 0.2;
-    surf->thickness[6] = std::abs(code) == 10100 ? 0.5 : 0.3;
+    surf->thickness[0] = o.wearingCourse;
+    surf->thickness[3] = o.baseCourse;
+    surf->thickness[6] = std::abs(code) == 10100 ? o.subBase : o.subBaseShoulders;
   }
   // The sub-base runs out from its thicker part under the lanes gradually (a gradual-layer record at
   // the lane edges).
@@ -320,13 +421,14 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
     vSfPavementPackageSetEdgeTerrSlope(package, side, 0.5);
     vSfPavementPackageSetEdgeToBlast(package, side, 1);
   }
-  // KORVA special gradings: line 2 (the blast line) 0.9 (or blastDepth) below the road centre, 12.0 wide to each side, and the base
-  // (layer 60) laid out 6.0 wide to each side.
-  if (o.korvaGradings) {
+  // KORVA special gradings: line 2 (the blast line) blastDepth below the road centre, 12.0 wide to each
+  // side, and the base (layer 60) laid out 6.0 wide to each side, either left out when asked. Line 2
+  // has no other source here: without its record the road has no blast line.
+  if (o.korvaGradings && (o.blastLine || o.baseGrading)) {
     SfKorvaGradings* korva = SfKorvaGradingsCreate();
     vSfDesignSetKorvaGradings(design, korva);
-    Korva(korva, lSfLayerIdMake(theo, 2), 12.0, -0.03, o.blastDepth, length);
-    Korva(korva, lSfLayerIdMake(theo, 60), 6.0, -0.03, kSfUndefinedD, length);
+    if (o.blastLine) Korva(korva, lSfLayerIdMake(theo, 2), 12.0, -0.03, o.blastDepth, length);
+    if (o.baseGrading) Korva(korva, lSfLayerIdMake(theo, 60), 6.0, -0.03, kSfUndefinedD, length);
   }
   // Soil-cut plasters 0.2 thick on the right (both sides when symmetric), an erosion protection package
   // on the left (both sides when symmetric).
@@ -464,13 +566,14 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
   vSfDbSetTunnelMode(db_, 2);
   vSfDbSetCalcMode(db_, 0);  // the design data as given, not generated from coded parameters
 
+  const std::vector<std::pair<double, double>> walls = WallOffsets(o);
   SfSectionSet* set = SfSectsCreate();
   for (int i = 0; i < o.sections; ++i) {
     const double chainage = o.spacing * (i + 0.5);
     SfSection* section = pSfSectsAddSection(set, nullptr, chainage);
     section->leftWidth = section->rightWidth = kHalfWidth;
     boSfSectPlaceOnLine(section, centre, nullptr);
-    Ground(section, chainage, o);
+    Ground(section, chainage, o, walls[static_cast<size_t>(i)].first, walls[static_cast<size_t>(i)].second);
   }
   vSfDbSetCrossSections(db_, set);
 }

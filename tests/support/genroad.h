@@ -43,12 +43,15 @@
 //   cut faces ending at a rock slope top, a deeper blast line and minimum ditch depths;
 // - steps, steep valleys and hillsides: a vertical step of the ground (the ground, the soil's layers and
 //   the rock under them rising or falling together: two points at one offset, the inner end's height
-//   first on the right and last on the left, so that every line runs left to right) or of the rock
-//   alone, on each side at the same offset, or each as a steep face a few centimetres wide; the ground
-//   rising outward on each side so steeply that a cut face reaches it late or not within the section
-//   (a steep valley) or falling so (a ridge); and the ground falling across the whole section (a
-//   hillside, one side in cut and the other in fill), which leaves the road's ground, and so its
-//   sections, asymmetric even when its tables are mirrored.
+//   first on the right and last on the left, so that every line runs left to right) and one of the rock
+//   alone, each on both sides at the same offset or as a steep face of its own width (down to a fraction
+//   of a millimetre), the rock at a depth of its own under the ground; a wall of the ground where the
+//   road's cut face or fill slope meets it; the ground rising outward on each side so steeply that a cut
+//   face reaches it late or not within the section (a steep valley) or falling so (a ridge); and the
+//   ground falling across the whole section (a hillside, one side in cut and the other in fill), which
+//   leaves the road's ground, and so its sections, asymmetric even when its tables are mirrored;
+// - the pavement layers' thicknesses (the layers under the wearing course of no thickness: one layer), and
+//   the KORVA gradings of line 2 and of the base layer each left out.
 #pragma once
 
 #include <string>
@@ -76,7 +79,9 @@ struct GenRoadOptions {
   double rockDepth = 3.5;        // the rock's mean depth below the terrain
   double groundStep = 5.0;       // between the points of the ground lines
   double bump = 0.0;             // every other ground point raised by this much (a bumpy terrain)
-  bool korvaGradings = true;     // KORVA special gradings of line 2 and of the base layer
+  bool korvaGradings = true;     // KORVA special gradings of line 2 and of the base layer, each unless
+  bool blastLine = true;         //   left out: line 2's (the blast line, blastDepth under the road)
+  bool baseGrading = true;       //   the base layer's (60)
   bool surfaceEdges = true;      // surface edges at the shoulders' outer ends (line 5)
   bool plasters = true;          // soil-cut plasters
   bool erosion = true;           // erosion protection
@@ -92,6 +97,11 @@ struct GenRoadOptions {
   int theoKind = 1;              // the theoretical kind the engine builds (3: the simpler corridor line)
   bool curbs = false;            // line 0 steps straight up 0.15 at both shoulders' outer ends (a curb)
   double landscapingStart = 20.0;  // the offset the landscaping (line 10) starts at on each side
+  // The pavement layers' thicknesses under the lanes and the shoulders (0: the layer has no thickness):
+  double wearingCourse = 0.05;   // layer 50
+  double baseCourse = 0.2;       // layer 60
+  double subBase = 0.5;          // layer 70 under the lanes
+  double subBaseShoulders = 0.3;  // layer 70 under the shoulders
   // The wider ground, each off by default:
   double soilDepth = 0.0;        // above 0: ground in layers, the topsoil top (21) and the unsuitable-soil
                                  //   top (11) on the ground, the soil (1) this much lower everywhere; set
@@ -111,9 +121,20 @@ struct GenRoadOptions {
   double rockStepHeight = 0.0;   // not 0: the rock alone steps this much up or down going outward at
                                  //   rockStepAt on each side (a step up only as far as the rock stays 0.05
                                  //   under the soil)
-  double rockStepAt = 6.5;       //   the offset of the rock's step, clear of the ground step's face
+  double rockStepAt = 6.5;       //   the offset of the rock's step, its face clear of the ground step's
   double stepWidth = 0.0;        // 0: each step straight up or down (two points at one offset); above 0:
                                  //   a steep face this wide, from the step's offset outward
+  double rockStepWidth = -1.0;   // 0 or more: the rock's step so, stepWidth then the ground's alone;
+                                 //   below 0: stepWidth for both
+  double rockAtStep = -1.0;      // 0 or more: the rock this far under the ground (as it lies without
+                                 //   bumps and relief) across the whole section, in place of rockDepth,
+                                 //   rockUnderSoil and rockWave: at a step of the rock its upper end so,
+                                 //   its lower side the step's height deeper; never higher than 0.05
+                                 //   under the soil
+  double wall = 0.0;             // not 0: the ground, the soil's layers and the rock under them step this
+                                 //   much up (a wall) or down going outward, on each side where line 0 of
+                                 //   the road built without it meets the ground (the foot of a cut face
+                                 //   or of a fill slope); see GenRoad
   double valley = 0.0;           // above 0: a steep valley, the ground rising this much per run outward
                                  //   from valleyFrom on each side; below 0: a ridge, the ground falling so
   double valleyFrom = 6.0;       //   the offset the valley's sides or the ridge's flanks start at
@@ -127,6 +148,12 @@ constexpr int kGenRoadComposedOutline = 81;  // composed line: outline of paveme
 // The generated road, owned by its database.
 class GenRoad {
  public:
+  // With a wall, the road is first built without it, in its plain placement (not turned, moved, raised
+  // or lowered), and rebuilt: in each section the wall stands on each side at the end of that road's
+  // line 0, its inner end on the ground lines as they lie without it (so that line 0 meets the ground at
+  // the wall's foot or top), in every placement alike; on a road whose ground is mirrored, at the right
+  // end's offset on both sides. A section whose line 0 reaches the section's edge or ends within 1 cm of
+  // a step's face has no wall on that side.
   explicit GenRoad(const GenRoadOptions& options = {});
   ~GenRoad();
   GenRoad(const GenRoad&) = delete;

@@ -1,14 +1,17 @@
 // road_sweep: rebuilds many generated roads that no test names and checks what every road must hold.
 //
-//   road_sweep [--today] [--no-steps] [ROADS] [SEED] [ROAD [CHAINAGE]]
+//   road_sweep [--today] [--no-steps] [--no-extremes] [ROADS] [SEED] [ROAD [CHAINAGE]]
 //       ROADS roads (140 by default), drawn from SEED (1 by default); with ROAD (0 to ROADS - 1), only the
 //       road of that number among them is built and its faults are listed in full; with CHAINAGE its
-//       lines at that chainage are printed too (where the road lies, one line per row: its number, then
-//       each point as offset, height, code; the ground lines after the computed ones). --no-steps draws
-//       the roads without the steps, steep valleys, ridges and hillsides, and --today without the wider
-//       ground either, as the sweep drew them before it had each, so that roads named by seed then stay
-//       reproducible. Arguments that are not whole numbers in their range (a chainage: a number, 0 or
-//       more), or a ROAD beyond the roads, are refused with the usage (exit status 2).
+//       lines at the section at or before that chainage are printed too (where the road lies, one line
+//       per row: its number, then each point as offset, height, code; the ground lines after the
+//       computed ones). --no-extremes draws the roads without the extremes (below), --no-steps without
+//       the steps, steep valleys, ridges and hillsides (the extremes' steps among them), and --today
+//       without the wider ground, the steps and the extremes: the steps and the extremes come from
+//       streams of each road's own, so that leaving them out leaves everything else of every road as it
+//       is drawn with them. Arguments that are not whole numbers in their range (a chainage: a number
+//       from the first section's chainage, 5, to the last one's, 1995), or a ROAD beyond the roads, are
+//       refused with the usage (exit status 2).
 //
 // Each road is the generated road of the tests (support/genroad.h), 200 sections over the ground's whole
 // wave, its tables mirror-symmetric, with its variants drawn at random: the ground raised or lowered
@@ -26,7 +29,17 @@
 // as steep faces 1 to 5 cm wide; the ground rising 1:2.5 to 1:2 outward on both sides from 4.5 to 10
 // out, so that a cut face reaches it late or not within the section (a steep valley), or falling so (a
 // ridge), together three roads in twenty; and, in three roads in twenty besides, a hillside: the ground
-// falling 1:3 to 1:1.5 across the whole section, one side in cut and the other in fill. Every road is
+// falling 1:3 to 1:1.5 across the whole section, one side in cut and the other in fill. The extremes come
+// from a second stream of the road's own: in about a third of the roads the pavement layers of other
+// thicknesses (a wearing course alone, the layers under it of no thickness, in a third of them, else two
+// or three layers), each 0.02 to 0.1 or 0.1 to 0.5 thick; with the KORVA gradings, in a fifth of the
+// roads line 2's (the blast line) left out and in another fifth the base layer's; in one road in eight
+// a wall of the ground 0.3 to 3 high, in place of the ground's step, standing in each section where the
+// road's line 0 ends without it (the foot of its cut face or fill slope), the rock 0 to 0.3 under the
+// ground; a step of the ground (where there is no wall) and one of the rock each on its own, so that
+// they meet in every combination (a road without one of a kind gets one in four, drawn as above, their
+// faces kept 5 cm apart), a step drawn as a face 0.5 mm to 1 cm wide (two in five), and, in every other
+// road with a step but no wall, the rock 0 to 1 under the ground across the section. Every road is
 // rebuilt where it lies and again turned, moved to map coordinates and raised or lowered, and must
 // - rebuild into mirrored sections (support/roadcompare.h), unless it lies on a hillside: its ground
 //   is not mirrored and its mirror is not checked, and
@@ -80,6 +93,24 @@ constexpr double kValleyOdds = 0.15;
 constexpr double kHillsideOdds = 0.15;
 constexpr unsigned kStepStream = 0x5e9u;  // the third number seeding a road's own stream
 
+// The odds of the extremes, drawn from a second stream of the road's own: other pavement thicknesses
+// (of them, a wearing course alone), each layer thin or thick; with the KORVA gradings, line 2's left
+// out, else the base layer's; a step of either kind where the road has none of it; a step as a face
+// 0.5 mm to 1 cm wide, or (a step drawn here) 1 to 5 cm wide; the rock near the ground at the steps;
+// a wall where line 0 ends.
+constexpr double kPavementOdds = 0.35;
+constexpr double kSingleLayerOdds = 1.0 / 3.0;
+constexpr double kThinLayerOdds = 0.5;
+constexpr double kNoBlastLineOdds = 0.2;
+constexpr double kNoBaseGradingOdds = 0.2;
+constexpr double kAddStepOdds = 0.25;
+constexpr double kNarrowFaceOdds = 0.4;
+constexpr double kWideFaceOdds = 0.15;
+constexpr double kRockAtStepOdds = 0.5;
+constexpr double kWallOdds = 0.12;
+constexpr double kFacesApart = 0.05;        // the least room between the two steps' faces
+constexpr unsigned kExtremeStream = 0xe47u;  // the third number seeding a road's second stream
+
 // A road drawn at random, with the words that name what was drawn, and its placements.
 struct Drawn {
   GenRoadOptions options;
@@ -124,7 +155,87 @@ void DrawSteps(std::mt19937& rng, GenRoadOptions* o, std::string* name) {
   }
 }
 
-Drawn Draw(std::mt19937& rng, bool today, bool steps, unsigned seed, int number) {
+// The extremes, drawn from the road's second stream (the steps among them only with `steps`), so that
+// both other streams run as without them: the pavement layers' thicknesses and the KORVA gradings
+// first, then a wall in place of the ground's step, a step of the ground (without a wall) and one of
+// the rock each on its own (a road's step from DrawSteps kept, at times made a narrow face), and the
+// rock 0 to 1 under the ground at the steps.
+void DrawExtremes(std::mt19937& rng, bool steps, GenRoadOptions* o, std::string* name) {
+  const auto uniform = [&](double lo, double hi, double per) {
+    return std::round(std::uniform_real_distribution<double>(lo, hi)(rng) * per) / per;
+  };
+  const auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+  if (chance(kPavementOdds)) {
+    // A layer 0.02 to 0.1 thick or 0.1 to 0.5; a wearing course alone, or two or three layers.
+    const auto thickness = [&]() { return chance(kThinLayerOdds) ? uniform(0.02, 0.1, 100.0) : uniform(0.1, 0.5, 20.0); };
+    const int layers = chance(kSingleLayerOdds) ? 1 : std::uniform_int_distribution<int>(2, 3)(rng);
+    o->wearingCourse = thickness();
+    o->baseCourse = layers > 1 ? thickness() : 0.0;
+    o->subBase = layers > 2 ? thickness() : 0.0;
+    // The sub-base thinner under the shoulders, as the road's own is (0.3 of 0.5).
+    o->subBaseShoulders = std::max(o->subBase > 0.0 ? 0.02 : 0.0, std::round(o->subBase * 60.0) / 100.0);
+    *name += fmt::format(", pavement {}/{}/{} ({} under the shoulders)", o->wearingCourse, o->baseCourse, o->subBase,
+                         o->subBaseShoulders);
+  }
+  const double grading = std::uniform_real_distribution<double>(0.0, 1.0)(rng);
+  if (o->korvaGradings && grading < kNoBlastLineOdds) {
+    o->blastLine = false;
+    *name += ", no blast line";
+  } else if (o->korvaGradings && grading < kNoBlastLineOdds + kNoBaseGradingOdds) {
+    o->baseGrading = false;
+    *name += ", no base grading";
+  }
+  if (!steps) return;
+  // A wall 0.3 to 3 high where line 0 ends, in place of the ground's step, the rock 0 to 0.3 under the
+  // ground over it.
+  if (chance(kWallOdds)) {
+    o->wall = uniform(0.3, 3.0, 10.0);
+    o->rockAtStep = uniform(0.0, 0.3, 20.0);
+    *name += fmt::format(", a wall {} where line 0 ends{}, rock {} under the ground", o->wall,
+                         o->stepHeight != 0.0 ? " in place of the ground step" : "", o->rockAtStep);
+    o->stepHeight = 0.0;
+  }
+  // Each step its own face: the rock's the one DrawSteps gave the road's step.
+  if (o->rockStepHeight != 0.0) o->rockStepWidth = o->stepWidth;
+  if (o->stepHeight == 0.0) o->stepWidth = 0.0;
+  const auto narrow = [&]() { return uniform(0.0005, 0.01, 10000.0); };
+  for (const bool ground : {true, false}) {
+    if (ground && o->wall != 0.0) continue;
+    double& height = ground ? o->stepHeight : o->rockStepHeight;
+    double& at = ground ? o->stepAt : o->rockStepAt;
+    double& width = ground ? o->stepWidth : o->rockStepWidth;
+    const char* what = ground ? "ground" : "rock";
+    if (height != 0.0) {
+      if (chance(kNarrowFaceOdds)) {
+        width = narrow();
+        *name += fmt::format(", {} step as a face {}", what, width);
+      }
+      continue;
+    }
+    if (!chance(kAddStepOdds)) continue;
+    // As DrawSteps draws them: 0.3 to 3 high, up or down outward, 4.5 to 12 out.
+    height = uniform(0.3, 3.0, 10.0) * (chance(0.5) ? 1.0 : -1.0);
+    at = chance(0.3) ? std::vector<double>{4.5, 6.0, 8.0}[std::uniform_int_distribution<int>(0, 2)(rng)]
+                     : uniform(4.5, 12.0, 20.0);
+    const double face = std::uniform_real_distribution<double>(0.0, 1.0)(rng);
+    width = face < kNarrowFaceOdds ? narrow() : face < kNarrowFaceOdds + kWideFaceOdds ? uniform(0.01, 0.05, 200.0) : 0.0;
+    *name += fmt::format(", {} step {:+} at {}", what, height, at);
+    if (width > 0.0) *name += fmt::format(" as a face {}", width);
+  }
+  // The rock's face clear of the ground's, beyond it or inside it as it lay.
+  if (o->stepHeight != 0.0 && o->rockStepHeight != 0.0 && o->rockStepAt < o->stepAt + o->stepWidth + kFacesApart &&
+      o->rockStepAt + o->rockStepWidth > o->stepAt - kFacesApart) {
+    o->rockStepAt = o->rockStepAt >= o->stepAt ? o->stepAt + o->stepWidth + kFacesApart
+                                               : o->stepAt - kFacesApart - o->rockStepWidth;
+    *name += fmt::format(" (the rock's moved to {})", o->rockStepAt);
+  }
+  if (o->wall == 0.0 && (o->stepHeight != 0.0 || o->rockStepHeight != 0.0) && chance(kRockAtStepOdds)) {
+    o->rockAtStep = uniform(0.0, 1.0, 20.0);
+    *name += fmt::format(", rock {} under the ground", o->rockAtStep);
+  }
+}
+
+Drawn Draw(std::mt19937& rng, bool today, bool steps, bool extremes, unsigned seed, int number) {
   auto pick = [&](const auto& values) { return values[std::uniform_int_distribution<size_t>(0, values.size() - 1)(rng)]; };
   auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
   Drawn d;
@@ -191,6 +302,11 @@ Drawn Draw(std::mt19937& rng, bool today, bool steps, unsigned seed, int number)
     std::mt19937 own(seq);
     DrawSteps(own, &o, &d.name);
   }
+  if (extremes) {
+    std::seed_seq seq{seed, static_cast<unsigned>(number), kExtremeStream};
+    std::mt19937 own(seq);
+    DrawExtremes(own, steps, &o, &d.name);
+  }
   d.moved = d.raised = o;
   d.moved.turn = std::uniform_real_distribution<double>(0.0, 2.0 * std::numbers::pi)(rng);
   d.moved.start = {std::uniform_real_distribution<double>(-7e6, 7e6)(rng),
@@ -226,11 +342,16 @@ void Check(const GenRoad& road, const char* where, Faults* f) {
 }
 
 constexpr const char* kUsage =
-    "usage: road_sweep [--today] [--no-steps] [ROADS] [SEED] [ROAD [CHAINAGE]]\n"
+    "usage: road_sweep [--today] [--no-steps] [--no-extremes] [ROADS] [SEED] [ROAD [CHAINAGE]]\n"
     "  ROADS roads (140 by default) drawn from SEED (1 by default, 0 to 4294967295); ROAD (0 to ROADS - 1)\n"
-    "  builds that road alone and lists its faults, CHAINAGE (0 or more) prints its section there.\n"
-    "  --no-steps draws the roads without the steps, steep valleys, ridges and hillsides; --today without\n"
-    "  the wider ground either.\n";
+    "  builds that road alone and lists its faults, CHAINAGE (5 to 1995, the first and the last section's)\n"
+    "  prints its section at or before that chainage.\n"
+    "  --no-extremes draws the roads without the extremes: pavement layers of other thicknesses, a KORVA\n"
+    "  grading left out, steps as faces 0.5 mm to 1 cm wide, a step of the ground and one of the rock in\n"
+    "  one road, the rock 0 to 1 under the ground at the steps and a wall where line 0 ends; --no-steps\n"
+    "  without any step, steep valley, ridge or hillside; --today without the wider ground, the steps and\n"
+    "  the extremes. The steps and the extremes come from streams of each road's own: leaving them out\n"
+    "  leaves the rest of every road as it is drawn with them.\n";
 
 // Refuses the arguments: what is wrong, then the usage; the exit status.
 int Refuse(const std::string& why) {
@@ -251,13 +372,15 @@ bool Whole(const char* text, long long lo, long long hi, long long* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool today = false, steps = true;
+  bool today = false, steps = true, extremes = true;
   int first = 1;
   for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
     if (std::strcmp(argv[first], "--today") == 0) {
       today = true;
     } else if (std::strcmp(argv[first], "--no-steps") == 0) {
       steps = false;
+    } else if (std::strcmp(argv[first], "--no-extremes") == 0) {
+      extremes = false;
     } else if (std::strcmp(argv[first], "--help") == 0) {
       std::printf("%s", kUsage);
       return 0;
@@ -266,6 +389,7 @@ int main(int argc, char** argv) {
     }
   }
   steps = steps && !today;
+  extremes = extremes && !today;
   const int given = argc - first;
   char** arg = argv + first;
   if (given > 4) return Refuse("too many arguments");
@@ -278,16 +402,21 @@ int main(int argc, char** argv) {
   if (given > 2 && !Whole(arg[2], 0, roads - 1, &only))
     return Refuse(fmt::format("ROAD {} is not one of the {} roads (0 to {})", arg[2], roads, roads - 1));
   if (given > 3) {
+    // The section at or before the chainage, from the first section's to the last one's.
+    const GenRoadOptions plain;
+    const double firstAt = 0.5 * plain.spacing, lastAt = (plain.sections - 0.5) * plain.spacing;
     char* end = nullptr;
     at = std::strtod(arg[3], &end);
-    if (end == arg[3] || *end != '\0' || !std::isfinite(at) || at < 0.0)
-      return Refuse(fmt::format("CHAINAGE {} is not a chainage", arg[3]));
+    if (end == arg[3] || *end != '\0' || !std::isfinite(at) || at < firstAt - 1e-6 || at > lastAt + 1e-6)
+      return Refuse(fmt::format("CHAINAGE {} is not a chainage from the first section's, {}, to the last one's, {}",
+                                arg[3], firstAt, lastAt));
+    at = firstAt + plain.spacing * std::max(0.0, std::floor((at - firstAt) / plain.spacing + 1e-9));
   }
   std::mt19937 rng(static_cast<unsigned>(seed));
   int asymmetric = 0, moved = 0, raised = 0, notched = 0, aboveSurface = 0, inRock = 0, crossed = 0, built = 0;
   int unmirrored = 0;  // roads whose ground is not mirror-symmetric, their mirror not checked
   for (int i = 0; i < roads; ++i) {
-    const Drawn d = Draw(rng, today, steps, static_cast<unsigned>(seed), i);
+    const Drawn d = Draw(rng, today, steps, extremes, static_cast<unsigned>(seed), i);
     if (only >= 0 && i != only) continue;
     ++built;
     GenRoad road(d.options);
