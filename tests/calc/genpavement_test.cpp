@@ -1,7 +1,8 @@
 // The generated road's pavement and KORVA gradings (support/genroad.h), which the sweep draws: the
 // layers 50, 60 and 70 lie the thicknesses asked for under line 0, thin or thick; a wearing course alone
 // (the layers under it of no thickness) leaves lines 60 and 70 out; the KORVA grading of line 2 (the
-// blast line) and that of the base layer are each left out on their own.
+// blast line) and that of the base layer are each left out on their own; a deep rock blast gives the
+// blast line without them.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "roaddb/layerid.h"
+#include "roaddb/pointsearch.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sectionset.h"
@@ -132,3 +134,30 @@ TEST(GenPavement, TheBlastLineAndTheBaseGradingAreLeftOutEachOnItsOwn) {
 }
 
 }  // namespace
+
+// Without the KORVA gradings a deep rock blast gives line 2 in every section: its bottom the depth
+// lower for a deeper blast (blastDepth under the road's grade line, which the crown of line 0 stands
+// 0.015 over), its ends at the offsets of the cut faces' tops.
+TEST(GenPavement, ADeepRockBlastGivesTheBlastLineWithoutTheGradings) {
+  for (const double depth : {0.9, 1.4}) {
+    SCOPED_TRACE(fmt::format("blast {}", depth));
+    const GenRoad road(Road({.korvaGradings = false, .deepRockBlast = true, .blastDepth = depth}));
+    ASSERT_TRUE(road.Rebuild());
+    EXPECT_EQ(road.Holding({2})[0], 6);
+    int cut = 0;  // sections with both cut faces' tops
+    for (const SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(road.db())); s; s = pSfSectGetNext(s)) {
+      SCOPED_TRACE(fmt::format("chainage {}", s->chainage));
+      const std::vector<Pt> blast = Line(road, s, 2), surface = Line(road, s, 0);
+      ASSERT_FALSE(blast.empty());
+      EXPECT_NEAR(Along(surface, 0.0) - Along(blast, 0.0), depth + 0.015, 1e-3);
+      // In a cut, the ends at the offsets of line 0's points coded 6.00 (the cut faces' tops).
+      const SfSectionLine* line0 = pSfSectFindLine(s, lSfLayerIdMake(iSfDbGetCalcTheo(road.db()), 0));
+      const SfSectionPoint* left = pSfSectLineFindCode(line0, -60000);
+      const SfSectionPoint* right = pSfSectLineFindCode(line0, 60000);
+      if (left) EXPECT_NEAR(blast.front().x, left->offset, 1e-4);
+      if (right) EXPECT_NEAR(blast.back().x, right->offset, 1e-4);
+      cut += left && right ? 1 : 0;
+    }
+    EXPECT_GE(cut, 3);
+  }
+}

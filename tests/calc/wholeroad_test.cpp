@@ -976,6 +976,25 @@ TEST(WholeRoad, TheSurfaceEdgeEndsWhereItLeavesTheFillThroughARemovalsWall) {
   });
 }
 
+// Sections of a mirror-symmetric road in a cut with one thin pavement layer (the layers under it of no
+// thickness), no KORVA gradings and a deep rock blast 1.2 under the road as line 2: the surface edge
+// ends 2 cm under the shoulder's edge, and the piece drawn from there down at the terrain slope (1:2)
+// to the blast leaves the body through the ditch's inner slope, which falls more steeply. It ends
+// there, and line 1 with it, on both sides; carried on to the blast it would cross the ditch's air
+// 0.124 over its bottom and run 1.2 under the cut face, line 1 with it.
+TEST(WholeRoad, TheSurfaceEdgeBesideAThinPavementEndsWhereItLeavesTheBody) {
+  const auto road = [](double wearing, double subBase) {
+    return GenRoadOptions{.symmetric = true, .korvaGradings = false, .deepRockBlast = true,
+                          .wearingCourse = wearing, .baseCourse = 0.0, .subBase = subBase,
+                          .subBaseShoulders = subBase, .blastDepth = 1.2};
+  };
+  ExpectSoundSections({
+      {"a wearing course 0.05 thick alone", 465.0, road(0.05, 0.0)},
+      {"a wearing course 0.02 thick alone", 1365.0, road(0.02, 0.0)},
+      {"a sub-base 0.1 thick alone", 1525.0, road(0.0, 0.1)},
+  }, 5);
+}
+
 // Where the soil is removed in a step right at the shoulder's end, its wall stands a few micrometres
 // out of plumb; the surface edge (line 5) took that wall for a slope of tens of thousands and drew its
 // width point 0.2 out along it to a height of -19781. No point of a computed line lies more than 50

@@ -430,6 +430,21 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
     if (o.blastLine) Korva(korva, lSfLayerIdMake(theo, 2), 12.0, -0.03, o.blastDepth, length);
     if (o.baseGrading) Korva(korva, lSfLayerIdMake(theo, 60), 6.0, -0.03, kSfUndefinedD, length);
   }
+  // A deep rock blast over the whole road, its bottom blastDepth under the road at the lanes' cross fall
+  // (no width or slopes of its own), its points tied to the slope tops of both cut faces.
+  if (o.deepRockBlast) {
+    SfDeepRockBlasts* blasts = SfDeepRockBlastsCreate();
+    SfDeepRockBlast* blast = pSfDeepRockBlastInsert(blasts, 0.0);
+    blast->to = length;
+    blast->type = 1;
+    blast->depth = o.blastDepth;
+    blast->width = blast->slopeLeft = blast->slopeRight = kSfUndefinedD;
+    blast->code1 = -99999;
+    blast->code2 = -60000;
+    blast->code3 = 60000;
+    blast->surface = 0;
+    vSfDesignSetDeepRockBlasts(design, blasts);
+  }
   // Soil-cut plasters 0.2 thick on the right (both sides when symmetric), an erosion protection package
   // on the left (both sides when symmetric).
   if (o.plasters) {

@@ -82,6 +82,8 @@ struct GenRoadOptions {
   bool korvaGradings = true;     // KORVA special gradings of line 2 and of the base layer, each unless
   bool blastLine = true;         //   left out: line 2's (the blast line, blastDepth under the road)
   bool baseGrading = true;       //   the base layer's (60)
+  bool deepRockBlast = false;    // a deep rock blast (DEEPROCKBLASTS) blastDepth under the road, tied out to
+                                 //   the cut faces' tops (6.00): line 2 where no KORVA grading gives it
   bool surfaceEdges = true;      // surface edges at the shoulders' outer ends (line 5)
   bool plasters = true;          // soil-cut plasters
   bool erosion = true;           // erosion protection

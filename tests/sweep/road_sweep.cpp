@@ -39,7 +39,9 @@
 // ground; a step of the ground (where there is no wall) and one of the rock each on its own, so that
 // they meet in every combination (a road without one of a kind gets one in four, drawn as above, their
 // faces kept 5 cm apart), a step drawn as a face 0.5 mm to 1 cm wide (two in five), and, in every other
-// road with a step but no wall, the rock 0 to 1 under the ground across the section. Every road is
+// road with a step but no wall, the rock 0 to 1 under the ground across the section; and, in every
+// other road whose KORVA gradings give no blast line, a deep rock blast that gives it, tied out to the
+// cut faces' tops. Every road is
 // rebuilt where it lies and again turned, moved to map coordinates and raised or lowered, and must
 // - rebuild into mirrored sections (support/roadcompare.h), unless it lies on a hillside: its ground
 //   is not mirrored and its mirror is not checked, and
@@ -108,6 +110,7 @@ constexpr double kNarrowFaceOdds = 0.4;
 constexpr double kWideFaceOdds = 0.15;
 constexpr double kRockAtStepOdds = 0.5;
 constexpr double kWallOdds = 0.12;
+constexpr double kDeepBlastOdds = 0.5;  // a deep rock blast where no KORVA grading gives the blast line
 constexpr double kFacesApart = 0.05;        // the least room between the two steps' faces
 constexpr unsigned kExtremeStream = 0xe47u;  // the third number seeding a road's second stream
 
@@ -160,6 +163,8 @@ void DrawSteps(std::mt19937& rng, GenRoadOptions* o, std::string* name) {
 // first, then a wall in place of the ground's step, a step of the ground (without a wall) and one of
 // the rock each on its own (a road's step from DrawSteps kept, at times made a narrow face), and the
 // rock 0 to 1 under the ground at the steps.
+void DrawExtremeSteps(std::mt19937& rng, GenRoadOptions* o, std::string* name);
+
 void DrawExtremes(std::mt19937& rng, bool steps, GenRoadOptions* o, std::string* name) {
   const auto uniform = [&](double lo, double hi, double per) {
     return std::round(std::uniform_real_distribution<double>(lo, hi)(rng) * per) / per;
@@ -185,7 +190,21 @@ void DrawExtremes(std::mt19937& rng, bool steps, GenRoadOptions* o, std::string*
     o->baseGrading = false;
     *name += ", no base grading";
   }
-  if (!steps) return;
+  if (steps) DrawExtremeSteps(rng, o, name);
+  // The stream's last draw: where no KORVA grading gives the blast line, a deep rock blast gives it in
+  // every other road.
+  if ((!o->korvaGradings || !o->blastLine) && chance(kDeepBlastOdds)) {
+    o->deepRockBlast = true;
+    *name += ", deep rock blast";
+  }
+}
+
+// The extremes' wall and steps, from the road's second stream.
+void DrawExtremeSteps(std::mt19937& rng, GenRoadOptions* o, std::string* name) {
+  const auto uniform = [&](double lo, double hi, double per) {
+    return std::round(std::uniform_real_distribution<double>(lo, hi)(rng) * per) / per;
+  };
+  const auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
   // A wall 0.3 to 3 high where line 0 ends, in place of the ground's step, the rock 0 to 0.3 under the
   // ground over it.
   if (chance(kWallOdds)) {
