@@ -67,13 +67,28 @@ bool OnSteepPiece(const SfSectionLine* line, const SfSectionPoint* p, double tol
 
 // Where the ground, followed outward from line 0's end o0, first reaches the junction's offset: the
 // inner end of a vertical piece standing there (a step's face, or the ground body's side at the section's
-// edge), or the ground's point at the junction; null when the ground has no point there.
+// edge), or the ground's point at the junction; null when the ground has no point there, or reaches the
+// junction itself first: where the junction lies on the ground's piece into a point (within kSamePoint),
+// the ground gets there along that piece, and the point, though within kWallRun of the junction's offset,
+// lies beyond the junction along the ground (the lower end of a face a few millimetres wide that line 1
+// ends on just above it, a fraction of a millimetre inward of it): taken as the piece's inner end, it
+// would send line 0 down the face past the junction and back up to it.
 const SfSectionPoint* GroundReachingJunction(const SfSectionLine* ground, const SfSectionPoint* o0,
                                              const SfSectionPoint* added, int side) {
   auto outward = [side](double a, double b) { return side == 1 ? a < b : a > b; };
+  const SfSectionPoint* before = nullptr;  // the ground's point inward of q, joined to it
   for (const SfSectionPoint* q = side == 1 ? pSfSectLineGetLastPt(ground) : pSfSectLineGetFirstPt(ground); q;
        q = pSfSectPtStepOut(q, side)) {
-    if (!boSfSectPtIsDefined(q) || !outward(q->offset, o0->offset)) continue;
+    if (!boSfSectPtIsDefined(q)) {
+      before = nullptr;  // no piece across a gap
+      continue;
+    }
+    const SfSectionPoint* in = before;
+    before = q;
+    if (!outward(q->offset, o0->offset)) continue;
+    if (in && dGeoSegmentDistSq(in->offset, in->height, q->offset, q->height, added->offset, added->height) <=
+                  kSamePoint * kSamePoint)
+      return nullptr;
     if (std::fabs(static_cast<double>(q->offset) - added->offset) < kWallRun) return q;
     if (outward(q->offset, added->offset)) return nullptr;
   }

@@ -392,6 +392,46 @@ TEST(LineJunction, Line0GoesOverLine1EndingOnAStepUpsFace) {
   }
 }
 
+// The ground steps 1.0 at 7 as a face 3 mm wide (a steep face, not a plumb wall), and line 1 ends on it
+// 0.3 mm inward of its far end, standing above the ground inward of it: over a dip at 6 of the ground
+// falling to the step's top, over the foot of a step up. The ground reaches line 1's end along the face
+// from its near end; its far end, within half a millimetre of the end's offset, lies beyond it along the
+// ground. Line 0 follows the ground and goes over line 1 where that stands above it, to the crossings
+// and along line 1 from there, and down (or up) the face to line 1's end, never to the face's far end
+// and back, which would leave line 1 up to 0.9 above line 0. Both sides alike, at any height.
+TEST(LineJunction, Line0GoesOverLine1EndingOnAFaceAFewMillimetresWideNearItsFarEnd) {
+  const struct {
+    const char* what;
+    Outline ground;        // right of the centre line, from the outer corner inward
+    std::vector<P> line1;  // right of the centre line, from the slope top's offset on
+    std::vector<P> right;  // line 0 outward of its slope top then
+  } cases[] = {
+      // Line 1 falls 0.6 from (5, 8.9) to its end; it crosses the ground at 5.3329 and 6.1055.
+      {"a step down beyond a dip",
+       {{20, 8.2}, {7.003, 8.2}, {7, 9.2}, {6.5, 9.2}, {6, 8.4}, {5, 9}},
+       {{5, 8.9f, 40100}, {7.0027f, 8.3f, 60001}},
+       {{5.332884f, 8.800270f, 60001},
+        {6, 8.600405f, 60002},
+        {6.105498f, 8.568797f, 60003},
+        {6.5f, 9.2f, 60004},
+        {7, 9.2f, 60005},
+        {7.0027f, 8.3f, 80900}}},
+      // Line 1 rises 0.6 from (5, 8.5) to its end; it crosses the ground at 5.7147.
+      {"a step up",
+       {{20, 9.2}, {7.003, 9.2}, {7, 8.2}, {5, 9}},
+       {{5, 8.5f, 40100}, {7.0027f, 9.1f, 60001}},
+       {{5.714701f, 8.714120f, 60001}, {7, 9.099191f, 60002}, {7.0027f, 9.1f, 80900}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<P> line1 = {{0, 9.5f, 0}};
+    line1.insert(line1.end(), c.line1.begin(), c.line1.end());
+    std::vector<P> expected = {{0, 10, 0}, {5, 9, 60000}};
+    expected.insert(expected.end(), c.right.begin(), c.right.end());
+    ExpectJunctionBothSides(c.ground, 10, {{0, 10, 0}, {5, 9, 60000}}, line1, expected, 1e-3f);
+  }
+}
+
 // Line 0's cut face ends at its top (5, 9) on a flat ground, and line 1 ends 0.1 farther out under the
 // ground, on the soil under a removed layer: the junction's piece is a chord down through the ground
 // body. A covering parallel to the cut face 0.3 under it, drawn on beyond line 0's end to the ground

@@ -995,6 +995,38 @@ TEST(WholeRoad, TheSurfaceEdgeBesideAThinPavementEndsWhereItLeavesTheBody) {
   }, 5);
 }
 
+// Sections of a mirror-symmetric road in superstructure mode 1 over ground in layers with fine relief,
+// topsoil and unsuitable soil removed, where the ground steps 1.0 down at 6 as a face a few millimetres
+// wide: line 0 ends where the ditch's inner slope meets the ground at 5.27, inward of a dip of the
+// ground at 5.6, and the stone slope from the lowest layer's end (lines 5 and 1) passes over that dip
+// down to the soil, from where the excavation slope (line 1) comes out of the ground through the face,
+// 0.2 mm or less inward of its foot. Line 0 goes on along the ground to line 1's end, over line 1 where
+// it stands above the dip, and down the face to that end, never past it to the face's foot and back up
+// (which left line 1 up to 0.038 above line 0 at the dip): each side's line 0 runs outward only.
+TEST(WholeRoad, Line0AlongTheGroundToAFaceAFewMillimetresWideGoesOverLine1) {
+  const auto road = [](double face) {
+    return GenRoadOptions{.symmetric = true, .groundLift = 0.0, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.0,
+                          .korvaGradings = false, .topsoil = 2, .unsuitable = 2, .superstructure = 1,
+                          .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -1.0, .soilDepth = 0.8,
+                          .rockUnderSoil = 1.0, .rockWave = 1.0, .relief = 1.5, .minDitch = 0.6, .stepHeight = -1.0,
+                          .stepAt = 6.0, .stepWidth = face, .rockAtStep = 0.65};
+  };
+  ExpectSoundSections({
+      {"a face 2.9 mm wide", 1805.0, road(0.0029)},
+      {"a face 1 mm wide", 1805.0, road(0.001)},
+      {"a face 1 cm wide", 1805.0, road(0.01)},
+  }, 5, [](const GenRoad& road, const SfSection& s) {
+    const SfSectionLine* line0 = pSfSectFindLine(&s, lSfLayerIdMake(Theo(road), 0));
+    ASSERT_NE(line0, nullptr);
+    const SfSectionPoint* before = nullptr;
+    for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line0); p; before = p, p = pSfSectPtGetNext(p)) {
+      if (before) {
+        EXPECT_GE(p->offset, before->offset) << road.Describe(s.chainage);
+      }
+    }
+  });
+}
+
 // Where the soil is removed in a step right at the shoulder's end, its wall stands a few micrometres
 // out of plumb; the surface edge (line 5) took that wall for a slope of tens of thousands and drew its
 // width point 0.2 out along it to a height of -19781. No point of a computed line lies more than 50
