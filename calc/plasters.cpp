@@ -170,10 +170,11 @@ bool TopRisesOver(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& at,
 // end: the ground body's top rises nowhere over it more than kSamePointTol above line 0's last piece
 // continued outward (the last piece that does not stand vertically at line 0's end, taking its
 // direction as a join does, DirectionBase, and continued from its outer end), and the rock region's top
-// nowhere more than kRockRaise above the stretch itself. Otherwise the side ends where it crosses that
-// vertical: the point there takes the side's end code (lines that take a covering's end find it by
-// that) and the points beyond it go; giving way to the rock afterwards, an end there that lies in the
-// rock goes up onto the rock's surface at that offset, no farther out. A side that does not reach that
+// nowhere more than kRockRaise above the stretch itself. Otherwise the side ends on that vertical,
+// where it crosses it (its point within kCoincidentTol of the vertical moved onto it): the point there
+// takes the side's end code (lines that take a covering's end find it by that) and the points beyond
+// it go; giving way to the rock afterwards, an end there that lies in the rock goes up onto the rock's
+// surface at that offset, no farther out. A side that does not reach that
 // vertical from inward is left as it is. The stretch is the end drawn out and at most the outer part of
 // the pair before it, a few points: comparing it with the tops' stations is linear in their points.
 void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, const GrPolygon* polygon99,
@@ -221,12 +222,17 @@ void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, c
     keep = !TopRisesOver(SfXsLineProfile(rockTop.get(), kCoincidentTol), stretch, span, under, kRockRaise);
   }
   if (keep) return;
+  // The end stands on the vertical itself, a point within the tolerance of it moved onto it: so both
+  // coverings cut there end at one offset, and line 1, following the lower one to its end, does not
+  // climb to the other's a hair beyond it.
   const SfCode endCode = iSfSectPtGetCode(end);
   SfSectionPoint* last = in;
   if (!onVertical) {
-    vSfSectPtSetXY(out, &cross);
     last = out;
+  } else {
+    cross.x = e->offset;
   }
+  vSfSectPtSetXY(last, &cross);
   while (SfSectionPoint* beyond = pSfSectPtStepOut(last, side)) vSfSectLineDeletePt(line, beyond);
   vSfSectPtSetCode(last, endCode);
 }

@@ -874,8 +874,8 @@ TEST(Plasters, APlasterBesideAWallAtLine0sEndEndsWhereTheWallsPairLeavesTheGroun
 //   face's foot (8.015, 102.3918), where the ground turns to climb 1.6:1, over line 0 continued. The
 //   step from c down to p1 (8.1003, 102.2435) passes 2 cm over that foot. A V bottom within the
 //   tolerance of line 0's end is beyond it: line 0 goes on along the ground from there. The plaster
-//   goes down to that foot and ends there, at line 0's end, instead of running on under the climbing
-//   ground 0.8 beyond it.
+//   goes down to that foot and ends at its height on the vertical through line 0's end, instead of
+//   running on under the climbing ground 0.8 beyond it.
 // Both sides alike, at any height, and no point of the plaster above the V's bottom.
 TEST(Plasters, AnInnerStepOverANarrowVOfTheGroundGoesDownToItsBottom) {
   struct Case {
@@ -908,7 +908,7 @@ TEST(Plasters, AnInnerStepOverANarrowVOfTheGroundGoesDownToItsBottom) {
         {8.0148f, 102.4243f, 80100}},
        {{0, 105.5}, {8.0, 104.6926}, {8.015, 102.3918}, {8.5, 103.1644}, {9.0, 102.3341}, {60, 102.3341}},
        {8.015, 102.3918},
-       {{8.0109f, 102.4223f, 60000}, {8.0149f, 102.4144f, 60000}, {8.015f, 102.3918f, 80100}}},
+       {{8.0109f, 102.4223f, 60000}, {8.0149f, 102.4144f, 60000}, {8.0148f, 102.3918f, 80100}}},
   };
   for (const Case& c : cases) {
     for (double shift : {0.0, 900.0, 1500.0}) {
