@@ -1784,6 +1784,61 @@ TEST(Plasters, APlasterEndsWhereLine0Ends) {
   }
 }
 
+// A cut through rock whose line 0 ends 1.8 mm beyond the slope top c (7.0125, 103.2688), at (7.0143,
+// 103.2697) on the face of a step down of the ground and the rock 1.5 cm wide, beyond which the
+// ground climbs over the cut face continued (a relief). Both coverings end at line 0's end: the
+// protection, laid under the face, cut there at (7.0143, 103.0461); the plaster, whose step from c
+// down into the ground leaves the step's face 0.1 mm beyond that end, at that point's height on the
+// vertical through line 0's end. Ending at one offset, line 1 takes the lower of them and does not
+// climb to the other a hair beyond it. Both sides alike, at any height, no fault of the sweep's checks.
+TEST(Erosion, BothCoveringsCutAtLine0sEndEndOnItsVertical) {
+  const std::vector<P> line0Right = {{3.5f, 103.5525f, 10100},  {4.5f, 103.5125f, 10200},
+                                     {4.5f, 103.6625f, 39901},  {6, 102.7625f, 40100},
+                                     {7.0125f, 103.2688f, 60000}, {7.0143f, 103.2697f, 80100}};
+  const std::vector<GeoPoint2d> ground = {{0, 108.5286},   {6.0, 106.0006},   {6.3, 105.7127},   {6.6, 105.4604},
+                                          {6.9, 105.6706}, {7.0, 105.6489},   {7.015, 103.1617}, {7.2, 103.3275},
+                                          {7.5, 103.6355}, {7.8, 103.5249},   {8.1, 103.3443},   {8.4, 102.7883},
+                                          {8.7, 102.4458}, {9.0, 102.0983},   {60, 102.0983}};
+  const std::vector<GeoPoint2d> rock = {{0, 107.6269},   {6.0, 105.476},    {6.3, 105.3566},   {6.6, 105.1104},
+                                        {6.9, 105.1137}, {7.0, 105.0727},   {7.015, 102.5666}, {7.2, 102.4903},
+                                        {7.5, 102.3654}, {7.8, 102.2392},   {60, 100.0}};
+  for (double shift : {0.0, 1500.0}) {
+    SCOPED_TRACE(testing::Message() << "heights " << shift);
+    Road road(false);
+    road.cs.SetCentreHeight(103.64 + shift);
+    road.Plaster(0.2, 0.2);
+    SfErosionPackage* package = road.Erosion(true, true);
+    package->Heights().clear();
+    package->Heights().emplace_back(0.5, 10.0, 0.3, 0.5);
+    road.regions = vnt_test::MakeRegionSet();
+    for (const auto& [number, top] : {std::pair{99, ground}, std::pair{6, rock}}) {
+      std::vector<P> right;
+      for (const GeoPoint2d& g : top) right.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
+      vnt_test::AddRegion(road.regions.get(), number, BodyUnder(right, shift));
+      road.cs.Add(lSfLayerIdMake(2, number == 99 ? 1 : 6), vnt_test::BothSides(right));
+    }
+    BuildAndExpectCovering(road, 103.64, line0Right, shift, kSfErosionLine,
+                           {{6, 102.7625f, 40100},
+                            {6.3f, 102.9125f, 40101},
+                            {6.6f, 103.0625f, 40102},
+                            {6.9f, 103.2125f, 40103},
+                            {7, 103.2625f, 40104},
+                            {7.0108f, 103.26795f, 40105},
+                            {7.01214f, 103.04501f, 40106},
+                            {7.0143f, 103.04609f, 60001}});
+    std::vector<P> plaster = {{7.0125f, 103.2688f, 60000}, {7.0143f, 103.2651f, 80100}};
+    for (P& r : plaster) r.height += static_cast<float>(shift);
+    ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), vnt_test::AcrossAGap(plaster), 5e-4f);
+    // Each covering's outer end stands on line 0's end offset itself, on both sides.
+    for (int number : {kSfSoilCutPlasterLine, kSfErosionLine}) {
+      const std::vector<P> rows = vnt_test::RowsOf(road.cs.Theo(number));
+      ASSERT_FALSE(rows.empty());
+      EXPECT_EQ(rows.front().offset, -7.0143f) << number;
+      EXPECT_EQ(rows.back().offset, 7.0143f) << number;
+    }
+  }
+}
+
 // The driver's side-profile pass builds the protection from the section's own ground.
 TEST(Erosion, TheDriverBuildsTheLineFromTheSectionsGround) {
   Road road;
