@@ -118,6 +118,125 @@ void FinishCovering(SfSection* section, SfSectionLine* line, const SfSectionLine
   if (iSfSectLineCountPts(line) < 2) vSfSectRemoveLine(section, line);
 }
 
+// ---- a covering's end at line 0's end -------------------------------------------------------------
+
+// The lowest height of the run's pieces over offset x (a point within kCoincidentTol of x: its own
+// height); NaN where none reaches x.
+double LowestOver(const std::vector<GeoPoint2d>& run, double x) {
+  double low = std::numeric_limits<double>::quiet_NaN();
+  auto take = [&low](double y) { low = std::isnan(low) ? y : std::min(low, y); };
+  for (size_t k = 0; k < run.size(); ++k) {
+    if (std::fabs(run[k].x - x) <= kCoincidentTol) take(run[k].y);
+    if (k + 1 == run.size()) continue;
+    const GeoPoint2d& a = run[k];
+    const GeoPoint2d& b = run[k + 1];
+    if (std::fabs(b.x - a.x) < kVerticalRun || x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
+    take(a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x)));
+  }
+  return low;
+}
+
+// Whether a body's top rises more than `over` above the run (given by its lowest height at an
+// offset, LowestOver) anywhere over the outward span: at the run's points, and at the top's own
+// stations within the span (between them both are straight, so the greatest rise lies at one of
+// them). A top with no height at an offset says nothing there.
+template <typename Under>
+bool TopRisesOver(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& at, const SfXsOutwardSpan& span,
+                  const Under& under, double over) {
+  for (const GeoPoint2d& q : at) {
+    const double h = top.TopAt(q.x), y = under(q.x);
+    if (h > kSfDefinedAbove && !std::isnan(y) && h - y > over) return true;
+  }
+  for (const SfXsLineProfile::Station& st : top.Stations()) {
+    if (!span.Holds(st.x)) continue;
+    const double y = under(st.x);
+    if (!std::isnan(y) && st.top - y > over) return true;
+  }
+  return false;
+}
+
+// A covering is laid on what the cut leaves: it ends at line 0's end, the outer point of line 0 on the
+// side. Its end drawn out along its last face onto the ground body (a plaster's last point, a
+// protection's outer end) closes it to the ground there, through the wedge between line 0's last piece
+// continued outward and the ground falling away below it, which reaches some way beyond line 0's end
+// where the two part at a small angle. Where the cut only touched the ground at line 0's end (at the
+// foot of a wall of the ground, in a dip before a bump, at the foot of a removal's wall that line 0
+// climbs to end on its top), the ground beyond rises over line 0's last piece continued, and the end
+// drawn out runs on under ground the cut does not take, metres out to where its line comes out of the
+// ground again; and where rock lies near the surface there, the covering drawn out through it would
+// follow the rock on beyond line 0's end and up any wall of it. So the stretch of the side beyond the
+// vertical through line 0's end (more than kCoincidentTol outward of it, from where the side crosses
+// that vertical) is kept as drawn only where it closes the covering to the ground just at line 0's
+// end: the ground body's top rises nowhere over it more than kSamePointTol above line 0's last piece
+// continued outward (the last piece that does not stand vertically at line 0's end, taking its
+// direction as a join does, DirectionBase, and continued from its outer end), and the rock region's top
+// nowhere more than kRockRaise above the stretch itself. Otherwise the side ends on that vertical,
+// where it crosses it (its point within kCoincidentTol of the vertical moved onto it): the point there
+// takes the side's end code (lines that take a covering's end find it by that) and the points beyond
+// it go; giving way to the rock afterwards, an end there that lies in the rock goes up onto the rock's
+// surface at that offset, no farther out. A side that does not reach that
+// vertical from inward is left as it is. The stretch is the end drawn out and at most the outer part of
+// the pair before it, a few points: comparing it with the tops' stations is linear in their points.
+void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, const GrPolygon* polygon99,
+                    const GrPolygon* rock) {
+  const SfSectionPoint* e = line0 ? pSfSectLineGetOuterPt(line0, side) : nullptr;
+  if (!line || !Defined(e)) return;
+  const double sign = side == kSfSideLeft ? -1.0 : 1.0;
+  const double reach = sign * e->offset + kCoincidentTol;
+  SfSectionPoint* end = side == kSfSideLeft ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
+  if (!Defined(end) || !(sign * end->offset > reach)) return;
+  SfSectionPoint* in = pSfSectPtStepIn(end, side);
+  while (Defined(in) && sign * in->offset > reach) in = pSfSectPtStepIn(in, side);
+  if (!Defined(in)) return;
+  SfSectionPoint* out = pSfSectPtStepOut(in, side);
+  // Where the side crosses the vertical: at `in` where that stands on it, else on its piece to `out`.
+  GeoPoint2d cross = SfSectPtXY(in);
+  const bool onVertical = sign * in->offset >= reach - 2.0 * kCoincidentTol;
+  if (!onVertical) {
+    const double f = (static_cast<double>(e->offset) - in->offset) / (static_cast<double>(out->offset) - in->offset);
+    cross = {e->offset, in->height + f * (static_cast<double>(out->height) - in->height)};
+  }
+  std::vector<GeoPoint2d> stretch = {cross};
+  for (const SfSectionPoint* q = out; q; q = pSfSectPtStepOut(q, side))
+    if (Defined(q)) stretch.push_back(SfSectPtXY(q));
+  const SfXsOutwardSpan span(side, cross.x, end->offset, 0.0);
+  bool keep = true;
+  // Line 0's last piece that does not stand at its end's offset, and the line it runs on in.
+  const SfSectionPoint* top = e;
+  while (Defined(pSfSectPtStepIn(top, side)) &&
+         std::fabs(static_cast<double>(pSfSectPtStepIn(top, side)->offset) - e->offset) <= kCoincidentTol)
+    top = pSfSectPtStepIn(top, side);
+  const SfSectionPoint* b = pSfSectPtStepIn(top, side);
+  const SfCalcSectLinePtr groundTop(polygon99 && Defined(b) ? SfXsBuildSectLineFromPolygon(polygon99) : nullptr);
+  if (groundTop) {
+    const GeoPoint2d pt = SfSectPtXY(top), base = DirectionBase(top, b, side, true);
+    const double slope = OutwardSlope(base, pt, side);
+    auto onward = [&](double x) {
+      return slope == kNoSlope ? std::numeric_limits<double>::quiet_NaN() : pt.y + slope * sign * (x - pt.x);
+    };
+    keep = !TopRisesOver(SfXsLineProfile(groundTop.get(), kCoincidentTol), stretch, span, onward, kSamePointTol);
+  }
+  const SfCalcSectLinePtr rockTop(keep && rock ? SfXsBuildSectLineFromPolygon(rock) : nullptr);
+  if (rockTop) {
+    auto under = [&stretch](double x) { return LowestOver(stretch, x); };
+    keep = !TopRisesOver(SfXsLineProfile(rockTop.get(), kCoincidentTol), stretch, span, under, kRockRaise);
+  }
+  if (keep) return;
+  // The end stands on the vertical itself, a point within the tolerance of it moved onto it: so both
+  // coverings cut there end at one offset, and line 1, following the lower one to its end, does not
+  // climb to the other's a hair beyond it.
+  const SfCode endCode = iSfSectPtGetCode(end);
+  SfSectionPoint* last = in;
+  if (!onVertical) {
+    last = out;
+  } else {
+    cross.x = e->offset;
+  }
+  vSfSectPtSetXY(last, &cross);
+  while (SfSectionPoint* beyond = pSfSectPtStepOut(last, side)) vSfSectLineDeletePt(line, beyond);
+  vSfSectPtSetCode(last, endCode);
+}
+
 // ---- soil-cut plasters ----------------------------------------------------------------------------
 
 // The move that lays a plaster square under the direction from `from` to `to` (line 0's points): the
@@ -212,9 +331,10 @@ bool EndWhereLeavingBody(SfSectionLine* line9, SfSectionPoint* last, int side, c
 // body only where it enters the next rise of the ground, over the dip between, and line 0 ending at
 // or inward of p1 would run the plaster back inward. p2 goes, and the plaster ends where it leaves
 // the ground body on its way to p1 (EndWhereLeavingBody). True when the plaster was cut back inward
-// of p1 so.
+// of p1 so. *drawnOut tells whether p2 was drawn out onto the ground body.
 bool EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& from, const GeoPoint2d& to,
-                    int side, const SfSectionLine* line0, const GrPolygon* polygon99) {
+                    int side, const SfSectionLine* line0, const GrPolygon* polygon99, bool* drawnOut) {
+  *drawnOut = false;
   SfSectionPoint* in = pSfSectPtStepIn(p2, side);
   if (!Defined(in)) return false;
   if (dSfSectPtInnerWidth(p2, side) > kSfVerticalEndWidth) {
@@ -222,7 +342,10 @@ bool EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
       const double slope = OutwardSlope(from, to, side);
       const double dx = side == kSfSideLeft ? -kSfCoveringReach : kSfCoveringReach;
       vSfSectPtMove(p2, dx, kSfCoveringReach * slope);
-      if (boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) return false;
+      if (boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) {
+        *drawnOut = true;
+        return false;
+      }
       const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
       if (Defined(end) && boSfOffsetIsInside(in->offset + (side == kSfSideLeft ? -kSamePointTol : kSamePointTol),
                                              end->offset, side)) {
@@ -449,17 +572,18 @@ bool LiesBehindPairBefore(const SfSectionPoint* q1, const SfSectionPoint* q2, co
 
 // One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
 // moved parallel under its segment by the thickness; a pair that lies behind the pair before it
-// (LiesBehindPairBefore) goes, and the plaster goes on from the pair before in its direction.
-void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* line9, const SfSectionLine* line0,
+// (LiesBehindPairBefore) goes, and the plaster goes on from the pair before in its direction. True when
+// the side's end was drawn out onto the ground body (EndPlasterSide).
+bool BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* line9, const SfSectionLine* line0,
                       const SfSoilCutPlaster* entry, const GrPolygon* polygon99, int side) {
   const double t = dSfSoilCutPlasterGetSide(entry, side);
   const SfSectionPoint* c = pSfSectLineFindCodeInside(line0, SideCode(kSlopeTopCode, side), side);
-  if (t <= kSfDefinedAbove || !Defined(c)) return;
+  if (t <= kSfDefinedAbove || !Defined(c)) return false;
   const SfSectionPoint* o = pSfSectPtStepOut(c, side);
   const SfSectionPoint* i = pSfSectPtStepIn(c, side);
   if (!Defined(o) || !Defined(i) || !boSfXsBuildCodeIsMajor6or8(iSfSectPtGetCode(o)) ||
       boSfXsBuildIsVerticalEnd(o, side))
-    return;
+    return false;
   const bool erosion = boSfXsBuildErosionAt(section, db, side);
   if (side == kSfSideRight) AppendGap(line9);
 
@@ -505,23 +629,26 @@ void BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
     lastInner = p1;
     last = p2;
   }
-  if (!last) return;
+  if (!last) return false;
   GeoPoint2d corner{};
   const bool cornerInGround = before[1] && TurnAtLastCorner(line9, before[0], before[1], lastInner, last, dirFrom,
                                                             dirTo, side, polygon99, &corner);
-  const bool cutBack = EndPlasterSide(line9, last, dirFrom, dirTo, side, line0, polygon99);
+  bool drawnOut = false;
+  const bool cutBack = EndPlasterSide(line9, last, dirFrom, dirTo, side, line0, polygon99, &drawnOut);
   // Cut back inward of the last pair, the plaster ends short of any corner it turned at.
   if (cornerInGround && !cutBack) EndAtCornerLeftBehind(line9, before[0], before[1], lastInner, corner, side);
   // The first pair's inner point is still on the line: the join put a point inward of it, so the end
   // step never takes it as a point alone behind a gap, and the corner steps take only the last pair's.
   KeepInnerStepInGround(line9, firstInner, side, line0, polygon99);
+  return drawnOut;
 }
 
 // The outer end of an erosion side drawn on along the face from `from` to `to` and clipped (see
 // vSfXsBuildErosionOuterEnd). The face's ends are given apart from the points that hold them: the
 // points keep single precision, and a face only millimetres long (a bottom and a top height that
 // nearly meet) takes its direction from the values it was laid out with, which no height datum rounds.
-void ExtendErosionEnd(SfSectionLine* line, int side, const SfSectionPoint* outer, const GeoPoint2d& from,
+// True when the end drawn out stays (something clipped it).
+bool ExtendErosionEnd(SfSectionLine* line, int side, const SfSectionPoint* outer, const GeoPoint2d& from,
                       const GeoPoint2d& to, const SfSectionLine* line0, const SfSectionLine* line9,
                       const GrPolygon* polygon99) {
   const SfCode code = StepCode(outer, side, 1);
@@ -534,8 +661,10 @@ void ExtendErosionEnd(SfSectionLine* line, int side, const SfSectionPoint* outer
     const float dz = static_cast<float>(to.y >= from.y ? kSfCoveringReach : -kSfCoveringReach);
     end = pSfSectLineAddPtValuesAtSide(line, side, outer->offset, outer->height + dz, code);
   }
-  if (!end) return;
-  if (!boSfXsClipAtLinesOrPolygon(line, line9, line0, polygon99, side)) vSfSectLineDeletePt(line, end);
+  if (!end) return false;
+  if (boSfXsClipAtLinesOrPolygon(line, line9, line0, polygon99, side)) return true;
+  vSfSectLineDeletePt(line, end);
+  return false;
 }
 
 // ---- erosion protection ---------------------------------------------------------------------------
@@ -574,19 +703,20 @@ bool WallRisesFrom(const SfSectionPoint* c, int side) {
   return rise > kSamePointTol && rise > kSfErosionSteepest * std::fabs(static_cast<double>(o->offset) - c->offset);
 }
 
-// One side of the protection: the face from B' to T' under line 0's cut face inside the slope top.
-void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const SfSectionLine* line9,
+// One side of the protection: the face from B' to T' under line 0's cut face inside the slope top. True
+// when its outer end drawn out along the face stays (ExtendErosionEnd).
+bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const SfSectionLine* line9,
                       const GrPolygon* polygon99, const SfErosionPackage* package, double centreHeight, int side) {
-  if (!package) return;
+  if (!package) return false;
   const CutSide scan = ScanCutSide(line0, side);
-  if (!scan.cut || scan.major6 != 1) return;
+  if (!scan.cut || scan.major6 != 1) return false;
   const SfSectionPoint* c = scan.top;
   const SfSectionPoint* i = Defined(c) ? pSfSectPtStepIn(c, side) : nullptr;
   const SfSectionPoint* low = scan.lowest4;
-  if (!Defined(c) || !Defined(i) || !Defined(low)) return;
-  if (package->GetHeightRestrictionOn() && c->height - centreHeight < package->GetHeightRestriction()) return;
+  if (!Defined(c) || !Defined(i) || !Defined(low)) return false;
+  if (package->GetHeightRestrictionOn() && c->height - centreHeight < package->GetHeightRestriction()) return false;
   const SfErosionHeightEntry* e = package->FindHeightEntry(static_cast<double>(c->height) - low->height);
-  if (!e) return;
+  if (!e) return false;
 
   const double hT = c->height - package->GetA();
   const double hB = centreHeight - package->GetB();
@@ -633,7 +763,7 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
       }
     }
   }
-  if (!(B.y < T.y) || boSfOffsetIsInside(T.x, B.x, side)) return;
+  if (!(B.y < T.y) || boSfOffsetIsInside(T.x, B.x, side)) return false;
   // The covering lies along the face it protects, never behind a wall of line 0. Where a wall (the
   // edge of soil removed beside a rock cut) rises from the slope top and T' lies outward of it (the
   // top height under the foot of a piece of a few millimetres inside the slope top, T' moved outward
@@ -641,27 +771,28 @@ void BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
   // ground the cut does not face: a slot a few centimetres wide, dropping to the rock and as high as
   // the wall. Clipped at the wall it would still drop there inside it. A covering whose top lies
   // outward of the slope top cannot lie along the face inside it, so the side gets none.
-  if (boSfOffsetIsInside(c->offset, T.x, side) && WallRisesFrom(c, side)) return;
+  if (boSfOffsetIsInside(c->offset, T.x, side) && WallRisesFrom(c, side)) return false;
   SfSectionPoint* pB = pSfSectLineAddPtValuesAtSide(line14, side, static_cast<float>(B.x), static_cast<float>(B.y),
                                                     StepCode(c, side, -1));
   SfSectionPoint* pT =
       pB ? pSfSectLineAddPtValuesAtSide(line14, side, static_cast<float>(T.x), static_cast<float>(T.y),
                                         iSfSectPtGetCode(c))
          : nullptr;
-  if (!pT) return;
-  ExtendErosionEnd(line14, side, pT, B, T, line0, line9, polygon99);
+  if (!pT) return false;
+  const bool drawnOut = ExtendErosionEnd(line14, side, pT, B, T, line0, line9, polygon99);
   // The clip removes T' where the face meets the plaster or line 0 at B' itself (the face laid along
   // the plaster, under a piece that both cover alike): B' is then the side's outer end. The join still
   // takes the face's direction from B' to T', as laid, through a point at T' held for it alone.
   const SfSectionPoint* j = pSfSectPtStepIn(i, side);
-  if (!Defined(j)) return;
+  if (!Defined(j)) return drawnOut;
   SfSectionPoint* outer = pSfSectPtStepOut(pB, side);
   const bool held = !outer;
   if (held) outer = pSfSectLineAddPtValuesAtSide(line14, side, static_cast<float>(T.x), static_cast<float>(T.y),
                                                  iSfSectPtGetCode(c));
-  if (!outer) return;
+  if (!outer) return drawnOut;
   vSfXsBuildJoinInnerEnd(line14, side, outer, pB, i, j, true);
   if (held) vSfSectLineDeletePt(line14, outer);
+  return drawnOut;
 }
 
 // A covering's side as it was laid, before it gives way to the rock: its defined points inward to
@@ -1304,8 +1435,10 @@ void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet*
   const bool build = line0 && polygon99 && entry && boSfDesignTestBuildSetting(design, kSfBuildSoilCutPlasters);
   SfSectionLine* line9 = FreshLine(section, db, kSfSoilCutPlasterLine, build);
   if (!line9) return;
+  const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side)
-    BuildPlasterSide(section, db, line9, line0, entry, polygon99, side);
+    if (BuildPlasterSide(section, db, line9, line0, entry, polygon99, side))
+      EndAtLine0sEnd(line9, side, line0, polygon99, rock);
   FinishCovering(section, line9, line0, regions, true);
 }
 
@@ -1322,10 +1455,12 @@ void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSe
   SfSectionLine* line14 = FreshLine(section, db, kSfErosionLine, build);
   if (!line14) return;
   const SfSectionLine* line9 = pSfSectFindLine(section, lSfLayerIdMake(theo, kSfSoilCutPlasterLine));
+  const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
     if (side == kSfSideRight) AppendGap(line14);
-    BuildErosionSide(line14, line0, line9, polygon99, erosion->FindPackageAt(section->chainage, side), centreHeight,
-                     side);
+    if (BuildErosionSide(line14, line0, line9, polygon99, erosion->FindPackageAt(section->chainage, side),
+                         centreHeight, side))
+      EndAtLine0sEnd(line14, side, line0, polygon99, rock);
   }
   FinishCovering(section, line14, line0, regions, false);
 }

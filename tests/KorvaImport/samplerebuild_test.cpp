@@ -226,7 +226,7 @@ TEST_P(SampleRebuild, EverySectionKeepsItsInvariantsAndItsPavement) {
       if (!pSfSectFindLine(s, lSfLayerIdMake(theo, n))) fault(c, theo, n, "missing");
   }
   // No notch in a computed line, nothing of line 1, the coverings or the layers above line 0, no
-  // covering inside the rock and no layer above the one over it.
+  // covering inside the rock or running on beyond line 0's end, and no layer above the one over it.
   for (std::string& fault : vnt_test::GeometryFaults(db_)) faults.push_back(std::move(fault));
   EXPECT_EQ(static_cast<size_t>(sections), imported.size());
   EXPECT_GE(layerLines, sections) << "every section has pavement layers";

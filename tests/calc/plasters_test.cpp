@@ -792,9 +792,10 @@ TEST(Plasters, APieceOfAFewCentimetresTurningBackAtItsStartIsCoveredSquareToItse
 // 0.14 inward of c, its inner point beyond the step, 0.12 over line 0, and the plaster would fold back
 // from it to c. The piece is covered square to itself: from c to p1 (10.78944, 102.57111) and on 1:2
 // to the ground at (11.62568, 102.98923). Where the rock comes up to the ground the plaster gives way
-// to line 0 from c outward, and beyond o to the ground up to that end. No point of it lies above line
-// 0, folds back inward, or stays in the rock; both sides alike to the bit, where the road lies and
-// raised by 1500.
+// to line 0 from c outward and ends with it at o, line 0's end: drawn out into the rock beyond, it
+// would run on along the rock, the ground's surface there, 0.9 beyond line 0's end. No point of it lies
+// above line 0, folds back inward, or stays in the rock; both sides alike to the bit, where the road
+// lies and raised by 1500.
 TEST(Plasters, APieceOfAFewCentimetresBeyondAStepsFallingFaceIsCoveredSquareToItself) {
   const std::vector<P> line0Right = {{6, 100.5f, 40100},         {10.5f, 102.59375f, 40101},
                                      {10.6f, 102.40625f, 40102}, {10.6f, 102.90625f, 40103},
@@ -803,7 +804,7 @@ TEST(Plasters, APieceOfAFewCentimetresBeyondAStepsFallingFaceIsCoveredSquareToIt
                                           {10.7, 102.75},   {10.73125, 102.765625}, {60, 115.0828125}};
   const std::vector<PlasterCase> cases = {
       {"in soil", false, {{10.7f, 102.75f, 60000}, {10.78944f, 102.57111f, 60001}, {11.62568f, 102.98923f, 60100}}},
-      {"in rock", true, {{10.7f, 102.75f, 60000}, {10.73125f, 102.765625f, 60001}, {11.62568f, 102.98923f, 60100}}},
+      {"in rock", true, {{10.7f, 102.75f, 60000}, {10.73125f, 102.765625f, 60100}}},
   };
   ExpectPlasterOverGround(line0Right, 101, ground, cases);
 }
@@ -854,18 +855,27 @@ TEST(Plasters, APlasterBesideAWallAtLine0sEndEndsWhereTheWallsPairLeavesTheGroun
 }
 
 // The plaster's step from the slope top c down to the first pair passes over a V of the ground beyond
-// line 0's end in the air; it goes down to the ground there, and the rest of the plaster is as laid:
-// - "a V 3 cm wide": line 0 climbs 1:2 from the ditch bottom (6, 102.8525) to c (13.1224, 106.4137) and
-//   5 cm on to o (13.1686, 106.4368); beyond it the ground falls 6:1 into a V 3 cm wide, its bottom
-//   (13.2, 106.2483), climbs to (13.5, 106.6626) and falls again. The pair under c-o lies 0.2 square to
-//   line 0's direction, from p1 (13.2118, 106.2348), 3 cm under the V's outer flank, and the step would
-//   pass 7 mm over the V's bottom. It leaves the inner flank at (13.1975, 106.2635), meets the V's
-//   bottom and comes back into the ground on the outer flank at (13.2030, 106.2524);
+// line 0's end in the air; it goes down to the ground there, and the rest of the plaster is as laid,
+// up to line 0's end:
+// - "a V 3 cm wide, the ground beyond it under line 0 continued": line 0 climbs 1:2 from the ditch
+//   bottom (6, 102.8525) to c (13.1224, 106.4137) and 5 cm on to o (13.1686, 106.4368); beyond it the
+//   ground falls 6:1 into a V 3 cm wide, its bottom (13.2, 106.2483), climbs to (13.5, 106.55), under
+//   line 0 continued, and falls again. The pair under c-o lies 0.2 square to line 0's direction, from
+//   p1 (13.2118, 106.2348), 3 cm under the V's outer flank, and the step would pass 7 mm over the V's
+//   bottom. It leaves the inner flank at (13.1975, 106.2635), meets the V's bottom and comes back into
+//   the ground on the outer flank at (13.2034, 106.2517); the plaster is drawn on from p1 to the ground
+//   at (13.6248, 106.4413);
+// - "a V 3 cm wide": the same, the ground beyond the V climbing to (13.5, 106.6626), over line 0
+//   continued: line 0 only touched the ground at o, and the plaster drawn on from p1 would run 0.5
+//   beyond line 0's end under ground the cut does not take. It ends at line 0's end, on its step from
+//   c, short of the V;
 // - "the foot of a step 0.2 mm beyond line 0's end": a soil cut face at 1:2 from the rock's top meets a
 //   steep ground face (2.3 down over 1.5 cm) 4 mm beyond c, at (8.0148, 102.4243), 0.2 mm short of the
-//   face's foot (8.015, 102.3918), where the ground turns to climb 1.6:1. The step from c down to p1
-//   (8.1003, 102.2435) passes 2 cm over that foot. A V bottom within the tolerance of line 0's end is
-//   beyond it: line 0 goes on along the ground from there.
+//   face's foot (8.015, 102.3918), where the ground turns to climb 1.6:1, over line 0 continued. The
+//   step from c down to p1 (8.1003, 102.2435) passes 2 cm over that foot. A V bottom within the
+//   tolerance of line 0's end is beyond it: line 0 goes on along the ground from there. The plaster
+//   goes down to that foot and ends at its height on the vertical through line 0's end, instead of
+//   running on under the climbing ground 0.8 beyond it.
 // Both sides alike, at any height, and no point of the plaster above the V's bottom.
 TEST(Plasters, AnInnerStepOverANarrowVOfTheGroundGoesDownToItsBottom) {
   struct Case {
@@ -881,23 +891,24 @@ TEST(Plasters, AnInnerStepOverANarrowVOfTheGroundGoesDownToItsBottom) {
        {{0, 110}, {12.6, 108.3268}, {12.9, 108.0469}, {13.2, 106.2483}, {13.5, 106.6626}, {13.8, 106.2887},
         {60, 106.2887}},
        {13.2, 106.2483},
+       {{13.1224f, 106.4137f, 60000}, {13.1686f, 106.32129f, 80100}}},
+      {"a V 3 cm wide, the ground beyond it under line 0 continued",
+       {{6, 102.8525f, 40100}, {13.1224f, 106.4137f, 60000}, {13.1686f, 106.4368f, 80100}},
+       {{0, 110}, {12.6, 108.3268}, {12.9, 108.0469}, {13.2, 106.2483}, {13.5, 106.55}, {13.8, 106.2887},
+        {60, 106.2887}},
+       {13.2, 106.2483},
        {{13.1224f, 106.4137f, 60000},
         {13.19750f, 106.26346f, 60000},
         {13.2f, 106.2483f, 60000},
-        {13.20302f, 106.25243f, 60000},
+        {13.20339f, 106.25171f, 60000},
         {13.21182f, 106.23479f, 60001},
-        {13.66246f, 106.46011f, 80100}}},
+        {13.62481f, 106.44129f, 80100}}},
       {"the foot of a step 0.2 mm beyond line 0's end",
        {{6, 100.6125f, 40100}, {7.5261f, 102.1799f, 59903}, {8.0109f, 102.4223f, 60000},
         {8.0148f, 102.4243f, 80100}},
        {{0, 105.5}, {8.0, 104.6926}, {8.015, 102.3918}, {8.5, 103.1644}, {9.0, 102.3341}, {60, 102.3341}},
        {8.015, 102.3918},
-       {{8.0109f, 102.4223f, 60000},
-        {8.0149f, 102.4144f, 60000},
-        {8.015f, 102.3918f, 60000},
-        {8.0212f, 102.4017f, 60000},
-        {8.1003f, 102.2435f, 60001},
-        {8.8338f, 102.6102f, 80100}}},
+       {{8.0109f, 102.4223f, 60000}, {8.0149f, 102.4144f, 60000}, {8.0148f, 102.3918f, 80100}}},
   };
   for (const Case& c : cases) {
     for (double shift : {0.0, 900.0, 1500.0}) {
@@ -957,9 +968,10 @@ TEST(Plasters, AFirstPairUnderARidgeSharperThanARightAngleIsCutUnderTheSlopeTop)
 // nowhere. It lies within the thickness under the piece before the ridge and goes: the plaster runs
 // from the pair before it straight on to the pair under the V's outer flank, never back inward (kept,
 // it ran back to 12.416 over line 0 and out again). Where the rock comes up to the ground the plaster
-// gives way to line 0, and beyond it to the ground up to its end. No point of it lies above line 0,
-// folds back inward, or stays in the rock; both sides alike to the bit, where the road lies and raised
-// by 1500.
+// gives way to line 0 and ends with it at line 0's end (13.3, 103.474), not running on along the rock
+// at the ground's surface to where its end drawn out meets the ground. No point of it lies above line
+// 0, folds back inward, or stays in the rock; both sides alike to the bit, where the road lies and
+// raised by 1500.
 TEST(Plasters, APairSwungBackUnderARidgeBehindThePairBeforeItGoes) {
   const std::vector<P> line0Right = {{6, 100, 40100},          {12, 103, 60000},         {12.3f, 103.147f, 60001},
                                      {12.6f, 103.294f, 60002}, {12.66f, 103.154f, 60003}, {13.3f, 103.474f, 80100}};
@@ -973,7 +985,7 @@ TEST(Plasters, APairSwungBackUnderARidgeBehindThePairBeforeItGoes) {
       {"in rock",
        true,
        {{12, 103, 60000}, {12.3f, 103.147f, 60001}, {12.6f, 103.294f, 60002}, {12.66f, 103.154f, 60003},
-        {13.3f, 103.474f, 60004}, {13.74722f, 103.474f, 80100}}},
+        {13.3f, 103.474f, 80100}}},
   };
   ExpectPlasterOverGround(line0Right, 100.5f, ground, cases);
 }
@@ -1653,9 +1665,10 @@ TEST(PlasterParts, ACoveringGoesAlongAVerticalStepOfTheRockFromTheEndItMeets) {
 // (line 0's cut face ending on the face of a step of the ground and the rock): the protection goes
 // down the face itself, from where it leaves line 0, to its face as laid (a point of it 0.037 inside
 // the rock where the rock surface cut the corner from line 0 at the face's top to its foot) or to the
-// foot and on along the rock (a foot given its height at line 0's offset would lie 0.065 inside the
-// rock). No check of the sweep finds a fault, and the left side mirrors the right to the bit, where
-// the road lies and raised by 1500.
+// foot (a foot given its height at line 0's offset would lie 0.065 inside the rock), where line 0 ends
+// on the face: there the protection ends with line 0, at the rock's foot under line 0's end, instead of
+// running on along the rock and out to the ground, 3.9 beyond line 0's end. No check of the sweep finds
+// a fault, and the left side mirrors the right to the bit, where the road lies and raised by 1500.
 TEST(Erosion, AProtectionOverAStepOfTheRockGoesDownItFromLine0) {
   const std::vector<P> ditchAt6 = {{3.5f, 103.769f, 10100}, {5.6f, 103.772f, 10200}, {6, 102.772f, 40100},
                                    {11.742f, 105.643f, 60000}, {20, 105.643f, 70100}};
@@ -1691,8 +1704,8 @@ TEST(Erosion, AProtectionOverAStepOfTheRockGoesDownItFromLine0) {
         {10.87f, 104.249f, 80100}},
        {{0, 104.0}, {10.85, 106.839}, {10.87, 104.249}, {60, 110.0}},
        {{0, 102.0}, {10.85, 105.289}, {10.87, 102.699}, {12, 103.2684}, {60, 104.0}},
-       {{6, 100.3725f, 40100}, {10.85f, 102.79755f, 40101}, {10.869166f, 102.80689f, 40102}, {10.87f, 102.699f, 40103},
-        {12, 103.2684f, 40104}, {12.2046f, 103.27156f, 40105}, {14.7639f, 104.7048f, 60001}}},
+       {{6, 100.3725f, 40100}, {10.85f, 102.79755f, 40101}, {10.869166f, 102.80689f, 40102},
+        {10.87f, 102.699f, 60001}}},
   };
   for (double shift : {0.0, 1500.0}) {
     for (const Case& c : cases) {
@@ -1710,6 +1723,118 @@ TEST(Erosion, AProtectionOverAStepOfTheRockGoesDownItFromLine0) {
         road.cs.Add(lSfLayerIdMake(2, number == 99 ? 1 : 6), vnt_test::BothSides(right));
       }
       BuildAndExpectCovering(road, c.centreHeight, c.line0, shift, kSfErosionLine, c.rows);
+    }
+  }
+}
+
+// A plaster 0.2 thick on a cut face 1:2 from the ditch bottom (6, 100.692) through the slope top c
+// (9, 102.192) to line 0's end (10.5, 102.942), on the ground. Its pair under c and the end lies from
+// (9.0894, 102.0131) to (10.5894, 102.7631) and is drawn on at 1:2 to the ground. Where the ground
+// falls away from line 0's end (1:25), that closes it to the ground 0.41 beyond the end, at (10.9141,
+// 102.9255), through the ground between line 0's last piece continued and the ground, as at any cut's
+// top. Where it meets rock instead, or ground rising over that piece continued, the plaster ends at
+// line 0's end:
+// - the rock 0.05 under that ground: the plaster follows the rock the cut leaves, line 0 up to where
+//   the rock leaves it (10.4229, 102.9034), then the rock to (10.5, 102.892) under line 0's end (drawn
+//   on, it lay in the rock, followed it on to 10.82 and climbed to the ground at 10.91);
+// - the ground rising 2 straight up 1 mm beyond line 0's end: it ends under the end, at (10.5,
+//   102.7184) (drawn on, it ran under the wall to the ground's top 4.84 beyond line 0's end);
+// - the rock 0.05 under the ground and that wall: it ends on the rock under line 0's end (drawn on into
+//   the rock, it followed it up the wall and on along it under the ground to 15.23, then to the ground).
+// Both sides alike, at any height, and no fault of the sweep's checks.
+TEST(Plasters, APlasterEndsWhereLine0Ends) {
+  const std::vector<P> line0Right = {{3.5f, 101.69f, 10100}, {5.6f, 101.7f, 10200}, {6, 100.692f, 40100},
+                                     {9, 102.192f, 60000},    {10.5f, 102.942f, 80100}};
+  const std::vector<GeoPoint2d> falling = {{0, 104.5}, {10.5, 102.942}, {60, 100.942}};
+  const std::vector<GeoPoint2d> wall = {{0, 104.5}, {10.5, 102.942}, {10.501, 104.942}, {60, 106.942}};
+  auto under = [](const std::vector<GeoPoint2d>& top) {
+    std::vector<GeoPoint2d> rock = top;
+    for (GeoPoint2d& g : rock) g.y -= 0.05;
+    return rock;
+  };
+  const struct Case {
+    const char* what;
+    std::vector<GeoPoint2d> ground, rock;  // their tops on the right, from the centre outward
+    std::vector<P> rows;                   // line 9's right side
+  } cases[] = {
+      {"the ground falling beyond line 0's end", falling, {{0, 80}, {60, 80}},
+       {{9, 102.192f, 60000}, {9.08944f, 102.01311f, 60001}, {10.91411f, 102.92548f, 80100}}},
+      {"the rock 0.05 under that ground", falling, under(falling),
+       {{9, 102.192f, 60000}, {10.42288f, 102.90344f, 60001}, {10.5f, 102.892f, 80100}}},
+      {"a wall of the ground 1 mm beyond line 0's end", wall, {{0, 80}, {60, 80}},
+       {{9, 102.192f, 60000}, {9.08944f, 102.01311f, 60001}, {10.5f, 102.71839f, 80100}}},
+      {"the rock 0.05 under the ground and that wall", wall, under(wall),
+       {{9, 102.192f, 60000}, {10.42288f, 102.90344f, 60001}, {10.5f, 102.892f, 80100}}},
+  };
+  for (double shift : {0.0, 1500.0}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      Road road(false);
+      road.cs.SetCentreHeight(101.6 + shift);
+      road.Plaster(0.2, 0.2);
+      road.regions = vnt_test::MakeRegionSet();
+      for (const auto& [number, top] : {std::pair{99, c.ground}, std::pair{6, c.rock}}) {
+        std::vector<P> right;
+        for (const GeoPoint2d& g : top) right.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
+        vnt_test::AddRegion(road.regions.get(), number, BodyUnder(right, shift));
+        road.cs.Add(lSfLayerIdMake(2, number == 99 ? 1 : 6), vnt_test::BothSides(right));
+      }
+      BuildAndExpectCovering(road, 101.6, line0Right, shift, kSfSoilCutPlasterLine, c.rows);
+    }
+  }
+}
+
+// A cut through rock whose line 0 ends 1.8 mm beyond the slope top c (7.0125, 103.2688), at (7.0143,
+// 103.2697) on the face of a step down of the ground and the rock 1.5 cm wide, beyond which the
+// ground climbs over the cut face continued (a relief). Both coverings end at line 0's end: the
+// protection, laid under the face, cut there at (7.0143, 103.0461); the plaster, whose step from c
+// down into the ground leaves the step's face 0.1 mm beyond that end, at that point's height on the
+// vertical through line 0's end. Ending at one offset, line 1 takes the lower of them and does not
+// climb to the other a hair beyond it. Both sides alike, at any height, no fault of the sweep's checks.
+TEST(Erosion, BothCoveringsCutAtLine0sEndEndOnItsVertical) {
+  const std::vector<P> line0Right = {{3.5f, 103.5525f, 10100},  {4.5f, 103.5125f, 10200},
+                                     {4.5f, 103.6625f, 39901},  {6, 102.7625f, 40100},
+                                     {7.0125f, 103.2688f, 60000}, {7.0143f, 103.2697f, 80100}};
+  const std::vector<GeoPoint2d> ground = {{0, 108.5286},   {6.0, 106.0006},   {6.3, 105.7127},   {6.6, 105.4604},
+                                          {6.9, 105.6706}, {7.0, 105.6489},   {7.015, 103.1617}, {7.2, 103.3275},
+                                          {7.5, 103.6355}, {7.8, 103.5249},   {8.1, 103.3443},   {8.4, 102.7883},
+                                          {8.7, 102.4458}, {9.0, 102.0983},   {60, 102.0983}};
+  const std::vector<GeoPoint2d> rock = {{0, 107.6269},   {6.0, 105.476},    {6.3, 105.3566},   {6.6, 105.1104},
+                                        {6.9, 105.1137}, {7.0, 105.0727},   {7.015, 102.5666}, {7.2, 102.4903},
+                                        {7.5, 102.3654}, {7.8, 102.2392},   {60, 100.0}};
+  for (double shift : {0.0, 1500.0}) {
+    SCOPED_TRACE(testing::Message() << "heights " << shift);
+    Road road(false);
+    road.cs.SetCentreHeight(103.64 + shift);
+    road.Plaster(0.2, 0.2);
+    SfErosionPackage* package = road.Erosion(true, true);
+    package->Heights().clear();
+    package->Heights().emplace_back(0.5, 10.0, 0.3, 0.5);
+    road.regions = vnt_test::MakeRegionSet();
+    for (const auto& [number, top] : {std::pair{99, ground}, std::pair{6, rock}}) {
+      std::vector<P> right;
+      for (const GeoPoint2d& g : top) right.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
+      vnt_test::AddRegion(road.regions.get(), number, BodyUnder(right, shift));
+      road.cs.Add(lSfLayerIdMake(2, number == 99 ? 1 : 6), vnt_test::BothSides(right));
+    }
+    BuildAndExpectCovering(road, 103.64, line0Right, shift, kSfErosionLine,
+                           {{6, 102.7625f, 40100},
+                            {6.3f, 102.9125f, 40101},
+                            {6.6f, 103.0625f, 40102},
+                            {6.9f, 103.2125f, 40103},
+                            {7, 103.2625f, 40104},
+                            {7.0108f, 103.26795f, 40105},
+                            {7.01214f, 103.04501f, 40106},
+                            {7.0143f, 103.04609f, 60001}});
+    std::vector<P> plaster = {{7.0125f, 103.2688f, 60000}, {7.0143f, 103.2651f, 80100}};
+    for (P& r : plaster) r.height += static_cast<float>(shift);
+    ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), vnt_test::AcrossAGap(plaster), 5e-4f);
+    // Each covering's outer end stands on line 0's end offset itself, on both sides.
+    for (int number : {kSfSoilCutPlasterLine, kSfErosionLine}) {
+      const std::vector<P> rows = vnt_test::RowsOf(road.cs.Theo(number));
+      ASSERT_FALSE(rows.empty());
+      EXPECT_EQ(rows.front().offset, -7.0143f) << number;
+      EXPECT_EQ(rows.back().offset, 7.0143f) << number;
     }
   }
 }

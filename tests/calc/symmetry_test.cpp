@@ -309,7 +309,8 @@ TEST(Symmetry, SymmetricRoadsRebuildIntoMirroredSections) {
     }
     for (const std::string& fault : vnt_test::MirrorFaults(road)) ADD_FAILURE() << fault;
     // Nor may a computed line of any variant hold a notch, line 1, a covering or a layer rise above
-    // line 0, a covering lie inside the rock or a layer above the one over it.
+    // line 0, a covering lie inside the rock or run on beyond line 0's end, or a layer lie above the
+    // one over it.
     for (const std::string& fault : vnt_test::GeometryFaults(road.db())) ADD_FAILURE() << fault;
   }
 }

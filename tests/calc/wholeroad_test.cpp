@@ -381,8 +381,8 @@ const GenRoadOptions kLayeredBumpyMode1Cut = {
 
 // Each section, built where it lies and with every height raised by 900, holds the line numbered
 // `line` (so that the section still reaches the construction it tests) and no notch, nothing above
-// line 0, no covering in rock, no layer above the one over it and nothing asymmetric in any computed
-// line; `more`, when given, checks each built section further.
+// line 0, no covering in rock or running on beyond line 0's end, no layer above the one over it and
+// nothing asymmetric in any computed line; `more`, when given, checks each built section further.
 void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line,
                          const std::function<void(const GenRoad&, const SfSection&)>& more = {}) {
   for (const DrawnSection& at : sections) {
@@ -1285,4 +1285,60 @@ TEST(WholeRoad, AFillRemovalEndingOnAStepsFaceGoesOverTheSoilsEdge) {
        {.symmetric = true, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.1, .plasters = false, .fillSlopes = true,
         .topsoil = 1, .curbs = true, .relief = 0.5, .minDitch = 1.0, .stepHeight = -1.0, .stepAt = 8.35}},
   }, 4);
+}
+
+// Sections of mirror-symmetric roads whose cut face meets the ground where the ground beyond does not
+// fall away from it, each built with two sections, the second at the chainage, where it lies and
+// raised. The soil-cut plaster (line 9) and the erosion protection (line 14), drawn on from their last
+// face to the ground, ran on beyond line 0's end under ground the cut does not take:
+// - superstructure mode 1 on a fine relief whose ground, and the rock 0.05 under it, steps 2 up at
+//   18.06: line 0 ends at the foot of that wall or 4 cm short of it, on the ground falling to it, and
+//   the coverings went up the wall and on along the rock under the ground, 4.9 to 5.0 beyond line 0's
+//   end; lower down, line 0 ends in a dip of the relief and the plaster went on over a bump of the rock
+//   under the ground, 2.1 beyond it;
+// - the rock 0.05 under a ground falling gently beyond line 0's end: the protection drawn on to the
+//   ground 0.53 beyond the end lay in the rock and followed it 0.45 on;
+// - the topsoil and unsuitable soil removed beyond a cut over shallow rock, line 0 climbing the
+//   removal's wall 0.85 to end on its top: the protection ran on through the rock and under the soil
+//   beside the removal to the ground's top, 1.9 beyond the wall; over rock deeper down, through that
+//   soil alone.
+// Each covering ends at line 0's end, on both sides: no point of it lies beyond (PastLine0Faults),
+// nor in the rock, above line 0 or in a notch.
+TEST(WholeRoad, ACoveringEndsAtLine0sEnd) {
+  auto endsAtLine0sEnd = [](int number) {
+    return [number](const GenRoad& r, const SfSection& s) {
+      const std::vector<CodedPt> line0 = DefinedPoints(r, &s, 0), covering = DefinedPoints(r, &s, number);
+      ASSERT_FALSE(line0.empty());
+      ASSERT_FALSE(covering.empty());
+      EXPECT_NEAR(covering.front().x, line0.front().x, 1e-3) << "line " << number << ", left";
+      EXPECT_NEAR(covering.back().x, line0.back().x, 1e-3) << "line " << number << ", right";
+    };
+  };
+  const GenRoadOptions kWallOnARelief = {
+      .symmetric = true, .groundLift = 5.0, .groundStep = 0.3, .superstructure = 1, .stoneSlope = 10.0,
+      .stoneIntermedSlope = 10.0, .excavSlope = -0.5, .rockUnderSoil = 0.05, .relief = 1.5, .stepHeight = 2.0,
+      .stepAt = 18.06};
+  GenRoadOptions slopeTops = kWallOnARelief;
+  slopeTops.slopeTops = true;
+  GenRoadOptions lower = slopeTops;
+  lower.groundLift = 0.0;
+  ExpectSoundSections({
+      {"a plaster at a wall of the ground and the rock 4 cm beyond line 0's end", 345.0, slopeTops},
+      {"a plaster at a wall of the ground and the rock 1 mm beyond line 0's end", 55.0, slopeTops},
+      {"a plaster in a dip of the relief before a bump of the rock", 245.0, lower},
+  }, kSfSoilCutPlasterLine, endsAtLine0sEnd(kSfSoilCutPlasterLine));
+  const GenRoadOptions kRemovedBesideACut = {
+      .symmetric = true, .rockDepth = 0.5, .groundStep = 5.0, .bump = 0.1, .surfaceEdges = false, .topsoil = 3,
+      .unsuitable = 1, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -1.0,
+      .soilDepth = 0.85, .minDitch = 1.0};
+  GenRoadOptions deeperRock = kRemovedBesideACut;
+  deeperRock.rockDepth = 3.5;
+  ExpectSoundSections({
+      {"a protection at a wall of the ground and the rock 1 mm beyond line 0's end", 55.0, kWallOnARelief},
+      {"a protection over the rock 0.05 under a ground falling beyond line 0's end", 5.0,
+       {.symmetric = true, .groundStep = 0.3, .superstructure = 1, .excavSlope = -0.5, .rockUnderSoil = 0.05,
+        .stepHeight = 2.0, .stepAt = 8.0}},
+      {"a protection at a removal's wall over shallow rock", 5.0, kRemovedBesideACut},
+      {"a protection at a removal's wall", 5.0, deeperRock},
+  }, kSfErosionLine, endsAtLine0sEnd(kSfErosionLine));
 }

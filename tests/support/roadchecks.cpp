@@ -435,9 +435,40 @@ std::vector<std::string> LayerCrossFaults(const SfDb* db) {
   return faults;
 }
 
+std::vector<std::string> PastLine0Faults(const SfDb* db) {
+  std::vector<std::string> faults;
+  const int theo = iSfDbGetCalcTheo(db);
+  for (const SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s)) {
+    // Line 0's ends: its leftmost and its rightmost offset.
+    double left = std::numeric_limits<double>::infinity(), right = -left;
+    for (const Run& r : Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 0))))
+      for (const Pt& p : r) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+      }
+    if (!(left <= right)) continue;
+    for (int number : {9, 14}) {
+      const std::vector<Run> runs = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, number)));
+      for (size_t k = 0; k < runs.size(); ++k)
+        for (size_t i = 0; i < runs[k].size(); ++i) {
+          // The line's first point ends its left side, its last point its right side.
+          if ((k == 0 && i == 0) || (k + 1 == runs.size() && i + 1 == runs[k].size())) continue;
+          const Pt& p = runs[k][i];
+          const double end = p.x < 0.0 ? left : right;
+          if ((p.x < 0.0 ? end - p.x : p.x - end) > kPastEndReach)
+            faults.push_back(fmt::format("chainage {} line {}: ({:.4f},{:.4f}) lies {:.4f} beyond line 0's end at "
+                                         "{:.4f}",
+                                         s->chainage, number, p.x, p.y, std::fabs(p.x - end), end));
+        }
+    }
+  }
+  return faults;
+}
+
 std::vector<std::string> GeometryFaults(const SfDb* db) {
   std::vector<std::string> faults;
-  for (std::vector<std::string> more : {NotchFaults(db), AboveSurfaceFaults(db), InRockFaults(db), LayerCrossFaults(db)})
+  for (std::vector<std::string> more :
+       {NotchFaults(db), AboveSurfaceFaults(db), InRockFaults(db), LayerCrossFaults(db), PastLine0Faults(db)})
     faults.insert(faults.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   return faults;
 }

@@ -27,6 +27,17 @@
 //   (line 0 over 50 over 60 over 70) by more than kAboveTol, compared at each point of either line
 //   where both lines reach (at a vertical piece, against its upper end over the lower line's point and
 //   its lower end under the upper line's point).
+// - no covering past line 0's end: no point of line 9 or 14 but the outer end of a side lies more than
+//   kPastEndReach outward of line 0's end on its side (line 0's leftmost or rightmost offset). A
+//   covering is laid on what the cut leaves and ends at line 0's end. Its layer under line 0's last
+//   piece reaches beyond that end by at most its thickness (a pair laid square under a rising piece,
+//   a vertical end step behind a wall), and the coverings of the roads checked are at most 0.3 thick.
+//   Its end drawn out along its last face to the ground may lie farther out, closing it to the ground
+//   through the ground between line 0's last piece continued and the ground falling away below it (the
+//   farther, the smaller the angle between the two): that outer end alone is left out of the check. A
+//   covering that runs on along the rock or the ground beyond line 0's end, or up a wall there, has
+//   other points beyond the reach. (One drawn out in a straight line under ground standing over line
+//   0's last piece continued, with no point between, shows here only by its end, which is left out.)
 // Each fault is one row naming the chainage, the line and the points concerned.
 #pragma once
 
@@ -41,6 +52,7 @@ constexpr double kNotchDepth = 0.1;       // a drop and climb deeper than this m
 constexpr double kNotchNarrowness = 0.5;  // ... when its span is narrower than this times its depth
 constexpr double kAboveTol = 0.002;       // how far a line may lie above line 0 (single precision)
 constexpr double kInRockTol = 0.01;       // how far a covering may lie below the rock left by the cut
+constexpr double kPastEndReach = 0.3;     // how far beyond line 0's end a covering but its end may reach
 
 // Every notch of every computed line of the road's cross sections, one per row.
 std::vector<std::string> NotchFaults(const SfDb* db);
@@ -57,7 +69,11 @@ std::vector<std::string> InRockFaults(const SfDb* db);
 // the one next over it), one per row: the first such point of each pair of lines.
 std::vector<std::string> LayerCrossFaults(const SfDb* db);
 
-// The faults of all four checks above, in that order.
+// Every point of lines 9 and 14 but the outer end of a side lying more than kPastEndReach beyond line
+// 0's end on its side, one per row.
+std::vector<std::string> PastLine0Faults(const SfDb* db);
+
+// The faults of all five checks above, in that order.
 std::vector<std::string> GeometryFaults(const SfDb* db);
 
 }  // namespace vnt_test
