@@ -228,7 +228,9 @@ TEST(GroundShapes, AWallStandsWhereLine0EndsWithoutIt) {
                   (foot == line.size() || std::abs(line[i].x - at) < std::abs(line[foot].x - at)))
                 foot = i;
             if (!stands) {
-              EXPECT_TRUE(foot == line.size() || std::abs(line[foot].x - at) > 0.01);
+              // No wall: a pair at one offset by line 0's end is the ground's own step there.
+              if (foot < line.size() && std::abs(line[foot].x - at) <= 0.01)
+                EXPECT_NEAR(std::abs(line[foot + 1].y - line[foot].y), std::abs(o.stepHeight), tol);
               continue;
             }
             ASSERT_LT(foot, line.size());
