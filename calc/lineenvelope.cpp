@@ -44,13 +44,49 @@ std::vector<Station>::const_iterator FirstReaching(const std::vector<Station>& s
   return std::lower_bound(s.begin(), s.end(), x - tol, [](const Station& st, double v) { return st.hi < v; });
 }
 
+// The stations the envelope reads a line by: its profile's, but a steep face over whose width the
+// other line has stations of its own, more than one or one not at either end of the face (within tol),
+// gives way to the stations of its points alone (plain, the line's profile without faces). The two
+// lines then meet within the face where their points stand, as along any slope; a face is one station
+// only where the other line meets it at one end, as it meets a vertical step. One pass over each list.
+std::vector<Station> Resolved(const SfXsLineProfile& own, const SfXsLineProfile& plain,
+                              const SfXsLineProfile& otherPlain, double tol) {
+  const std::vector<Station>& s = own.Stations();
+  const std::vector<Station>& p = plain.Stations();
+  const std::vector<Station>& o = otherPlain.Stations();
+  std::vector<Station> out;
+  out.reserve(s.size());
+  size_t ip = 0, io = 0;
+  for (const Station& st : s) {
+    bool split = false;
+    if (st.face) {
+      while (io < o.size() && o[io].x < st.lo - tol) ++io;
+      int inside = 0;
+      bool atEnd = true;
+      for (size_t j = io; j < o.size() && o[j].x <= st.hi + tol; ++j) {
+        ++inside;
+        atEnd = atEnd && (std::fabs(o[j].x - st.lo) <= tol || std::fabs(o[j].x - st.hi) <= tol);
+      }
+      split = inside > 1 || !atEnd;
+    }
+    if (!split) {
+      out.push_back(st);
+      continue;
+    }
+    while (ip < p.size() && p[ip].last < st.first) ++ip;
+    for (; ip < p.size() && p[ip].first <= st.last; ++ip) out.push_back(p[ip]);
+  }
+  return out;
+}
+
 // Whether two stations' extents come within tol of each other.
 bool Near(const Station& a, const Station& b, double tol) { return a.lo <= b.hi + tol && b.lo <= a.hi + tol; }
 
 }  // namespace
 
-SfXsLineProfile::SfXsLineProfile(const SfSectionLine* line, double tol) : tol_(tol) {
+SfXsLineProfile::SfXsLineProfile(const SfSectionLine* line, double tol, bool faces) : tol_(tol) {
   bool gap = false;
+  size_t n = 0;                     // the defined points so far
   double lastX = 0.0, lastY = 0.0;  // the point before, while no gap lies between
   double minX = 0.0, maxX = 0.0;    // the extent of the points of the last station
   bool face = false;                // the last station holds a steep face
@@ -61,7 +97,10 @@ SfXsLineProfile::SfXsLineProfile(const SfSectionLine* line, double tol) : tol_(t
     }
     const double x = p->offset, y = p->height;
     const bool within = !stations_.empty() && !gap && x <= stations_.back().hi + tol;
-    const bool steep = !stations_.empty() && !gap && !within && boSfXsIsSteepFace(lastX, lastY, x, y);
+    // A steep piece joins the station while the station stays no wider than a face: a wider face
+    // drawn in several steep pieces is a slope, read along its length.
+    const bool steep = faces && !stations_.empty() && !gap && !within && boSfXsIsSteepFace(lastX, lastY, x, y) &&
+                       std::max(maxX, x) - std::min(minX, x) <= kSfSteepFaceRun;
     if (within || steep) {
       Station& st = stations_.back();
       // A vertical piece stands at the offset of its point nearest the centre: the two ends of a
@@ -70,6 +109,7 @@ SfXsLineProfile::SfXsLineProfile(const SfSectionLine* line, double tol) : tol_(t
       if (std::fabs(x) < std::fabs(st.x)) st.x = x;
       st.out = y;
       st.top = std::max(st.top, y);
+      st.last = n;
       minX = std::min(minX, x);
       maxX = std::max(maxX, x);
       face = face || steep;
@@ -85,13 +125,14 @@ SfXsLineProfile::SfXsLineProfile(const SfSectionLine* line, double tol) : tol_(t
       }
     } else {
       if (!stations_.empty()) stations_.back().toNext = !gap;
-      stations_.push_back({x, x, x, x, x, y, y, y, false, false});
+      stations_.push_back({x, x, x, x, x, y, y, y, false, false, n, n});
       minX = maxX = x;
       face = false;
     }
     lastX = x;
     lastY = y;
     gap = false;
+    ++n;
   }
 }
 
@@ -123,8 +164,9 @@ double SfXsLineProfile::ReachedAt(double x, bool fromLeft) const {
 SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSectionLine* cap, double tol) {
   const SfXsLineProfile la(line, tol), lb(cap, tol);
   if (la.Empty()) return nullptr;
-  const std::vector<Station>& a = la.Stations();
-  const std::vector<Station>& b = lb.Stations();
+  const SfXsLineProfile plainA(line, tol, false), plainB(cap, tol, false);
+  const std::vector<Station> a = Resolved(la, plainA, plainB, tol);
+  const std::vector<Station> b = Resolved(lb, plainB, plainA, tol);
   SfCalcSectLinePtr out(SfSectLineCreate());
   if (!out) return nullptr;
   // A gap point stands at the offset of the point before it, once between two runs.
@@ -200,15 +242,32 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
         // crossing (4 cm along a 10:1 face 5 mm from a station). The crossing stays there, even
         // within the tolerance of the station in offset: along a face a few centimetres wide (a step
         // of the rock drawn as a face) the chord passes under it by centimetres within that offset.
-        const double d0 = prev->a.out - prev->b.out, d1 = k.a.in - k.b.in;
-        if ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol)) {
-          const double x0 = prev->xOut, x1 = k.xIn;
+        // Beside a steep face the two lines' stretches end at offsets of their own (a face's end, the
+        // other line's station within the face's width): each is read over its own stretch, and they
+        // are compared where both have one.
+        const bool faced = prev->a.face || prev->b.face || k.a.face || k.b.face;
+        double x0 = prev->x, x1 = x;
+        double ya0 = prev->a.out, ya1 = k.a.in, yb0 = prev->b.out, yb1 = k.b.in;
+        if (faced) {
+          auto along = [](double u0, double y0, double u1, double y1, double u) {
+            return u1 - u0 > 0.0 ? y0 + (y1 - y0) * (u - u0) / (u1 - u0) : y0;
+          };
+          const double ax0 = prev->a.xOut, ax1 = k.a.xIn, bx0 = prev->b.xOut, bx1 = k.b.xIn;
+          x0 = std::max(ax0, bx0);
+          x1 = std::min(ax1, bx1);
+          ya0 = along(ax0, prev->a.out, ax1, k.a.in, x0);
+          ya1 = along(ax0, prev->a.out, ax1, k.a.in, x1);
+          yb0 = along(bx0, prev->b.out, bx1, k.b.in, x0);
+          yb1 = along(bx0, prev->b.out, bx1, k.b.in, x1);
+        }
+        const double d0 = ya0 - yb0, d1 = ya1 - yb1;
+        if ((!faced || x1 > x0) && ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol))) {
           const double t = d0 / (d0 - d1);
           const double cx = x0 + t * (x1 - x0);
-          const double cy = prev->a.out + t * (k.a.in - prev->a.out);
-          const double from = combine(prev->a.out, prev->b.out), to = combine(k.a.in, k.b.in);
+          const double cy = ya0 + t * (ya1 - ya0);
+          const double from = combine(ya0, yb0), to = combine(ya1, yb1);
           const bool chordUnder = cy - (from + t * (to - from)) > tol;
-          if ((cx - x0 > kStationReach && x1 - cx > kStationReach) || chordUnder) {
+          if ((cx - prev->xOut > kStationReach && k.xIn - cx > kStationReach) || chordUnder) {
             emit(cx, static_cast<float>(cy));
             inGap = false;
           }

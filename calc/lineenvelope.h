@@ -12,6 +12,12 @@
 // the stretches to either side run and at which the envelope puts them, so that nothing built from it
 // stands off the face.
 //
+// The envelope reads a steep face as one station only where the other line meets it at one end (has
+// at most one station over its width, within the tolerance of either end), as it meets a vertical step;
+// where the other line stands on the face itself, the face's points are stations of their own and the
+// two lines meet on it where their points stand. Its heights beside a face are compared over each
+// line's own stretch.
+//
 // The envelope has a point at every station of either line over the capped line's extent (two
 // stations nearer than the tolerance are one, at the cap's offset, or at the line's where the envelope
 // takes the line's heights alone there) and where the two lines cross between stations (not within
@@ -38,9 +44,11 @@ class SfXsLineProfile {
     double top;        // highest height at the offset
     bool toNext;       // the line has heights from here to the next station
     bool face;         // it holds a steep face wider than the tolerance
+    size_t first, last;  // its points, counted over the line's defined points
   };
 
-  SfXsLineProfile(const SfSectionLine* line, double tol);
+  // With faces false, only points within the tolerance of each other form a station.
+  SfXsLineProfile(const SfSectionLine* line, double tol, bool faces = true);
 
   const std::vector<Station>& Stations() const { return stations_; }
   bool Empty() const { return stations_.empty(); }

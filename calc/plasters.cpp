@@ -766,7 +766,11 @@ class RockSteps {
       }
       const GeoPoint2d at = SfSectPtXY(p);
       const bool within = !run.pts.empty() && std::fabs(at.x - run.pts.back().x) <= kCoincidentTol;
-      if (within || (!run.pts.empty() && boSfXsIsSteepFace(run.pts.back().x, run.pts.back().y, at.x, at.y))) {
+      // A steep piece joins while the piece stays no wider than a face (a wider face drawn in several
+      // steep pieces is a slope).
+      const bool steep = !run.pts.empty() && boSfXsIsSteepFace(run.pts.back().x, run.pts.back().y, at.x, at.y) &&
+                         std::max(run.right, at.x) - std::min(run.left, at.x) <= kSfSteepFaceRun;
+      if (within || steep) {
         if (std::fabs(at.x) < std::fabs(run.x)) run.x = at.x;
         run.lo = std::min(run.lo, at.y);
         run.hi = std::max(run.hi, at.y);

@@ -104,6 +104,10 @@ TEST(LineEnvelope, ASteepFaceIsReadAsAStep) {
 // - Line 0 passes over the face, crossing it 0.65 mm from its top: the envelope goes from line 0 over
 //   the top through the crossing down to the foot; a straight piece from line 0 over the top to the
 //   foot would pass 0.23 under both lines at the crossing.
+// - Line 0 has points of its own at both ends of a face 2 mm wide (a ditch's bottom at the face's top
+//   and the rock cut starting at its foot): the lines meet on the face where they cross, each point
+//   once and in order. Taken as one station with one of line 0's points, the face would leave the
+//   other point to a station of its own, behind the face's foot on one side only.
 TEST(LineEnvelope, ASteepFaceCappedByLine0KeepsItsEndsWhereTheyStand) {
   struct Case {
     const char* what;
@@ -118,6 +122,10 @@ TEST(LineEnvelope, ASteepFaceCappedByLine0KeepsItsEndsWhereTheyStand) {
        {{0, 5}, {9, 1.6542f}, {9.001f, 0.6541f}, {12, 0.5f}},
        {{0, 1}, {12, 1}},
        {{0, 5}, {0, 1}, {9, 1}, {9.000654f, 1}, {9.001f, 0.6541f}, {12, 0.5f}}},
+      {"line 0 with points at both ends of the face",
+       {{0, 4.66f}, {6, 4.6472f}, {6.002f, 1.9471f}, {12, 1.9f}},
+       {{0, 3}, {6, 1.9725f}, {6.00198f, 1.9784f}, {12, 5}},
+       {{0, 4.66f}, {0, 3}, {6, 1.9725f}, {6.001976f, 1.978332f}, {6.002f, 1.9471f}, {12, 1.9f}}},
   };
   for (const Case& c : cases) {
     for (int side : {1, 2}) {
