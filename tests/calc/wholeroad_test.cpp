@@ -1245,4 +1245,19 @@ TEST(WholeRoad, AStepDrawnAsAFaceAFewMillimetresWideIsReadAsTheStep) {
         .stepWidth = 0.003}},
       {"3 up at 9, the rock 0.1 under the ground, a face 2 mm wide", 385.0, faceDown(0.002, 3.0, 9.0)},
   }, 1);
+  // Where line 0 stands on the face itself, the face is read by its points where line 0 meets it:
+  // - line 0's cut face ends on the ground's face 0.4 mm from its foot and runs down to the foot, the
+  //   rock's face 1 under it: the erosion protection enters the rock where line 0 crosses the rock's
+  //   face, not 0.002 higher;
+  // - a step of the rock alone 2.7 down at the ditch's bottom as a face 2 mm wide, line 0 at the
+  //   face's top and the rock cut starting at its foot: the protection follows the rock past both
+  //   alike on either side.
+  ExpectSoundSections({
+      {"1 down at 8 in a face 5 mm wide, the rock 1 under the ground, line 0 down the face", 335.0,
+       {.symmetric = true, .rockUnderSoil = 1.0, .stepHeight = -1.0, .stepAt = 8.0, .stepWidth = 0.005}},
+      {"the rock alone 2.7 down at the ditch's bottom in a face 2 mm wide, a rock cut in mode 1", 375.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 5.0, .plasters = false,
+        .rockCut = true, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.5,
+        .rockUnderSoil = 0.1, .rockWave = 0.3, .rockStepHeight = -2.7, .rockStepAt = 6.0, .stepWidth = 0.002}},
+  }, kSfErosionLine);
 }
