@@ -13,8 +13,3 @@ bool boSfXsPtsAreSteepFace(const SfSectionPoint* a, const SfSectionPoint* b) {
   if (!a || !b || !boSfSectPtIsDefined(a) || !boSfSectPtIsDefined(b)) return false;
   return boSfXsIsSteepFace(a->offset, a->height, b->offset, b->height);
 }
-
-bool boSfXsPtsStandAsStep(const SfSectionPoint* a, const SfSectionPoint* b, double tol) {
-  if (!a || !b || !boSfSectPtIsDefined(a) || !boSfSectPtIsDefined(b)) return false;
-  return std::fabs(static_cast<double>(a->offset) - b->offset) <= tol || boSfXsPtsAreSteepFace(a, b);
-}

@@ -1,5 +1,5 @@
-// The engine's one notion of a steep face: a piece of a section line so narrow and so steep that every
-// stage reads it as it reads a vertical step (two points at one offset), by the end a walk along the
+// The engine's one notion of a steep face: a piece of a section line so narrow and so steep that the
+// engine reads it as it reads a vertical step (two points at one offset), by the end a walk along the
 // line meets first and the end it leaves by, never by a height interpolated across it.
 //
 // A step of the ground or of the rock may come drawn as a face a few millimetres wide instead of
@@ -17,8 +17,12 @@
 //   neighbour at its height), stays the piece it is.
 // A vertical piece (no width) is a face whenever it rises at all. Points within a stage's own offset
 // tolerance of each other form one vertical piece there whatever they rise; the face adds the wider
-// steep pieces to that. The test reads the piece's two ends alone and is symmetric in them and
-// in the sign of the offsets, so mirrored pieces read alike.
+// steep pieces to that. A run of steep pieces is one face only while its whole width stays within
+// kSfSteepFaceRun: a wider face drawn in several steep pieces is a slope. The test reads the piece's
+// two ends alone and is symmetric in them and in the sign of the offsets, so mirrored pieces read
+// alike. Its readers: the stations of a line read as heights and the lower envelope of two lines
+// (calc/lineenvelope.h), the rock steps a covering following the rock meets (calc/plasters.cpp), and
+// line 1's end as it walks line 0 (calc/layer1line.cpp).
 #pragma once
 
 struct SfSectionPoint;
@@ -30,6 +34,3 @@ inline constexpr double kSfSteepFaceSlope = 20.0;  // ... when it rises more tha
 bool boSfXsIsSteepFace(double ax, double ay, double bx, double by);
 // The same for the piece between two section points; false when either is missing or a gap point.
 bool boSfXsPtsAreSteepFace(const SfSectionPoint* a, const SfSectionPoint* b);
-// Whether the two points stand as one step: within tol of each other in offset (a vertical piece to
-// the stage's tolerance, whatever it rises), or a steep face. False when either is missing or a gap.
-bool boSfXsPtsStandAsStep(const SfSectionPoint* a, const SfSectionPoint* b, double tol);

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "support/sectlines.h"
 
 namespace {
@@ -41,22 +39,17 @@ TEST(SteepFace, NarrowSteepPiecesAreFacesAndNothingElseIs) {
     EXPECT_EQ(boSfXsIsSteepFace(c.b.offset, c.b.height, c.a.offset, c.a.height), c.face);
     EXPECT_EQ(boSfXsIsSteepFace(-c.a.offset, c.a.height, -c.b.offset, c.b.height), c.face);
     const vnt_test::Line line({c.a, c.b});
-    EXPECT_EQ(boSfXsPtsAreSteepFace(line.At(0), line.At(1)) != 0, c.face);
-    EXPECT_EQ(boSfXsPtsStandAsStep(line.At(0), line.At(1), 0.0005) != 0,
-              c.face || std::abs(c.a.offset - c.b.offset) <= 0.0005f);
+    EXPECT_EQ(boSfXsPtsAreSteepFace(line.At(0), line.At(1)), c.face);
   }
 }
 
-// Points within a stage's own offset tolerance stand as one step whatever they rise, as they always
-// have; a gap point or a missing point stands as nothing.
-TEST(SteepFace, PointsWithinTheToleranceStandAsAStepAndGapsNever) {
-  const vnt_test::Line line({{9, 2}, {9.0004f, 2.0001f}, {9.0004f, G}, {9.0004f, 0}});
-  EXPECT_TRUE(boSfXsPtsStandAsStep(line.At(0), line.At(1), 0.0005));
-  EXPECT_FALSE(boSfXsPtsStandAsStep(line.At(0), line.At(1), 0.0001));
-  EXPECT_FALSE(boSfXsPtsStandAsStep(line.At(1), line.At(2), 0.0005));
-  EXPECT_FALSE(boSfXsPtsAreSteepFace(line.At(2), line.At(3)));
+// A gap point or a missing point makes no face with its neighbour.
+TEST(SteepFace, AGapIsNoFace) {
+  const vnt_test::Line line({{9, 2}, {9.0004f, G}, {9.0004f, 0}});
+  EXPECT_TRUE(boSfXsPtsAreSteepFace(line.At(0), line.At(2)));
+  EXPECT_FALSE(boSfXsPtsAreSteepFace(line.At(0), line.At(1)));
+  EXPECT_FALSE(boSfXsPtsAreSteepFace(line.At(1), line.At(2)));
   EXPECT_FALSE(boSfXsPtsAreSteepFace(line.At(0), nullptr));
-  EXPECT_TRUE(boSfXsPtsAreSteepFace(line.At(1), line.At(3)));
 }
 
 }  // namespace
