@@ -14,6 +14,7 @@
 #include "calc/sectlinefromhost.h"
 #include "calc/slopebench.h"
 #include "calc/stages.h"
+#include "calc/steepface.h"
 #include "design/design.h"
 #include "design/pavement.h"
 #include "design/pavementquery.h"
@@ -295,8 +296,14 @@ void FollowSurface(const Lines& l, int side) {
       // Two points of one line that near each other are two points all the same: at the foot of a
       // steep face of it, line 1 going on from the inner one straight up the face would pass over the
       // outer one, the face's corner, by as much as the face rises over the gap. The end moves onto
-      // the outer one.
-      if (same && endFrom && pSfSectPtStepIn(q, side) == endFrom) vSfSectPtCopyXY(end, q);
+      // the outer one. Not the foot of a steep face that line 1 came down to the end (a step drawn a
+      // few millimetres wide, calc/steepface.h): a step at one offset moved a few tenths of a
+      // millimetre stays a step, but that face, its foot moved, would pass over its own foot by as much
+      // as it falls over the gap.
+      const SfSectionPoint* endIn = end ? pSfSectPtStepIn(end, side) : nullptr;
+      const bool faceFoot = endIn && boSfXsPtsAreSteepFace(endIn, end) &&
+                            !SameOffset(endIn->offset, end->offset, kAtEnd);
+      if (same && endFrom && pSfSectPtStepIn(q, side) == endFrom && !faceFoot) vSfSectPtCopyXY(end, q);
       if (!same) AddCopy(l.line1, side, q);
       endFrom = q;
       const SfCode code = iSfSectPtGetCode(q);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "calc/owners.h"
+#include "calc/steepface.h"
 #include "roaddb/partcode.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
@@ -15,57 +16,131 @@ constexpr double kStationReach = 0.005;  // a crossing this near a station in of
 
 using Station = SfXsLineProfile::Station;
 
-// What a line has at an offset: its height reached from the left and left to the right, and whether
-// it goes on to either side.
+// What a line has at an offset: its height reached from the left and left to the right, the offsets
+// those heights stand at (apart only on a steep face), and whether it goes on to either side.
 struct Reading {
   bool has = false;  // the line has a height here
   double in = 0.0, out = 0.0;
+  double xIn = 0.0, xOut = 0.0;
   bool left = false, right = false;
+  bool face = false;  // a station holding a steep face
 };
 
 Reading AtStation(const std::vector<Station>& s, size_t k) {
-  return {true, s[k].in, s[k].out, k > 0 && s[k - 1].toNext, s[k].toNext};
+  return {true, s[k].in, s[k].out, s[k].xIn, s[k].xOut, k > 0 && s[k - 1].toNext, s[k].toNext, s[k].face};
 }
 
-// On the stretch from station k to k + 1, strictly between them.
-Reading OnStretch(const std::vector<Station>& s, size_t k, double x) {
+// On the stretch from station k to k + 1, strictly between them: its height at xIn and at xOut.
+Reading OnStretch(const std::vector<Station>& s, size_t k, double xIn, double xOut) {
   if (k + 1 >= s.size() || !s[k].toNext) return {};
   const Station &a = s[k], &b = s[k + 1];
-  const double y = a.out + (b.in - a.out) * (x - a.x) / (b.x - a.x);
-  return {true, y, y, true, true};
+  auto at = [&](double x) { return a.out + (b.in - a.out) * (x - a.xOut) / (b.xIn - a.xOut); };
+  return {true, at(xIn), at(xOut), xIn, xOut, true, true, false};
 }
+Reading OnStretch(const std::vector<Station>& s, size_t k, double x) { return OnStretch(s, k, x, x); }
+
+// The first station that may cover the offset: the first whose extent reaches within tol of it.
+std::vector<Station>::const_iterator FirstReaching(const std::vector<Station>& s, double x, double tol) {
+  return std::lower_bound(s.begin(), s.end(), x - tol, [](const Station& st, double v) { return st.hi < v; });
+}
+
+// The stations the envelope reads a line by: its profile's, but a steep face over whose width the
+// other line has stations of its own, more than one or one not at either end of the face (within tol),
+// gives way to the stations of its points alone (plain, the line's profile without faces). The two
+// lines then meet within the face where their points stand, as along any slope; a face is one station
+// only where the other line meets it at one end, as it meets a vertical step. One pass over each list.
+std::vector<Station> Resolved(const SfXsLineProfile& own, const SfXsLineProfile& plain,
+                              const SfXsLineProfile& otherPlain, double tol) {
+  const std::vector<Station>& s = own.Stations();
+  const std::vector<Station>& p = plain.Stations();
+  const std::vector<Station>& o = otherPlain.Stations();
+  std::vector<Station> out;
+  out.reserve(s.size());
+  size_t ip = 0, io = 0;
+  for (const Station& st : s) {
+    bool split = false;
+    if (st.face) {
+      while (io < o.size() && o[io].x < st.lo - tol) ++io;
+      int inside = 0;
+      bool atEnd = true;
+      for (size_t j = io; j < o.size() && o[j].x <= st.hi + tol; ++j) {
+        ++inside;
+        atEnd = atEnd && (std::fabs(o[j].x - st.lo) <= tol || std::fabs(o[j].x - st.hi) <= tol);
+      }
+      split = inside > 1 || !atEnd;
+    }
+    if (!split) {
+      out.push_back(st);
+      continue;
+    }
+    while (ip < p.size() && p[ip].last < st.first) ++ip;
+    for (; ip < p.size() && p[ip].first <= st.last; ++ip) out.push_back(p[ip]);
+  }
+  return out;
+}
+
+// Whether two stations' extents come within tol of each other.
+bool Near(const Station& a, const Station& b, double tol) { return a.lo <= b.hi + tol && b.lo <= a.hi + tol; }
 
 }  // namespace
 
-SfXsLineProfile::SfXsLineProfile(const SfSectionLine* line, double tol) : tol_(tol) {
+SfXsLineProfile::SfXsLineProfile(const SfSectionLine* line, double tol, bool faces) : tol_(tol) {
   bool gap = false;
+  size_t n = 0;                     // the defined points so far
+  double lastX = 0.0, lastY = 0.0;  // the point before, while no gap lies between
+  double minX = 0.0, maxX = 0.0;    // the extent of the points of the last station
+  bool face = false;                // the last station holds a steep face
   for (const SfSectionPoint* p = line ? pSfSectLineGetFirstPt(line) : nullptr; p; p = pSfSectPtGetNext(p)) {
     if (!boSfSectPtIsDefined(p)) {
       gap = true;
       continue;
     }
     const double x = p->offset, y = p->height;
-    if (!stations_.empty() && !gap && x <= stations_.back().x + tol) {
+    const bool within = !stations_.empty() && !gap && x <= stations_.back().hi + tol;
+    // A steep piece joins the station while the station stays no wider than a face: a wider face
+    // drawn in several steep pieces is a slope, read along its length.
+    const bool steep = faces && !stations_.empty() && !gap && !within && boSfXsIsSteepFace(lastX, lastY, x, y) &&
+                       std::max(maxX, x) - std::min(minX, x) <= kSfSteepFaceRun;
+    if (within || steep) {
+      Station& st = stations_.back();
       // A vertical piece stands at the offset of its point nearest the centre: the two ends of a
       // mirrored piece part by a few millionths, and taken in line order the left side would take
       // its outer end and the right side its inner one.
-      if (std::fabs(x) < std::fabs(stations_.back().x)) stations_.back().x = x;
-      stations_.back().out = y;
-      stations_.back().top = std::max(stations_.back().top, y);
+      if (std::fabs(x) < std::fabs(st.x)) st.x = x;
+      st.out = y;
+      st.top = std::max(st.top, y);
+      st.last = n;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      face = face || steep;
+      // A station of points within the tolerance keeps to its one offset; a face covers its width,
+      // its ends standing where they are.
+      if (face) {
+        st.xOut = x;
+        st.lo = minX;
+        st.hi = maxX;
+        st.face = true;
+      } else {
+        st.xIn = st.xOut = st.lo = st.hi = st.x;
+      }
     } else {
       if (!stations_.empty()) stations_.back().toNext = !gap;
-      stations_.push_back({x, y, y, y, false});
+      stations_.push_back({x, x, x, x, x, y, y, y, false, false, n, n});
+      minX = maxX = x;
+      face = false;
     }
+    lastX = x;
+    lastY = y;
     gap = false;
+    ++n;
   }
 }
 
 double SfXsLineProfile::TopAt(double x) const {
-  const auto it = std::lower_bound(stations_.begin(), stations_.end(), x - tol_,
-                                   [](const Station& s, double v) { return s.x < v; });
-  if (it != stations_.end() && it->x <= x + tol_) {
+  const auto it = FirstReaching(stations_, x, tol_);
+  if (it != stations_.end() && it->lo <= x + tol_) {
     double top = it->top;
-    for (auto n = it + 1; n != stations_.end() && n->x <= x + tol_; ++n) top = std::max(top, n->top);
+    for (auto n = it + 1; n != stations_.end() && n->lo <= x + tol_; ++n) top = std::max(top, n->top);
     return top;
   }
   if (it == stations_.begin() || it == stations_.end()) return kSfUndefinedD;
@@ -74,12 +149,11 @@ double SfXsLineProfile::TopAt(double x) const {
 }
 
 double SfXsLineProfile::ReachedAt(double x, bool fromLeft) const {
-  const auto it = std::lower_bound(stations_.begin(), stations_.end(), x - tol_,
-                                   [](const Station& s, double v) { return s.x < v; });
-  if (it != stations_.end() && it->x <= x + tol_) {
+  const auto it = FirstReaching(stations_, x, tol_);
+  if (it != stations_.end() && it->lo <= x + tol_) {
     if (fromLeft) return it->in;
     auto last = it;
-    for (auto n = it + 1; n != stations_.end() && n->x <= x + tol_; ++n) last = n;
+    for (auto n = it + 1; n != stations_.end() && n->lo <= x + tol_; ++n) last = n;
     return last->out;
   }
   if (it == stations_.begin() || it == stations_.end()) return kSfUndefinedD;
@@ -90,8 +164,9 @@ double SfXsLineProfile::ReachedAt(double x, bool fromLeft) const {
 SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSectionLine* cap, double tol) {
   const SfXsLineProfile la(line, tol), lb(cap, tol);
   if (la.Empty()) return nullptr;
-  const std::vector<Station>& a = la.Stations();
-  const std::vector<Station>& b = lb.Stations();
+  const SfXsLineProfile plainA(line, tol, false), plainB(cap, tol, false);
+  const std::vector<Station> a = Resolved(la, plainA, plainB, tol);
+  const std::vector<Station> b = Resolved(lb, plainB, plainA, tol);
   SfCalcSectLinePtr out(SfSectLineCreate());
   if (!out) return nullptr;
   // A gap point stands at the offset of the point before it, once between two runs.
@@ -107,32 +182,53 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
   };
   auto combine = [tol](double y, double capY) { return std::fabs(y - capY) <= tol ? capY : std::min(y, capY); };
 
+  // Whether the combined height is the cap's.
+  auto capWins = [tol](double y, double capY) { return std::fabs(y - capY) <= tol || capY < y; };
+
   // The cap's stations left of the line's extent only bound the stretch that reaches into it.
   size_t ia = 0, ib = 0;
-  while (ib < b.size() && b[ib].x < a.front().x - tol) ++ib;
+  while (ib < b.size() && b[ib].hi < a.front().lo - tol) ++ib;
   struct Break {
     double x;
     Reading a, b;
+    double xIn, xOut;  // where the envelope's heights reached from the left and left to the right stand
   };
   std::optional<Break> prev;
-  const double end = a.back().x + tol;
+  const double end = a.back().hi + tol;
   while (ia < a.size()) {
     bool takeA = true;
-    bool takeB = ib < b.size() && b[ib].x <= end;
-    if (takeB && std::fabs(a[ia].x - b[ib].x) > tol) {
+    bool takeB = ib < b.size() && b[ib].lo <= end;
+    if (takeB && !Near(a[ia], b[ib], tol)) {
       if (a[ia].x < b[ib].x) takeB = false;
       else takeA = false;
     }
     double x = takeB ? b[ib].x : a[ia].x;
-    Break k{x, takeA ? AtStation(a, ia) : OnStretch(a, ia - 1, x),
-            takeB ? AtStation(b, ib) : (ib > 0 ? OnStretch(b, ib - 1, x) : Reading{})};
+    // A line on its stretch is read where the other line's station has its heights: at the two ends
+    // of a steep face, else at the station's one offset.
+    const double readIn = takeB ? b[ib].xIn : a[ia].xIn, readOut = takeB ? b[ib].xOut : a[ia].xOut;
+    Break k{x, takeA ? AtStation(a, ia) : OnStretch(a, ia - 1, readIn, readOut),
+            takeB ? AtStation(b, ib) : (ib > 0 ? OnStretch(b, ib - 1, readIn, readOut) : Reading{}), x, x};
     // Two stations within the tolerance are one, at the cap's offset, unless the envelope takes the
-    // line's heights alone there: it then stands at the line's own station. Beside a steep face of
-    // the line (a step a few centimetres wide) the line's height at the cap's offset lies far from its
-    // station's, by the face's slope times the offsets' difference, and the line's station height
-    // set at the cap's offset would lie off the line, inside the body under it.
+    // line's heights alone there: it then stands at the line's own station. Beside a face of the
+    // line a few centimetres wide (a step drawn too wide to read as one) the line's height at the
+    // cap's offset lies far from its station's, by the face's slope times the offsets' difference,
+    // and the line's station height set at the cap's offset would lie off the line, inside the body
+    // under it.
     if (takeA && takeB && (!k.b.left || k.a.in < k.b.in - tol) && (!k.b.right || k.a.out < k.b.out - tol))
       x = k.x = a[ia].x;
+    // The heights of the envelope and where they stand: at the break's offset, or where a station
+    // holding a steep face has them (its ends stay where they are: moved to one offset, the foot of a
+    // face would stand inside the body under it), or where the other line was read beside it.
+    const bool capIn = k.b.has && k.b.left && capWins(k.a.in, k.b.in);
+    const bool capOut = k.b.has && k.b.right && capWins(k.a.out, k.b.out);
+    const double in = k.b.has && k.b.left ? combine(k.a.in, k.b.in) : k.a.in;
+    const double outY = k.b.has && k.b.right ? combine(k.a.out, k.b.out) : k.a.out;
+    if (k.a.face || k.b.face) {
+      k.xIn = capIn ? k.b.xIn : k.a.xIn;
+      k.xOut = capOut ? k.b.xOut : k.a.xOut;
+    } else {
+      k.xIn = k.xOut = x;
+    }
     if (prev) {
       if (!prev->a.right || !k.a.left) {
         emitGap();
@@ -146,14 +242,32 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
         // crossing (4 cm along a 10:1 face 5 mm from a station). The crossing stays there, even
         // within the tolerance of the station in offset: along a face a few centimetres wide (a step
         // of the rock drawn as a face) the chord passes under it by centimetres within that offset.
-        const double d0 = prev->a.out - prev->b.out, d1 = k.a.in - k.b.in;
-        if ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol)) {
+        // Beside a steep face the two lines' stretches end at offsets of their own (a face's end, the
+        // other line's station within the face's width): each is read over its own stretch, and they
+        // are compared where both have one.
+        const bool faced = prev->a.face || prev->b.face || k.a.face || k.b.face;
+        double x0 = prev->x, x1 = x;
+        double ya0 = prev->a.out, ya1 = k.a.in, yb0 = prev->b.out, yb1 = k.b.in;
+        if (faced) {
+          auto along = [](double u0, double y0, double u1, double y1, double u) {
+            return u1 - u0 > 0.0 ? y0 + (y1 - y0) * (u - u0) / (u1 - u0) : y0;
+          };
+          const double ax0 = prev->a.xOut, ax1 = k.a.xIn, bx0 = prev->b.xOut, bx1 = k.b.xIn;
+          x0 = std::max(ax0, bx0);
+          x1 = std::min(ax1, bx1);
+          ya0 = along(ax0, prev->a.out, ax1, k.a.in, x0);
+          ya1 = along(ax0, prev->a.out, ax1, k.a.in, x1);
+          yb0 = along(bx0, prev->b.out, bx1, k.b.in, x0);
+          yb1 = along(bx0, prev->b.out, bx1, k.b.in, x1);
+        }
+        const double d0 = ya0 - yb0, d1 = ya1 - yb1;
+        if ((!faced || x1 > x0) && ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol))) {
           const double t = d0 / (d0 - d1);
-          const double cx = prev->x + t * (x - prev->x);
-          const double cy = prev->a.out + t * (k.a.in - prev->a.out);
-          const double from = combine(prev->a.out, prev->b.out), to = combine(k.a.in, k.b.in);
+          const double cx = x0 + t * (x1 - x0);
+          const double cy = ya0 + t * (ya1 - ya0);
+          const double from = combine(ya0, yb0), to = combine(ya1, yb1);
           const bool chordUnder = cy - (from + t * (to - from)) > tol;
-          if ((cx - prev->x > kStationReach && x - cx > kStationReach) || chordUnder) {
+          if ((cx - prev->xOut > kStationReach && k.xIn - cx > kStationReach) || chordUnder) {
             emit(cx, static_cast<float>(cy));
             inGap = false;
           }
@@ -161,10 +275,19 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
       }
     }
     if (k.a.has) {
-      const double in = k.b.has && k.b.left ? combine(k.a.in, k.b.in) : k.a.in;
-      const double outY = k.b.has && k.b.right ? combine(k.a.out, k.b.out) : k.a.out;
-      emit(x, static_cast<float>(in));
-      if (std::fabs(outY - in) > tol) emit(x, static_cast<float>(outY));
+      emit(k.xIn, static_cast<float>(in));
+      // A steep face of one line with the other read on its stretch at the face's two ends: where the
+      // two cross on the face, the envelope goes through the crossing. The straight piece from the
+      // end taken from one line to the end taken from the other would pass under both there (under
+      // the face's own height across the rest of it, metres in a few millimetres).
+      if (takeA != takeB && k.b.has && std::fabs(k.xOut - k.xIn) > tol) {
+        const double d0 = k.a.in - k.b.in, d1 = k.a.out - k.b.out;
+        if ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol)) {
+          const double t = d0 / (d0 - d1);
+          emit(k.xIn + t * (k.xOut - k.xIn), static_cast<float>(k.a.in + t * (k.a.out - k.a.in)));
+        }
+      }
+      if (std::fabs(outY - in) > tol || std::fabs(k.xOut - k.xIn) > tol) emit(k.xOut, static_cast<float>(outY));
       inGap = false;
     }
     prev = k;

@@ -6,7 +6,17 @@
 // its last the height left to the right, its highest the top; it stands at the offset of its point
 // nearest the centre, so that mirrored lines give mirrored stations), and a gap point leaves the stretch
 // between its neighbours without height. A point stepping back left of the station before it joins
-// that station.
+// that station. A steep face (calc/steepface.h) joins its two ends into one station as a vertical piece
+// does: the station covers the face's width (a point within the tolerance of that width reads the
+// station), its heights are its ends', and its first and last points keep their own offsets, from which
+// the stretches to either side run and at which the envelope puts them, so that nothing built from it
+// stands off the face.
+//
+// The envelope reads a steep face as one station only where the other line meets it at one end (has
+// at most one station over its width, within the tolerance of either end), as it meets a vertical step;
+// where the other line stands on the face itself, the face's points are stations of their own and the
+// two lines meet on it where their points stand. Its heights beside a face are compared over each
+// line's own stretch.
 //
 // The envelope has a point at every station of either line over the capped line's extent (two
 // stations nearer than the tolerance are one, at the cap's offset, or at the line's where the envelope
@@ -27,18 +37,23 @@ struct SfSectionLine;
 class SfXsLineProfile {
  public:
   struct Station {
-    double x;          // offset
+    double x;          // offset: of its point nearest the centre
+    double xIn, xOut;  // offsets of its first and last points (x but on a steep face)
+    double lo, hi;     // the offsets it covers: x, or the extent of a steep face
     double in, out;    // height reached from the left, height left to the right
     double top;        // highest height at the offset
     bool toNext;       // the line has heights from here to the next station
+    bool face;         // it holds a steep face wider than the tolerance
+    size_t first, last;  // its points, counted over the line's defined points
   };
 
-  SfXsLineProfile(const SfSectionLine* line, double tol);
+  // With faces false, only points within the tolerance of each other form a station.
+  SfXsLineProfile(const SfSectionLine* line, double tol, bool faces = true);
 
   const std::vector<Station>& Stations() const { return stations_; }
   bool Empty() const { return stations_.empty(); }
-  // The highest height the line has at the offset: the top of a station within the tolerance, else the
-  // height of the stretch over it; -99999.0 where the line has none.
+  // The highest height the line has at the offset: the top of a station within the tolerance (of the
+  // offsets it covers), else the height of the stretch over it; -99999.0 where the line has none.
   double TopAt(double x) const;
   // The height the line reaches at the offset coming from the left (fromLeft) or from the right: the
   // end of a station within the tolerance met first that way (the station's first point from the

@@ -14,6 +14,7 @@
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
 #include "calc/sectlinefromhost.h"
+#include "calc/steepface.h"
 #include "design/design.h"
 #include "design/erosion.h"
 #include "design/rangetables.h"
@@ -863,23 +864,28 @@ class LaidSide {
 };
 
 // The vertical pieces of the rock surface (two or more points within kCoincidentTol in offset, as at a
-// step of the rock or of the ground): a covering walking outward on a side meets such a piece at one
-// end, its first point in line order on the right side and its last on the left, and leaves it at the
-// other. The rock there is read by the end it meets: neither the foot nor the top alone is the height
-// of the rock at the piece's offset for a covering coming from its side. Built in one walk over the
-// line; a piece is found by offset in a sorted list.
+// step of the rock or of the ground, or the two ends of a steep face, calc/steepface.h, which is read
+// as such a step): a covering walking outward on a side meets such a piece at one end, its first point
+// in line order on the right side and its last on the left, and leaves it at the other. The rock there
+// is read by the end it meets: neither the foot nor the top alone is the height of the rock at the
+// piece's offset for a covering coming from its side. Built in one walk over the line; a piece is
+// found by offset in a sorted list.
 class RockSteps {
  public:
   struct Piece {
     double x;                       // offset of its point nearest the centre
+    double left, right;             // the offsets it covers (a face's width; x for a vertical piece)
     std::vector<GeoPoint2d> pts;    // in line order
     double lo, hi;                  // lowest and highest height
     // The points in the order a covering walking outward on the side meets them.
     GeoPoint2d Walked(int side, size_t k) const { return side == kSfSideLeft ? pts[pts.size() - 1 - k] : pts[k]; }
+    // Whether the offset lies on the piece, within kCoincidentTol.
+    bool Holds(double offset) const { return offset >= left - kCoincidentTol && offset <= right + kCoincidentTol; }
   };
 
   explicit RockSteps(const SfSectionLine* line) {
     Piece run{};
+    bool face = false;  // the run holds a steep face wider than kCoincidentTol
     auto close = [&]() {
       if (run.pts.size() >= 2) pieces_.push_back(run);
       run.pts.clear();
@@ -890,26 +896,35 @@ class RockSteps {
         continue;
       }
       const GeoPoint2d at = SfSectPtXY(p);
-      if (!run.pts.empty() && std::fabs(at.x - run.pts.back().x) <= kCoincidentTol) {
+      const bool within = !run.pts.empty() && std::fabs(at.x - run.pts.back().x) <= kCoincidentTol;
+      // A steep piece joins while the piece stays no wider than a face (a wider face drawn in several
+      // steep pieces is a slope).
+      const bool steep = !run.pts.empty() && boSfXsIsSteepFace(run.pts.back().x, run.pts.back().y, at.x, at.y) &&
+                         std::max(run.right, at.x) - std::min(run.left, at.x) <= kSfSteepFaceRun;
+      if (within || steep) {
         if (std::fabs(at.x) < std::fabs(run.x)) run.x = at.x;
         run.lo = std::min(run.lo, at.y);
         run.hi = std::max(run.hi, at.y);
+        face = face || !within;
+        run.left = face ? std::min(run.left, at.x) : run.x;
+        run.right = face ? std::max(run.right, at.x) : run.x;
       } else {
         close();
-        run.x = at.x;
+        run.x = run.left = run.right = at.x;
         run.lo = run.hi = at.y;
+        face = false;
       }
       run.pts.push_back(at);
     }
     close();
   }
 
-  // The piece the point stands on: within kCoincidentTol of its offset and kSamePointTol of its
-  // heights; null where there is none.
+  // The piece the point stands on: within kCoincidentTol of the offsets it covers and kSamePointTol of
+  // its heights; null where there is none.
   const Piece* On(const GeoPoint2d& at) const {
     auto it = std::lower_bound(pieces_.begin(), pieces_.end(), at.x - kCoincidentTol,
-                               [](const Piece& s, double v) { return s.x < v; });
-    for (; it != pieces_.end() && it->x <= at.x + kCoincidentTol; ++it)
+                               [](const Piece& s, double v) { return s.right < v; });
+    for (; it != pieces_.end() && it->left <= at.x + kCoincidentTol; ++it)
       if (at.y >= it->lo - kSamePointTol && at.y <= it->hi + kSamePointTol) return &*it;
     return nullptr;
   }
@@ -967,7 +982,7 @@ void FollowSteps(SfSectionLine* line, const RockSteps& steps, LaidSide& laid, Sf
   const bool toCoded = iSfSectPtGetCode(to) == sided(startCode + spliced);
   // The spliced points at a piece's offset lie next to the point standing on it.
   auto dropAt = [&](const RockSteps::Piece* v, SfSectionPoint* s, bool outward) {
-    while (s && s != from && s != to && Defined(s) && std::fabs(s->offset - v->x) <= kCoincidentTol) {
+    while (s && s != from && s != to && Defined(s) && v->Holds(s->offset)) {
       SfSectionPoint* n = outward ? pSfSectPtStepOut(s, side) : pSfSectPtStepIn(s, side);
       vSfSectLineDeletePt(line, s);
       s = n;

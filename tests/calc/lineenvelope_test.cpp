@@ -64,4 +64,78 @@ TEST(LineEnvelope, ACrossingNearAStationStaysWhereTheStraightPieceWouldPassUnder
   }
 }
 
+// A step of the rock drawn as a face a millimetre wide (from (9, 3.4166) down to (9.001, 1.4164)) is
+// read as a vertical step is: anywhere across it, and within the tolerance of either end, a walk from
+// the centre outward reaches it at its top and leaves it at its foot, and its top is the height at
+// every offset across it. Read as a slope, a point a few tenths of a millimetre from its top would
+// read a height half way down, or the foot (the station beyond), for the rock a covering meets. A face
+// a centimetre wide is a slope, read along its length. Both sides alike.
+TEST(LineEnvelope, ASteepFaceIsReadAsAStep) {
+  const std::vector<P> face = {{0, 5}, {9, 3.4166f}, {9.001f, 1.4164f}, {12, 1.2f}};
+  const std::vector<P> slope = {{0, 5}, {9, 3.4166f}, {9.01f, 1.4164f}, {12, 1.2f}};
+  for (int side : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "side " << side);
+    const double sign = side == 2 ? 1.0 : -1.0;
+    const bool outward = side == 2;  // reading from the left is walking outward on the right side
+    const vnt_test::Line faceLine(side == 2 ? face : Mirrored(face));
+    const SfXsLineProfile onFace(faceLine.line, kTol);
+    for (double x : {8.9996, 9.0, 9.0002, 9.0005, 9.0008, 9.001, 9.0014}) {
+      SCOPED_TRACE(testing::Message() << "at " << x);
+      EXPECT_NEAR(onFace.ReachedAt(sign * x, outward), 3.4166, 1e-4);
+      EXPECT_NEAR(onFace.ReachedAt(sign * x, !outward), 1.4164, 1e-4);
+      EXPECT_NEAR(onFace.TopAt(sign * x), 3.4166, 1e-4);
+    }
+    // Beyond the tolerance of either end, the stretches to either side.
+    EXPECT_NEAR(onFace.ReachedAt(sign * 8.9, outward), 3.4166 + 0.1 * (5 - 3.4166) / 9, 1e-4);
+    EXPECT_NEAR(onFace.ReachedAt(sign * 9.002, outward), 1.4164 - 0.001 * (1.4164 - 1.2) / 2.999, 1e-4);
+    const vnt_test::Line slopeLine(side == 2 ? slope : Mirrored(slope));
+    const SfXsLineProfile onSlope(slopeLine.line, kTol);
+    EXPECT_NEAR(onSlope.ReachedAt(sign * 9.005, outward), 2.4165, 1e-3);
+    EXPECT_NEAR(onSlope.TopAt(sign * 9.005), 2.4165, 1e-3);
+  }
+}
+
+// The rock surface a cut leaves at such a face: the rock's face capped by line 0.
+// - Line 0 ends on the face 0.4 mm from its top, under the top (its cut face meeting the ground's
+//   step there): its end and the face's top are one station, where the envelope takes line 0's end,
+//   and the face's foot stands at its own offset. Read as a slope, the face would give its top for
+//   the height the rock leaves outward at line 0's end, 0.42 over that end, and a covering following
+//   the rock would go up to it and down the face again.
+// - Line 0 passes over the face, crossing it 0.65 mm from its top: the envelope goes from line 0 over
+//   the top through the crossing down to the foot; a straight piece from line 0 over the top to the
+//   foot would pass 0.23 under both lines at the crossing.
+// - Line 0 has points of its own at both ends of a face 2 mm wide (a ditch's bottom at the face's top
+//   and the rock cut starting at its foot): the lines meet on the face where they cross, each point
+//   once and in order. Taken as one station with one of line 0's points, the face would leave the
+//   other point to a station of its own, behind the face's foot on one side only.
+TEST(LineEnvelope, ASteepFaceCappedByLine0KeepsItsEndsWhereTheyStand) {
+  struct Case {
+    const char* what;
+    std::vector<P> rock, cap, right;  // right sides: the rock outline, line 0, the envelope
+  };
+  const Case cases[] = {
+      {"line 0 ending on the face under its top",
+       {{0, 5}, {9, 3.4166f}, {9.001f, 1.4164f}, {12, 1.2f}},
+       {{0, 1}, {9.0004f, 2.9927f}},
+       {{0, 5}, {0, 1}, {9.0004f, 2.9927f}, {9.001f, 1.4164f}, {12, 1.2f}}},
+      {"line 0 passing over the face",
+       {{0, 5}, {9, 1.6542f}, {9.001f, 0.6541f}, {12, 0.5f}},
+       {{0, 1}, {12, 1}},
+       {{0, 5}, {0, 1}, {9, 1}, {9.000654f, 1}, {9.001f, 0.6541f}, {12, 0.5f}}},
+      {"line 0 with points at both ends of the face",
+       {{0, 4.66f}, {6, 4.6472f}, {6.002f, 1.9471f}, {12, 1.9f}},
+       {{0, 3}, {6, 1.9725f}, {6.00198f, 1.9784f}, {12, 5}},
+       {{0, 4.66f}, {0, 3}, {6, 1.9725f}, {6.001976f, 1.978332f}, {6.002f, 1.9471f}, {12, 1.9f}}},
+  };
+  for (const Case& c : cases) {
+    for (int side : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", side " << side);
+      const vnt_test::Line rockLine(side == 2 ? c.rock : Mirrored(c.rock));
+      const vnt_test::Line capLine(side == 2 ? c.cap : Mirrored(c.cap));
+      const SfCalcSectLinePtr envelope(SfXsBuildLowerEnvelope(rockLine.line, capLine.line, kTol));
+      ExpectRows(envelope.get(), side == 2 ? c.right : Mirrored(c.right), 1e-4f);
+    }
+  }
+}
+
 }  // namespace

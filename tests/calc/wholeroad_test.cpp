@@ -1342,3 +1342,55 @@ TEST(WholeRoad, ACoveringEndsAtLine0sEnd) {
       {"a protection at a removal's wall", 5.0, deeperRock},
   }, kSfErosionLine, endsAtLine0sEnd(kSfErosionLine));
 }
+
+// Sections of mirror-symmetric roads whose ground steps down outward as a steep face a few millimetres
+// wide, on both sides alike, where a vertical step (two points at one offset) and faces of a
+// centimetre and more build sound sections. Each face is read as the step it stands for:
+// - the ground and the rock a metre under it stepping 2 down at 9 in a face 1 mm wide, line 0's cut
+//   face ending on it 0.4 mm out from its top: read as a slope, the face would give the rock the cut
+//   leaves its top for the height at line 0's end, and the erosion protection and line 1 along it
+//   would go up from line 0's end into the excavated air to that top, 0.42 over line 0, and down the
+//   face again; they end at line 0's end;
+// - the same 3 down at 9 and at 8, the rock 0.1 under the ground, in faces 1 to 5 mm wide, where the
+//   faces read as slopes would put them up to 1.34 over line 0;
+// - a step of the rock alone, 0.7 down at 7.35 in a face 3 mm wide, under a rock cut over soil in
+//   layers: line 0 comes down the face along the rock to its foot, 0.4 mm short of where the
+//   protection starts; line 1 takes that point and the foot as one but keeps the face's foot where it
+//   stands: moved onto the protection's start, the face would pass 0.06 over its own foot.
+// And a step up 3 at 9 in a face 2 mm wide, the rock 0.1 under the ground, line 0 climbing the face
+// to the ground beyond and the protection and line 1 climbing it under line 0, as over a vertical step.
+TEST(WholeRoad, AStepDrawnAsAFaceAFewMillimetresWideIsReadAsTheStep) {
+  const auto faceDown = [](double width, double height, double at) {
+    return GenRoadOptions{.symmetric = true, .rockUnderSoil = 0.1, .stepHeight = height, .stepAt = at,
+                          .stepWidth = width};
+  };
+  ExpectSoundSections({
+      {"the ground and the rock 1 under it 2 down at 9, a face 1 mm wide", 315.0,
+       {.symmetric = true, .rockDepth = 1.0, .stepHeight = -2.0, .stepAt = 9.0, .stepWidth = 0.001}},
+      {"3 down at 8, the rock 0.1 under the ground, a face 1 mm wide", 1625.0, faceDown(0.001, -3.0, 8.0)},
+      {"3 down at 9, the rock 0.1 under the ground, a face 2 mm wide", 135.0, faceDown(0.002, -3.0, 9.0)},
+      {"3 down at 9, the rock 0.1 under the ground, a face 3 mm wide", 1595.0, faceDown(0.003, -3.0, 9.0)},
+      {"3 down at 9, the rock 0.1 under the ground, a face 5 mm wide", 1835.0, faceDown(0.005, -3.0, 9.0)},
+      {"the rock alone 0.7 down at 7.35 in a face 3 mm wide, under a rock cut over soil in layers", 595.0,
+       {.symmetric = true, .groundLift = 5.0, .rockDepth = 3.5, .groundStep = 0.3, .plasters = false,
+        .rockCut = true, .topsoil = 1, .unsuitable = 3, .curbs = true, .soilDepth = 1.25, .rockUnderSoil = 0.5,
+        .rockWave = 0.6, .relief = 1.5, .blastDepth = 1.4, .rockStepHeight = -0.7, .rockStepAt = 7.35,
+        .stepWidth = 0.003}},
+      {"3 up at 9, the rock 0.1 under the ground, a face 2 mm wide", 385.0, faceDown(0.002, 3.0, 9.0)},
+  }, 1);
+  // Where line 0 stands on the face itself, the face is read by its points where line 0 meets it:
+  // - line 0's cut face ends on the ground's face 0.4 mm from its foot and runs down to the foot, the
+  //   rock's face 1 under it: the erosion protection enters the rock where line 0 crosses the rock's
+  //   face, not 0.002 higher;
+  // - a step of the rock alone 2.7 down at the ditch's bottom as a face 2 mm wide, line 0 at the
+  //   face's top and the rock cut starting at its foot: the protection follows the rock past both
+  //   alike on either side.
+  ExpectSoundSections({
+      {"1 down at 8 in a face 5 mm wide, the rock 1 under the ground, line 0 down the face", 335.0,
+       {.symmetric = true, .rockUnderSoil = 1.0, .stepHeight = -1.0, .stepAt = 8.0, .stepWidth = 0.005}},
+      {"the rock alone 2.7 down at the ditch's bottom in a face 2 mm wide, a rock cut in mode 1", 375.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 5.0, .plasters = false,
+        .rockCut = true, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.5,
+        .rockUnderSoil = 0.1, .rockWave = 0.3, .rockStepHeight = -2.7, .rockStepAt = 6.0, .stepWidth = 0.002}},
+  }, kSfErosionLine);
+}
