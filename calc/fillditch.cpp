@@ -108,12 +108,11 @@ void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, con
     return std::fabs(static_cast<double>(p->offset) - added->offset) < kWallRun;
   };
   SfCode code = kSfUndefined;  // the code the splice gave the first ground point at the junction's offset
-  for (SfSectionPoint* p = pSfSectPtStepIn(added, side); p && p != o0 && atJunction(p);) {
-    SfSectionPoint* in = pSfSectPtStepIn(p, side);
-    code = iSfSectPtGetCode(p);
-    vSfSectLineDeletePt(line0, p);
-    p = in;
-  }
+  vSfXsBuildDeleteWhile(line0, pSfSectPtStepIn(added, side), side, false, o0, [&](const SfSectionPoint* p) {
+    if (!atJunction(p)) return false;
+    code = iSfSectPtGetCode(p);  // read before the point goes: the last one's, the innermost, is kept
+    return true;
+  });
   const SfSectionPoint* reached = GroundReachingJunction(ground, o0, added, side);
   SfSectionPoint* before = pSfSectPtStepIn(added, side);
   if (!reached || !before || boSfSectPtEqual(reached, added, kSamePoint) || boSfSectPtEqual(reached, before, kSamePoint))

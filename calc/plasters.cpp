@@ -982,11 +982,8 @@ void FollowSteps(SfSectionLine* line, const RockSteps& steps, LaidSide& laid, Sf
   const bool toCoded = iSfSectPtGetCode(to) == sided(startCode + spliced);
   // The spliced points at a piece's offset lie next to the point standing on it.
   auto dropAt = [&](const RockSteps::Piece* v, SfSectionPoint* s, bool outward) {
-    while (s && s != from && s != to && Defined(s) && v->Holds(s->offset)) {
-      SfSectionPoint* n = outward ? pSfSectPtStepOut(s, side) : pSfSectPtStepIn(s, side);
-      vSfSectLineDeletePt(line, s);
-      s = n;
-    }
+    vSfXsBuildDeleteWhile(line, s, side, outward, from,
+                          [&](const SfSectionPoint* q) { return q != to && Defined(q) && v->Holds(q->offset); });
   };
   if (vTo) dropAt(vTo, pSfSectPtStepIn(to, side), false);
   if (vFrom) dropAt(vFrom, pSfSectPtStepOut(from, side), true);
@@ -1149,12 +1146,9 @@ void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const S
   // it along the piece: the splice leaves out the source point at the offset of the point outward of
   // `from`, which is p, and on a piece that is the end met first, taking the piece's far end (a step's
   // foot) instead. None of them stays.
-  for (SfSectionPoint* q = pSfSectPtStepIn(p, side);
-       q != from && Defined(q) && std::fabs(static_cast<double>(q->offset) - p->offset) <= kCoincidentTol;) {
-    SfSectionPoint* in = pSfSectPtStepIn(q, side);
-    vSfSectLineDeletePt(line, q);
-    q = in;
-  }
+  vSfXsBuildDeleteWhile(line, pSfSectPtStepIn(p, side), side, false, from, [p](const SfSectionPoint* q) {
+    return Defined(q) && std::fabs(static_cast<double>(q->offset) - p->offset) <= kCoincidentTol;
+  });
   KeepLaidOverValleys(line, laid, from, p, side, startCode);
   // The end keeps its code (lines that take a covering's end find it by that); a rock point spliced in
   // where it stands becomes the end.
