@@ -59,7 +59,8 @@ class SfXsLineProfile {
   // end of a station within the tolerance met first that way (the station's first point from the
   // left, its last from the right), else the height of the stretch over it; -99999.0 where the line
   // has none. A vertical piece is read so by the end a walk along the line meets it at, not by its
-  // foot or its top.
+  // foot or its top. (dSfSectLineHeightReachedTol, roaddb/pointsearch.h, reads a line so point by
+  // point: points within the tolerance of the offset alone, no stations, no steep faces.)
   double ReachedAt(double x, bool fromLeft) const;
 
  private:

@@ -359,12 +359,9 @@ void vSfXsBuildRockUnderSlope(const void* /*ignored1*/, const GrPolygonSet* set,
   if (!endsInRock) return;
   // O ends the side on the rock's surface; the points the splice brought in where it stands (R, the
   // rock line's own point at the edge) go.
-  for (SfSectionPoint* q = pSfSectPtStepIn(o, side);
-       q && q != i2 && Defined(q) && boSfSectPtEqualXY(q, &rockX, kAtSideEnd);) {
-    SfSectionPoint* in = pSfSectPtStepIn(q, side);
-    vSfSectLineDeletePt(line, q);
-    q = in;
-  }
+  vSfXsBuildDeleteWhile(line, pSfSectPtStepIn(o, side), side, false, i2, [&rockX](const SfSectionPoint* q) {
+    return Defined(q) && boSfSectPtEqualXY(q, &rockX, kAtSideEnd);
+  });
 }
 
 int boSfXsBuildRockAbove(const GrPolygonSet* set, double depth, const SfSectionPoint* point) {
