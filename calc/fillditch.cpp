@@ -323,16 +323,17 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
       // Line 1 (the coverings' bottom) may stand above the piece: over a concave ground under line 5's
       // edge and the terrain tie, or over a rock knob under a chord, or climbing a step of the rock right
       // at line 0's end. Line 0 is the top of what was built, so it goes over line 1 there. At the end's
-      // own offset it climbs first the ground's step (along the ground), then line 1's, and so do the
-      // coverings' below (off the ground).
+      // own offset it climbs first the ground's step (along the ground), then line 1's. The coverings
+      // give line 0 nothing to climb there: they lie under line 0, giving way only to the rock the cut
+      // leaves under it, and end at line 0's end or on its vertical, never up a wall or a step of the
+      // rock beyond it (calc/plasters.h), so none rises above line 0's end at its offset; what of them
+      // is drawn on beyond the end is lifted over below.
       SfCode code = std::abs(iSfSectPtGetCode(o0)) + 1;
       SfSectionPoint* from = alongGround ? ClimbAtEnd(line0, ground.get(), o0, side, &code) : o0;
       from = ClimbAtEnd(line0, line1, from, side, &code);
       if (alongGround) {
         iSfXsBuildSpliceOutward(line0, ground.get(), from, added, side, code, 0);
         TrimSpliceAtJunction(line0, ground.get(), o0, added, side);
-      } else {
-        for (const SfSectionLine* covering : {line9, line14}) from = ClimbAtEnd(line0, covering, from, side, &code);
       }
       boSfXsBuildLiftOnto(line0, o0, added, side, line1, kLiftTol);
       // So may the coverings, the soil-cut plaster and the erosion protection: each drawn on beyond line

@@ -869,7 +869,13 @@ class LaidSide {
 // in line order on the right side and its last on the left, and leaves it at the other. The rock there
 // is read by the end it meets: neither the foot nor the top alone is the height of the rock at the
 // piece's offset for a covering coming from its side. Built in one walk over the line; a piece is
-// found by offset in a sorted list.
+// found by offset in a list sorted by the offsets the pieces cover. The rock surface read here (the
+// rock the cut leaves, a lower envelope, calc/lineenvelope.h) takes a point stepping back in offset into
+// the station before it, so an overhang of one part of the rock comes as a vertical piece; but the rock
+// body's parts come one after another, each from its own left end behind a gap, and over a part lying
+// above another (a boulder in the soil over the rock) the surface turns back in offset. The pieces, in
+// line order sorted only where it does not, are sorted then, and a piece is looked up among those
+// starting within the widest piece's width of the offset.
 class RockSteps {
  public:
   struct Piece {
@@ -917,15 +923,19 @@ class RockSteps {
       run.pts.push_back(at);
     }
     close();
+    auto byLeft = [](const Piece& a, const Piece& b) { return a.left < b.left; };
+    if (!std::is_sorted(pieces_.begin(), pieces_.end(), byLeft))
+      std::stable_sort(pieces_.begin(), pieces_.end(), byLeft);
+    for (const Piece& v : pieces_) width_ = std::max(width_, v.right - v.left);
   }
 
   // The piece the point stands on: within kCoincidentTol of the offsets it covers and kSamePointTol of
-  // its heights; null where there is none.
+  // its heights, the first such in line order among pieces at one offset; null where there is none.
   const Piece* On(const GeoPoint2d& at) const {
-    auto it = std::lower_bound(pieces_.begin(), pieces_.end(), at.x - kCoincidentTol,
-                               [](const Piece& s, double v) { return s.right < v; });
+    auto it = std::lower_bound(pieces_.begin(), pieces_.end(), at.x - kCoincidentTol - width_,
+                               [](const Piece& s, double v) { return s.left < v; });
     for (; it != pieces_.end() && it->left <= at.x + kCoincidentTol; ++it)
-      if (at.y >= it->lo - kSamePointTol && at.y <= it->hi + kSamePointTol) return &*it;
+      if (it->Holds(at.x) && at.y >= it->lo - kSamePointTol && at.y <= it->hi + kSamePointTol) return &*it;
     return nullptr;
   }
 
@@ -942,7 +952,8 @@ class RockSteps {
   }
 
  private:
-  std::vector<Piece> pieces_;  // by rising offset
+  std::vector<Piece> pieces_;  // by rising left end, pieces starting at one offset in line order
+  double width_ = 0.0;         // the widest piece's width (right - left)
 };
 
 // The rock surface spliced into the covering from `from` out to `to` where either stands on a vertical
