@@ -1317,7 +1317,8 @@ SfSectionLine* SfXsBuildRockUnderSurface(const GrPolygonSet* regions, const SfSe
 
 void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* line0) {
   const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
-  const SfCalcSectLinePtr rockLine(rock && line0 ? SfXsBuildRockUnderSurface(regions, line0) : nullptr);
+  const SfCalcSectLinePtr outline(rock && line0 ? SfXsBuildRegionLine(regions, kSfRegionRock) : nullptr);
+  const SfCalcSectLinePtr rockLine(outline ? SfXsBuildLowerEnvelope(outline.get(), line0, kCoincidentTol) : nullptr);
   if (!line || !rockLine) return;
   // In rock: in the rock region and under line 0, both tested with the point raised by kRockRaise.
   const SfXsLineProfile surface(line0, kCoincidentTol);
@@ -1368,7 +1369,9 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   };
   // The vertical pieces of the rock surface, which the splice does not read as a covering meets them.
   const RockSteps steps(rockLine.get());
-  const SfXsLineProfile rockTop(rockLine.get(), kCoincidentTol);
+  // Read with the faces of the rock's outline and of line 0: a narrow end of the rock's slope cut off
+  // by line 0 is no step.
+  const SfXsLineProfile rockTop(rockLine.get(), outline.get(), line0, kCoincidentTol);
   auto nextDefined = [](SfSectionPoint* p, int side) {
     while (p && !boSfSectPtIsDefined(p)) p = pSfSectPtStepOut(p, side);
     return p;
