@@ -1309,12 +1309,6 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line) {
   }
 }
 
-SfSectionLine* SfXsBuildRockUnderSurface(const GrPolygonSet* regions, const SfSectionLine* line0) {
-  const SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(regions, kSfRegionRock));
-  if (!rockLine || !line0) return nullptr;
-  return SfXsBuildLowerEnvelope(rockLine.get(), line0, kCoincidentTol);
-}
-
 void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* line0) {
   const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
   const SfCalcSectLinePtr outline(rock && line0 ? SfXsBuildRegionLine(regions, kSfRegionRock) : nullptr);
