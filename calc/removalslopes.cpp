@@ -34,6 +34,11 @@ constexpr double kMinSlopeDist = 0.0005;
 // polygon meets it where it starts, and the crossing the host reports there lies off the start by the
 // rounding of single-precision points, which grows with the height (about 1e-4 at a height of 1000).
 constexpr double kAtSideEnd = 0.0005;
+// Spliced points this near in offset stand on one vertical piece, whose points the splice orders by
+// where it already stands, not by the outline's walk along the piece. A face a few millimetres wide
+// (calc/steepface.h) is no such piece here: the splice takes its points by offset up to X2's, and those
+// beyond X2 along the face lie beyond that offset, so that none of them comes in to be left out.
+constexpr double kSameOffset = 0.0005;
 constexpr double kEdgeStep = 0.001;  // how far inward of the section's edge a point is tested inside the rock
 constexpr uint32_t kBuildKeepFillRemovalEnd = 0x100000;
 constexpr double kLiftTol = 0.001;  // a removal's bottom standing this little above the surface is on it
@@ -147,7 +152,7 @@ void LeaveVerticalBeyond(SfSectionLine* line, const SfSectionLine* outline, cons
                          SfSectionPoint* p2, int side) {
   std::vector<SfSectionPoint*> piece;  // the spliced points at X2's offset, walking outward
   for (SfSectionPoint* q = pSfSectPtStepIn(p2, side);
-       q && q != p1 && Defined(q) && std::fabs(static_cast<double>(q->offset) - p2->offset) <= kAtSideEnd;
+       q && q != p1 && Defined(q) && std::fabs(static_cast<double>(q->offset) - p2->offset) <= kSameOffset;
        q = pSfSectPtStepIn(q, side))
     piece.push_back(q);
   if (piece.empty()) return;
@@ -157,7 +162,7 @@ void LeaveVerticalBeyond(SfSectionLine* line, const SfSectionLine* outline, cons
   std::vector<double> heights;
   std::vector<size_t> first;
   const SfSectionPoint* arrival =
-      outline ? pSfSectLineFindOffsetInnermostTol(outline, p2->offset, kAtSideEnd, side) : nullptr;
+      outline ? pSfSectLineFindOffsetInnermostTol(outline, p2->offset, kSameOffset, side) : nullptr;
   if (Defined(arrival) && std::fabs(static_cast<double>(arrival->height) - piece.front()->height) > kAtSideEnd) {
     heights.push_back(arrival->height);
     first.push_back(0);
