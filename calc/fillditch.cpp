@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include "calc/owners.h"
 #include "calc/pavementpackage.h"
@@ -11,6 +12,7 @@
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
 #include "calc/slopebench.h"
+#include "calc/steepface.h"
 #include "design/design.h"
 #include "design/pavement.h"
 #include "design/rangetables.h"
@@ -33,7 +35,10 @@ constexpr double kOnVertex = 0.0005;   // a crossing this near a vertex of line 
 // The surface builder ends a side this near (0.001 and rounding) beyond a neighbour it nearly met.
 constexpr double kBuilderEnd = 0.0011;
 constexpr int kLine11 = 11;
-constexpr double kWallRun = 0.0005;  // a piece of the ground whose ends lie this near in offset is a step's face
+// Points this near in offset stand at one offset: the ends of a vertical piece, which a walk along the
+// line tells apart by their order only. A face a few millimetres wide (calc/steepface.h) is a step as
+// well, but its ends stand apart in offset, and what lies at an offset on it is read along its width.
+constexpr double kSameOffset = 0.0005;
 
 SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
   return pSfSectFindLine(section, lSfLayerIdMake(iSfDbGetCalcTheo(db), number));
@@ -51,28 +56,62 @@ void Tidy(SfSection* section, SfSectionLine* line) {
   if (iSfSectLineCountPts(line) < 2) vSfSectRemoveLine(section, line);
 }
 
-// The point lies on a piece of the line steeper than it is wide (a step's face) within tol of it: a height
-// read at the offset answers only one end of such a piece, never the points between its ends.
-bool OnSteepPiece(const SfSectionLine* line, const SfSectionPoint* p, double tol) {
+// Whether the piece from q to r is a step of the line: a face read as a step (calc/steepface.h), or two
+// points at one offset whatever they rise.
+bool IsStep(const SfSectionPoint* q, const SfSectionPoint* r) {
+  return boSfXsPtsAreSteepFace(q, r) ||
+         (boSfSectPtIsDefined(q) && boSfSectPtIsDefined(r) &&
+          std::fabs(static_cast<double>(r->offset) - q->offset) < kSameOffset);
+}
+
+// The point lies within tol of a step of the line (IsStep): a height read at the offset answers only one
+// end of such a piece, never the points between its ends.
+bool OnStep(const SfSectionLine* line, const SfSectionPoint* p, double tol) {
   for (const SfSectionPoint* q = pSfSectLineGetFirstPt(line); q; q = pSfSectPtGetNext(q)) {
     const SfSectionPoint* r = pSfSectPtGetNext(q);
-    if (!boSfSectPtIsDefined(q) || !r || !boSfSectPtIsDefined(r)) continue;
-    const double dx = static_cast<double>(r->offset) - q->offset, dy = static_cast<double>(r->height) - q->height;
-    if (std::fabs(dy) > std::fabs(dx) &&
+    if (r && IsStep(q, r) &&
         dGeoSegmentDistSq(q->offset, q->height, r->offset, r->height, p->offset, p->height) <= tol * tol)
       return true;
   }
   return false;
 }
 
+// The points of the line's step at the offset (IsStep), in the order a walk outward on the side meets
+// them: the first is the line's first point at the offset, or the inner end of a face across it; the
+// step goes on while its pieces are steps and its width stays within kSfSteepFaceRun (a wider run of
+// steep pieces is a slope). Empty where the line has no point at the offset and no face across it.
+std::vector<const SfSectionPoint*> StepAt(const SfSectionLine* line, double offset, int side) {
+  const SfXsOutward out(side);
+  std::vector<const SfSectionPoint*> step;
+  for (const SfSectionPoint* q = side == 1 ? pSfSectLineGetLastPt(line) : pSfSectLineGetFirstPt(line); q;
+       q = pSfSectPtStepOut(q, side)) {
+    if (!boSfSectPtIsDefined(q)) {
+      if (!step.empty()) break;
+      continue;
+    }
+    if (!step.empty()) {
+      if (!IsStep(step.back(), q) || std::fabs(static_cast<double>(q->offset) - step.front()->offset) > kSfSteepFaceRun)
+        break;
+      step.push_back(q);
+      continue;
+    }
+    const SfSectionPoint* r = pSfSectPtStepOut(q, side);
+    const bool at = std::fabs(static_cast<double>(q->offset) - offset) < kSameOffset;
+    const bool across = r && IsStep(q, r) && !out.Outward(q->offset, offset) && !out.Outward(offset, r->offset);
+    if (at || across) step.push_back(q);
+    else if (out.Outward(q->offset, offset)) break;
+  }
+  return step;
+}
+
 // Where the ground, followed outward from line 0's end o0, first reaches the junction's offset: the
-// inner end of a vertical piece standing there (a step's face, or the ground body's side at the section's
-// edge), or the ground's point at the junction; null when the ground has no point there, or reaches the
-// junction itself first: where the junction lies on the ground's piece into a point (within kSamePoint),
-// the ground gets there along that piece, and the point, though within kWallRun of the junction's offset,
-// lies beyond the junction along the ground (the lower end of a face a few millimetres wide that line 1
-// ends on just above it, a fraction of a millimetre inward of it): taken as the piece's inner end, it
-// would send line 0 down the face past the junction and back up to it.
+// inner end of a step standing there or across it (IsStep: a step's face, or the ground body's side at
+// the section's edge), or the ground's point at the junction; null when the ground has no point there,
+// or reaches the junction itself first: where the junction lies on the ground's piece into a point
+// (within kSamePoint), the ground gets there along that piece, and the point, though within kSameOffset
+// of the junction's offset, lies beyond the junction along the ground (the lower end of a face a few
+// millimetres wide that line 1 ends on just above it, a fraction of a millimetre inward of it): taken as
+// the piece's inner end, it would send line 0 down the face past the junction and back up to it.
 const SfSectionPoint* GroundReachingJunction(const SfSectionLine* ground, const SfSectionPoint* o0,
                                              const SfSectionPoint* added, int side) {
   const SfXsOutward out(side);
@@ -89,8 +128,10 @@ const SfSectionPoint* GroundReachingJunction(const SfSectionLine* ground, const 
     if (in && dGeoSegmentDistSq(in->offset, in->height, q->offset, q->height, added->offset, added->height) <=
                   kSamePoint * kSamePoint)
       return nullptr;
-    if (std::fabs(static_cast<double>(q->offset) - added->offset) < kWallRun) return q;
+    if (std::fabs(static_cast<double>(q->offset) - added->offset) < kSameOffset) return q;
     if (out.Outward(q->offset, added->offset)) return nullptr;
+    const SfSectionPoint* r = pSfSectPtStepOut(q, side);
+    if (r && IsStep(q, r) && !out.Outward(added->offset, r->offset)) return q;
   }
   return nullptr;
 }
@@ -105,7 +146,7 @@ const SfSectionPoint* GroundReachingJunction(const SfSectionLine* ground, const 
 void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, const SfSectionPoint* o0,
                           SfSectionPoint* added, int side) {
   auto atJunction = [&](const SfSectionPoint* p) {
-    return std::fabs(static_cast<double>(p->offset) - added->offset) < kWallRun;
+    return std::fabs(static_cast<double>(p->offset) - added->offset) < kSameOffset;
   };
   SfCode code = kSfUndefined;  // the code the splice gave the first ground point at the junction's offset
   vSfXsBuildDeleteWhile(line0, pSfSectPtStepIn(added, side), side, false, o0, [&](const SfSectionPoint* p) {
@@ -121,38 +162,35 @@ void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, con
   pSfSectLineInsertPtValues(line0, side == 1 ? pSfSectPtGetNext(added) : added, reached->offset, reached->height, code);
 }
 
-// Where line 0's end `from` lies at the foot or on the face of a vertical piece of `line` rising outward
-// (a step up of the ground, or line 1 climbing the rock's face), that line climbs the piece from the end
+// Where line 0's end `from` lies at the foot or on the face of a step of `line` rising outward (StepAt: a
+// step up of the ground, or line 1 climbing the rock's face), that line climbs the piece from the end
 // before it leaves the end's offset. Neither the splice along the ground (which starts beyond every
 // ground point at its start's offset) nor the lift (which keeps the column of its stretch's start as it
 // stands) takes that column in, and line 0 would run on as a chord under the piece's top, under the
 // ground's step or under line 1 there. The piece's points above the end go in outward of it, as the
-// line reaches them going outward, coded on from `code` (a magnitude, signed by side as the splice codes); the last
-// of them (`from` when none went in) is returned. A piece falling from the end is left to the chord over
+// line reaches them going outward, coded on from `code` (a magnitude, signed by side as the splice
+// codes); the last of them (`from` when none went in) is returned. A piece falling from the end is left to the chord over
 // it: line 0 goes over a falling ground as over line 1 wherever that stands above the ground.
 SfSectionPoint* ClimbAtEnd(SfSectionLine* line0, const SfSectionLine* line, SfSectionPoint* from, int side,
                            SfCode* code) {
   if (!line) return from;
-  const double offset = from->offset, height = from->height;
-  auto atEnd = [offset](const SfSectionPoint* q) {
-    return boSfSectPtIsDefined(q) && std::fabs(static_cast<double>(q->offset) - offset) < kWallRun;
-  };
-  const SfSectionPoint* q = side == 1 ? pSfSectLineGetLastPt(line) : pSfSectLineGetFirstPt(line);
-  while (q && !atEnd(q)) q = pSfSectPtStepOut(q, side);
+  const double height = from->height;
+  const std::vector<const SfSectionPoint*> step = StepAt(line, from->offset, side);
   // The piece's points in the order the line reaches them: the end at one of them, or on the face between
   // two, where the one before lies under it.
   bool reached = false;
-  double before = 0.0;
-  for (bool first = true; q && atEnd(q); before = q->height, q = pSfSectPtStepOut(q, side), first = false) {
-    if (std::fabs(q->height - height) <= kSamePoint) {
+  size_t k = 0;
+  for (; k < step.size(); ++k) {
+    if (std::fabs(step[k]->height - height) <= kSamePoint) {
       reached = true;
       continue;
     }
-    if (!reached && !first && before < height && q->height > height) reached = true;
+    if (!reached && k > 0 && step[k - 1]->height < height && step[k]->height > height) reached = true;
     if (reached) break;
   }
   if (!reached) return from;
-  for (; q && atEnd(q) && q->height > from->height + kSamePoint; q = pSfSectPtStepOut(q, side)) {
+  for (; k < step.size() && step[k]->height > from->height + kSamePoint; ++k) {
+    const SfSectionPoint* q = step[k];
     SfSectionPoint* n = pSfSectLineInsertPtValues(line0, side == 1 ? from : pSfSectPtGetNext(from), q->offset,
                                                   q->height, side == 1 ? -(*code) : *code);
     if (!n) break;
@@ -304,7 +342,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
   const SfCalcSectLinePtr ground(SfXsBuildRegionLine(regions, kSfRegionUnion99));
   auto onGround = [&](const SfSectionPoint* p) {
     return ground && (pSfSectLineFindSegmentAt(ground.get(), p->offset, p->height, kSamePoint) ||
-                      OnSteepPiece(ground.get(), p, kSamePoint));
+                      OnStep(ground.get(), p, kSamePoint));
   };
   for (int side = 1; side <= 2; ++side) {
     SfSectionPoint* o0 = pSfSectLineGetOuterPt(line0, side);

@@ -9,6 +9,7 @@
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
 #include "calc/slopebench.h"
+#include "calc/steepface.h"
 #include "calc/polycross.h"
 #include "design/design.h"
 #include "design/pavement.h"
@@ -114,11 +115,19 @@ const SfSectionLine* LayerAbove(const SfSection* section, SfLayerId id, const Sf
   return nullptr;
 }
 
+// Whether the piece from q to p is a face read as a step (calc/steepface.h) whose offsets hold the
+// offset.
+bool FaceAcross(const SfSectionPoint* q, const SfSectionPoint* p, float offset) {
+  return boSfXsPtsAreSteepFace(q, p) && std::min(q->offset, p->offset) <= offset &&
+         offset <= std::max(q->offset, p->offset);
+}
+
 // The highest height the line has at the offset: of several points within tol of it (a wall: a curb's
-// face, a step) the highest, so that a point anywhere on the wall lies on or under the line whichever
-// of the wall's ends lies inward on its side; else the segment around the offset, read from its end
-// nearer the centre (the mirror image of a segment gives the same height to the last bit). Undefined
-// where the line has no height.
+// face, a step) or the ends of a face across it (FaceAcross: a step of the ground drawn a few
+// millimetres wide) the highest, so that a point anywhere on the wall lies on or under the line
+// whichever of the wall's ends lies inward on its side; else the segment around the offset, read from
+// its end nearer the centre (the mirror image of a segment gives the same height to the last bit).
+// Undefined where the line has no height.
 double HighestAt(const SfSectionLine* line, float offset, double tol) {
   double highest = kSfUndefinedD;
   for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
@@ -127,6 +136,10 @@ double HighestAt(const SfSectionLine* line, float offset, double tol) {
       continue;
     }
     const SfSectionPoint* q = pSfSectPtGetPrev(p);
+    if (FaceAcross(q, p, offset)) {
+      highest = std::max({highest, static_cast<double>(q->height), static_cast<double>(p->height)});
+      continue;
+    }
     if (!Defined(q) || !Defined(p) || !(q->offset < offset && offset < p->offset)) continue;
     const bool qInner = std::fabs(q->offset) <= std::fabs(p->offset);
     const SfSectionPoint* in = qInner ? q : p;
@@ -136,12 +149,14 @@ double HighestAt(const SfSectionLine* line, float offset, double tol) {
   return highest;
 }
 
-// Whether the line has two or more defined points within tol of the offset: a wall (a curb's face, a
-// step).
+// Whether the line has two or more defined points within tol of the offset (a wall: a curb's face, a
+// step) or a face across it (FaceAcross).
 bool HasWallAt(const SfSectionLine* line, float offset, double tol) {
   int count = 0;
-  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p && count < 2; p = pSfSectPtGetNext(p))
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p && count < 2; p = pSfSectPtGetNext(p)) {
+    if (FaceAcross(pSfSectPtGetPrev(p), p, offset)) return true;
     if (Defined(p) && std::fabs(static_cast<double>(p->offset - offset)) < tol) ++count;
+  }
   return count >= 2;
 }
 

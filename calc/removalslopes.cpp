@@ -44,6 +44,8 @@ constexpr double kAtSideEnd = 0.0005;
 // and the host's crossing with a vertical piece lies off the piece by as much. Half a millimetre stays
 // well above that at any height; it is the tolerance by which the engine's other stages too take the
 // points of a step as standing at one offset, so that a step is one piece to every stage that walks it.
+// A face a few millimetres wide (calc/steepface.h) is no such vertical piece: the splice takes its
+// points by offset up to X2's, and those beyond X2 along the face lie beyond that offset.
 constexpr double kSameOffset = 0.0005;
 constexpr double kEdgeStep = 0.001;  // how far inward of the section's edge a point is tested inside the rock
 constexpr uint32_t kBuildKeepFillRemovalEnd = 0x100000;

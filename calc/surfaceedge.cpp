@@ -16,6 +16,7 @@
 #include "calc/keypoints.h"
 #include "calc/segrangeindex.h"
 #include "calc/slopebench.h"
+#include "calc/steepface.h"
 #include "design/design.h"
 #include "design/gradings.h"
 #include "design/pavement.h"
@@ -41,7 +42,6 @@ constexpr double kTerrainLength = 100.0;       // the terrain point's first plac
 constexpr double kCrossTol = 0.0005;           // crossings of construction lines, points on lines
 constexpr double kOnLayerTol = 0.0001;         // a run's lower end lying on a layer
 constexpr double kSameOffsetTol = 1e-5;
-constexpr double kVerticalRun = 0.0005;   // a piece of line 0 whose ends lie this near in offset stands vertically
 // A last line-5 point this near the terrain tie's polygon lies on its outline: where the lowest layer's
 // edge ends on the ground, single precision puts that point on one side of the outline or the other,
 // and by more the higher the road lies (the edges' crossings carry the rounding of every layer above).
@@ -78,12 +78,16 @@ SfSectionPoint* InsertBeside(SfSectionLine* line, SfSectionPoint* at, int dir, c
                                    static_cast<float>(xy.y), code);
 }
 
-// Line 0's outward slope at p on the side; undefined without an outer neighbour, and where line 0
-// stands vertically there: a removal's wall a few micrometres out of plumb reads as a slope of tens of
-// thousands, which drawn on over an edge's width would put a point kilometres down.
+// Line 0's outward slope at p on the side; undefined without an outer neighbour, and where line 0's
+// piece outward of p is a step (a face read as one, calc/steepface.h): a removal's wall a few
+// micrometres out of plumb, or a step of the ground a few millimetres wide that line 0 follows, reads as
+// a slope of hundreds or tens of thousands, which drawn on over an edge's width would put a point
+// hundreds of metres or kilometres down.
 double OutwardSlope(const SfSectionLine* line0, const SfSectionPoint* p, int side) {
   const SfSectionPoint* out = Defined(p) ? pSfSectPtStepOut(p, side) : nullptr;
-  if (!Defined(out) || std::fabs(static_cast<double>(out->offset) - p->offset) < kVerticalRun) return kSfUndefinedD;
+  if (!Defined(out) || boSfXsPtsAreSteepFace(p, out) ||
+      std::fabs(static_cast<double>(out->offset) - p->offset) < kSameOffsetTol)
+    return kSfUndefinedD;
   return dSfSectPtSlopeOutward(line0, p, side == 2 ? 1 : 0);
 }
 
@@ -151,15 +155,15 @@ void RemovalEntries(const SfDesign* design, const SfSection* section, const GrPo
 
 // Where the point lies on line 0 within tol (within tol of one of its segments: a removal's wall stands
 // a few micrometres out of plumb, where a height read at the offset would miss it): 0 off line 0, 1 on
-// it, 2 on a piece of it steeper than wide (a wall).
+// it, 2 on a wall (a piece read as a step, calc/steepface.h: a wall out of plumb, a curb's face, a step
+// of the ground a few millimetres wide).
 int OnLine0(const SfSectionLine* line0, const GeoPoint2d& xy, double tol) {
   int on = 0;
   for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line0); p; p = pSfSectPtGetNext(p)) {
     const SfSectionPoint* q = pSfSectPtGetNext(p);
     if (!Defined(p) || !Defined(q)) continue;
     if (dGeoSegmentDistSq(p->offset, p->height, q->offset, q->height, xy.x, xy.y) > tol * tol) continue;
-    const double dx = static_cast<double>(q->offset) - p->offset, dy = static_cast<double>(q->height) - p->height;
-    if (std::fabs(dy) > std::fabs(dx)) return 2;
+    if (boSfXsPtsAreSteepFace(p, q)) return 2;
     on = 1;
   }
   return on;
@@ -207,15 +211,17 @@ bool boSfXsEndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int 
   // runs on one side of line 0, and the middle of that part tells which: under line 0, or above it from
   // the point before (where it leaves the body at once and enters it again at the crossing, as a slope
   // over a dip meets a curb's face; the middle of the whole stretch can lie past that crossing, under
-  // the curb). On a wall of line 0 the middle is read by the wall's end joined to line 0's piece on the
-  // point before's side, on the left as on the right. The middle lies on a wall between its ends only
+  // the curb). On a wall of line 0, and on a face of it a few millimetres wide (calc/steepface.h), the
+  // middle is read by the wall's end joined to line 0's piece on the point before's side, on the left as
+  // on the right. The middle lies on a wall between its ends only
   // where the stretch crosses the wall within the tolerance of the point before (no first crossing
   // then): at a notch of line 0 a fraction of a millimetre beside it.
   SfXsNearestCrossing first(a, b, a, [](const GeoPoint2d&, double distance) { return distance > kCrossTol; });
   first.OfferLine(line0);
   const GeoPoint2d c = first.Found() ? first.At() : b;
   const GeoPoint2d mid{(a.x + c.x) / 2.0, (a.y + c.y) / 2.0};
-  const double h = dSfSectLineHeightReachedTol(line0, static_cast<float>(mid.x), kSameOffsetTol, -dir);
+  const double h = dSfSectLineHeightReachedTol(line0, static_cast<float>(mid.x), kSameOffsetTol, -dir,
+                                               boSfXsPtsAreSteepFace);
   if (DefinedValue(h) ? mid.y <= h + kCrossTol : on != 2) return false;
   return endOnFrom();
 }

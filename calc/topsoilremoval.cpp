@@ -12,6 +12,7 @@
 #include "calc/regions.h"
 #include "calc/sectlinefromhost.h"
 #include "calc/slopebench.h"
+#include "calc/steepface.h"
 #include "design/design.h"
 #include "design/rangetables.h"
 #include "foundation/interpolate.h"
@@ -253,8 +254,9 @@ void WalkOutline(SfSectionLine* line6, const GrLine* outline, const SfSectionPoi
 }
 
 // The outline's height at the offset as a walk along it from the other side's end comes to it, that
-// is coming from inward of the offset on the side: of a vertical piece there the end it meets first, on
-// either side alike. Undefined where the outline has no visible stretch there.
+// is coming from inward of the offset on the side: of a vertical piece there, or of a face across it
+// read as a step (calc/steepface.h), the end it meets first, on either side alike. Undefined where the
+// outline has no visible stretch there.
 double OutlineHeightFromInward(const GrLine* outline, float offset, int side) {
   const bool left = side == kSfSideLeft;
   const GrElm* prev = nullptr;
@@ -268,6 +270,7 @@ double OutlineHeightFromInward(const GrLine* outline, float offset, int side) {
       // An element's type is that of the stretch to the element after it in the line.
       const GrElm* holder = left ? e : prev;
       if (!prev || LiElmGetType(holder) == kGrElmInvisible) return kSfUndefinedD;
+      if (boSfXsIsSteepFace(q.x, q.y, p.x, p.y)) return q.y;
       return dGeoInterpolate(q.x, p.x, q.y, p.y, offset);
     }
     prev = e;

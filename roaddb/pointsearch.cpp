@@ -240,7 +240,8 @@ SfSectionPoint* pSfSectLineFindOverlap(const SfSectionLine* line, const SfSectio
 
 // ---- Heights and offsets ----
 
-double dSfSectLineHeightReachedTol(const SfSectionLine* line, float offset, double tol, int from) {
+double dSfSectLineHeightReachedTol(const SfSectionLine* line, float offset, double tol, int from,
+                                   bool (*asStep)(const SfSectionPoint*, const SfSectionPoint*)) {
   const bool fromLeft = from < 0;
   for (SfSectionPoint* p = fromLeft ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line); p;
        p = fromLeft ? Next(p) : Prev(p)) {
@@ -248,6 +249,7 @@ double dSfSectLineHeightReachedTol(const SfSectionLine* line, float offset, doub
     SfSectionPoint* q = fromLeft ? Prev(p) : Next(p);  // the neighbour on the side the walk comes from
     if (q && (fromLeft ? q->offset < offset && offset < p->offset : p->offset < offset && offset < q->offset)) {
       if (!Defined(q) || !Defined(p)) return kSfUndefinedD;
+      if (asStep && asStep(q, p)) return q->height;
       return dGeoInterpolate(q->offset, p->offset, q->height, p->height, offset);
     }
   }

@@ -63,8 +63,10 @@ SfSectionPoint* pSfSectLineFindOverlap(const SfSectionLine* line, const SfSectio
 // vertical piece the end joined to the line's piece on that side, so that a stretch and its mirror
 // image read the same end of it. Else the first segment met whose ends lie strictly on either side of
 // the offset answers, interpolated from its end on the side `from` (a mirrored segment gives the same
-// height to the last bit), -99999.0 when either end is a gap point.
-double dSfSectLineHeightReachedTol(const SfSectionLine* line, float offset, double tol, int from);
+// height to the last bit), -99999.0 when either end is a gap point. A segment for which asStep (when
+// given) answers true is read as a vertical piece: by its end on the side `from`.
+double dSfSectLineHeightReachedTol(const SfSectionLine* line, float offset, double tol, int from,
+                                   bool (*asStep)(const SfSectionPoint*, const SfSectionPoint*) = nullptr);
 // dSfSectLineHeightReachedTol walking from the first point.
 double dSfSectLineHeightAtTol(const SfSectionLine* line, float offset, double tol);
 double dSfSectLineHeightAt(const SfSectionLine* line, float offset);  // tolerance 0.001

@@ -456,6 +456,21 @@ TEST(LineJunction, Line0GoesOverACoveringDrawnOnBeyondItsEndToTheGround) {
   }
 }
 
+// Line 0's fill slope ends on an uneven ground falling 2:1 into a hollow at 9 and rising 1.15:1 out of
+// it, and line 1 (a covering's end) stands 1.5 mm under the rising piece, 0.2 farther out: just under a
+// millimetre off the piece across it, off the ground by the height read at its offset. Line 1's end is
+// off the ground, and line 0 goes straight to it over the hollow, where the road lies and raised by
+// 1500 alike. Taken as on the ground because the piece it lies by is steeper than wide, the end would
+// send line 0 down into the hollow and back up, by a distance that single precision at the height of
+// the road puts on one side of the millimetre or the other.
+TEST(LineJunction, Line1sEndAMillimetreOffAGroundSteeperThanWideIsOffItAtAnyHeight) {
+  const std::vector<P> line0 = {{0, 101.16f, 0}, {8, 101.1325f, 50100}, {8.9283f, 101.8966f, 60000}};
+  ExpectJunctionBothSides({{20, 101.5}, {9.5, 102.3268}, {9, 101.7502}, {8.5, 102.771}, {5, 101}}, 101.5, line0,
+                          {{0, 100.41f, 0}, {8, 101.1325f, 50100}, {9.1283f, 101.89666f, 60001}},
+                          {{0, 101.16f, 0}, {8, 101.1325f, 50100}, {8.9283f, 101.8966f, 60000},
+                           {9.1283f, 101.89666f, 80900}});
+}
+
 // Line 0 ends at the surface builder's point 0.001 beyond its last point on the ground (the slope top
 // (5, 9)), at that point's height, where the ground rises 5:1: that end stands 5 mm off the ground. Line
 // 0 still goes on along the ground to line 1's end on it, over the ground's ridge at (5.2, 10), on both

@@ -544,30 +544,43 @@ void ExpectLayerEndedOnLine0(int layer, const std::vector<P>& line0, const std::
 // A layer's end on a wall of line 0 (a curb face, or a step down outward) lies on line 0, whichever of
 // the wall's ends lies inward on its side: the layer keeps its end, on the left and on the right alike
 // and at any height. Only an end above the wall's top stands in the air and is moved back along the
-// layer onto line 0.
+// layer onto line 0. So too on a step of the ground that line 0 climbs or comes down, drawn as a face
+// 3 mm wide: an end at any height of the face, a millimetre and a half into its width, lies on it. Read
+// by the height the face has at the end's offset, an end above that height (half a millimetre off the
+// face at most) would stand in the air and be moved back along the layer onto line 0 (1.7 m on a step
+// up), and an end under it would be taken for an end beyond a dip of line 0, its last piece passing over
+// the face's inner end, and be cut back 1.3 m to where the layer first rises above line 0.
 TEST(PavementLayerLine, Mode1AnEndOnAWallOfLine0IsOnLine0) {
   const std::vector<P> curb = {{0, 0, 0}, {3, -0.06f, C(2, 1, 2)}, {5, -0.1f, C(3, 1, 2)}, {5, 0.2f, C(3, 2, 2)},
                                {8, 0.2f, C(3, 3, 2)}};
   const std::vector<P> stepDown = {{0, 0, 0}, {3, -0.06f, C(2, 1, 2)}, {5, -0.1f, C(3, 1, 2)},
                                    {5, -0.4f, C(3, 2, 2)}, {8, -0.4f, C(3, 3, 2)}};
+  const std::vector<P> faceUp = {{0, 0, 0}, {3, -0.06f, C(2, 1, 2)}, {5, -0.1f, C(3, 1, 2)},
+                                 {5.003f, 0.2f, C(3, 2, 2)}, {8, 0.2f, C(3, 3, 2)}};
+  const std::vector<P> faceDown = {{0, 0, 0}, {3, -0.06f, C(2, 1, 2)}, {5, -0.1f, C(3, 1, 2)},
+                                   {5.003f, -0.4f, C(3, 2, 2)}, {8, -0.4f, C(3, 3, 2)}};
   struct Case {
     const char* what;
     const std::vector<P>& line0;
-    float end;                       // the layer's end height at the wall (offset 5)
-    std::pair<float, float> endsAt;  // where the right end is then (mirrored on the left)
+    std::pair<float, float> end;     // the layer's right end (mirrored on the left)
+    std::pair<float, float> endsAt;  // where it is then
   };
   const Case cases[] = {
-      {"in a curb face", curb, 0.0f, {5, 0.0f}},
-      {"at a curb's top", curb, 0.2f, {5, 0.2f}},
-      {"at a curb's foot", curb, -0.1f, {5, -0.1f}},
-      {"above a curb", curb, 0.3f, {3.2222222f, -0.0644444f}},
-      {"in a face stepping down", stepDown, -0.2f, {5, -0.2f}},
-      {"at the foot of a step down", stepDown, -0.4f, {5, -0.4f}},
+      {"in a curb face", curb, {5, 0.0f}, {5, 0.0f}},
+      {"at a curb's top", curb, {5, 0.2f}, {5, 0.2f}},
+      {"at a curb's foot", curb, {5, -0.1f}, {5, -0.1f}},
+      {"above a curb", curb, {5, 0.3f}, {3.2222222f, -0.0644444f}},
+      {"in a face stepping down", stepDown, {5, -0.2f}, {5, -0.2f}},
+      {"at the foot of a step down", stepDown, {5, -0.4f}, {5, -0.4f}},
+      {"in a face 3 mm wide stepping up", faceUp, {5.0015f, 0.0f}, {5.0015f, 0.0f}},
+      {"near the top of a face 3 mm wide stepping up", faceUp, {5.0015f, 0.15f}, {5.0015f, 0.15f}},
+      {"in a face 3 mm wide stepping down", faceDown, {5.0015f, -0.2f}, {5.0015f, -0.2f}},
+      {"above a face 3 mm wide stepping up", faceUp, {5.0015f, 0.3f}, {3.2223740f, -0.0644475f}},
   };
   for (const float lift : {0.0f, 1500.0f}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.what << ", raised by " << lift);
-      ExpectLayerEndedOnLine0(50, c.line0, {{0, -0.05f}, {3, -0.11f}, {5, c.end}},
+      ExpectLayerEndedOnLine0(50, c.line0, {{0, -0.05f}, {3, -0.11f}, {c.end.first, c.end.second}},
                               {{0, -0.05f}, {3, -0.11f}, {c.endsAt.first, c.endsAt.second}}, lift);
     }
   }

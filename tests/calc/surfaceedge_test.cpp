@@ -349,6 +349,31 @@ TEST(SurfaceEdgeLine, ReadsAStepAtTheSlopesMiddleByItsInnerEnd) {
   }
 }
 
+// Line 0 steps 1.0 down right beyond the edge point (a removal's wall, or a step of the ground that
+// line 0 follows), straight down or as a face a few millimetres wide, on both sides. Line 0's slope
+// there is no slope the edge can take: the edge's own slope leaves the body through the step at once,
+// and line 5 ends at the edge point, as at a wall, on the left and on the right alike and at any
+// height. Taken as line 0's slope (-1000 to -167), the face would carry the edge down it, over the
+// edge's width of 0.5 to the face's foot: the edge point of layer 51 would lie 0.7 under the layer.
+TEST(SurfaceEdgeLine, EndsAtTheEdgePointWhereLine0StepsDownRightBesideIt) {
+  for (const float width : {0.0f, 0.001f, 0.003f, 0.006f}) {
+    for (const float lift : {0.0f, 1500.0f}) {
+      SCOPED_TRACE(testing::Message() << "a step " << width << " wide, raised " << lift);
+      EdgeRoad road;
+      const std::vector<P> right = {{0, 10}, {3.5f, 10, 10100}, {3.5f + width, 9, 40100}, {6, 9, 40200}};
+      std::vector<P> line0 = vnt_test::BothSides(right);
+      for (P& r : line0) r.height += lift;
+      road.cs.AddTheo(0, line0);
+      road.cs.AddTheo(50, {{-3.5f, 9.9f + lift, -10100}, {0, 9.9f + lift}, {3.5f, 9.9f + lift, 10100}});
+      road.cs.AddTheo(51, {{-3.5f, 9.7f + lift, -10100}, {0, 9.7f + lift}, {3.5f, 9.7f + lift, 10100}});
+      road.Edge(-10100, 1, 1.0, 0.5);
+      road.Edge(10100, 2, 1.0, 0.5);
+      road.Build();
+      ExpectRows(road.cs.Theo(5), {{-3.5f, 10 + lift, -10100}, {-3.5f, G}, {3.5f, 10 + lift, 10100}});
+    }
+  }
+}
+
 TEST(CutLayersAtEdges, LayersEndOnTheOuterEdgeRuns) {
   EdgeRoad road(5.0f);
   road.cs.AddTheo(50, {{-5, 9.9f, -10101}, {-3.5f, 9.9f, -10100}, {0, 9.9f}, {3.5f, 9.9f, 10100}, {5, 9.9f, 10101}});
