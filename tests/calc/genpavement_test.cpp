@@ -154,8 +154,12 @@ TEST(GenPavement, ADeepRockBlastGivesTheBlastLineWithoutTheGradings) {
       const SfSectionLine* line0 = pSfSectFindLine(s, lSfLayerIdMake(iSfDbGetCalcTheo(road.db()), 0));
       const SfSectionPoint* left = pSfSectLineFindCode(line0, -60000);
       const SfSectionPoint* right = pSfSectLineFindCode(line0, 60000);
-      if (left) EXPECT_NEAR(blast.front().x, left->offset, 1e-4);
-      if (right) EXPECT_NEAR(blast.back().x, right->offset, 1e-4);
+      if (left) {
+        EXPECT_NEAR(blast.front().x, left->offset, 1e-4);
+      }
+      if (right) {
+        EXPECT_NEAR(blast.back().x, right->offset, 1e-4);
+      }
       cut += left && right ? 1 : 0;
     }
     EXPECT_GE(cut, 3);
