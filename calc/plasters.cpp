@@ -43,6 +43,7 @@ constexpr double kNoSlope = 99998.0;     // the slope of a segment that has none
 constexpr double kVerticalRun = 1e-5;    // a face whose run is below this is vertical
 constexpr double kSameSegmentTol = 1e-5;  // a segment whose ends are this near has no length
 constexpr double kCoincidentTol = 0.0005;  // section points this near in offset and height coincide
+constexpr double kOnPieceTol = 1e-6;  // a point this near a segment lies on it (offsets rounded alike)
 constexpr SfCode kSlopeTopCode = 60000;  // 6.00, the slope top
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
@@ -1361,10 +1362,17 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   };
   auto inRock = [&](const SfSectionPoint* p) { return inRockAt(SfSectPtXY(p)); };
   // The crossing of the segment from a to b with the rock surface nearest a, of those at least `from`
-  // away from a; false where there is none.
+  // away from a; false where there is none. A point of the rock surface lying on the segment is such a
+  // crossing too, whichever way the rock line runs through it: a piece crosses at its start and not at
+  // its end, and a piece parallel to the segment nowhere, so where a vertical piece of the rock stands
+  // on a vertical segment of the covering (an end step laid on the face of a step of the rock), its end
+  // at the rock's top would be found as the start of the piece after it on one side and missed on the
+  // other, where the rock line runs the other way.
   auto nearestCrossing = [&](const GeoPoint2d& a, const GeoPoint2d& b, double from, GeoPoint2d* at) {
     SfXsNearestCrossing nearest(a, b, a, [from](const GeoPoint2d&, double distance) { return distance >= from; });
     nearest.OfferLine(rockLine.get());
+    for (const SfSectionPoint* v = pSfSectLineGetFirstPt(rockLine.get()); v; v = pSfSectPtGetNext(v))
+      if (Defined(v)) nearest.OfferPoint(SfSectPtXY(v), kOnPieceTol);
     if (nearest.Found()) *at = nearest.At();
     return nearest.Found();
   };
