@@ -75,7 +75,7 @@ bool OnSteepPiece(const SfSectionLine* line, const SfSectionPoint* p, double tol
 // would send line 0 down the face past the junction and back up to it.
 const SfSectionPoint* GroundReachingJunction(const SfSectionLine* ground, const SfSectionPoint* o0,
                                              const SfSectionPoint* added, int side) {
-  auto outward = [side](double a, double b) { return side == 1 ? a < b : a > b; };
+  const SfXsOutward out(side);
   const SfSectionPoint* before = nullptr;  // the ground's point inward of q, joined to it
   for (const SfSectionPoint* q = side == 1 ? pSfSectLineGetLastPt(ground) : pSfSectLineGetFirstPt(ground); q;
        q = pSfSectPtStepOut(q, side)) {
@@ -85,12 +85,12 @@ const SfSectionPoint* GroundReachingJunction(const SfSectionLine* ground, const 
     }
     const SfSectionPoint* in = before;
     before = q;
-    if (!outward(q->offset, o0->offset)) continue;
+    if (!out.Outward(q->offset, o0->offset)) continue;
     if (in && dGeoSegmentDistSq(in->offset, in->height, q->offset, q->height, added->offset, added->height) <=
                   kSamePoint * kSamePoint)
       return nullptr;
     if (std::fabs(static_cast<double>(q->offset) - added->offset) < kWallRun) return q;
-    if (outward(q->offset, added->offset)) return nullptr;
+    if (out.Outward(q->offset, added->offset)) return nullptr;
   }
   return nullptr;
 }
@@ -108,12 +108,11 @@ void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, con
     return std::fabs(static_cast<double>(p->offset) - added->offset) < kWallRun;
   };
   SfCode code = kSfUndefined;  // the code the splice gave the first ground point at the junction's offset
-  for (SfSectionPoint* p = pSfSectPtStepIn(added, side); p && p != o0 && atJunction(p);) {
-    SfSectionPoint* in = pSfSectPtStepIn(p, side);
-    code = iSfSectPtGetCode(p);
-    vSfSectLineDeletePt(line0, p);
-    p = in;
-  }
+  vSfXsBuildDeleteWhile(line0, pSfSectPtStepIn(added, side), side, false, o0, [&](const SfSectionPoint* p) {
+    if (!atJunction(p)) return false;
+    code = iSfSectPtGetCode(p);  // read before the point goes: the last one's, the innermost, is kept
+    return true;
+  });
   const SfSectionPoint* reached = GroundReachingJunction(ground, o0, added, side);
   SfSectionPoint* before = pSfSectPtStepIn(added, side);
   if (!reached || !before || boSfSectPtEqual(reached, added, kSamePoint) || boSfSectPtEqual(reached, before, kSamePoint))
@@ -216,8 +215,7 @@ const SfSectionPoint* pSfXsBuildOuterOfTwo(const SfSectionPoint* a, const SfSect
                                            const SfSectionLine* line0) {
   if (!b) return a;
   if (!a) return b;
-  const bool outward = side == 2 ? b->offset > a->offset : b->offset < a->offset;
-  if (!outward) return a;
+  if (!boSfXsBuildIsOutward(a, b, side)) return a;
   return pSfSectLineFindNearPt(line0, b, kSamePoint) ? nullptr : b;
 }
 
@@ -325,16 +323,17 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
       // Line 1 (the coverings' bottom) may stand above the piece: over a concave ground under line 5's
       // edge and the terrain tie, or over a rock knob under a chord, or climbing a step of the rock right
       // at line 0's end. Line 0 is the top of what was built, so it goes over line 1 there. At the end's
-      // own offset it climbs first the ground's step (along the ground), then line 1's, and so do the
-      // coverings' below (off the ground).
+      // own offset it climbs first the ground's step (along the ground), then line 1's. The coverings
+      // give line 0 nothing to climb there: they lie under line 0, giving way only to the rock the cut
+      // leaves under it, and end at line 0's end or on its vertical, never up a wall or a step of the
+      // rock beyond it (calc/plasters.h), so none rises above line 0's end at its offset; what of them
+      // is drawn on beyond the end is lifted over below.
       SfCode code = std::abs(iSfSectPtGetCode(o0)) + 1;
       SfSectionPoint* from = alongGround ? ClimbAtEnd(line0, ground.get(), o0, side, &code) : o0;
       from = ClimbAtEnd(line0, line1, from, side, &code);
       if (alongGround) {
         iSfXsBuildSpliceOutward(line0, ground.get(), from, added, side, code, 0);
         TrimSpliceAtJunction(line0, ground.get(), o0, added, side);
-      } else {
-        for (const SfSectionLine* covering : {line9, line14}) from = ClimbAtEnd(line0, covering, from, side, &code);
       }
       boSfXsBuildLiftOnto(line0, o0, added, side, line1, kLiftTol);
       // So may the coverings, the soil-cut plaster and the erosion protection: each drawn on beyond line

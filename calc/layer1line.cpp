@@ -47,9 +47,6 @@ SfSectionPoint* EndOnSide(const SfSectionLine* line, int side) {
   return side == 1 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
 }
 
-// a lies outward of b on the side (strictly).
-bool Outward(double a, double b, int side) { return side == 1 ? a < b : a > b; }
-
 // The point's offset and height equal those of the side's end of line 1 (within tol), and with
 // withCode its code too.
 bool EndIs(const SfSectionLine* line1, const SfSectionPoint* p, int side, double tol, bool withCode) {
@@ -121,7 +118,7 @@ bool GapFromLine5(const Lines& l, const SfSectionPoint* p, const SfSectionPoint*
       }
       break;
     }
-    if (!Outward(next->offset, q->offset, side)) break;
+    if (!SfXsOutward(side).Outward(next->offset, q->offset)) break;
     if (EndIs(l.line1, q, side, kOnLine1, false)) continue;
     AddCopy(l.line1, side, q);
     copied = true;
@@ -140,7 +137,7 @@ void BridgeGap(const Lines& l, const SfSectionPoint* p, const SfSectionPoint* g,
     if (!onLine1 && fSfXsBuildGapWidth(g, side, q0) > kMinGap) {
       if (!p) {
         if (l.line5) pSfXsBuildCopyAcrossGap(l.line1, g, side, q0);
-      } else if (next && Defined(p) && Defined(next) && Outward(next->offset, q0->offset, side)) {
+      } else if (next && Defined(p) && Defined(next) && SfXsOutward(side).Outward(next->offset, q0->offset)) {
         const GeoPoint2d a = SfSectPtXY(p), b = SfSectPtXY(next);
         GeoPoint2d x;
         if (boSfXsBuildXYSegCrossLineArc(&a, &b, l.line0, &x, side == 1 ? 1 : 0, 1))
@@ -285,7 +282,7 @@ void FollowSurface(const Lines& l, int side) {
     // inward of it, within the width the covering still counts as vertical. Line 1 takes the step
     // whole, up to the ground.
     const bool verticalEnd = on != l.line0 && boSfXsBuildIsVerticalEnd(q, side);
-    const bool inward = end && Outward(end->offset, q->offset, side) && !verticalEnd;
+    const bool inward = end && SfXsOutward(side).Outward(end->offset, q->offset) && !verticalEnd;
     // Where the walk switches lines it goes on from the point it left, as the other line holds it:
     // each line's copy is rounded to single precision on its own, so the two part by 0.0001 and more
     // at heights above 1000, and a point that near line 1's end is no new point. It is still the
@@ -325,11 +322,11 @@ void FollowSurface(const Lines& l, int side) {
       const SfSectionPoint* last = EndOnSide(l.line1, side);
       const SfSectionPoint* outer9 = pSfSectLineGetOuterPt(l.line9, side);
       const SfSectionPoint* outer0 = pSfSectLineGetOuterPt(l.line0, side);
-      if (last && outer9 && Outward(outer9->offset, last->offset, side)) {
+      if (last && outer9 && SfXsOutward(side).Outward(outer9->offset, last->offset)) {
         on = l.line9;
         next = pSfSectLineFindOffsetInside(l.line9, last->offset, side);
         switchedBack = true;
-      } else if (last && !switchedBack && outer0 && Outward(outer0->offset, last->offset, side)) {
+      } else if (last && !switchedBack && outer0 && SfXsOutward(side).Outward(outer0->offset, last->offset)) {
         on = l.line0;
         next = pSfSectLineFindOffsetInside(l.line0, last->offset, side);
         switchedBack = true;
@@ -404,15 +401,15 @@ const SfSectionPoint* JoinOuterPiece(const SfSectionLine* line0, const SfSection
 std::vector<GeoPoint2d> GroundUnderChord(const SfSectionLine* top, const SfSectionPoint* a, const SfSectionPoint* b,
                                          int side) {
   // Offsets counted outward, so that both sides take the same steps.
-  const double sign = side == 1 ? -1.0 : 1.0;
-  const double ua = sign * a->offset, ub = sign * b->offset;
+  const SfXsOutwardSpan span(side, a->offset, b->offset, kNear);  // strictly between a and b
+  const double ua = span.Out(a->offset), ub = span.Out(b->offset);
   const double ya = a->height, yb = b->height;
   auto chord = [&](double u) { return ya + (yb - ya) * (u - ua) / (ub - ua); };
-  auto inside = [&](double u) { return u > ua + kNear && u < ub - kNear; };
+  auto inside = [&](double u) { return u > span.lo && u < span.hi; };
   std::vector<GeoPoint2d> out;
   bool under = false;  // a point of the ground lies under the line
   auto crossing = [&](double u) {
-    if (inside(u)) out.push_back({sign * u, chord(u)});
+    if (inside(u)) out.push_back({span.Out(u), chord(u)});
   };
   const SfSectionPoint* p = nullptr;
   for (const SfSectionPoint* q = side == 1 ? pSfSectLineGetLastPt(top) : pSfSectLineGetFirstPt(top); q;
@@ -421,9 +418,9 @@ std::vector<GeoPoint2d> GroundUnderChord(const SfSectionLine* top, const SfSecti
       p = nullptr;
       continue;
     }
-    const double uq = sign * q->offset;
+    const double uq = span.Out(q->offset);
     if (p) {
-      const double up = sign * p->offset;
+      const double up = span.Out(p->offset);
       if (std::fabs(uq - up) <= kSame) {
         // A vertical piece: the line crosses it at its own height where one end lies under the line
         // and the other does not.
@@ -461,7 +458,9 @@ std::vector<GeoPoint2d> GroundUnderChord(const SfSectionLine* top, const SfSecti
 void KeepOnGround(SfSectionLine* line1, SfSectionPoint* a, int side, const GrPolygonSet* regions) {
   const GrPolygon* ground = pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99);
   SfSectionPoint* b = Defined(a) ? pSfSectPtStepOut(a, side) : nullptr;
-  if (!ground || !Defined(b) || !Outward(b->offset, a->offset, side) || SameOffset(b->offset, a->offset, kNear)) return;
+  if (!ground || !Defined(b) || !SfXsOutward(side).Outward(b->offset, a->offset) ||
+      SameOffset(b->offset, a->offset, kNear))
+    return;
   if (!boSfXsBuildOnOutline(ground, SfSectPtXY(a), kNear)) return;
   if (!boSfXsBuildOnOutline(ground, SfSectPtXY(b), kNear) && !boSfXsBuildSectPtInPolygon(ground, b)) return;
   const SfCalcSectLinePtr top(SfXsBuildSectLineFromPolygon(ground));
@@ -555,7 +554,7 @@ float fSfXsBuildGapWidth(const SfSectionPoint* gap, int side, const SfSectionPoi
   if (!line0Point || !out) return 0.0f;
   const SfSectionPoint* last = nullptr;
   for (const SfSectionPoint* q = pSfSectPtStepOut(line0Point, side); q; q = pSfSectPtStepOut(q, side)) {
-    if (Outward(q->offset, out->offset, side)) break;
+    if (SfXsOutward(side).Outward(q->offset, out->offset)) break;
     last = q;
   }
   return last ? std::fabs(last->offset - line0Point->offset) : 0.0f;
@@ -567,7 +566,7 @@ SfSectionPoint* pSfXsBuildCopyAcrossGap(SfSectionLine* line1, const SfSectionPoi
   const SfSectionPoint* out = pSfSectPtStepOut(gap, side);
   SfSectionPoint* last = nullptr;
   for (const SfSectionPoint* q = line0Point; q; q = pSfSectPtStepOut(q, side)) {
-    if (out && Outward(q->offset, out->offset, side) && !SameOffset(q->offset, out->offset, kSame)) break;
+    if (out && SfXsOutward(side).Outward(q->offset, out->offset) && !SameOffset(q->offset, out->offset, kSame)) break;
     SfCode code = iSfSectPtGetCode(q);
     if (out && SameOffset(q->offset, out->offset, kSame)) code = iSfCodeAddMinor(code, side, -1);
     last = AddValues(line1, side, q, code);
@@ -586,7 +585,7 @@ void vSfXsBuildCentreFromSurface(SfSectionLine* line1, const SfSectionLine* line
   for (const SfSectionPoint* q = pSfSectLineFindOffsetInnermostTol(line0, offset, kNear, side); q;
        q = pSfSectPtStepOut(q, side)) {
     const bool atLimit = SameOffset(q->offset, limit->offset, kSame);
-    if (!atLimit && !Outward(limit->offset, q->offset, side)) break;
+    if (!atLimit && !SfXsOutward(side).Outward(limit->offset, q->offset)) break;
     if (!Defined(q) || pSfSectLineFindNearPt(line1, q, kNear)) continue;
     const SfCode code = iSfSectPtGetCode(q);
     AddValues(line1, side, q, atLimit ? iSfCodeAddMinor(code, side, -1) : code);
@@ -599,7 +598,7 @@ void vSfXsBuildCentreJoin(SfSectionLine* line1, const SfSectionLine* line0, SfSe
   if (q && side == 2 && SameOffset(inner->offset, 0.0, kSame)) q = pSfSectPtStepOut(q, side);
   SfSectionPoint* before = side == 1 ? pSfSectPtGetNext(inner) : inner;
   for (; q; q = pSfSectPtStepOut(q, side)) {
-    if (!Outward(inner->offset, q->offset, side)) break;
+    if (!SfXsOutward(side).Outward(inner->offset, q->offset)) break;
     if (!Defined(q)) continue;
     SfSectionPoint* added = pSfSectLineInsertPtValues(line1, before, q->offset, q->height, iSfSectPtGetCode(q));
     if (side == 1 && added) before = added;

@@ -79,6 +79,15 @@ std::vector<Station> Resolved(const SfXsLineProfile& own, const SfXsLineProfile&
   return out;
 }
 
+// Whether the offsets lo to hi lie within a steep face of the line's stations (within tol). `from`
+// walks on over the stations as the calls rise in offset: one pass over the list for all of them.
+bool WithinFace(const std::vector<Station>& s, size_t& from, double lo, double hi, double tol) {
+  while (from < s.size() && s[from].hi < lo - tol) ++from;
+  for (size_t j = from; j < s.size() && s[j].lo <= hi + tol; ++j)
+    if (s[j].face && s[j].lo <= lo + tol && s[j].hi >= hi - tol) return true;
+  return false;
+}
+
 // Whether two stations' extents come within tol of each other.
 bool Near(const Station& a, const Station& b, double tol) { return a.lo <= b.hi + tol && b.lo <= a.hi + tol; }
 
@@ -133,6 +142,27 @@ SfXsLineProfile::SfXsLineProfile(const SfSectionLine* line, double tol, bool fac
     lastY = y;
     gap = false;
     ++n;
+  }
+}
+
+SfXsLineProfile::SfXsLineProfile(const SfSectionLine* envelope, const SfSectionLine* line, const SfSectionLine* cap,
+                                 double tol)
+    : tol_(tol) {
+  const SfXsLineProfile own(envelope, tol), plain(envelope, tol, false), la(line, tol), lb(cap, tol);
+  const std::vector<Station>& s = own.Stations();
+  const std::vector<Station>& p = plain.Stations();
+  stations_.reserve(s.size());
+  size_t ip = 0, ia = 0, ib = 0;
+  for (const Station& st : s) {
+    // A face of the envelope on a face of either line is that face, or the part of it the other line
+    // leaves; one on neither is a narrow end of a slope, cut there by a crossing, read by its points.
+    if (!st.face || WithinFace(la.Stations(), ia, st.lo, st.hi, tol) ||
+        WithinFace(lb.Stations(), ib, st.lo, st.hi, tol)) {
+      stations_.push_back(st);
+      continue;
+    }
+    while (ip < p.size() && p[ip].last < st.first) ++ip;
+    for (; ip < p.size() && p[ip].first <= st.last; ++ip) stations_.push_back(p[ip]);
   }
 }
 

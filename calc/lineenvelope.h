@@ -27,6 +27,13 @@
 // cap's there and adds no crossing, so two lines that share a stretch to rounding (a cut face laid on
 // the rock surface) give the same envelope however their points round. One walk over both lines:
 // linear in their points.
+//
+// Read as a line of its own, the envelope may hold a steep piece that is no face of either line: where
+// the two cross on a slope steeper than a face (a step of the rock drawn a few centimetres wide) a
+// fraction of a millimetre from a station, the stretch from the crossing to the station is as narrow
+// and as steep as a face, yet it is a piece of a slope. The profile of an envelope built from its two
+// lines reads a steep face of it as one station only where the face lies within a steep face of either
+// line (within the tolerance); elsewhere its points are stations of their own, as along any slope.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +56,9 @@ class SfXsLineProfile {
 
   // With faces false, only points within the tolerance of each other form a station.
   SfXsLineProfile(const SfSectionLine* line, double tol, bool faces = true);
+  // The profile of `envelope`, the lower envelope of line and cap (SfXsBuildLowerEnvelope with the same
+  // tolerance): its steep faces are faces only where they lie within a steep face of line or of cap.
+  SfXsLineProfile(const SfSectionLine* envelope, const SfSectionLine* line, const SfSectionLine* cap, double tol);
 
   const std::vector<Station>& Stations() const { return stations_; }
   bool Empty() const { return stations_.empty(); }
@@ -59,7 +69,8 @@ class SfXsLineProfile {
   // end of a station within the tolerance met first that way (the station's first point from the
   // left, its last from the right), else the height of the stretch over it; -99999.0 where the line
   // has none. A vertical piece is read so by the end a walk along the line meets it at, not by its
-  // foot or its top.
+  // foot or its top. (dSfSectLineHeightReachedTol, roaddb/pointsearch.h, reads a line so point by
+  // point: points within the tolerance of the offset alone, no stations, no steep faces.)
   double ReachedAt(double x, bool fromLeft) const;
 
  private:

@@ -190,11 +190,6 @@ SfSectionPoint* EndOnSide(const SfSectionLine* line, int side) {
   return (side == 1 ? end->offset < 0.0f : end->offset > 0.0f) ? end : nullptr;
 }
 
-// Whether offset a lies outward of offset b on the side by more than the tolerance.
-bool OutwardOf(double a, double b, int side) {
-  return side == 1 ? a < b - kLayerCrossTol : a > b + kLayerCrossTol;
-}
-
 // Where the layer line's end on the side closes it straight up line 0's wall and the layer over it
 // passes that wall lower down (running on beyond it at its cross fall, or ending on the wall short of
 // the closure's top), the layer over it ends at the wall and closes up it to the same point of line 0.
@@ -212,7 +207,7 @@ bool CloseUpperUpWall(SfSectionLine* upper, const SfSectionLine* line, int side,
   // of the wall) to b (beyond it, or null where the layer ends at the wall).
   SfSectionPoint* b = nullptr;
   SfSectionPoint* a = EndOnSide(upper, side);
-  while (a && OutwardOf(a->offset, wall, side)) {
+  while (a && SfXsOutward(side).Outward(a->offset, wall, kLayerCrossTol)) {
     b = a;
     a = pSfSectPtStepIn(a, side);
   }

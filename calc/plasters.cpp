@@ -401,12 +401,12 @@ bool EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
 // inward from c, interpolated from the piece's inner point outward (so that mirrored sides read
 // alike), the higher end of a vertical piece standing at x; NaN where line 0 does not reach x.
 double HeightInwardOf(const SfSectionPoint* c, double x, int side) {
-  const double sign = side == kSfSideLeft ? -1.0 : 1.0;
-  const double u = sign * x;
+  const SfXsOutward out(side);
+  const double u = out.Out(x);
   const SfSectionPoint* outer = c;
   for (const SfSectionPoint* inner = pSfSectPtStepIn(c, side); Defined(inner);
        outer = inner, inner = pSfSectPtStepIn(inner, side)) {
-    const double ui = sign * inner->offset, uo = sign * outer->offset;
+    const double ui = out.Out(inner->offset), uo = out.Out(outer->offset);
     if (u < ui) continue;
     if (u > uo) break;
     if (uo - ui < kVerticalRun) return std::max<double>(inner->height, outer->height);
@@ -537,11 +537,11 @@ void KeepInnerStepInGround(SfSectionLine* line9, SfSectionPoint* firstInner, int
   // Only ground beyond line 0's end, or at it, counts: there line 0 later goes on along the ground.
   const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
   if (!Defined(end)) return;
-  const double sign = side == kSfSideLeft ? -1.0 : 1.0;
+  const SfXsOutward out(side);
   bool under = false;
   for (size_t k = 0; k < between.size(); ++k) {
     if (!below[k]) continue;
-    if (sign * between[k].x < sign * end->offset - kCoincidentTol) return;
+    if (out.Inward(between[k].x, end->offset, kCoincidentTol)) return;
     under = true;
   }
   if (!under) return;
@@ -577,9 +577,9 @@ void KeepInnerStepInGround(SfSectionLine* line9, SfSectionPoint* firstInner, int
 // leaves standing (its inner point may lie in the air over line 0 inward of the ridge).
 bool LiesBehindPairBefore(const SfSectionPoint* q1, const SfSectionPoint* q2, const SfSectionPoint* p1,
                           const SfSectionPoint* p2, int side) {
-  const double sign = side == kSfSideLeft ? -1.0 : 1.0;
-  const double reached = sign * q2->offset;
-  if (!(sign * p1->offset < reached - kCoincidentTol) || !(sign * p2->offset <= reached + kCoincidentTol)) return false;
+  const SfXsOutward out(side);
+  if (!out.Inward(p1->offset, q2->offset, kCoincidentTol) || out.Outward(p2->offset, q2->offset, kCoincidentTol))
+    return false;
   const GeoPoint2d a0 = SfSectPtXY(q1), a1 = SfSectPtXY(q2), b0 = SfSectPtXY(p1), b1 = SfSectPtXY(p2);
   GeoPoint2d x;
   return iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) != 1;
@@ -815,7 +815,7 @@ bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
 // keep a cursor that moves on as the walk moves outward: one pass over the points in all.
 class LaidSide {
  public:
-  LaidSide(const SfSectionLine* line, int side) : side_(side), sign_(side == kSfSideLeft ? -1.0 : 1.0) {
+  LaidSide(const SfSectionLine* line, int side) : side_(side), out_(side) {
     for (const SfSectionPoint* p = pSfSectLineGetFirstPtOnSide(line, side); p; p = pSfSectPtStepOut(p, side))
       if (Defined(p)) pts_.push_back(SfSectPtXY(p));
   }
@@ -823,7 +823,7 @@ class LaidSide {
   // The laid height at offset x, interpolated from the inner point of its piece outward (so that
   // mirrored sides read the same), the lower end of a vertical piece; NaN where nothing lies over x.
   double HeightAt(double x) {
-    const double u = sign_ * x;
+    const double u = out_.Out(x);
     if (!Seek(u)) return std::numeric_limits<double>::quiet_NaN();
     const GeoPoint2d& a = pts_[k_];
     const GeoPoint2d& b = pts_[k_ + 1];
@@ -836,7 +836,7 @@ class LaidSide {
   // The crossing of the segment from a to b with the laid covering nearest the point near (a or b);
   // false where none.
   bool Crossing(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& near, GeoPoint2d* at) {
-    const double lo = std::min(sign_ * a.x, sign_ * b.x), hi = std::max(sign_ * a.x, sign_ * b.x);
+    const double lo = std::min(out_.Out(a.x), out_.Out(b.x)), hi = std::max(out_.Out(a.x), out_.Out(b.x));
     if (!Seek(lo)) return false;
     SfXsNearestCrossing nearest(a, b, near);
     for (size_t k = k_; k + 1 < pts_.size() && std::min(U(k), U(k + 1)) <= hi; ++k) nearest.Offer(pts_[k], pts_[k + 1]);
@@ -849,7 +849,7 @@ class LaidSide {
   // step standing on the face of a step of the rock), the two meet at that point, and no piece
   // crosses the segment there: the first ends on it, the next is parallel to it.
   bool PointOnSegment(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& near, double tol, GeoPoint2d* at) {
-    const double lo = std::min(sign_ * a.x, sign_ * b.x) - tol, hi = std::max(sign_ * a.x, sign_ * b.x) + tol;
+    const double lo = std::min(out_.Out(a.x), out_.Out(b.x)) - tol, hi = std::max(out_.Out(a.x), out_.Out(b.x)) + tol;
     if (!Seek(lo)) return false;
     double best = -1.0;
     for (size_t k = k_; k < pts_.size() && U(k) <= hi; ++k) {
@@ -880,7 +880,7 @@ class LaidSide {
   }
 
  private:
-  double U(size_t k) const { return sign_ * pts_[k].x; }
+  double U(size_t k) const { return out_.Out(pts_[k].x); }
   // Puts the cursor on the piece that reaches u (the last piece starting at or inward of it); false
   // without a piece.
   bool Seek(double u) {
@@ -893,7 +893,7 @@ class LaidSide {
 
   std::vector<GeoPoint2d> pts_;
   int side_;
-  double sign_;
+  SfXsOutward out_;  // offsets counted outward on the side
   size_t k_ = 0;
 };
 
@@ -903,7 +903,13 @@ class LaidSide {
 // in line order on the right side and its last on the left, and leaves it at the other. The rock there
 // is read by the end it meets: neither the foot nor the top alone is the height of the rock at the
 // piece's offset for a covering coming from its side. Built in one walk over the line; a piece is
-// found by offset in a sorted list.
+// found by offset in a list sorted by the offsets the pieces cover. The rock surface read here (the
+// rock the cut leaves, a lower envelope, calc/lineenvelope.h) takes a point stepping back in offset into
+// the station before it, so an overhang of one part of the rock comes as a vertical piece; but the rock
+// body's parts come one after another, each from its own left end behind a gap, and over a part lying
+// above another (a boulder in the soil over the rock) the surface turns back in offset. The pieces, in
+// line order sorted only where it does not, are sorted then, and a piece is looked up among those
+// starting within the widest piece's width of the offset.
 class RockSteps {
  public:
   struct Piece {
@@ -951,15 +957,19 @@ class RockSteps {
       run.pts.push_back(at);
     }
     close();
+    auto byLeft = [](const Piece& a, const Piece& b) { return a.left < b.left; };
+    if (!std::is_sorted(pieces_.begin(), pieces_.end(), byLeft))
+      std::stable_sort(pieces_.begin(), pieces_.end(), byLeft);
+    for (const Piece& v : pieces_) width_ = std::max(width_, v.right - v.left);
   }
 
   // The piece the point stands on: within kCoincidentTol of the offsets it covers and kSamePointTol of
-  // its heights; null where there is none.
+  // its heights, the first such in line order among pieces at one offset; null where there is none.
   const Piece* On(const GeoPoint2d& at) const {
-    auto it = std::lower_bound(pieces_.begin(), pieces_.end(), at.x - kCoincidentTol,
-                               [](const Piece& s, double v) { return s.right < v; });
+    auto it = std::lower_bound(pieces_.begin(), pieces_.end(), at.x - kCoincidentTol - width_,
+                               [](const Piece& s, double v) { return s.left < v; });
     for (; it != pieces_.end() && it->left <= at.x + kCoincidentTol; ++it)
-      if (at.y >= it->lo - kSamePointTol && at.y <= it->hi + kSamePointTol) return &*it;
+      if (it->Holds(at.x) && at.y >= it->lo - kSamePointTol && at.y <= it->hi + kSamePointTol) return &*it;
     return nullptr;
   }
 
@@ -976,7 +986,8 @@ class RockSteps {
   }
 
  private:
-  std::vector<Piece> pieces_;  // by rising offset
+  std::vector<Piece> pieces_;  // by rising left end, pieces starting at one offset in line order
+  double width_ = 0.0;         // the widest piece's width (right - left)
 };
 
 // The rock surface spliced into the covering from `from` out to `to` where either stands on a vertical
@@ -1016,11 +1027,8 @@ void FollowSteps(SfSectionLine* line, const RockSteps& steps, LaidSide& laid, Sf
   const bool toCoded = iSfSectPtGetCode(to) == sided(startCode + spliced);
   // The spliced points at a piece's offset lie next to the point standing on it.
   auto dropAt = [&](const RockSteps::Piece* v, SfSectionPoint* s, bool outward) {
-    while (s && s != from && s != to && Defined(s) && v->Holds(s->offset)) {
-      SfSectionPoint* n = outward ? pSfSectPtStepOut(s, side) : pSfSectPtStepIn(s, side);
-      vSfSectLineDeletePt(line, s);
-      s = n;
-    }
+    vSfXsBuildDeleteWhile(line, s, side, outward, from,
+                          [&](const SfSectionPoint* q) { return q != to && Defined(q) && v->Holds(q->offset); });
   };
   if (vTo) dropAt(vTo, pSfSectPtStepIn(to, side), false);
   if (vFrom) dropAt(vFrom, pSfSectPtStepOut(from, side), true);
@@ -1188,12 +1196,9 @@ void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const S
   // it along the piece: the splice leaves out the source point at the offset of the point outward of
   // `from`, which is p, and on a piece that is the end met first, taking the piece's far end (a step's
   // foot) instead. None of them stays.
-  for (SfSectionPoint* q = pSfSectPtStepIn(p, side);
-       q != from && Defined(q) && std::fabs(static_cast<double>(q->offset) - p->offset) <= kCoincidentTol;) {
-    SfSectionPoint* in = pSfSectPtStepIn(q, side);
-    vSfSectLineDeletePt(line, q);
-    q = in;
-  }
+  vSfXsBuildDeleteWhile(line, pSfSectPtStepIn(p, side), side, false, from, [p](const SfSectionPoint* q) {
+    return Defined(q) && std::fabs(static_cast<double>(q->offset) - p->offset) <= kCoincidentTol;
+  });
   KeepLaidOverValleys(line, laid, from, p, side, startCode);
   // The end keeps its code (lines that take a covering's end find it by that); a rock point spliced in
   // where it stands becomes the end.
@@ -1343,15 +1348,10 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line) {
   }
 }
 
-SfSectionLine* SfXsBuildRockUnderSurface(const GrPolygonSet* regions, const SfSectionLine* line0) {
-  const SfCalcSectLinePtr rockLine(SfXsBuildRegionLine(regions, kSfRegionRock));
-  if (!rockLine || !line0) return nullptr;
-  return SfXsBuildLowerEnvelope(rockLine.get(), line0, kCoincidentTol);
-}
-
 void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* line0) {
   const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
-  const SfCalcSectLinePtr rockLine(rock && line0 ? SfXsBuildRockUnderSurface(regions, line0) : nullptr);
+  const SfCalcSectLinePtr outline(rock && line0 ? SfXsBuildRegionLine(regions, kSfRegionRock) : nullptr);
+  const SfCalcSectLinePtr rockLine(outline ? SfXsBuildLowerEnvelope(outline.get(), line0, kCoincidentTol) : nullptr);
   if (!line || !rockLine) return;
   // In rock: in the rock region and under line 0, both tested with the point raised by kRockRaise.
   const SfXsLineProfile surface(line0, kCoincidentTol);
@@ -1409,7 +1409,9 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   };
   // The vertical pieces of the rock surface, which the splice does not read as a covering meets them.
   const RockSteps steps(rockLine.get());
-  const SfXsLineProfile rockTop(rockLine.get(), kCoincidentTol);
+  // Read with the faces of the rock's outline and of line 0: a narrow end of the rock's slope cut off
+  // by line 0 is no step.
+  const SfXsLineProfile rockTop(rockLine.get(), outline.get(), line0, kCoincidentTol);
   auto nextDefined = [](SfSectionPoint* p, int side) {
     while (p && !boSfSectPtIsDefined(p)) p = pSfSectPtStepOut(p, side);
     return p;

@@ -80,14 +80,11 @@ void vSfXsBuildErosionOuterEnd(SfSectionLine* line, int side, const SfSectionPoi
 // neighbouring segments) and points doubled within 0.001, in one walk from left to right; the point
 // left at a crossing is tried against both its neighbours.
 void vSfXsBuildRemoveFolds(SfSectionLine* line);
-// The surface of the rock a cut leaves: the rock region's upper outline (region 6 of the set) capped
-// by line 0 (SfXsBuildLowerEnvelope, 0.0005), which it follows where the rock rose above it. A new
-// standalone line the caller frees; null without region 6 or line 0.
-SfSectionLine* SfXsBuildRockUnderSurface(const GrPolygonSet* regions, const SfSectionLine* line0);
 // Makes the covering line give way to the rock the cut leaves: where it lies in rock, it follows the
-// rock surface (SfXsBuildRockUnderSurface) instead; nothing without region 6 or line 0. A point is in
-// rock when, raised by 0.0005, it lies in region 6 and under line 0: a point on the rock surface as
-// single precision holds it at any height is not, nor is one in rock the cut takes away. Each side is
-// walked to its outer end, over stretches out of rock too. So a covering never rises above line 0,
-// nor does one of its points stay inside the rock.
+// rock surface instead (the rock region's upper outline, region 6 of the set, capped by line 0 with
+// SfXsBuildLowerEnvelope at 0.0005: line 0 where the rock rose above it); nothing without region 6 or
+// line 0. A point is in rock when, raised by 0.0005, it lies in region 6 and under line 0: a point on
+// the rock surface as single precision holds it at any height is not, nor is one in rock the cut takes
+// away. Each side is walked to its outer end, over stretches out of rock too. So a covering never
+// rises above line 0, nor does one of its points stay inside the rock.
 void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* line0);

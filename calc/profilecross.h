@@ -90,20 +90,33 @@ class SfXsNearestCrossing {
   GeoPoint2d at_{};
 };
 
-// Offsets counted outward on a side (the offset itself on side 2, its negative on side 1), so that both
-// sides read alike, and the span of them outward of the offset `from` and inward of the offset `to`,
-// both by more than tol.
-struct SfXsOutwardSpan {
-  SfXsOutwardSpan(int side, double from, double to, double tol)
-      : sign(side == 1 ? -1.0 : 1.0), lo(sign * from + tol), hi(sign * to - tol) {}
+// Offsets counted outward on a side (the offset itself on side 2 and any side but 1, its negative on
+// side 1), so that both sides read alike, and whether one offset lies outward or inward of another by
+// more than a margin. The margin moves the offset compared with toward the one tested (outward of b:
+// beyond b counted outward plus tol), and a negated offset is exact, so that on side 1 the tests read
+// a < b - tol and a > b + tol to the last bit.
+struct SfXsOutward {
+  explicit SfXsOutward(int side) : sign(side == 1 ? -1.0 : 1.0) {}
   // The offset counted outward.
   double Out(double offset) const { return sign * offset; }
+  // Whether offset a lies outward of offset b by more than tol.
+  bool Outward(double a, double b, double tol = 0.0) const { return Out(a) > Out(b) + tol; }
+  // Whether offset a lies inward of offset b by more than tol.
+  bool Inward(double a, double b, double tol = 0.0) const { return Out(a) < Out(b) - tol; }
+  double sign;
+};
+
+// The span of offsets outward of the offset `from` and inward of the offset `to` on a side, both by
+// more than tol (SfXsOutward's tests), its ends counted outward.
+struct SfXsOutwardSpan : SfXsOutward {
+  SfXsOutwardSpan(int side, double from, double to, double tol)
+      : SfXsOutward(side), lo(Out(from) + tol), hi(Out(to) - tol) {}
   // Whether the offset lies within the span.
   bool Holds(double offset) const {
     const double u = Out(offset);
     return u > lo && u < hi;
   }
-  double sign, lo, hi;
+  double lo, hi;
 };
 // Whether a defined point of the line lies within the span.
 bool boSfXsBuildLineHasPointIn(const SfSectionLine* line, const SfXsOutwardSpan& span);

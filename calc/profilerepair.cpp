@@ -154,6 +154,16 @@ void vSfXsBuildDeleteBetween(SfSectionLine* line, SfSectionPoint* a, SfSectionPo
   }
 }
 
+void vSfXsBuildDeleteWhile(SfSectionLine* line, SfSectionPoint* start, int side, bool outward,
+                           const SfSectionPoint* stop, const std::function<bool(const SfSectionPoint*)>& take) {
+  if (!line) return;
+  for (SfSectionPoint* p = start; p && p != stop && take(p);) {
+    SfSectionPoint* next = outward ? pSfSectPtStepOut(p, side) : pSfSectPtStepIn(p, side);
+    vSfSectLineDeletePt(line, p);
+    p = next;
+  }
+}
+
 void vSfXsBuildRemoveDupPts(SfSectionLine* line, int sameCodeOnly) {
   if (!line) return;
   for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p;) {

@@ -13,6 +13,7 @@
 // along one stays where it is.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 
 #include "foundation/geo.h"
@@ -30,6 +31,12 @@ int boSfXsBuildIsOutwardTol(const SfSectionPoint* a, const SfSectionPoint* b, in
 SfSectionPoint* pSfXsBuildGapBetween(const SfSectionPoint* a, const SfSectionPoint* b);
 // Deletes the points strictly between a and b (b following a).
 void vSfXsBuildDeleteBetween(SfSectionLine* line, SfSectionPoint* a, SfSectionPoint* b);
+// Walking from `start` (start itself first) inward on the side, or outward with `outward` set, deletes
+// each point while the walk has one, it is not `stop` and `take` accepts it (as the points standing at
+// one offset beside a point a splice ended on); the first point refused stays, and so does `stop`.
+// `take` reads each point before it goes, and the walk finds the next point first.
+void vSfXsBuildDeleteWhile(SfSectionLine* line, SfSectionPoint* start, int side, bool outward,
+                           const SfSectionPoint* stop, const std::function<bool(const SfSectionPoint*)>& take);
 // Of neighbouring points equal within 1e-5 in offset and height (with sameCodeOnly also in code), the
 // first is deleted.
 void vSfXsBuildRemoveDupPts(SfSectionLine* line, int sameCodeOnly);

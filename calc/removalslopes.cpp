@@ -34,6 +34,17 @@ constexpr double kMinSlopeDist = 0.0005;
 // polygon meets it where it starts, and the crossing the host reports there lies off the start by the
 // rounding of single-precision points, which grows with the height (about 1e-4 at a height of 1000).
 constexpr double kAtSideEnd = 0.0005;
+// Points of a polygon's outline (or of the rock line) this near in offset stand at one offset, one above
+// the other on a vertical piece (a step's face, the polygon's side at the section's edge), and this near
+// in offset and height are one point; a crossing the host reports on such a piece lies on it within this
+// in offset, and on a stretch of it within this in height. It compares the outline's own points with
+// each other and with a crossing on them, not a side's end with the polygon (kAtSideEnd, which has the
+// same value for a reason of its own). The section's points are single precision, and so are the
+// outline's once they are section points: at heights in the thousands their rounding reaches about 1e-4,
+// and the host's crossing with a vertical piece lies off the piece by as much. Half a millimetre stays
+// well above that at any height; it is the tolerance by which the engine's other stages too take the
+// points of a step as standing at one offset, so that a step is one piece to every stage that walks it.
+constexpr double kSameOffset = 0.0005;
 constexpr double kEdgeStep = 0.001;  // how far inward of the section's edge a point is tested inside the rock
 constexpr uint32_t kBuildKeepFillRemovalEnd = 0x100000;
 constexpr double kLiftTol = 0.001;  // a removal's bottom standing this little above the surface is on it
@@ -147,7 +158,7 @@ void LeaveVerticalBeyond(SfSectionLine* line, const SfSectionLine* outline, cons
                          SfSectionPoint* p2, int side) {
   std::vector<SfSectionPoint*> piece;  // the spliced points at X2's offset, walking outward
   for (SfSectionPoint* q = pSfSectPtStepIn(p2, side);
-       q && q != p1 && Defined(q) && std::fabs(static_cast<double>(q->offset) - p2->offset) <= kAtSideEnd;
+       q && q != p1 && Defined(q) && std::fabs(static_cast<double>(q->offset) - p2->offset) <= kSameOffset;
        q = pSfSectPtStepIn(q, side))
     piece.push_back(q);
   if (piece.empty()) return;
@@ -157,8 +168,8 @@ void LeaveVerticalBeyond(SfSectionLine* line, const SfSectionLine* outline, cons
   std::vector<double> heights;
   std::vector<size_t> first;
   const SfSectionPoint* arrival =
-      outline ? pSfSectLineFindOffsetInnermostTol(outline, p2->offset, kAtSideEnd, side) : nullptr;
-  if (Defined(arrival) && std::fabs(static_cast<double>(arrival->height) - piece.front()->height) > kAtSideEnd) {
+      outline ? pSfSectLineFindOffsetInnermostTol(outline, p2->offset, kSameOffset, side) : nullptr;
+  if (Defined(arrival) && std::fabs(static_cast<double>(arrival->height) - piece.front()->height) > kSameOffset) {
     heights.push_back(arrival->height);
     first.push_back(0);
   }
@@ -170,7 +181,7 @@ void LeaveVerticalBeyond(SfSectionLine* line, const SfSectionLine* outline, cons
   for (size_t j = 0; j + 1 < heights.size(); ++j) {
     const double lo = std::min(heights[j], heights[j + 1]);
     const double hi = std::max(heights[j], heights[j + 1]);
-    if (h < lo - kAtSideEnd || h > hi + kAtSideEnd) continue;
+    if (h < lo - kSameOffset || h > hi + kSameOffset) continue;
     for (size_t k = first[j]; k < piece.size(); ++k) vSfSectLineDeletePt(line, piece[k]);
     return;
   }
@@ -332,7 +343,7 @@ void vSfXsBuildRockUnderSlope(const void* /*ignored1*/, const GrPolygonSet* set,
   bool endsInRock = false;
   if (rockLine && AtRockEdge(rock, po, side) && std::fabs(rockX.x - po.x) <= kAtSideEnd &&
       std::fabs(rockX.y - po.y) <= kAtSideEnd) {
-    const double top = SfXsLineProfile(rockLine.get(), kAtSideEnd).ReachedAt(po.x, side == 2);
+    const double top = SfXsLineProfile(rockLine.get(), kSameOffset).ReachedAt(po.x, side == 2);
     if (top > po.y) {
       endsInRock = true;
       rockX = soilX = GeoPoint2d{po.x, top};
@@ -359,12 +370,9 @@ void vSfXsBuildRockUnderSlope(const void* /*ignored1*/, const GrPolygonSet* set,
   if (!endsInRock) return;
   // O ends the side on the rock's surface; the points the splice brought in where it stands (R, the
   // rock line's own point at the edge) go.
-  for (SfSectionPoint* q = pSfSectPtStepIn(o, side);
-       q && q != i2 && Defined(q) && boSfSectPtEqualXY(q, &rockX, kAtSideEnd);) {
-    SfSectionPoint* in = pSfSectPtStepIn(q, side);
-    vSfSectLineDeletePt(line, q);
-    q = in;
-  }
+  vSfXsBuildDeleteWhile(line, pSfSectPtStepIn(o, side), side, false, i2, [&rockX](const SfSectionPoint* q) {
+    return Defined(q) && boSfSectPtEqualXY(q, &rockX, kSameOffset);
+  });
 }
 
 int boSfXsBuildRockAbove(const GrPolygonSet* set, double depth, const SfSectionPoint* point) {

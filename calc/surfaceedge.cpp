@@ -165,23 +165,6 @@ int OnLine0(const SfSectionLine* line0, const GeoPoint2d& xy, double tol) {
   return on;
 }
 
-// The line's height at the offset as a stretch reaching it from the side `from` (-1 from lower offsets,
-// 1 from higher ones) meets it: of several points within tol of the offset (a wall) the one joined to
-// the line's piece on that side, so that a stretch and its mirror image read the same end of a wall;
-// else the segment around the offset, read from its end on that side (to the last bit alike mirrored).
-double HeightReachedFrom(const SfSectionLine* line, float offset, double tol, int from) {
-  const SfSectionPoint* p = from < 0 ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
-  for (; p; p = Step(p, -from)) {
-    if (std::fabs(static_cast<double>(p->offset - offset)) < tol) return Defined(p) ? p->height : kSfUndefinedD;
-    const SfSectionPoint* q = Step(p, from);  // the neighbour on the side the stretch comes from
-    if (q && (from < 0 ? q->offset < offset && offset < p->offset : p->offset < offset && offset < q->offset)) {
-      if (!Defined(q) || !Defined(p)) return kSfUndefinedD;
-      return dGeoInterpolate(q->offset, p->offset, q->height, p->height, offset);
-    }
-  }
-  return kSfUndefinedD;
-}
-
 }  // namespace
 
 // An edge's point n, where its slope meets a layer's construction line, ends the slope where it leaves
@@ -232,7 +215,7 @@ bool boSfXsEndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int 
   first.OfferLine(line0);
   const GeoPoint2d c = first.Found() ? first.At() : b;
   const GeoPoint2d mid{(a.x + c.x) / 2.0, (a.y + c.y) / 2.0};
-  const double h = HeightReachedFrom(line0, static_cast<float>(mid.x), kSameOffsetTol, -dir);
+  const double h = dSfSectLineHeightReachedTol(line0, static_cast<float>(mid.x), kSameOffsetTol, -dir);
   if (DefinedValue(h) ? mid.y <= h + kCrossTol : on != 2) return false;
   return endOnFrom();
 }

@@ -238,16 +238,13 @@ void WalkOutline(SfSectionLine* line6, const GrLine* outline, const SfSectionPoi
     below = y;
   }
   if (!onPiece) {
-    auto beyond = [&](const GrElm* e) {
-      const double x = pointOf(e).x;
-      return left ? x < startOffset : x > startOffset;
-    };
+    auto beyond = [&](const GrElm* e) { return SfXsOutward(side).Outward(pointOf(e).x, startOffset); };
     for (from = head; from && atStart(from) && !beyond(from);) from = outward(from);
   }
 
   for (const GrElm* e = from; e; e = outward(e)) {
     const GeoPoint3d p = pointOf(e);
-    if (left ? !(p.x > endOffset) : !(p.x < endOffset)) break;
+    if (!SfXsOutward(side).Inward(p.x, endOffset)) break;
     const bool invisible = LiElmGetType(e) == kGrElmInvisible;
     if (left && invisible) pSfSectLineAddPtValuesAtSide(line6, side, static_cast<float>(p.x), kSfGapHeight, 0);
     pSfSectLineAddPtValuesAtSide(line6, side, static_cast<float>(p.x), static_cast<float>(p.y), 0);

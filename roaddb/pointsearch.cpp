@@ -240,16 +240,22 @@ SfSectionPoint* pSfSectLineFindOverlap(const SfSectionLine* line, const SfSectio
 
 // ---- Heights and offsets ----
 
-double dSfSectLineHeightAtTol(const SfSectionLine* line, float offset, double tol) {
-  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = Next(p)) {
+double dSfSectLineHeightReachedTol(const SfSectionLine* line, float offset, double tol, int from) {
+  const bool fromLeft = from < 0;
+  for (SfSectionPoint* p = fromLeft ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line); p;
+       p = fromLeft ? Next(p) : Prev(p)) {
     if (std::fabs(static_cast<double>(p->offset - offset)) < tol) return Defined(p) ? p->height : kSfUndefinedD;
-    SfSectionPoint* q = Prev(p);
-    if (q && q->offset < offset && offset < p->offset) {
+    SfSectionPoint* q = fromLeft ? Prev(p) : Next(p);  // the neighbour on the side the walk comes from
+    if (q && (fromLeft ? q->offset < offset && offset < p->offset : p->offset < offset && offset < q->offset)) {
       if (!Defined(q) || !Defined(p)) return kSfUndefinedD;
       return dGeoInterpolate(q->offset, p->offset, q->height, p->height, offset);
     }
   }
   return kSfUndefinedD;
+}
+
+double dSfSectLineHeightAtTol(const SfSectionLine* line, float offset, double tol) {
+  return dSfSectLineHeightReachedTol(line, offset, tol, -1);
 }
 
 double dSfSectLineHeightAt(const SfSectionLine* line, float offset) {

@@ -57,6 +57,15 @@ SfSectionPoint* pSfSectLineFindSegment(const SfSectionLine* line, const SfSectio
 SfSectionPoint* pSfSectLineFindOverlap(const SfSectionLine* line, const SfSectionPoint* point);
 
 // Heights and offsets; -99999.0 when the line gives none.
+// The height at the offset as a walk along the line from its end on the side `from` (a negative from:
+// its first point, at the lowest offsets; any other: its last point) comes to it. The first point met
+// within tol of the offset (strictly) answers, with -99999.0 when it is a gap point: of the points of a
+// vertical piece the end joined to the line's piece on that side, so that a stretch and its mirror
+// image read the same end of it. Else the first segment met whose ends lie strictly on either side of
+// the offset answers, interpolated from its end on the side `from` (a mirrored segment gives the same
+// height to the last bit), -99999.0 when either end is a gap point.
+double dSfSectLineHeightReachedTol(const SfSectionLine* line, float offset, double tol, int from);
+// dSfSectLineHeightReachedTol walking from the first point.
 double dSfSectLineHeightAtTol(const SfSectionLine* line, float offset, double tol);
 double dSfSectLineHeightAt(const SfSectionLine* line, float offset);  // tolerance 0.001
 // The height at the offset for one side: as dSfSectLineHeightAtTol, the side's points walked from its

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "calc/owners.h"
@@ -134,6 +135,61 @@ TEST(LineEnvelope, ASteepFaceCappedByLine0KeepsItsEndsWhereTheyStand) {
       const vnt_test::Line capLine(side == 2 ? c.cap : Mirrored(c.cap));
       const SfCalcSectLinePtr envelope(SfXsBuildLowerEnvelope(rockLine.line, capLine.line, kTol));
       ExpectRows(envelope.get(), side == 2 ? c.right : Mirrored(c.right), 1e-4f);
+    }
+  }
+}
+
+// The rock surface a cut leaves read as heights where line 0 ends on a step of the rock: its profile
+// built from the rock's outline and line 0 takes a steep face of it for a step only where the face is
+// one of the rock's or of line 0's.
+// - A step of the rock drawn as a slope 0.02 wide (from (10.85, 5.289) down to (10.87, 2.699)), line 0
+//   ending on it behind a face 0.5 mm wide, or straight up at the slope's foot: line 0 crosses the slope
+//   0.83 mm short of its foot, and the stretch of the slope from the crossing to the foot is as narrow
+//   and as steep as a face. It is a piece of the slope: at the foot's offset the rock is the foot, met
+//   there walking outward. Read as a step, the rock would be the crossing there, 0.108 over the foot,
+//   and a covering following the rock out to line 0's end would stop on line 0 above the rock's face.
+// - A step drawn as a face a millimetre or two wide, line 0 passing over it (crossing a face 2 mm wide
+//   1.3 mm from its top, 0.7 mm from its foot) or ending on it under its top: the stretch of the face
+//   the envelope keeps is the rock's face, read as a step across its width, at the height where line 0
+//   leaves it.
+// Both sides alike, where they lie and raised by 900.
+TEST(LineEnvelope, TheRockACutLeavesIsReadByTheFacesOfTheRockAndOfLine0) {
+  struct Case {
+    const char* what;
+    std::vector<P> rock, cap;  // right sides: the rock outline, line 0
+    std::vector<std::pair<double, double>> reached;  // offsets and the rock reached there walking outward
+  };
+  const std::vector<P> slope = {{0, 1.4f}, {10.85f, 5.289f}, {10.87f, 2.699f}, {12, 3.2684f}};
+  const Case cases[] = {
+      {"line 0 ending on a slope 0.02 wide behind a face 0.5 mm wide", slope,
+       {{0, 1.4f}, {6, 0.3725f}, {10.8695f, 2.8073f}, {10.87f, 4.249f}},
+       {{10.87, 2.699}, {10.8702, 2.699}}},
+      {"line 0 ending on a slope 0.02 wide straight up at its foot", slope,
+       {{0, 1.4f}, {6, 0.3725f}, {10.87f, 2.8073f}, {10.87f, 4.249f}},
+       {{10.87, 2.699}, {10.8702, 2.699}}},
+      {"line 0 passing over a face 2 mm wide",
+       {{0, 5}, {9, 1.6542f}, {9.002f, 0.6541f}, {12, 0.5f}},
+       {{0, 1}, {12, 1}},
+       {{9.0015, 1}, {9.002, 1}}},
+      {"line 0 ending on a face 1 mm wide under its top",
+       {{0, 5}, {9, 3.4166f}, {9.001f, 1.4164f}, {12, 1.2f}},
+       {{0, 1}, {9.0004f, 2.9927f}},
+       {{9.0004, 2.9927}, {9.001, 2.9927}}},
+  };
+  for (const Case& c : cases) {
+    for (double shift : {0.0, 900.0}) {
+      for (int side : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift << ", side " << side);
+        const std::vector<P> rock = vnt_test::Raised(c.rock, shift), cap = vnt_test::Raised(c.cap, shift);
+        const vnt_test::Line rockLine(side == 2 ? rock : Mirrored(rock));
+        const vnt_test::Line capLine(side == 2 ? cap : Mirrored(cap));
+        const SfCalcSectLinePtr envelope(SfXsBuildLowerEnvelope(rockLine.line, capLine.line, kTol));
+        const SfXsLineProfile surface(envelope.get(), rockLine.line, capLine.line, kTol);
+        for (const auto& [x, height] : c.reached) {
+          SCOPED_TRACE(testing::Message() << "at " << x);
+          EXPECT_NEAR(surface.ReachedAt(side == 2 ? x : -x, side == 2) - shift, height, 2e-4);
+        }
+      }
     }
   }
 }

@@ -1169,14 +1169,22 @@ vnt_test::Line HighSurface(double height) {
 // The erosion covering `right` (the right side, mirrored across a gap) followed over a rock whose top
 // runs through `rockTop` on the right outward (mirrored on the left), every height raised by `shift`
 // (`right` and `followed` come raised), under a line 0 that takes no rock away: it reads `followed`.
+// Each ring of `boulders` (corners in order, raised by shift too) is a further part of the rock body.
+using Ring = std::vector<std::pair<double, double>>;
 void ExpectFollowedOverRock(const std::vector<std::pair<double, double>>& rockTop, const std::vector<P>& right,
-                            const std::vector<P>& followed, double shift) {
+                            const std::vector<P>& followed, double shift, const std::vector<Ring>& boulders = {}) {
   std::vector<GeoPoint2d> outline = {{60, shift - 20}};
   for (auto it = rockTop.rbegin(); it != rockTop.rend(); ++it) outline.push_back({it->first, it->second + shift});
   for (const auto& [x, y] : rockTop) outline.push_back({-x, y + shift});
   outline.push_back({-60, shift - 20});
   vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
-  vnt_test::AddRegion(regions.get(), 6, outline);
+  GrPolygon* rock = vnt_test::AddRegion(regions.get(), 6, outline);
+  for (const Ring& ring : boulders)
+    for (size_t k = 0; k < ring.size(); ++k) {
+      const GeoPoint3d at{ring[k].first, ring[k].second + shift, 0};
+      if (k == 0) LiLineAddPInvisible(rock, nullptr, at);
+      else LiLineAddP(rock, nullptr, at);
+    }
   const vnt_test::Line line0 = HighSurface(50 + shift);
   vnt_test::Line line(vnt_test::AcrossAGap(right), lSfLayerIdMake(1, kSfErosionLine));
   vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
@@ -1192,12 +1200,12 @@ struct FollowedCase {
 
 // ExpectFollowedOverRock for each case, where the section lies and raised by 900 and 1500.
 template <size_t N>
-void ExpectEachFollowedOverRock(const FollowedCase (&cases)[N]) {
+void ExpectEachFollowedOverRock(const FollowedCase (&cases)[N], const std::vector<Ring>& boulders = {}) {
   for (double shift : {0.0, 900.0, 1500.0})
     for (const FollowedCase& c : cases) {
       SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
       auto raised = [shift](const std::vector<P>& rows) { return Raised(rows, shift); };
-      ExpectFollowedOverRock(c.rockTop, raised(c.right), raised(c.followed), shift);
+      ExpectFollowedOverRock(c.rockTop, raised(c.right), raised(c.followed), shift, boulders);
     }
 }
 
@@ -1649,6 +1657,13 @@ TEST(PlasterParts, ACoveringGoesAlongAVerticalStepOfTheRockFromTheEndItMeets) {
        {{3, 2.5f, 10100}, {5, 2.9f, 10101}, {5, 4, 10102}, {6.5f, 4, 10103}, {8, 5.5f, 10300}}},
   };
   ExpectEachFollowedOverRock(cases);
+  // Two boulders of rock in the soil high over the centre line, between the coverings' inner ends, each
+  // a part of the rock body of its own: the rock surface runs over the body from the left edge to the
+  // right one and then turns back, over each boulder in turn, inward of the steps at 5 and -5, with a
+  // vertical piece at each boulder's side. The coverings meet the steps at 5 and -5 as they do without
+  // them, on both sides alike.
+  ExpectEachFollowedOverRock(cases, {{{-0.5, 30}, {0.5, 30}, {0.5, 31}, {-0.5, 31}},
+                                     {{-0.4, 35}, {0.4, 35}, {0.4, 36}, {-0.4, 36}}});
 }
 
 // The erosion protection of a cut face over a vertical step of the rock (and of the ground), built by

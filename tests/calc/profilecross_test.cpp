@@ -105,6 +105,41 @@ TEST(ProfileCross, PointsBetweenTwoOffsetsOfASide) {
   EXPECT_FALSE(boSfXsBuildLineHasPointIn(gap.line, SfXsOutwardSpan(2, 1.0, 3.0, 0.001)));
 }
 
+// One offset outward or inward of another by more than a margin, counted outward so that both sides
+// read alike; on the left the tests are a < b - tol and a > b + tol to the last bit, the margin's edge
+// included.
+TEST(ProfileCross, OffsetOutwardOfAnother) {
+  const struct {
+    double a, b, tol;  // on the right; mirrored on the left
+    bool outward, inward;
+  } cases[] = {
+      {2.0, 1.0, 0.0, true, false},     {1.0, 2.0, 0.0, false, true},     {1.0, 1.0, 0.0, false, false},
+      {1.0015, 1.0, 0.001, true, false}, {1.0005, 1.0, 0.001, false, false}, {0.9995, 1.0, 0.001, false, false},
+      {0.9985, 1.0, 0.001, false, true}, {1.0 + 0.001, 1.0, 0.001, false, false},
+      {1.0 - 0.001, 1.0, 0.001, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << " against " << c.b << " by " << c.tol);
+    const SfXsOutward right(2), left(1);
+    EXPECT_EQ(right.Outward(c.a, c.b, c.tol), c.outward);
+    EXPECT_EQ(right.Inward(c.a, c.b, c.tol), c.inward);
+    EXPECT_EQ(left.Outward(-c.a, -c.b, c.tol), c.outward);
+    EXPECT_EQ(left.Inward(-c.a, -c.b, c.tol), c.inward);
+    for (double a : {c.a, -c.a}) {
+      for (double b : {c.b, -c.b, a - c.tol, a + c.tol}) {
+        EXPECT_EQ(left.Outward(a, b, c.tol), a < b - c.tol) << a << " " << b;
+        EXPECT_EQ(left.Inward(a, b, c.tol), a > b + c.tol) << a << " " << b;
+        EXPECT_EQ(right.Outward(a, b, c.tol), a > b + c.tol) << a << " " << b;
+        EXPECT_EQ(right.Inward(a, b, c.tol), a < b - c.tol) << a << " " << b;
+      }
+    }
+  }
+  // A span holds what lies outward of its start and inward of its end.
+  const SfXsOutwardSpan span(1, -1.0, -3.0, 0.001);
+  EXPECT_EQ(span.Holds(-2.0), span.Outward(-2.0, -1.0, 0.001) && span.Inward(-2.0, -3.0, 0.001));
+  EXPECT_TRUE(span.Holds(-2.0));
+}
+
 // Crossings of a segment with a line: first or last along the crossed line, the segment given by
 // points of another line (neighbours or not) or by plan points.
 TEST(ProfileCross, SegmentCrossings) {

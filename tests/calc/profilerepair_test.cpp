@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "support/calcsection.h"
@@ -28,6 +29,53 @@ TEST(ProfileRepair, SmallOperations) {
   EXPECT_EQ(pSfXsBuildGapBetween(line.At(2), line.At(3)), nullptr);
   vSfXsBuildDeleteBetween(line.line, line.At(0), line.At(3));
   ExpectRows(line.line, {{-3, 0}, {2, 0}});
+}
+
+// Deleting the points at one offset beside a point: the walk goes inward or outward on the side from
+// its start (deleted first), stops at the first point refused or at the stop point (both kept), and
+// reads each point before deleting it (a gap point goes only where the test takes it). The other side
+// is left as it was, on the left as on the right.
+TEST(ProfileRepair, DeleteWhileWalkingFromAPoint) {
+  // The right side's rows: a vertical piece at 3 with a gap point in it.
+  const std::vector<P> right = {{0, 0}, {2, 1}, {3, 1.5f}, {3, 2.5f}, {3, G}, {3, 3}, {5, 3}};
+  auto atThree = [](const SfSectionPoint* p) { return std::fabs(std::fabs(p->offset) - 3.0f) < 0.001f; };
+  auto definedAtThree = [&](const SfSectionPoint* p) { return boSfSectPtIsDefined(p) && atThree(p); };
+  struct Case {
+    const char* what;
+    int start;  // index in the right side's rows
+    bool outward;
+    int stop;  // index in the right side's rows, or -1
+    bool definedOnly;
+    std::vector<P> left;  // what stays of the right side's rows
+  } cases[] = {
+      {"inward through a gap point", 5, false, -1, false, {{0, 0}, {2, 1}, {5, 3}}},
+      {"inward up to a gap point", 5, false, -1, true, {{0, 0}, {2, 1}, {3, 1.5f}, {3, 2.5f}, {3, G}, {5, 3}}},
+      {"inward up to the stop", 5, false, 3, false, {{0, 0}, {2, 1}, {3, 1.5f}, {3, 2.5f}, {5, 3}}},
+      {"outward", 2, true, -1, false, {{0, 0}, {2, 1}, {5, 3}}},
+      {"outward up to a gap point", 2, true, -1, true, {{0, 0}, {2, 1}, {3, G}, {3, 3}, {5, 3}}},
+      {"a start refused", 6, false, -1, false, right},
+      {"a start that is the stop", 5, false, 5, false, right},
+  };
+  const int n = static_cast<int>(right.size());
+  // The line's rows: the left side's rows mirrored (the centre point once) and the right side's.
+  auto rows = [](const std::vector<P>& onLeft, const std::vector<P>& onRight) {
+    std::vector<P> out;
+    for (auto it = onLeft.rbegin(); it != onLeft.rend(); ++it)
+      if (it->offset != 0.0f) out.push_back({-it->offset, it->height, -it->code});
+    out.insert(out.end(), onRight.begin(), onRight.end());
+    return out;
+  };
+  for (const auto& c : cases) {
+    for (int side : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << c.what << " on side " << side);
+      Line line(rows(right, right));
+      auto at = [&](int k) { return line.At(side == 2 ? n - 1 + k : n - 1 - k); };
+      SfSectionPoint* stop = c.stop >= 0 ? at(c.stop) : nullptr;
+      if (c.definedOnly) vSfXsBuildDeleteWhile(line.line, at(c.start), side, c.outward, stop, definedAtThree);
+      else vSfXsBuildDeleteWhile(line.line, at(c.start), side, c.outward, stop, atThree);
+      ExpectRows(line.line, side == 2 ? rows(right, c.left) : rows(c.left, right));
+    }
+  }
 }
 
 TEST(ProfileRepair, DuplicatesAndGapPoints) {

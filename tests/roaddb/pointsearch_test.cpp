@@ -67,6 +67,43 @@ TEST(PointSearch, HeightAtOffsetForASide) {
   EXPECT_DOUBLE_EQ(dSfSectLineHeightAtInnermost(across.line, -1.0f, 1), 1.5);
 }
 
+// A walk from either end of the line: of the points of a vertical step the end met first answers
+// (the foot from the left, the top from the right, here), a gap point met first answers with no
+// height, and a segment is read from its end on the walk's side. A mirrored line walked from its
+// other end gives the same heights to the last bit.
+TEST(PointSearch, HeightReachedFromEitherEnd) {
+  const std::vector<P> rows = {{1, 0}, {4, 0.4f}, {5, 0.5f}, {5.0005f, 1.5f}, {7, 1.7f}, {8, G}, {9, 2}};
+  Line l(rows);
+  Line mirrored(vnt_test::Mirrored(rows));
+  struct Case {
+    const char* what;
+    float at;
+    double tol;
+    double fromLeft, fromRight;
+  } cases[] = {
+      {"a step", 5.0f, 0.001, 0.5, 1.5},
+      {"a step's far point within the tolerance", 5.0005f, 0.001, 0.5, 1.5},
+      {"a step within a wide tolerance", 4.9f, 0.2, 0.5, 1.5},
+      {"a segment", 6.0f, 0.001, 1.5 + 0.2 * 0.9995 / 1.9995, 1.5 + 0.2 * 0.9995 / 1.9995},
+      {"a point within a wide tolerance", 3.9f, 0.2, 0.4, 0.4},
+      {"a segment up to a gap point", 7.5f, 0.001, -99999.0, -99999.0},
+      {"a gap point", 8.0f, 0.001, -99999.0, -99999.0},
+      {"beyond the line's end", 10.0f, 0.001, -99999.0, -99999.0},
+      {"before the line's start", 0.0f, 0.001, -99999.0, -99999.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double left = dSfSectLineHeightReachedTol(l.line, c.at, c.tol, -1);
+    const double right = dSfSectLineHeightReachedTol(l.line, c.at, c.tol, 1);
+    EXPECT_NEAR(left, c.fromLeft, 1e-6);
+    EXPECT_NEAR(right, c.fromRight, 1e-6);
+    EXPECT_EQ(dSfSectLineHeightReachedTol(mirrored.line, -c.at, c.tol, 1), left);
+    EXPECT_EQ(dSfSectLineHeightReachedTol(mirrored.line, -c.at, c.tol, -1), right);
+    // The plain height at an offset is the walk from the left.
+    EXPECT_EQ(dSfSectLineHeightAtTol(l.line, c.at, c.tol), left);
+  }
+}
+
 // Only a defined point answers for a side: a gap point at the offset (or within the tolerance of it)
 // beside a defined point is walked past, whether the side's walk meets it before the defined point or
 // after it, on the left as on the right.
