@@ -43,6 +43,7 @@ constexpr double kNoSlope = 99998.0;     // the slope of a segment that has none
 constexpr double kVerticalRun = 1e-5;    // a face whose run is below this is vertical
 constexpr double kSameSegmentTol = 1e-5;  // a segment whose ends are this near has no length
 constexpr double kCoincidentTol = 0.0005;  // section points this near in offset and height coincide
+constexpr double kOnPieceTol = 1e-6;  // a point this near a segment lies on it (offsets rounded alike)
 constexpr SfCode kSlopeTopCode = 60000;  // 6.00, the slope top
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
@@ -171,7 +172,18 @@ bool TopRisesOver(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& at,
 // end: the ground body's top rises nowhere over it more than kSamePointTol above line 0's last piece
 // continued outward (the last piece that does not stand vertically at line 0's end, taking its
 // direction as a join does, DirectionBase, and continued from its outer end), and the rock region's top
-// nowhere more than kRockRaise above the stretch itself. Otherwise the side ends on that vertical,
+// nowhere more than kRockRaise above the stretch itself.
+// An end not drawn out (drawnOut false) reaches beyond line 0's end by the thickness at most: a
+// vertical end step behind line 0's last, vertical piece (a removal's wall that line 0 climbs to end on
+// its top), or the outer part of a pair laid square under a last piece that rises outward. It is the
+// covering of that piece and lies in the ground beside it as laid, however the ground beyond stands:
+// the ground is not compared. Only the rock makes it go: where the rock region's top stands more than
+// kRockRaise above line 0's end anywhere over the stretch (at the vertical itself too, where the rock
+// of a wall of the ground rises from line 0's end offset), the covering, giving way to the rock, would
+// follow it up over line 0's end (up the rock's wall and out along its top to the step), so the
+// stretch is not kept. Rock that stays under line 0's end only lifts the stretch onto its surface
+// there, under line 0's end, as anywhere, and the stretch is kept.
+// A stretch not kept goes: the side ends on that vertical,
 // where it crosses it (its point within kCoincidentTol of the vertical moved onto it): the point there
 // takes the side's end code (lines that take a covering's end find it by that) and the points beyond
 // it go; giving way to the rock afterwards, an end there that lies in the rock goes up onto the rock's
@@ -179,7 +191,7 @@ bool TopRisesOver(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& at,
 // vertical from inward is left as it is. The stretch is the end drawn out and at most the outer part of
 // the pair before it, a few points: comparing it with the tops' stations is linear in their points.
 void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, const GrPolygon* polygon99,
-                    const GrPolygon* rock) {
+                    const GrPolygon* rock, bool drawnOut) {
   const SfSectionPoint* e = line0 ? pSfSectLineGetOuterPt(line0, side) : nullptr;
   if (!line || !Defined(e)) return;
   const double sign = side == kSfSideLeft ? -1.0 : 1.0;
@@ -208,7 +220,8 @@ void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, c
          std::fabs(static_cast<double>(pSfSectPtStepIn(top, side)->offset) - e->offset) <= kCoincidentTol)
     top = pSfSectPtStepIn(top, side);
   const SfSectionPoint* b = pSfSectPtStepIn(top, side);
-  const SfCalcSectLinePtr groundTop(polygon99 && Defined(b) ? SfXsBuildSectLineFromPolygon(polygon99) : nullptr);
+  const SfCalcSectLinePtr groundTop(drawnOut && polygon99 && Defined(b) ? SfXsBuildSectLineFromPolygon(polygon99)
+                                                                        : nullptr);
   if (groundTop) {
     const GeoPoint2d pt = SfSectPtXY(top), base = DirectionBase(top, b, side, true);
     const double slope = OutwardSlope(base, pt, side);
@@ -219,7 +232,8 @@ void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, c
   }
   const SfCalcSectLinePtr rockTop(keep && rock ? SfXsBuildSectLineFromPolygon(rock) : nullptr);
   if (rockTop) {
-    auto under = [&stretch](double x) { return LowestOver(stretch, x); };
+    const double endHeight = e->height;
+    auto under = [&stretch, drawnOut, endHeight](double x) { return drawnOut ? LowestOver(stretch, x) : endHeight; };
     keep = !TopRisesOver(SfXsLineProfile(rockTop.get(), kCoincidentTol), stretch, span, under, kRockRaise);
   }
   if (keep) return;
@@ -830,6 +844,26 @@ class LaidSide {
     return nearest.Found();
   }
 
+  // The laid point lying within tol of the segment from a to b nearest the point near; false where
+  // none does. Where a laid piece ends on the segment and the next one runs on along it (a vertical end
+  // step standing on the face of a step of the rock), the two meet at that point, and no piece
+  // crosses the segment there: the first ends on it, the next is parallel to it.
+  bool PointOnSegment(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& near, double tol, GeoPoint2d* at) {
+    const double lo = std::min(out_.Out(a.x), out_.Out(b.x)) - tol, hi = std::max(out_.Out(a.x), out_.Out(b.x)) + tol;
+    if (!Seek(lo)) return false;
+    double best = -1.0;
+    for (size_t k = k_; k < pts_.size() && U(k) <= hi; ++k) {
+      const GeoPoint2d& q = pts_[k];
+      if (U(k) < lo || dGeoSegmentDistSq(a.x, a.y, b.x, b.y, q.x, q.y) > tol * tol) continue;
+      const double d = dGeoDistance(&q, &near);
+      if (best < 0.0 || d < best) {
+        best = d;
+        *at = q;
+      }
+    }
+    return best >= 0.0;
+  }
+
   // Whether the point lies on the laid covering within tol in height.
   bool On(const GeoPoint2d& p, double tol) {
     const double h = HeightAt(p.x);
@@ -1076,14 +1110,19 @@ void KeepLaidOverValleys(SfSectionLine* line, LaidSide& laid, SfSectionPoint* fr
     // down into the rock and out again), else prev itself where it lies on the covering (a crossing at
     // a piece's end is found or missed as single precision rounds). Where it comes back over it: the
     // crossing of its piece out of the run nearest the run, else next where it lies on the covering.
+    // Failing both, a laid point on the piece, nearest the run, is where the two meet: the covering's
+    // vertical end step standing on the face of a step of the rock at its offset meets the face at the
+    // step's foot, where the laid piece before it ends and no piece crosses the face.
     // The covering as laid is kept over the run only where it is one straight piece between the two:
     // the run's points all lie under it, so the whole piece lies above the rock. A laid point between
     // them may lie inside the rock, and where a crossing is not found the run's ends are unclear: the
     // rock surface stays.
     const GeoPoint2d pp = SfSectPtXY(prev), pn = SfSectPtXY(next), ps = SfSectPtXY(s), pl = SfSectPtXY(last);
     GeoPoint2d under = pp, over = pn;
-    const bool hasUnder = laid.Crossing(pp, ps, ps, &under) || laid.On(pp, kSamePointTol);
-    const bool hasOver = laid.Crossing(pl, pn, pl, &over) || laid.On(pn, kSamePointTol);
+    const bool hasUnder = laid.Crossing(pp, ps, ps, &under) || laid.On(pp, kSamePointTol) ||
+                          laid.PointOnSegment(pp, ps, ps, kSamePointTol, &under);
+    const bool hasOver = laid.Crossing(pl, pn, pl, &over) || laid.On(pn, kSamePointTol) ||
+                         laid.PointOnSegment(pl, pn, pl, kSamePointTol, &over);
     if (!hasUnder || !hasOver || laid.PointBetween(under.x, over.x, kSamePointTol)) {
       prev = last;
       s = next;
@@ -1323,10 +1362,17 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   };
   auto inRock = [&](const SfSectionPoint* p) { return inRockAt(SfSectPtXY(p)); };
   // The crossing of the segment from a to b with the rock surface nearest a, of those at least `from`
-  // away from a; false where there is none.
+  // away from a; false where there is none. A point of the rock surface lying on the segment is such a
+  // crossing too, whichever way the rock line runs through it: a piece crosses at its start and not at
+  // its end, and a piece parallel to the segment nowhere, so where a vertical piece of the rock stands
+  // on a vertical segment of the covering (an end step laid on the face of a step of the rock), its end
+  // at the rock's top would be found as the start of the piece after it on one side and missed on the
+  // other, where the rock line runs the other way.
   auto nearestCrossing = [&](const GeoPoint2d& a, const GeoPoint2d& b, double from, GeoPoint2d* at) {
     SfXsNearestCrossing nearest(a, b, a, [from](const GeoPoint2d&, double distance) { return distance >= from; });
     nearest.OfferLine(rockLine.get());
+    for (const SfSectionPoint* v = pSfSectLineGetFirstPt(rockLine.get()); v; v = pSfSectPtGetNext(v))
+      if (Defined(v)) nearest.OfferPoint(SfSectPtXY(v), kOnPieceTol);
     if (nearest.Found()) *at = nearest.At();
     return nearest.Found();
   };
@@ -1453,9 +1499,10 @@ void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet*
   SfSectionLine* line9 = FreshLine(section, db, kSfSoilCutPlasterLine, build);
   if (!line9) return;
   const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
-  for (int side = kSfSideLeft; side <= kSfSideRight; ++side)
-    if (BuildPlasterSide(section, db, line9, line0, entry, polygon99, side))
-      EndAtLine0sEnd(line9, side, line0, polygon99, rock);
+  for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
+    const bool drawnOut = BuildPlasterSide(section, db, line9, line0, entry, polygon99, side);
+    EndAtLine0sEnd(line9, side, line0, polygon99, rock, drawnOut);
+  }
   FinishCovering(section, line9, line0, regions, true);
 }
 
@@ -1475,9 +1522,9 @@ void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSe
   const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
     if (side == kSfSideRight) AppendGap(line14);
-    if (BuildErosionSide(line14, line0, line9, polygon99, erosion->FindPackageAt(section->chainage, side),
-                         centreHeight, side))
-      EndAtLine0sEnd(line14, side, line0, polygon99, rock);
+    const bool drawnOut = BuildErosionSide(line14, line0, line9, polygon99,
+                                           erosion->FindPackageAt(section->chainage, side), centreHeight, side);
+    EndAtLine0sEnd(line14, side, line0, polygon99, rock, drawnOut);
   }
   FinishCovering(section, line14, line0, regions, false);
 }

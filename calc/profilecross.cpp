@@ -262,6 +262,16 @@ void SfXsNearestCrossing::Offer(const GeoPoint2d& c, const GeoPoint2d& d) {
   }
 }
 
+void SfXsNearestCrossing::OfferPoint(const GeoPoint2d& c, double tol) {
+  if (dGeoSegmentDistSq(a_.x, a_.y, b_.x, b_.y, c.x, c.y) > tol * tol) return;
+  const double dist = dGeoDistance(&near_, &c);
+  if (accept_ && !accept_(c, dist)) return;
+  if (best_ < 0.0 || dist < best_) {
+    best_ = dist;
+    at_ = c;
+  }
+}
+
 void SfXsNearestCrossing::OfferLine(const SfSectionLine* line) {
   if (!line) return;
   for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {

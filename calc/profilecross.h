@@ -76,6 +76,10 @@ class SfXsNearestCrossing {
   void Offer(const GeoPoint2d& c, const GeoPoint2d& d);
   // Offers every straight piece between neighbouring defined points of the line, in line order.
   void OfferLine(const SfSectionLine* line);
+  // Offers the point c itself, a crossing where it lies within tol of the segment a-b: a point of a
+  // line on the segment where the piece it ends is followed by one parallel to the segment (a vertical
+  // piece of the line standing on a vertical segment), which the pieces alone leave out.
+  void OfferPoint(const GeoPoint2d& c, double tol);
   bool Found() const { return best_ >= 0.0; }
   const GeoPoint2d& At() const { return at_; }
 

@@ -1799,6 +1799,99 @@ TEST(Plasters, APlasterEndsWhereLine0Ends) {
   }
 }
 
+// The cut face of APlasterEndsWhereLine0Ends, its top 1.5 beyond the slope top c (10.5, 102.942) at
+// the foot of the wall of the soil removed beyond it, up which line 0 climbs 0.3 to end on the ground
+// (10.5, 103.242). The plaster's pair under the cut face ends 0.09 beyond the wall, and the pair under
+// the wall, its vertical end step, stands the thickness beyond it, from (10.7, 102.942) to (10.7,
+// 103.242): the covering of the wall, in the ground beside it, as laid, whether the ground beyond falls
+// away from line 0's end (the step's top then kept in the ground) or rises there in a wall 0.8 high.
+// With the rock 0.25 under a falling ground, cut by line 0 up to 0.05 over the wall's foot and under
+// line 0's end beyond, it gives way to the rock as anywhere: along line 0 and up its wall to the rock's
+// top, out along the rock to the step and up the step. Where the rock 0.25 under a wall beyond rises
+// over line 0's end (to 103.792 at 10.5), giving way to the rock took the plaster up the rock's wall
+// 0.55 above line 0's end and out along the rock to 10.7: it ends on the vertical through line 0's end,
+// where its pair under the cut face crosses it, on the rock reached there from inward (line 0 itself,
+// the cut's rock, at the foot of its wall). Both sides alike, at any height, and no fault of the
+// sweep's checks.
+TEST(Plasters, AVerticalEndStepGoesWhereTheRockBeyondRisesOverLine0sEnd) {
+  const std::vector<P> line0Right = {{3.5f, 101.69f, 10100},   {5.6f, 101.7f, 10200},  {6, 100.692f, 40100},
+                                     {9, 102.192f, 60000},     {10.5f, 102.942f, 60100}, {10.5f, 103.242f, 80100}};
+  const std::vector<GeoPoint2d> falling = {{0, 105.5}, {10.5, 103.242}, {60, 101.242}};
+  const std::vector<GeoPoint2d> wall = {{0, 105.5}, {10.5, 103.242}, {10.5, 104.042}, {60, 105.042}};
+  auto under = [](const std::vector<GeoPoint2d>& top) {
+    std::vector<GeoPoint2d> rock = top;
+    for (GeoPoint2d& g : rock) g.y -= 0.25;
+    return rock;
+  };
+  const struct Case {
+    const char* what;
+    std::vector<GeoPoint2d> ground, rock;  // their tops on the right, from the centre outward
+    std::vector<P> rows;                   // line 9's right side
+  } cases[] = {
+      {"the ground falling beyond line 0's end", falling, {{0, 80}, {60, 80}},
+       {{9, 102.192f, 60000}, {9.08944f, 102.01311f, 60001}, {10.58944f, 102.76311f, 60100},
+        {10.7f, 102.942f, 60101}, {10.7f, 103.23392f, 80100}}},
+      {"a wall of the ground at line 0's end", wall, {{0, 80}, {60, 80}},
+       {{9, 102.192f, 60000}, {9.08944f, 102.01311f, 60001}, {10.58944f, 102.76311f, 60100},
+        {10.7f, 102.942f, 60101}, {10.7f, 103.242f, 80100}}},
+      {"the rock 0.25 under the falling ground", falling, under(falling),
+       {{9, 102.192f, 60000}, {10.5f, 102.942f, 60001}, {10.5f, 102.992f, 60002}, {10.7f, 102.98392f, 60003},
+        {10.7f, 103.23392f, 80100}}},
+      {"the rock 0.25 under the ground and that wall", wall, under(wall),
+       {{9, 102.192f, 60000}, {10.5f, 102.942f, 80100}}},
+  };
+  for (double shift : {0.0, 1500.0}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      Road road(false);
+      road.cs.SetCentreHeight(101.6 + shift);
+      road.Plaster(0.2, 0.2);
+      road.regions = vnt_test::MakeRegionSet();
+      for (const auto& [number, top] : {std::pair{99, c.ground}, std::pair{6, c.rock}}) {
+        std::vector<P> right;
+        for (const GeoPoint2d& g : top) right.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
+        vnt_test::AddRegion(road.regions.get(), number, BodyUnder(right, shift));
+        road.cs.Add(lSfLayerIdMake(2, number == 99 ? 1 : 6), vnt_test::BothSides(right));
+      }
+      BuildAndExpectCovering(road, 101.6, line0Right, shift, kSfSoilCutPlasterLine, c.rows);
+    }
+  }
+}
+
+// The cut face of APlasterEndsWhereLine0Ends, line 0 climbing the wall of a removal 0.3 at its top c
+// (10.5, 102.942) and running on 0.2 to end at (10.7, 103.242), at the foot of a wall of the ground 0.8
+// high. The plaster's pair under the cut face ends at (10.5894, 102.7631) and its vertical end step
+// stands the thickness beyond the climb, at line 0's end offset, from (10.7, 102.942) to (10.7,
+// 103.242). The rock's wall stands there too, from its foot at 100.5 to its top at 103.1: the step's
+// lower part lies on the rock's face, its top above the rock. Giving way to the rock, the plaster meets
+// the face where its pair under the cut face ends on it, (10.7, 102.942), and goes up the face to the
+// rock's top and on up the step: not down the face to the rock's foot and up again, a notch 2.4 deep,
+// nor (where the rock line runs down the face rather than up it) in a chord from the pair's end
+// straight to the rock's top. Both sides alike, at any height, and no fault of the sweep's checks.
+TEST(Plasters, AnEndStepOnTheFaceOfTheRocksWallMeetsItWhereItsPieceDoes) {
+  const std::vector<P> line0Right = {{3.5f, 101.69f, 10100}, {5.6f, 101.7f, 10200},  {6, 100.692f, 40100},
+                                     {9, 102.192f, 60000},   {10.5f, 102.942f, 80100}, {10.5f, 103.242f, 81100},
+                                     {10.7f, 103.242f, 80900}};
+  const std::vector<GeoPoint2d> ground = {{0, 105.5}, {10.7, 103.242}, {10.7, 104.042}, {60, 105.042}};
+  const std::vector<GeoPoint2d> rock = {{0, 99.0}, {10.7, 100.5}, {10.7, 103.1}, {60, 104.0}};
+  for (double shift : {0.0, 1500.0}) {
+    SCOPED_TRACE(testing::Message() << "heights " << shift);
+    Road road(false);
+    road.cs.SetCentreHeight(101.6 + shift);
+    road.Plaster(0.2, 0.2);
+    road.regions = vnt_test::MakeRegionSet();
+    for (const auto& [number, top] : {std::pair{99, ground}, std::pair{6, rock}}) {
+      std::vector<P> right;
+      for (const GeoPoint2d& g : top) right.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
+      vnt_test::AddRegion(road.regions.get(), number, BodyUnder(right, shift));
+      road.cs.Add(lSfLayerIdMake(2, number == 99 ? 1 : 6), vnt_test::BothSides(right));
+    }
+    BuildAndExpectCovering(road, 101.6, line0Right, shift, kSfSoilCutPlasterLine,
+                           {{9, 102.192f, 60000}, {9.08944f, 102.01311f, 60001}, {10.58944f, 102.76311f, 80100},
+                            {10.7f, 102.942f, 80101}, {10.7f, 103.1f, 80102}, {10.7f, 103.242f, 81100}});
+  }
+}
+
 // A cut through rock whose line 0 ends 1.8 mm beyond the slope top c (7.0125, 103.2688), at (7.0143,
 // 103.2697) on the face of a step down of the ground and the rock 1.5 cm wide, beyond which the
 // ground climbs over the cut face continued (a relief). Both coverings end at line 0's end: the

@@ -1287,6 +1287,18 @@ TEST(WholeRoad, AFillRemovalEndingOnAStepsFaceGoesOverTheSoilsEdge) {
   }, 4);
 }
 
+// A check for ExpectSoundSections: the covering numbered `number` ends on both sides at line 0's end
+// offset.
+std::function<void(const GenRoad&, const SfSection&)> EndsAtLine0sEnd(int number) {
+  return [number](const GenRoad& r, const SfSection& s) {
+    const std::vector<CodedPt> line0 = DefinedPoints(r, &s, 0), covering = DefinedPoints(r, &s, number);
+    ASSERT_FALSE(line0.empty());
+    ASSERT_FALSE(covering.empty());
+    EXPECT_NEAR(covering.front().x, line0.front().x, 1e-3) << "line " << number << ", left";
+    EXPECT_NEAR(covering.back().x, line0.back().x, 1e-3) << "line " << number << ", right";
+  };
+}
+
 // Sections of mirror-symmetric roads whose cut face meets the ground where the ground beyond does not
 // fall away from it, each built with two sections, the second at the chainage, where it lies and
 // raised. The soil-cut plaster (line 9) and the erosion protection (line 14), drawn on from their last
@@ -1305,15 +1317,7 @@ TEST(WholeRoad, AFillRemovalEndingOnAStepsFaceGoesOverTheSoilsEdge) {
 // Each covering ends at line 0's end, on both sides: no point of it lies beyond (PastLine0Faults),
 // nor in the rock, above line 0 or in a notch.
 TEST(WholeRoad, ACoveringEndsAtLine0sEnd) {
-  auto endsAtLine0sEnd = [](int number) {
-    return [number](const GenRoad& r, const SfSection& s) {
-      const std::vector<CodedPt> line0 = DefinedPoints(r, &s, 0), covering = DefinedPoints(r, &s, number);
-      ASSERT_FALSE(line0.empty());
-      ASSERT_FALSE(covering.empty());
-      EXPECT_NEAR(covering.front().x, line0.front().x, 1e-3) << "line " << number << ", left";
-      EXPECT_NEAR(covering.back().x, line0.back().x, 1e-3) << "line " << number << ", right";
-    };
-  };
+  auto endsAtLine0sEnd = EndsAtLine0sEnd;
   const GenRoadOptions kWallOnARelief = {
       .symmetric = true, .groundLift = 5.0, .groundStep = 0.3, .superstructure = 1, .stoneSlope = 10.0,
       .stoneIntermedSlope = 10.0, .excavSlope = -0.5, .rockUnderSoil = 0.05, .relief = 1.5, .stepHeight = 2.0,
@@ -1393,4 +1397,33 @@ TEST(WholeRoad, AStepDrawnAsAFaceAFewMillimetresWideIsReadAsTheStep) {
         .rockCut = true, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -0.5,
         .rockUnderSoil = 0.1, .rockWave = 0.3, .rockStepHeight = -2.7, .rockStepAt = 6.0, .stepWidth = 0.002}},
   }, kSfErosionLine);
+}
+
+// Sections of mirror-symmetric roads drawn by the sweep with a wall of the ground where line 0 of the
+// road built without it ends, and the rock 0 to 0.3 under the ground, each built with two sections, the
+// second at the chainage, where it lies and raised. Line 0 climbs the wall of the topsoil removed to end
+// on the ground at the wall's foot; the plaster's pair under that climb, its vertical end step, lies
+// the thickness beyond line 0's end in the wall's rock, which rises over line 0's end. Giving way to
+// that rock, the plaster went up the rock's wall at line 0's end and out along its top to the step:
+// 0.45 above line 0's end at a wall 0.8 high, the rock 0.25 under it, and 2.55 at a wall 2.9 high, the
+// rock 0.1 under it. It ends on the vertical through line 0's end, on the rock reached there from
+// inward. Where line 0 runs on from the climb's top 0.2 out to the wall's foot (a wall 0.5 high, the
+// rock at its least depth under the ground), the plaster's end step stands on line 0's end offset, on
+// the face of the rock's wall from a point between its foot and its top; given way to the rock, it ran
+// from where its laid piece meets the face down to the rock's foot and up again, a notch 0.25 deep
+// (line 1, following it, took it over): it meets the face where its laid piece does. Each plaster ends
+// at line 0's end, on both sides alike, with no fault of the sweep's checks.
+TEST(WholeRoad, APlasterBesideAWallAtLine0sEndGoesNotUpItsRock) {
+  ExpectSoundSections({
+      {"a wall 0.8 beyond a removal's wall, the rock 0.25 under the ground", 5.0,
+       {.symmetric = true, .rockDepth = 1.5, .groundStep = 0.5, .baseGrading = false, .slopeTops = true,
+        .fillSlopes = true, .topsoil = 3, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0,
+        .excavSlope = -0.5, .relief = 1.0, .rockStepHeight = 1.2, .rockStepAt = 8.0, .rockStepWidth = 0.0025,
+        .rockAtStep = 0.25, .wall = 0.8}},
+      {"a wall 2.9 beyond a removal's wall, the rock 0.1 under the ground", 675.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.1, .slopeTops = true,
+        .topsoil = 2, .relief = 0.2, .minDitch = 1.0, .rockAtStep = 0.1, .wall = 2.9}},
+      {"a wall 0.5 at the end of line 0 run on from a removal's wall, the rock at the ground", 155.0,
+       {.symmetric = true, .groundStep = 1.0, .topsoil = 2, .unsuitable = 1, .rockAtStep = 0.0, .wall = 0.5}},
+  }, kSfSoilCutPlasterLine, EndsAtLine0sEnd(kSfSoilCutPlasterLine));
 }
