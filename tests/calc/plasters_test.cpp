@@ -124,6 +124,19 @@ std::vector<GeoPoint2d> BodyUnder(const std::vector<P>& right, double shift) {
   return body;
 }
 
+// The ground (region 99, section line (2, 1)) and the rock (region 6, line (2, 6)) of a road, each a
+// body under its top's right side (from the centre outward) and its mirror, raised by shift.
+void AddGroundAndRock(Road& road, const std::vector<GeoPoint2d>& ground, const std::vector<GeoPoint2d>& rock,
+                      double shift) {
+  road.regions = vnt_test::MakeRegionSet();
+  for (const auto& [number, top] : {std::pair{99, ground}, std::pair{6, rock}}) {
+    std::vector<P> right;
+    for (const GeoPoint2d& g : top) right.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
+    vnt_test::AddRegion(road.regions.get(), number, BodyUnder(right, shift));
+    road.cs.Add(lSfLayerIdMake(2, number == 99 ? 1 : 6), vnt_test::BothSides(right));
+  }
+}
+
 // Line 0 (the centre's height, then its right side's rows, mirrored on the left) raised by shift, the
 // road built, and the covering's rows (its right side's, raised alike) on both sides: no fault of the
 // sweep's checks, and the left side the right one mirrored to the bit.
@@ -1729,14 +1742,7 @@ TEST(Erosion, AProtectionOverAStepOfTheRockGoesDownItFromLine0) {
       road.cs.SetCentreHeight(c.centreHeight + shift);
       SfErosionPackage* package = road.Erosion(true, true);
       package->Heights().emplace_back(0.0, 2.5, 0.3, 0.5);
-      road.regions = vnt_test::MakeRegionSet();
-      // Each body and its top as the section's ground line (2, 1) or rock line (2, 6), both sides.
-      for (const auto& [number, top] : {std::pair{99, c.ground}, std::pair{6, c.rock}}) {
-        std::vector<P> right;
-        for (const GeoPoint2d& g : top) right.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
-        vnt_test::AddRegion(road.regions.get(), number, BodyUnder(right, shift));
-        road.cs.Add(lSfLayerIdMake(2, number == 99 ? 1 : 6), vnt_test::BothSides(right));
-      }
+      AddGroundAndRock(road, c.ground, c.rock, shift);
       BuildAndExpectCovering(road, c.centreHeight, c.line0, shift, kSfErosionLine, c.rows);
     }
   }
@@ -1787,13 +1793,7 @@ TEST(Plasters, APlasterEndsWhereLine0Ends) {
       Road road(false);
       road.cs.SetCentreHeight(101.6 + shift);
       road.Plaster(0.2, 0.2);
-      road.regions = vnt_test::MakeRegionSet();
-      for (const auto& [number, top] : {std::pair{99, c.ground}, std::pair{6, c.rock}}) {
-        std::vector<P> right;
-        for (const GeoPoint2d& g : top) right.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
-        vnt_test::AddRegion(road.regions.get(), number, BodyUnder(right, shift));
-        road.cs.Add(lSfLayerIdMake(2, number == 99 ? 1 : 6), vnt_test::BothSides(right));
-      }
+      AddGroundAndRock(road, c.ground, c.rock, shift);
       BuildAndExpectCovering(road, 101.6, line0Right, shift, kSfSoilCutPlasterLine, c.rows);
     }
   }
@@ -1846,13 +1846,7 @@ TEST(Plasters, AVerticalEndStepGoesWhereTheRockBeyondRisesOverLine0sEnd) {
       Road road(false);
       road.cs.SetCentreHeight(101.6 + shift);
       road.Plaster(0.2, 0.2);
-      road.regions = vnt_test::MakeRegionSet();
-      for (const auto& [number, top] : {std::pair{99, c.ground}, std::pair{6, c.rock}}) {
-        std::vector<P> right;
-        for (const GeoPoint2d& g : top) right.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
-        vnt_test::AddRegion(road.regions.get(), number, BodyUnder(right, shift));
-        road.cs.Add(lSfLayerIdMake(2, number == 99 ? 1 : 6), vnt_test::BothSides(right));
-      }
+      AddGroundAndRock(road, c.ground, c.rock, shift);
       BuildAndExpectCovering(road, 101.6, line0Right, shift, kSfSoilCutPlasterLine, c.rows);
     }
   }
@@ -1879,13 +1873,7 @@ TEST(Plasters, AnEndStepOnTheFaceOfTheRocksWallMeetsItWhereItsPieceDoes) {
     Road road(false);
     road.cs.SetCentreHeight(101.6 + shift);
     road.Plaster(0.2, 0.2);
-    road.regions = vnt_test::MakeRegionSet();
-    for (const auto& [number, top] : {std::pair{99, ground}, std::pair{6, rock}}) {
-      std::vector<P> right;
-      for (const GeoPoint2d& g : top) right.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
-      vnt_test::AddRegion(road.regions.get(), number, BodyUnder(right, shift));
-      road.cs.Add(lSfLayerIdMake(2, number == 99 ? 1 : 6), vnt_test::BothSides(right));
-    }
+    AddGroundAndRock(road, ground, rock, shift);
     BuildAndExpectCovering(road, 101.6, line0Right, shift, kSfSoilCutPlasterLine,
                            {{9, 102.192f, 60000}, {9.08944f, 102.01311f, 60001}, {10.58944f, 102.76311f, 80100},
                             {10.7f, 102.942f, 80101}, {10.7f, 103.1f, 80102}, {10.7f, 103.242f, 81100}});
@@ -1918,13 +1906,7 @@ TEST(Erosion, BothCoveringsCutAtLine0sEndEndOnItsVertical) {
     SfErosionPackage* package = road.Erosion(true, true);
     package->Heights().clear();
     package->Heights().emplace_back(0.5, 10.0, 0.3, 0.5);
-    road.regions = vnt_test::MakeRegionSet();
-    for (const auto& [number, top] : {std::pair{99, ground}, std::pair{6, rock}}) {
-      std::vector<P> right;
-      for (const GeoPoint2d& g : top) right.push_back({static_cast<float>(g.x), static_cast<float>(g.y + shift)});
-      vnt_test::AddRegion(road.regions.get(), number, BodyUnder(right, shift));
-      road.cs.Add(lSfLayerIdMake(2, number == 99 ? 1 : 6), vnt_test::BothSides(right));
-    }
+    AddGroundAndRock(road, ground, rock, shift);
     BuildAndExpectCovering(road, 103.64, line0Right, shift, kSfErosionLine,
                            {{6, 102.7625f, 40100},
                             {6.3f, 102.9125f, 40101},
