@@ -91,30 +91,38 @@ bool WithinFace(const std::vector<Station>& s, size_t& from, double lo, double h
 // Whether two stations' extents come within tol of each other.
 bool Near(const Station& a, const Station& b, double tol) { return a.lo <= b.hi + tol && b.lo <= a.hi + tol; }
 
-}  // namespace
+// A defined point of a line, and whether a gap point lies between it and the defined point before.
+struct LinePoint {
+  double x, y;
+  bool gapBefore;
+};
 
-SfXsLineProfile::SfXsLineProfile(const SfSectionLine* line, double tol, bool faces) : tol_(tol) {
-  bool gap = false;
-  size_t n = 0;                     // the defined points so far
-  double lastX = 0.0, lastY = 0.0;  // the point before, while no gap lies between
+// The stations of the points from `from` towards `to` (rising in line order where to > from, else
+// falling from from - 1 down to `to`, on their mirror: offsets negated), walked from the centre
+// outward. A station grows while the next point lies within the tolerance of the station's offset
+// (its point nearest the centre, in a walk outward its first, so that it holds the points within the
+// tolerance of that point) or steps back behind it, or while a steep piece joins it and the station
+// stays no wider than a face: a wider face drawn in several steep pieces is a slope, read along its
+// length. first and last count the points in walk order.
+std::vector<Station> WalkStations(const std::vector<LinePoint>& pts, size_t from, size_t to, double tol,
+                                  bool faces) {
+  std::vector<Station> out;
+  const bool mirrored = to < from;
+  const double sign = mirrored ? -1.0 : 1.0;
+  double lastX = 0.0, lastY = 0.0;  // the point before in the walk
   double minX = 0.0, maxX = 0.0;    // the extent of the points of the last station
   bool face = false;                // the last station holds a steep face
-  for (const SfSectionPoint* p = line ? pSfSectLineGetFirstPt(line) : nullptr; p; p = pSfSectPtGetNext(p)) {
-    if (!boSfSectPtIsDefined(p)) {
-      gap = true;
-      continue;
-    }
-    const double x = p->offset, y = p->height;
-    const bool within = !stations_.empty() && !gap && x <= stations_.back().hi + tol;
-    // A steep piece joins the station while the station stays no wider than a face: a wider face
-    // drawn in several steep pieces is a slope, read along its length.
-    const bool steep = faces && !stations_.empty() && !gap && !within && boSfXsIsSteepFace(lastX, lastY, x, y) &&
+  for (size_t k = 0, count = mirrored ? from - to : to - from; k < count; ++k) {
+    const size_t n = mirrored ? from - 1 - k : from + k;
+    // The gap between this point and the one before it in the walk.
+    const bool gap = k > 0 && (mirrored ? pts[n + 1].gapBefore : pts[n].gapBefore);
+    const double x = sign * pts[n].x, y = pts[n].y;
+    const bool within = !out.empty() && !gap && x <= out.back().hi + tol;
+    const bool steep = faces && !out.empty() && !gap && !within && boSfXsIsSteepFace(lastX, lastY, x, y) &&
                        std::max(maxX, x) - std::min(minX, x) <= kSfSteepFaceRun;
     if (within || steep) {
-      Station& st = stations_.back();
-      // A vertical piece stands at the offset of its point nearest the centre: the two ends of a
-      // mirrored piece part by a few millionths, and taken in line order the left side would take
-      // its outer end and the right side its inner one.
+      Station& st = out.back();
+      // A vertical piece stands at the offset of its point nearest the centre.
       if (std::fabs(x) < std::fabs(st.x)) st.x = x;
       st.out = y;
       st.top = std::max(st.top, y);
@@ -133,16 +141,77 @@ SfXsLineProfile::SfXsLineProfile(const SfSectionLine* line, double tol, bool fac
         st.xIn = st.xOut = st.lo = st.hi = st.x;
       }
     } else {
-      if (!stations_.empty()) stations_.back().toNext = !gap;
-      stations_.push_back({x, x, x, x, x, y, y, y, false, false, n, n});
+      if (!out.empty()) out.back().toNext = !gap;
+      out.push_back({x, x, x, x, x, y, y, y, false, false, n, n});
       minX = maxX = x;
       face = false;
     }
     lastX = x;
     lastY = y;
-    gap = false;
-    ++n;
   }
+  return out;
+}
+
+}  // namespace
+
+SfXsLineProfile::SfXsLineProfile(const SfSectionLine* line, double tol, bool faces) : tol_(tol) {
+  std::vector<LinePoint> pts;
+  bool gap = false;
+  for (const SfSectionPoint* p = line ? pSfSectLineGetFirstPt(line) : nullptr; p; p = pSfSectPtGetNext(p)) {
+    if (!boSfSectPtIsDefined(p)) {
+      gap = true;
+      continue;
+    }
+    pts.push_back({p->offset, p->height, gap});
+    gap = false;
+  }
+  // The left side: the points before the first at or right of the centre, walked from the centre
+  // outward on their mirror, so that a station there holds the points within the tolerance of its
+  // point nearest the centre as on the right; its stations turned back, innermost last.
+  size_t split = 0;
+  while (split < pts.size() && pts[split].x < 0.0) ++split;
+  std::vector<Station> left = WalkStations(pts, split, 0, tol, faces);
+  stations_.reserve(left.size());
+  for (size_t k = left.size(); k-- > 0;) {
+    const Station& m = left[k];
+    // Station k of the mirrored walk has heights on to k + 1 (outward), which here lies before it.
+    const bool toNext = k > 0 ? left[k - 1].toNext : split < pts.size() && !pts[split].gapBefore;
+    stations_.push_back({-m.x, -m.xOut, -m.xIn, -m.hi, -m.lo, m.out, m.in, m.top, toNext, m.face, m.last, m.first});
+  }
+  std::vector<Station> right = WalkStations(pts, split, pts.size(), tol, faces);
+  if (right.empty()) return;
+  size_t from = 0;
+  // The two innermost stations are one where a walk across the centre joins them: the first
+  // point right of the centre within the tolerance of the station left of it, or the piece
+  // between them steep and the two no wider together than a face. Both read alike mirrored.
+  if (!stations_.empty() && stations_.back().toNext) {
+    Station& l = stations_.back();
+    const Station& r = right.front();
+    double minX = pts[l.first].x, maxX = minX;
+    for (size_t i = l.first; i <= r.last; ++i) {
+      minX = std::min(minX, pts[i].x);
+      maxX = std::max(maxX, pts[i].x);
+    }
+    const LinePoint &a = pts[split - 1], &b = pts[split];
+    const bool steep = faces && boSfXsIsSteepFace(a.x, a.y, b.x, b.y) && maxX - minX <= kSfSteepFaceRun;
+    if (Near(l, r, tol) || steep) {
+      if (std::fabs(r.x) < std::fabs(l.x)) l.x = r.x;
+      l.out = r.out;
+      l.top = std::max(l.top, r.top);
+      l.toNext = r.toNext;
+      l.last = r.last;
+      l.face = l.face || r.face || steep;
+      if (l.face) {
+        l.xOut = r.xOut;
+        l.lo = minX;
+        l.hi = maxX;
+      } else {
+        l.xIn = l.xOut = l.lo = l.hi = l.x;
+      }
+      from = 1;
+    }
+  }
+  stations_.insert(stations_.end(), right.begin() + static_cast<std::ptrdiff_t>(from), right.end());
 }
 
 SfXsLineProfile::SfXsLineProfile(const SfSectionLine* envelope, const SfSectionLine* line, const SfSectionLine* cap,

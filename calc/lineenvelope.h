@@ -1,16 +1,21 @@
 // Section lines read as heights over offsets, and the lower envelope of two such lines: a line capped
 // by another.
 //
-// A line is read left to right as the engine leaves it: points whose offsets lie within the tolerance
-// of each other form one station (a vertical piece: its first point the height reached from the left,
-// its last the height left to the right, its highest the top; it stands at the offset of its point
-// nearest the centre, so that mirrored lines give mirrored stations), and a gap point leaves the stretch
-// between its neighbours without height. A point stepping back left of the station before it joins
-// that station. A steep face (calc/steepface.h) joins its two ends into one station as a vertical piece
-// does: the station covers the face's width (a point within the tolerance of that width reads the
-// station), its heights are its ends', and its first and last points keep their own offsets, from which
-// the stretches to either side run and at which the envelope puts them, so that nothing built from it
-// stands off the face.
+// A line is read left to right as the engine leaves it, its points grouped into stations walking each
+// side from the centre outward (the points right of the centre in line order, those left of it in
+// reverse): a station is the run of points within the tolerance of its point nearest the centre, the
+// first of the run in that walk (a vertical piece: its first point in line order the height reached
+// from the left, its last the height left to the right, its highest the top; it stands at the offset
+// of its point nearest the centre). So mirrored lines give mirrored stations: grouped in line order
+// alone, a station on the left would move inward with each point it takes in and chain points a
+// tolerance apart each into a run wider than the tolerance, where the right side's mirror parts them.
+// The two innermost stations are one where a walk across the centre joins them. A gap point leaves
+// the stretch between its neighbours without height. A point stepping back behind the station before
+// it in the walk joins that station. A steep face (calc/steepface.h) joins its two ends into one
+// station as a vertical piece does, in the same walk from the centre outward: the station covers the
+// face's width (a point within the tolerance of that width reads the station), its heights are its
+// ends', and its first and last points keep their own offsets, from which the stretches to either side
+// run and at which the envelope puts them, so that nothing built from it stands off the face.
 //
 // The envelope reads a steep face as one station only where the other line meets it at one end (has
 // at most one station over its width, within the tolerance of either end), as it meets a vertical step;

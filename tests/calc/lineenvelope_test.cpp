@@ -194,4 +194,35 @@ TEST(LineEnvelope, TheRockACutLeavesIsReadByTheFacesOfTheRockAndOfLine0) {
   }
 }
 
+// The rock surface a cut leaves where line 0 ends a fraction of a millimetre beside the rock's face:
+// line 0's last point at (9.9, 102.8825), its crossing with the rock 0.42 mm outward, the rock's top at
+// line 0's end 0.6 mm outward and the face's foot at 9.909, on both sides of the centre. A station is
+// the run of points within the tolerance of its point nearest the centre, on either side: the crossing
+// joins line 0's end, the rock's top 0.6 mm out stays a station of its own, and a walk outward reaches
+// the rock's top there on both sides. Grouped in line order alone, the left side's station would follow
+// its points inward one by one and take in all three, reading the stretch from the face's foot at the
+// rock's top. Where they lie and raised by 900.
+TEST(LineEnvelope, StationsAreGroupedFromTheCentreOutwardOnBothSides) {
+  const std::vector<P> right = {
+      {0, 103}, {9.9f, 102.8825f}, {9.900422f, 102.8827f}, {9.9006f, 102.8333f}, {9.909f, 100.4993f}, {12, 100.3f}};
+  for (double shift : {0.0, 900.0}) {
+    SCOPED_TRACE(testing::Message() << "heights " << shift);
+    const vnt_test::Line line(vnt_test::BothSides(vnt_test::Raised(right, shift)));
+    // Without faces the rock's top is a station of its own; with them the steep piece from the
+    // crossing down to it joins line 0's end, a face 0.6 mm wide read as a step by its top.
+    for (const auto& [faces, reached] : {std::pair{false, 102.8333}, std::pair{true, 102.8825}}) {
+      SCOPED_TRACE(testing::Message() << "faces " << faces);
+      const SfXsLineProfile profile(line.line, kTol, faces);
+      for (double x : {9.9, 9.900422, 9.9006, 9.909}) {
+        SCOPED_TRACE(testing::Message() << "at " << x);
+        EXPECT_DOUBLE_EQ(profile.ReachedAt(-x, false), profile.ReachedAt(x, true));
+        EXPECT_DOUBLE_EQ(profile.ReachedAt(-x, true), profile.ReachedAt(x, false));
+        EXPECT_DOUBLE_EQ(profile.TopAt(-x), profile.TopAt(x));
+      }
+      EXPECT_NEAR(profile.ReachedAt(-9.9006, false) - shift, reached, 2e-4);
+      EXPECT_NEAR(profile.ReachedAt(9.9006, true) - shift, reached, 2e-4);
+    }
+  }
+}
+
 }  // namespace

@@ -1427,3 +1427,19 @@ TEST(WholeRoad, APlasterBesideAWallAtLine0sEndGoesNotUpItsRock) {
        {.symmetric = true, .groundStep = 1.0, .topsoil = 2, .unsuitable = 1, .rockAtStep = 0.0, .wall = 0.5}},
   }, kSfSoilCutPlasterLine, EndsAtLine0sEnd(kSfSoilCutPlasterLine));
 }
+
+// A section of a mirror-symmetric road drawn by the sweep in a cut through a step of the ground 2.5
+// down at 9.9, drawn as a face 9 mm wide, the rock 0.25 under the ground: line 0 ends 0.6 mm out on the
+// face's top, the rock surface the cut leaves holding line 0's last point, its crossing with the rock
+// 0.42 mm outward, the rock's top at line 0's end and the face's foot. The erosion protection ends at
+// line 0's end on the rock reached there walking outward, on both sides alike, not on the stretch from
+// the face's foot 0.16 inside the rock.
+TEST(WholeRoad, TheErosionProtectionEndsOnTheRockBesideAFaceAtLine0sEnd) {
+  ExpectSoundSections({
+      {"a cut through a step 2.5 down at 9.9 as a face 9 mm wide, the rock 0.25 under the ground", 1245.0,
+       {.symmetric = true, .groundLift = 4.0, .rockDepth = 0.5, .groundStep = 5.0, .korvaGradings = false,
+        .fillSlopes = true, .topsoil = 3, .unsuitable = 3, .wearingCourse = 0.06, .baseCourse = 0.0,
+        .subBase = 0.0, .subBaseShoulders = 0.0, .blastDepth = 2.0, .stepHeight = -2.5, .stepAt = 9.9,
+        .stepWidth = 0.009, .rockAtStep = 0.25}},
+  }, kSfErosionLine);
+}
