@@ -1431,6 +1431,24 @@ TEST(WholeRoad, LineOneEndsWhereTheProtectionComesDownAStepDrawnAsAFace) {
   }, 1);
 }
 
+// A section of a mirror-symmetric road drawn by the sweep in superstructure mode 1 whose ground steps
+// 2.6 down outward at 8 as a face 3.3 mm wide, the rock 0.15 under the ground: line 0 comes up the cut
+// face to the rock's top at the step and goes 0.06 mm on along it, level, to the slope top at the foot
+// of a removal's wall. The erosion protection is laid square under the piece from the slope top's
+// inward neighbour to the slope top, a piece with no bearing at that length: on the right it turned
+// down under line 0, on the left up over it, a step of the layer's thickness (0.2) up into the air that
+// line 1 took as a notch. Both sides lay it under line 0, mirrored.
+TEST(WholeRoad, AProtectionUnderAPieceTooShortForABearingLiesUnderLine0OnBothSides) {
+  ExpectSoundSections({
+      {"a face 3.3 mm wide, line 0 0.06 mm level along the rock's top to a removal's wall", 115.0,
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 1.5, .groundStep = 0.4, .bump = 0.8,
+        .surfaceEdges = false, .slopeTops = true, .rockCut = true, .topsoil = 3, .unsuitable = 3, .superstructure = 1,
+        .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.2, .wearingCourse = 0.09, .baseCourse = 0.08,
+        .subBase = 0.4, .subBaseShoulders = 0.24, .soilDepth = 1.35, .rockUnderSoil = 0.05, .rockWave = 0.3,
+        .relief = 1.5, .blastDepth = 1.4, .stepHeight = -2.6, .stepAt = 8.0, .stepWidth = 0.0033, .rockAtStep = 0.15}},
+  }, kSfErosionLine);
+}
+
 // Sections of mirror-symmetric roads drawn by the sweep with a wall of the ground where line 0 of the
 // road built without it ends, and the rock 0 to 0.3 under the ground, each built with two sections, the
 // second at the chainage, where it lies and raised. Line 0 climbs the wall of the topsoil removed to end
