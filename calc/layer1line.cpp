@@ -253,6 +253,27 @@ class NearestPoints {
   std::vector<const SfSectionPoint*> pts_;  // by rising offset
 };
 
+// Whether the points of `line` (the plaster, or line 0) outward of line 1's end e all stand above e on
+// a steep face of it (calc/steepface.h) while line 1 came down a steep face to e. Line 1 reaches e
+// along the protection, which ends on the vertical through line 0's end down a step of the rock drawn
+// a few millimetres wide; the plaster's end drawn out onto the step's face, or line 0's end on that
+// face, lies a fraction of a millimetre farther out and higher up. Read as a step, that end stands at
+// e's offset, not outward of it: going on along that line, line 1 would climb straight back up the face
+// it came down, a notch as deep as the two ends part in height. Line 1 ends at e, as it does where that
+// end lies inward of the protection's.
+bool BackUpOwnFace(const SfSectionLine* line, const SfSectionPoint* e, int side) {
+  const SfSectionPoint* in = pSfSectPtStepIn(e, side);
+  if (!Defined(e) || !Defined(in) || in->height <= e->height || !boSfXsPtsAreSteepFace(in, e)) return false;
+  bool any = false;
+  for (const SfSectionPoint* q = pSfSectLineGetOuterPt(line, side);
+       q && SfXsOutward(side).Outward(q->offset, e->offset); q = pSfSectPtStepIn(q, side)) {
+    if (!Defined(q)) return false;
+    if (q->height <= e->height || !boSfXsPtsAreSteepFace(e, q)) return false;
+    any = true;
+  }
+  return any;
+}
+
 void FollowSurface(const Lines& l, int side) {
   const CodeIndex codes14 = IndexCodes(l.line14);
   const CodeIndex codes9 = IndexCodes(l.line9);
@@ -322,11 +343,13 @@ void FollowSurface(const Lines& l, int side) {
       const SfSectionPoint* last = EndOnSide(l.line1, side);
       const SfSectionPoint* outer9 = pSfSectLineGetOuterPt(l.line9, side);
       const SfSectionPoint* outer0 = pSfSectLineGetOuterPt(l.line0, side);
-      if (last && outer9 && SfXsOutward(side).Outward(outer9->offset, last->offset)) {
+      if (last && outer9 && SfXsOutward(side).Outward(outer9->offset, last->offset) &&
+          !BackUpOwnFace(l.line9, last, side)) {
         on = l.line9;
         next = pSfSectLineFindOffsetInside(l.line9, last->offset, side);
         switchedBack = true;
-      } else if (last && !switchedBack && outer0 && SfXsOutward(side).Outward(outer0->offset, last->offset)) {
+      } else if (last && !switchedBack && outer0 && SfXsOutward(side).Outward(outer0->offset, last->offset) &&
+                 !BackUpOwnFace(l.line0, last, side)) {
         on = l.line0;
         next = pSfSectLineFindOffsetInside(l.line0, last->offset, side);
         switchedBack = true;

@@ -44,6 +44,7 @@ constexpr double kVerticalRun = 1e-5;    // a face whose run is below this is ve
 constexpr double kSameSegmentTol = 1e-5;  // a segment whose ends are this near has no length
 constexpr double kCoincidentTol = 0.0005;  // section points this near in offset and height coincide
 constexpr double kOnPieceTol = 1e-6;  // a point this near a segment lies on it (offsets rounded alike)
+constexpr double kNoBearing = 0.0001;  // two points nearer than this across and up have no bearing
 constexpr SfCode kSlopeTopCode = 60000;  // 6.00, the slope top
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
@@ -746,7 +747,14 @@ bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
   if (underFoot) xB = i->offset;
 
   const GeoPoint2d ci = SfSectPtXY(i), cc = SfSectPtXY(c);
-  const double down = dGeoBearing(&ci, &cc) + (side == kSfSideLeft ? 1 : -1) * std::numbers::pi / 2;
+  // Square under the piece from i to c, turned down on either side. A piece whose ends lie within
+  // kNoBearing of each other both across and up (c a hair outward of i on a corner of line 0) has no
+  // bearing (dGeoBearing gives 0 for it, level toward the right): it is read as level outward on
+  // either side, so that both sides turn down and lay mirrored layers under line 0, never one of them
+  // turned up over it.
+  const bool noBearing = std::fabs(cc.x - ci.x) < kNoBearing && std::fabs(cc.y - ci.y) < kNoBearing;
+  const double outward = noBearing ? (side == kSfSideLeft ? std::numbers::pi : 0.0) : dGeoBearing(&ci, &cc);
+  const double down = outward + (side == kSfSideLeft ? 1 : -1) * std::numbers::pi / 2;
   auto moved = [down](double x, double y, double thickness) {
     GeoPoint2d p{x, y};
     vGeoPoint2dMovePolar(&p, thickness, down);

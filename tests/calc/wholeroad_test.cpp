@@ -1399,6 +1399,56 @@ TEST(WholeRoad, AStepDrawnAsAFaceAFewMillimetresWideIsReadAsTheStep) {
   }, kSfErosionLine);
 }
 
+// Sections of mirror-symmetric roads drawn by the sweep whose ground steps 2.7 down outward as a face a
+// few millimetres wide, the rock 0.1 or 0.2 under the ground, line 0 ending on the face near its top.
+// The erosion protection follows the rock over the face's top and down its face to the vertical
+// through line 0's end; line 1 comes down the face with it. The plaster's end, drawn out onto the
+// ground's face, or line 0's own end stands a fraction of a millimetre farther out and 0.14 to 0.56
+// higher: on the face, read as a step, it stands at the protection's end. Line 1, going on along it,
+// climbed straight back up the face, a notch as deep as the two ends part; it ends at the protection's
+// end, as where the plaster ends inward of it:
+// - a face 7.1 mm wide under a topsoil layer, the plaster's end 0.3 mm out and 0.14 higher;
+// - a face 1.8 mm wide beside a rock cut with a rock step and curbs, the plaster's end 0.2 mm out and
+//   0.56 higher;
+// - a face 5 mm wide, line 0's end 0.1 mm out and 0.22 higher.
+TEST(WholeRoad, LineOneEndsWhereTheProtectionComesDownAStepDrawnAsAFace) {
+  const GenRoadOptions topsoil{.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 5.0,
+                               .bump = 0.0, .topsoil = 1, .blastDepth = 2.0, .minDitch = 0.6, .stepHeight = -2.7,
+                               .stepAt = 9.0, .rockAtStep = 0.2};
+  GenRoadOptions wide = topsoil;
+  wide.stepWidth = 0.0071;
+  GenRoadOptions five = topsoil;
+  five.stepWidth = 0.005;
+  ExpectSoundSections({
+      {"a face 7.1 mm wide under topsoil, the plaster's end beyond the protection's", 1305.0, wide},
+      {"a face 1.8 mm wide beside a rock cut with a rock step, the plaster's end beyond the protection's", 495.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 1.0, .bump = 0.0, .korvaGradings = false,
+        .surfaceEdges = false, .slopeTops = true, .fillSlopes = true, .rockCut = true, .unsuitable = 2, .curbs = true,
+        .wearingCourse = 0.1, .baseCourse = 0.06, .subBase = 0.02, .subBaseShoulders = 0.02, .rockUnderSoil = 0.05,
+        .rockWave = 0.6, .rockSlopeTop = true, .blastDepth = 2.0, .stepHeight = -2.7, .stepAt = 8.5,
+        .rockStepHeight = 2.9, .rockStepAt = 6.0, .stepWidth = 0.0018, .rockStepWidth = 0.0, .rockAtStep = 0.1}},
+      {"a face 5 mm wide under topsoil, line 0's end beyond the protection's", 335.0, five},
+  }, 1);
+}
+
+// A section of a mirror-symmetric road drawn by the sweep in superstructure mode 1 whose ground steps
+// 2.6 down outward at 8 as a face 3.3 mm wide, the rock 0.15 under the ground: line 0 comes up the cut
+// face to the rock's top at the step and goes 0.06 mm on along it, level, to the slope top at the foot
+// of a removal's wall. The erosion protection is laid square under the piece from the slope top's
+// inward neighbour to the slope top, a piece with no bearing at that length: on the right it turned
+// down under line 0, on the left up over it, a step of the layer's thickness (0.2) up into the air that
+// line 1 took as a notch. Both sides lay it under line 0, mirrored.
+TEST(WholeRoad, AProtectionUnderAPieceTooShortForABearingLiesUnderLine0OnBothSides) {
+  ExpectSoundSections({
+      {"a face 3.3 mm wide, line 0 0.06 mm level along the rock's top to a removal's wall", 115.0,
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 1.5, .groundStep = 0.4, .bump = 0.8,
+        .surfaceEdges = false, .slopeTops = true, .rockCut = true, .topsoil = 3, .unsuitable = 3, .superstructure = 1,
+        .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.2, .wearingCourse = 0.09, .baseCourse = 0.08,
+        .subBase = 0.4, .subBaseShoulders = 0.24, .soilDepth = 1.35, .rockUnderSoil = 0.05, .rockWave = 0.3,
+        .relief = 1.5, .blastDepth = 1.4, .stepHeight = -2.6, .stepAt = 8.0, .stepWidth = 0.0033, .rockAtStep = 0.15}},
+  }, kSfErosionLine);
+}
+
 // Sections of mirror-symmetric roads drawn by the sweep with a wall of the ground where line 0 of the
 // road built without it ends, and the rock 0 to 0.3 under the ground, each built with two sections, the
 // second at the chainage, where it lies and raised. Line 0 climbs the wall of the topsoil removed to end
