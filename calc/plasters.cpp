@@ -746,6 +746,12 @@ bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
   if (underFoot) xB = i->offset;
 
   const GeoPoint2d ci = SfSectPtXY(i), cc = SfSectPtXY(c);
+  // The layer is moved square under the piece from i to c. Where i and c lie within kSamePointTol of
+  // each other (a level piece of a fraction of a millimetre at the foot of a face), rounding at the
+  // section's heights alone gives that piece a direction (a bearing of 0 below 0.0001 both ways, which
+  // would move the layer down on the right side and up on the left), and decides whether B' laid from
+  // one end lies under T' laid from the other. The side gets no protection, at any height.
+  if (dGeoDistance(&ci, &cc) < kSamePointTol) return false;
   const double down = dGeoBearing(&ci, &cc) + (side == kSfSideLeft ? 1 : -1) * std::numbers::pi / 2;
   auto moved = [down](double x, double y, double thickness) {
     GeoPoint2d p{x, y};
