@@ -1363,6 +1363,12 @@ TEST(WholeRoad, ACoveringEndsAtLine0sEnd) {
 //   stands: moved onto the protection's start, the face would pass 0.06 over its own foot.
 // And a step up 3 at 9 in a face 2 mm wide, the rock 0.1 under the ground, line 0 climbing the face
 // to the ground beyond and the protection and line 1 climbing it under line 0, as over a vertical step.
+// And the ground 2.6 down at 7.9 in a face 4.1 mm wide, the rock 0.05 under it, a rock cut over soil in
+// layers: line 0 comes down the face to a level piece 0.07 mm long at its foot, the slope top, and
+// rises at once to the fill slope's end. The erosion protection is moved square under that piece,
+// whose direction only rounding gives: no protection on either side at any height (moved down on one
+// side and up on the other, its end drawn out into the rock's face up to the face's top, 1.06 over
+// line 0, and line 1 with it; and at other heights it was not laid at all).
 TEST(WholeRoad, AStepDrawnAsAFaceAFewMillimetresWideIsReadAsTheStep) {
   const auto faceDown = [](double width, double height, double at) {
     return GenRoadOptions{.symmetric = true, .rockUnderSoil = 0.1, .stepHeight = height, .stepAt = at,
@@ -1381,6 +1387,10 @@ TEST(WholeRoad, AStepDrawnAsAFaceAFewMillimetresWideIsReadAsTheStep) {
         .rockWave = 0.6, .relief = 1.5, .blastDepth = 1.4, .rockStepHeight = -0.7, .rockStepAt = 7.35,
         .stepWidth = 0.003}},
       {"3 up at 9, the rock 0.1 under the ground, a face 2 mm wide", 385.0, faceDown(0.002, 3.0, 9.0)},
+      {"2.6 down at 7.9 in a face 4.1 mm wide, a level piece at its foot, the rock 0.05 under the ground", 765.0,
+       {.symmetric = true, .groundLift = 5.0, .rockDepth = 0.5, .groundStep = 0.5, .plasters = false,
+        .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 3, .unsuitable = 1, .soilDepth = 0.7,
+        .rockUnderSoil = 0.05, .blastDepth = 2.0, .stepHeight = -2.6, .stepAt = 7.9, .stepWidth = 0.0041}},
   }, 1);
   // Where line 0 stands on the face itself, the face is read by its points where line 0 meets it:
   // - line 0's cut face ends on the ground's face 0.4 mm from its foot and runs down to the foot, the
