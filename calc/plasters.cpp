@@ -139,6 +139,33 @@ double LowestOver(const std::vector<GeoPoint2d>& run, double x) {
   return low;
 }
 
+// The highest (or lowest) height of the line's pieces between neighbouring defined points over offset
+// x, a point within kCoincidentTol of x giving its own height (a vertical piece at x: its top, or its
+// foot); NaN where none reaches x. Pieces never span a gap.
+double ExtremeOver(const SfSectionLine* line, double x, bool highest) {
+  double out = std::numeric_limits<double>::quiet_NaN();
+  auto take = [&out, highest](double y) {
+    if (std::isnan(out) || (highest ? y > out : y < out)) out = y;
+  };
+  const SfSectionPoint* prev = nullptr;
+  for (const SfSectionPoint* q = line ? pSfSectLineGetFirstPt(line) : nullptr; q; q = pSfSectPtGetNext(q)) {
+    if (!Defined(q)) {
+      prev = nullptr;
+      continue;
+    }
+    const GeoPoint2d b = SfSectPtXY(q);
+    if (std::fabs(b.x - x) <= kCoincidentTol) take(b.y);
+    if (prev) {
+      const GeoPoint2d a = SfSectPtXY(prev);
+      if (std::fabs(b.x - a.x) >= kVerticalRun && x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x))
+        take(a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x)));
+    }
+    prev = q;
+  }
+  return out;
+}
+
+
 // Whether a body's top rises more than `over` above the run (given by its lowest height at an
 // offset, LowestOver) anywhere over the outward span: at the run's points, and at the top's own
 // stations within the span (between them both are straight, so the greatest rise lies at one of
@@ -1174,12 +1201,24 @@ void KeepLaidOverValleys(SfSectionLine* line, LaidSide& laid, SfSectionPoint* fr
 // passes over it (over a cut face through rock it runs over line 0 itself), so it enters the rock
 // nowhere the covering did: the rock surface comes in from r, as where a covering leaves the rock.
 // (A piece as laid with such a point under it already holds its entry as a point, kept by the walk.)
+// A steep face of the rock a few millimetres wide is read as such a vertical piece over the offsets it
+// covers, so p anywhere within it would stand at the end met first, the face's top. Where line 0 has
+// come down that face and left it before p's offset (the cut's bottom at the foot of a ground step
+// laid as a face), that top stands above line 0 at p's offset, and the covering would end there over
+// the surface it lies under. The end then stands on the rock surface as its pieces give it at p's
+// offset (its lowest height there, on the face under line 0), as the rock lies under the covering's
+// end; the points and pieces of line 0 at the offset tell how high line 0 stands there (ExtremeOver).
 template <typename Entry>
 void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const SfXsLineProfile& rockTop,
-                     LaidSide& laid, SfSectionPoint* p, int side, const Entry& entry) {
+                     const SfSectionLine* line0, LaidSide& laid, SfSectionPoint* p, int side, const Entry& entry) {
   SfSectionPoint* r = pSfSectPtStepIn(p, side);
-  const double reached = rockTop.ReachedAt(p->offset, side == kSfSideRight);
+  double reached = rockTop.ReachedAt(p->offset, side == kSfSideRight);
   if (!Defined(r) || !(reached > kSfDefinedAbove)) return;
+  const double surfaceTop = ExtremeOver(line0, p->offset, true);
+  if (!std::isnan(surfaceTop) && reached > surfaceTop + kSamePointTol) {
+    const double onFace = ExtremeOver(rockLine, p->offset, false);
+    if (!std::isnan(onFace) && onFace < reached) reached = onFace;
+  }
   auto outwardCode = [side](const SfSectionPoint* from) {
     const SfCode code = iSfSectPtGetCode(from);
     return side == kSfSideLeft ? 1 - code : code + 1;  // without the side's sign, as the splice takes it
@@ -1492,7 +1531,7 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
       p = q;
       pIn = qIn;
     }
-    if (p && pIn) FollowRockToEnd(line, rockLine.get(), rockTop, laidSide, p, side, entry);
+    if (p && pIn) FollowRockToEnd(line, rockLine.get(), rockTop, line0, laidSide, p, side, entry);
   }
 }
 

@@ -1365,10 +1365,10 @@ TEST(WholeRoad, ACoveringEndsAtLine0sEnd) {
 // to the ground beyond and the protection and line 1 climbing it under line 0, as over a vertical step.
 // And the ground 2.6 down at 7.9 in a face 4.1 mm wide, the rock 0.05 under it, a rock cut over soil in
 // layers: line 0 comes down the face to a level piece 0.07 mm long at its foot, the slope top, and
-// rises at once to the fill slope's end. The erosion protection is moved square under that piece,
-// whose direction only rounding gives: no protection on either side at any height (moved down on one
-// side and up on the other, its end drawn out into the rock's face up to the face's top, 1.06 over
-// line 0, and line 1 with it; and at other heights it was not laid at all).
+// rises at once to the fill slope's end. The erosion protection is moved square under that piece, too
+// short for a bearing, read as level outward: down on both sides. Its end drawn out lies within the
+// rock's face, which reads as a step whose top stands 1.06 over line 0 there (line 0 has left the face
+// at its foot); the end stands on the face under line 0, and line 1 with it, on both sides alike.
 TEST(WholeRoad, AStepDrawnAsAFaceAFewMillimetresWideIsReadAsTheStep) {
   const auto faceDown = [](double width, double height, double at) {
     return GenRoadOptions{.symmetric = true, .rockUnderSoil = 0.1, .stepHeight = height, .stepAt = at,
