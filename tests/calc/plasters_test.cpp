@@ -1748,6 +1748,27 @@ TEST(Erosion, AProtectionOverAStepOfTheRockGoesDownItFromLine0) {
   }
 }
 
+// A plaster 0.2 thick on line 0 (its right side's rows) over the ground and the rock of a case, built
+// where it lies and raised by 1500 (the centre at 101.6): line 9's right side as the case's rows, the
+// left its mirror, and no fault of the sweep's checks.
+struct PlasterEndCase {
+  const char* what;
+  std::vector<GeoPoint2d> ground, rock;  // their tops on the right, from the centre outward
+  std::vector<P> rows;                   // line 9's right side
+};
+void ExpectPlasterEnds(const std::vector<P>& line0Right, const std::vector<PlasterEndCase>& cases) {
+  for (double shift : {0.0, 1500.0}) {
+    for (const PlasterEndCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      Road road(false);
+      road.cs.SetCentreHeight(101.6 + shift);
+      road.Plaster(0.2, 0.2);
+      AddGroundAndRock(road, c.ground, c.rock, shift);
+      BuildAndExpectCovering(road, 101.6, line0Right, shift, kSfSoilCutPlasterLine, c.rows);
+    }
+  }
+}
+
 // A plaster 0.2 thick on a cut face 1:2 from the ditch bottom (6, 100.692) through the slope top c
 // (9, 102.192) to line 0's end (10.5, 102.942), on the ground. Its pair under c and the end lies from
 // (9.0894, 102.0131) to (10.5894, 102.7631) and is drawn on at 1:2 to the ground. Where the ground
@@ -1773,11 +1794,7 @@ TEST(Plasters, APlasterEndsWhereLine0Ends) {
     for (GeoPoint2d& g : rock) g.y -= 0.05;
     return rock;
   };
-  const struct Case {
-    const char* what;
-    std::vector<GeoPoint2d> ground, rock;  // their tops on the right, from the centre outward
-    std::vector<P> rows;                   // line 9's right side
-  } cases[] = {
+  ExpectPlasterEnds(line0Right, {
       {"the ground falling beyond line 0's end", falling, {{0, 80}, {60, 80}},
        {{9, 102.192f, 60000}, {9.08944f, 102.01311f, 60001}, {10.91411f, 102.92548f, 80100}}},
       {"the rock 0.05 under that ground", falling, under(falling),
@@ -1786,17 +1803,7 @@ TEST(Plasters, APlasterEndsWhereLine0Ends) {
        {{9, 102.192f, 60000}, {9.08944f, 102.01311f, 60001}, {10.5f, 102.71839f, 80100}}},
       {"the rock 0.05 under the ground and that wall", wall, under(wall),
        {{9, 102.192f, 60000}, {10.42288f, 102.90344f, 60001}, {10.5f, 102.892f, 80100}}},
-  };
-  for (double shift : {0.0, 1500.0}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
-      Road road(false);
-      road.cs.SetCentreHeight(101.6 + shift);
-      road.Plaster(0.2, 0.2);
-      AddGroundAndRock(road, c.ground, c.rock, shift);
-      BuildAndExpectCovering(road, 101.6, line0Right, shift, kSfSoilCutPlasterLine, c.rows);
-    }
-  }
+  });
 }
 
 // The cut face of APlasterEndsWhereLine0Ends, its top 1.5 beyond the slope top c (10.5, 102.942) at
@@ -1823,11 +1830,7 @@ TEST(Plasters, AVerticalEndStepGoesWhereTheRockBeyondRisesOverLine0sEnd) {
     for (GeoPoint2d& g : rock) g.y -= 0.25;
     return rock;
   };
-  const struct Case {
-    const char* what;
-    std::vector<GeoPoint2d> ground, rock;  // their tops on the right, from the centre outward
-    std::vector<P> rows;                   // line 9's right side
-  } cases[] = {
+  ExpectPlasterEnds(line0Right, {
       {"the ground falling beyond line 0's end", falling, {{0, 80}, {60, 80}},
        {{9, 102.192f, 60000}, {9.08944f, 102.01311f, 60001}, {10.58944f, 102.76311f, 60100},
         {10.7f, 102.942f, 60101}, {10.7f, 103.23392f, 80100}}},
@@ -1839,17 +1842,7 @@ TEST(Plasters, AVerticalEndStepGoesWhereTheRockBeyondRisesOverLine0sEnd) {
         {10.7f, 103.23392f, 80100}}},
       {"the rock 0.25 under the ground and that wall", wall, under(wall),
        {{9, 102.192f, 60000}, {10.5f, 102.942f, 80100}}},
-  };
-  for (double shift : {0.0, 1500.0}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
-      Road road(false);
-      road.cs.SetCentreHeight(101.6 + shift);
-      road.Plaster(0.2, 0.2);
-      AddGroundAndRock(road, c.ground, c.rock, shift);
-      BuildAndExpectCovering(road, 101.6, line0Right, shift, kSfSoilCutPlasterLine, c.rows);
-    }
-  }
+  });
 }
 
 // The cut face of APlasterEndsWhereLine0Ends, line 0 climbing the wall of a removal 0.3 at its top c
