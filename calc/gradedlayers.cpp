@@ -321,6 +321,26 @@ bool boSfXsBuildGradedLayer(SfDb* db, SfSection* section, const GrPolygonSet* re
   vSfXsTakeRoadCodes(line, line0);
   vSfSectLineOrderCodes(line);
   boSfXsBuildClipAtLine(line, line0, 0, kLine0ClipTol, kSfUndefined);
+  // The clip above cuts only where the line crosses line 0: a side that runs out beyond the end of
+  // line 0 without crossing it (line 0 ending on a narrow face above a falling ground, the layer
+  // running on level over it) would stand in the air beyond the road body. Each side ends at the
+  // vertical through line 0's outermost defined point on that side.
+  double leftEnd = 0.0, rightEnd = 0.0;
+  bool anyEnd = false;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line0); p; p = pSfSectPtGetNext(p)) {
+    if (!Defined(p->height)) continue;
+    leftEnd = anyEnd ? std::min(leftEnd, static_cast<double>(p->offset)) : p->offset;
+    rightEnd = anyEnd ? std::max(rightEnd, static_cast<double>(p->offset)) : p->offset;
+    anyEnd = true;
+  }
+  if (anyEnd) {
+    iSfSectLineClipAtOffset(line, 1, leftEnd);
+    iSfSectLineClipAtOffset(line, 2, rightEnd);
+    if (iSfSectLineCountPts(line) < 2) {
+      vSfSectRemoveLine(section, line);
+      return false;
+    }
+  }
   return true;
 }
 

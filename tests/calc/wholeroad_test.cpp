@@ -1503,3 +1503,42 @@ TEST(WholeRoad, TheErosionProtectionEndsOnTheRockBesideAFaceAtLine0sEnd) {
         .stepWidth = 0.009, .rockAtStep = 0.25}},
   }, kSfErosionLine);
 }
+
+// A section of a road drawn by the sweep on a hillside falling 0.57 per run from left to right, a curb
+// at each shoulder and the ground stepping 1.8 down at 4.5 as a face 7.9 mm wide: on the left line 0
+// ends 1.2 mm beyond the curb's top, on the face's top, with the ground 1.4 lower half a metre out. The
+// graded base (line 60) runs out from the curb level at its cross fall and never crosses line 0 there;
+// it ends at the vertical through line 0's end, as the layers over and under it do, and does not run on
+// 1.5 m out over the falling ground. On the right line 0's fill slope cuts it.
+TEST(WholeRoad, TheGradedBaseEndsAtLine0sEndOnAHillside) {
+  GenRoadOptions o{.symmetric = true, .groundLift = 0.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8,
+                   .surfaceEdges = false, .curbs = true, .wearingCourse = 0.2, .baseCourse = 0.3,
+                   .subBase = 0.06, .subBaseShoulders = 0.04, .relief = 1.5, .blastDepth = 1.4,
+                   .stepHeight = -1.8, .stepAt = 4.5, .rockStepHeight = 2.9, .rockStepAt = 6.05,
+                   .stepWidth = 0.0079, .rockStepWidth = 0.0, .rockAtStep = 1.0, .hillside = -0.57};
+  constexpr double kChainage = 45.0;
+  o.sections = 2;
+  o.spacing = kChainage / 1.5;
+  for (const double shift : {0.0, 900.0}) {
+    SCOPED_TRACE(fmt::format("heights {:+}", shift));
+    o.heightShift = shift;
+    Built built(o);
+    ASSERT_TRUE(built.ok);
+    const GenRoad& r = built.road;
+    const SfSection* s = r.SectionAt(kChainage);
+    ASSERT_NEAR(s->chainage, kChainage, 1e-6);
+    bool sound = true;
+    for (const std::string& fault : vnt_test::GeometryFaults(r.db())) {
+      ADD_FAILURE() << fault;
+      sound = false;
+    }
+    const std::vector<CodedPt> line0 = DefinedPoints(r, s, 0);
+    const std::vector<CodedPt> base = DefinedPoints(r, s, 60);
+    ASSERT_FALSE(line0.empty());
+    ASSERT_GE(base.size(), 2u);
+    EXPECT_GE(base.front().x, line0.front().x - 0.0005f);
+    EXPECT_LE(base.back().x, line0.back().x + 0.0005f);
+    if (!sound || base.front().x < line0.front().x - 0.0005f || base.back().x > line0.back().x + 0.0005f)
+      ADD_FAILURE() << r.Describe(kChainage);
+  }
+}
