@@ -1525,7 +1525,12 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
             vSfSectLineDeletePt(line, p);
           }
         }
-      } else if (pIn && qIn && !pSfSectLineFindSegmentAt(rockLine.get(), p->offset, p->height, kSamePointTol)) {
+      } else if (pIn && qIn && !pSfSectLineFindSegmentAt(rockLine.get(), p->offset, p->height, kSamePointTol) &&
+                 Defined(pSfSectPtStepIn(p, side))) {
+        // A point inside the rock between two others in it goes. The side's innermost point stays: it
+        // is where the covering meets line 0 (on the rock's face where line 0 runs down one), and the
+        // piece that leaves the rock further out splices the rock surface in from it; without it that
+        // piece would have no inner point to splice from and its inner end would stay inside the rock.
         vSfSectLineDeletePt(line, p);
       }
       p = q;

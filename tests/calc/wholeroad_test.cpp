@@ -885,6 +885,23 @@ TEST(WholeRoad, AnErosionFaceCutAtItsFootByThePlasterJoinsLine0AsLaid) {
   }, kSfErosionLine);
 }
 
+// Sections of a mirror-symmetric road in a rock cut whose rock steps down 1.3 outward at 9.3 under the
+// cut face's slope: line 0 runs down the rock's face to its foot and back up 2.4 cm to the slope. The
+// plaster laid under that slope starts 0.17 below line 0 and is joined to it by a copy of line 0's point
+// there, on the rock's face; both read as in rock. The copy stays the side's innermost point, and the
+// rock surface is spliced in from it out to where the plaster leaves the rock, on both sides alike:
+// with the copy gone, the piece leaving the rock had no inner point to splice from, and the plaster's
+// first point stayed 0.13 inside the rock.
+TEST(WholeRoad, APlasterStartingInRockAtTheFootOfARockStepFollowsTheRock) {
+  ExpectSoundSections({
+      {"a plaster joined to line 0 on the face of a rock step", 235.0,
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 3.5, .groundStep = 0.5, .korvaGradings = false,
+        .surfaceEdges = false, .rockCut = true, .unsuitable = 1, .rockSlopeTop = true, .blastDepth = 1.4,
+        .stepHeight = 2.4, .stepAt = 7.45, .rockStepHeight = -1.3, .rockStepAt = 9.3, .stepWidth = 0.0036,
+        .rockStepWidth = 0.0}},
+  }, kSfSoilCutPlasterLine);
+}
+
 // Sections of mirror-symmetric roads in a rock cut over soil in layers, where line 0 ends at the outer
 // end of the piece beyond the slope top and is carried on in one straight piece to line 1's end, which
 // lies off the ground (on the rock under the removed soil), under a ground body that stands higher
