@@ -19,6 +19,24 @@ using vnt_test::P;
 
 constexpr double kTol = 0.0005;  // the tolerance the rock surface is built with
 
+// A rock outline capped by line 0, each case on the right side and mirrored on the left: the envelope
+// holds the case's rows (mirrored on the left).
+struct EnvelopeCase {
+  const char* what;
+  std::vector<P> rock, cap, right;  // right sides: the rock outline, line 0, the envelope
+};
+void ExpectEnvelopes(const std::vector<EnvelopeCase>& cases) {
+  for (const EnvelopeCase& c : cases) {
+    for (int side : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", side " << side);
+      const vnt_test::Line rockLine(side == 2 ? c.rock : Mirrored(c.rock));
+      const vnt_test::Line capLine(side == 2 ? c.cap : Mirrored(c.cap));
+      const SfCalcSectLinePtr envelope(SfXsBuildLowerEnvelope(rockLine.line, capLine.line, kTol));
+      ExpectRows(envelope.get(), side == 2 ? c.right : Mirrored(c.right), 1e-4f);
+    }
+  }
+}
+
 // A rock outline rising up a face from (10, 0) to (11, rise) and on level, capped by line 0. Line 0
 // level at 9.96 crosses a 10:1 face 4 mm short of its top: the straight piece from (10, 0) to line 0
 // over the face's top would pass 0.04 under both lines at the crossing, so the crossing is kept. Line 0
@@ -32,11 +50,7 @@ constexpr double kTol = 0.0005;  // the tolerance the rock surface is built with
 // are one, and the envelope takes the rock's height there: it stands at the rock's own station, not at
 // line 0's offset, where the rock's foot height would lie 0.065 under the face. Both sides alike.
 TEST(LineEnvelope, ACrossingNearAStationStaysWhereTheStraightPieceWouldPassUnderBothLines) {
-  struct Case {
-    const char* what;
-    std::vector<P> rock, cap, right;  // right sides: the rock outline, line 0, the envelope
-  };
-  const Case cases[] = {
+  ExpectEnvelopes({
       {"a 10:1 face",
        {{0, 0}, {10, 0}, {11, 10}, {20, 10}},
        {{0, 9.96f}, {30, 9.96f}},
@@ -53,16 +67,7 @@ TEST(LineEnvelope, ACrossingNearAStationStaysWhereTheStraightPieceWouldPassUnder
        {{0, 1.4f}, {10.85f, 5.289f}, {10.87f, 2.699f}, {12, 3.2684f}},
        {{0, 1.4f}, {6, 0.3725f}, {10.8695f, 2.8073f}, {10.87f, 4.249f}},
        {{0, 1.4f}, {6, 0.3725f}, {10.85f, 2.79758f}, {10.869167f, 2.806894f}, {10.87f, 2.699f}, {12, 3.2684f}}},
-  };
-  for (const Case& c : cases) {
-    for (int side : {1, 2}) {
-      SCOPED_TRACE(testing::Message() << c.what << ", side " << side);
-      const vnt_test::Line rockLine(side == 2 ? c.rock : Mirrored(c.rock));
-      const vnt_test::Line capLine(side == 2 ? c.cap : Mirrored(c.cap));
-      const SfCalcSectLinePtr envelope(SfXsBuildLowerEnvelope(rockLine.line, capLine.line, kTol));
-      ExpectRows(envelope.get(), side == 2 ? c.right : Mirrored(c.right), 1e-4f);
-    }
-  }
+  });
 }
 
 // A step of the rock drawn as a face a millimetre wide (from (9, 3.4166) down to (9.001, 1.4164)) is
@@ -110,11 +115,7 @@ TEST(LineEnvelope, ASteepFaceIsReadAsAStep) {
 //   once and in order. Taken as one station with one of line 0's points, the face would leave the
 //   other point to a station of its own, behind the face's foot on one side only.
 TEST(LineEnvelope, ASteepFaceCappedByLine0KeepsItsEndsWhereTheyStand) {
-  struct Case {
-    const char* what;
-    std::vector<P> rock, cap, right;  // right sides: the rock outline, line 0, the envelope
-  };
-  const Case cases[] = {
+  ExpectEnvelopes({
       {"line 0 ending on the face under its top",
        {{0, 5}, {9, 3.4166f}, {9.001f, 1.4164f}, {12, 1.2f}},
        {{0, 1}, {9.0004f, 2.9927f}},
@@ -127,16 +128,7 @@ TEST(LineEnvelope, ASteepFaceCappedByLine0KeepsItsEndsWhereTheyStand) {
        {{0, 4.66f}, {6, 4.6472f}, {6.002f, 1.9471f}, {12, 1.9f}},
        {{0, 3}, {6, 1.9725f}, {6.00198f, 1.9784f}, {12, 5}},
        {{0, 4.66f}, {0, 3}, {6, 1.9725f}, {6.001976f, 1.978332f}, {6.002f, 1.9471f}, {12, 1.9f}}},
-  };
-  for (const Case& c : cases) {
-    for (int side : {1, 2}) {
-      SCOPED_TRACE(testing::Message() << c.what << ", side " << side);
-      const vnt_test::Line rockLine(side == 2 ? c.rock : Mirrored(c.rock));
-      const vnt_test::Line capLine(side == 2 ? c.cap : Mirrored(c.cap));
-      const SfCalcSectLinePtr envelope(SfXsBuildLowerEnvelope(rockLine.line, capLine.line, kTol));
-      ExpectRows(envelope.get(), side == 2 ? c.right : Mirrored(c.right), 1e-4f);
-    }
-  }
+  });
 }
 
 // The rock surface a cut leaves read as heights where line 0 ends on a step of the rock: its profile
