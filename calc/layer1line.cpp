@@ -473,12 +473,45 @@ std::vector<GeoPoint2d> GroundUnderChord(const SfSectionLine* top, const SfSecti
   return out;
 }
 
+// Where a, on the ground's top (the upper outline of the ground body, top), stands on a step of it
+// that rises outward (a vertical piece or a steep face, calc/steepface.h) below the step's top: the
+// step's top, the upper end of the run of such pieces from a outward while it stays within a face's
+// width; null where a stands on no such step or within kNear of its top.
+const SfSectionPoint* StepTopAbove(const SfSectionLine* top, const SfSectionPoint* a, int side) {
+  const SfXsOutward out(side);
+  for (const SfSectionPoint* p = side == 1 ? pSfSectLineGetLastPt(top) : pSfSectLineGetFirstPt(top); p;
+       p = pSfSectPtStepOut(p, side)) {
+    const SfSectionPoint* q = pSfSectPtStepOut(p, side);
+    if (!Defined(p) || !Defined(q)) continue;
+    if (out.Outward(p->offset, a->offset, kNear)) return nullptr;  // past a
+    // The piece holds a: a's offset within it and its height between its ends, below its top.
+    if (out.Inward(q->offset, a->offset, kNear) || q->height <= p->height || !boSfXsPtsAreSteepFace(p, q) ||
+        a->height < p->height - kNear || a->height >= q->height - kNear)
+      continue;
+    const SfSectionPoint* last = q;
+    for (const SfSectionPoint* r = pSfSectPtStepOut(q, side); Defined(r) && r->height > last->height &&
+                                                               boSfXsPtsAreSteepFace(last, r) &&
+                                                               std::fabs(r->offset - p->offset) <= kSfSteepFaceRun;
+         r = pSfSectPtStepOut(r, side))
+      last = r;
+    return last;
+  }
+  return nullptr;
+}
+
 // Line 1 from the end a of the excavation slope, where that slope, meeting nothing of line 0's
 // corridor, ended on the ground body's top, goes on straight to its next point b, taken from line 0 (the
 // toe of a fill). Where the ground between falls away under that straight line (a valley side steeper
 // than the slope, a step down of the ground), the line would leave a void under the construction: it
-// follows the ground there. a on the ground's top and b on or under it; nothing else changes.
-void KeepOnGround(SfSectionLine* line1, SfSectionPoint* a, int side, const GrPolygonSet* regions) {
+// follows the ground there. Where a stands on the face of a step of the ground rising outward, below
+// the step's top (the stone slope's foot on that face, from which the excavation slope, starting on the
+// ground, has no length), the straight line would cut through the step's corner, its rock and all,
+// where line 0 has no such shape: a V under line 0 as deep as the foot lies under the toe. Line 1
+// climbs the face to the step's top, as the ground there goes, and goes on from there, following the
+// ground where it falls away under the straight line to b. The step's top is taken only where it lies
+// inward of b and under line 0. a on the ground's top and b on or under it; nothing else changes.
+void KeepOnGround(SfSectionLine* line1, const SfSectionLine* line0, SfSectionPoint* a, int side,
+                  const GrPolygonSet* regions) {
   const GrPolygon* ground = pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99);
   SfSectionPoint* b = Defined(a) ? pSfSectPtStepOut(a, side) : nullptr;
   if (!ground || !Defined(b) || !SfXsOutward(side).Outward(b->offset, a->offset) ||
@@ -490,6 +523,16 @@ void KeepOnGround(SfSectionLine* line1, SfSectionPoint* a, int side, const GrPol
   if (!top) return;
   const SfCode code = iSfSectPtGetCode(a);
   SfSectionPoint* before = side == 1 ? a : b;
+  if (const SfSectionPoint* stepTop = StepTopAbove(top.get(), a, side)) {
+    const double surface = dSfSectLineHeightAt(line0, stepTop->offset);
+    if (SfXsOutward(side).Inward(stepTop->offset, b->offset, kNear) && surface > -99998.0 &&
+        stepTop->height <= surface + kNear) {
+      SfSectionPoint* climbed = pSfSectLineInsertPtValues(line1, before, stepTop->offset, stepTop->height, code);
+      if (!climbed) return;
+      a = climbed;
+      if (side == 1) before = climbed;
+    }
+  }
   for (const GeoPoint2d& g : GroundUnderChord(top.get(), a, b, side)) {
     SfSectionPoint* added =
         pSfSectLineInsertPtValues(line1, before, static_cast<float>(g.x), static_cast<float>(g.y), code);
@@ -529,7 +572,7 @@ void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* re
   }
   if (e && std::abs(iSfSectPtGetCode(e)) != iSfCodeMake(7, 1, 0)) {
     FollowSurface(l, side);
-    if (slopeEnd) KeepOnGround(l.line1, slopeEnd, side, regions);
+    if (slopeEnd) KeepOnGround(l.line1, l.line0, slopeEnd, side, regions);
   }
 }
 

@@ -145,8 +145,10 @@ TEST(RoadChecks, Line0IsTheTopOfTheChainAndAVerticalPieceIsTakenAtItsFavourableE
 
 // A fill over a valley (the points of the sweep's seed 61 road 42 at 585, left side): line 1 runs under
 // the pavement, down the steep stone slope (line 5) to the ground in the valley and back up to the
-// fill's toe. That V is the ground's where the stone slope's foot stands on a ground line; the same V
-// is a notch where the foot stands in the air above the ground or is not the stone slope's end.
+// fill's toe. That V is the ground's where the stone slope's foot stands on a ground line, on the face
+// of a vertical step of it as well (the ground rising straight up beyond the foot); the same V is a
+// notch where the foot stands in the air above the ground, inside the ground under such a face, or is
+// not the stone slope's end.
 TEST(RoadChecks, ALine1VAtTheStoneSlopesFootOnTheGroundIsNoNotch) {
   const std::vector<P> line0 = {{-5.3802f, 102.6028f}, {-4.5f, 103.1925f}, {0, 103.32f}};
   const std::vector<P> line1 = {{-5.3802f, 102.6028f}, {-4.7422f, 100.7706f}, {-4.5552f, 102.6403f},
@@ -162,6 +164,16 @@ TEST(RoadChecks, ALine1VAtTheStoneSlopesFootOnTheGroundIsNoNotch) {
       {"the foot on the ground", {{-4.7422f, 100.7706f}, {-4.5552f, 102.6403f}, {-4.5f, 103.1925f}}, ground, false},
       {"the foot 0.3 above the ground", {{-4.7422f, 100.7706f}, {-4.5552f, 102.6403f}, {-4.5f, 103.1925f}},
        {{-6, 101.34f}, {-4.8f, 100.626f}, {-4.5f, 99.8192f}, {0, 99.7f}}, true},
+      {"the foot on the face of a vertical step of the ground",
+       {{-4.7422f, 100.7706f}, {-4.5552f, 102.6403f}, {-4.5f, 103.1925f}},
+       {{-6, 101.6399f}, {-5.4f, 102.6387f}, {-5.1f, 102.0956f}, {-4.8f, 101.5f}, {-4.7422f, 101.4f},
+        {-4.7422f, 100.2f}, {-4.5f, 100.1192f}, {0, 100}},
+       false},
+      {"the foot under the face of a vertical step of the ground",
+       {{-4.7422f, 100.7706f}, {-4.5552f, 102.6403f}, {-4.5f, 103.1925f}},
+       {{-6, 101.6399f}, {-5.4f, 102.6387f}, {-5.1f, 102.0956f}, {-4.8f, 101.5f}, {-4.7422f, 101.4f},
+        {-4.7422f, 101.0f}, {-4.5f, 100.1192f}, {0, 100}},
+       true},
       {"no stone slope", {}, ground, true},
       {"the bottom a point of the stone slope, not its foot",
        {{-4.8f, 100.4f}, {-4.7422f, 100.7706f}, {-4.5552f, 102.6403f}}, ground, true},

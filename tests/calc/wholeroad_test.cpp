@@ -1559,3 +1559,65 @@ TEST(WholeRoad, TheGradedBaseEndsAtLine0sEndOnAHillside) {
       ADD_FAILURE() << r.Describe(kChainage);
   }
 }
+
+// A check for ExpectSoundSections: no point of line 1 lies more than 0.01 under the rock (ground line
+// 6), looked at every 5 mm along each of its slanted pieces and 1 mm inside their ends, where the
+// rock's slanted pieces give its height, the lower of two at an offset they share (a vertical piece of
+// either is met by the slanted pieces beside it).
+void LineOneOutOfTheRock(const GenRoad& r, const SfSection& s) {
+  const std::vector<CodedPt> line1 = DefinedPoints(r, &s, 1);
+  std::vector<CodedPt> rock;
+  const SfSectionLine* rockLine = pSfSectFindLine(&s, lSfLayerIdMake(2, 6));
+  for (const SfSectionPoint* p = rockLine ? pSfSectLineGetFirstPt(rockLine) : nullptr; p; p = pSfSectPtGetNext(p))
+    if (boSfSectPtIsDefined(p)) rock.push_back({p->offset, p->height, 0});
+  ASSERT_GE(rock.size(), 2u);
+  const auto rockAt = [&rock](double x) {
+    double out = std::nan("");
+    for (size_t i = 0; i + 1 < rock.size(); ++i)
+      if (rock[i + 1].x - rock[i].x > 1e-4 && x >= rock[i].x && x <= rock[i + 1].x) {
+        const double y = rock[i].y + (rock[i + 1].y - rock[i].y) * (x - rock[i].x) / (rock[i + 1].x - rock[i].x);
+        if (std::isnan(out) || y < out) out = y;
+      }
+    return out;
+  };
+  for (size_t i = 0; i + 1 < line1.size(); ++i) {
+    const CodedPt a = line1[i], b = line1[i + 1];
+    const double run = std::fabs(b.x - a.x);
+    if (run <= 0.002) continue;
+    const int steps = std::max(1, static_cast<int>(run / 0.005));
+    for (int k = 0; k <= steps; ++k) {
+      // From 1 mm inside a to 1 mm inside b.
+      const double t = (0.001 + (run - 0.002) * k / steps) / run;
+      const double x = a.x + t * (b.x - a.x), y = a.y + t * (b.y - a.y);
+      const double under = rockAt(x);
+      if (!std::isnan(under) && y < under - 0.01) {
+        ADD_FAILURE() << "line 1 at " << x << " lies " << under - y << " inside the rock, on its piece from ("
+                      << a.x << "," << a.y << ") to (" << b.x << "," << b.y << ")";
+        break;
+      }
+    }
+  }
+}
+
+// Sections of mirror-symmetric roads drawn by the sweep (seed 2061 road 40) in superstructure mode 1
+// with fill slopes and curbs, the topsoil and unsuitable soil removed, whose ground steps 1.3 up at 4.7,
+// the rock 0.4 under the ground: the steep stone slope from the curb's top meets the step's face 1.0
+// under its top, and the excavation slope from that foot, starting on the ground, has no length. Line 1
+// went on from the foot straight to the fill slope's toe on the ground beyond, through the step's
+// corner and 0.5 into its rock, a V 1.7 deep and 0.4 wide under line 0. It climbs the face to the
+// step's top and goes on along the ground from there, as over a face 1 mm wide, which reads as the step.
+TEST(WholeRoad, LineOneClimbsAStepRisingFromTheStoneSlopesFoot) {
+  GenRoadOptions step{.symmetric = true, .groundLift = 0.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.1,
+                      .korvaGradings = false, .fillSlopes = true, .topsoil = 3, .unsuitable = 3, .superstructure = 1,
+                      .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.2, .curbs = true,
+                      .wearingCourse = 0.04, .baseCourse = 0.0, .subBase = 0.0, .subBaseShoulders = 0.0,
+                      .soilDepth = 0.45, .relief = 1.5, .blastDepth = 1.4, .stepHeight = 1.3, .stepAt = 4.7,
+                      .rockAtStep = 0.4, .valley = -0.42, .valleyFrom = 9.0};
+  GenRoadOptions face = step;
+  face.stepWidth = 0.001;
+  ExpectSoundSections({
+      {"the ground 1.3 up at 4.7, the stone slope's foot on its face", 595.0, step},
+      {"the same further on, the foot 1.0 under the step's top", 735.0, step},
+      {"the same as a face 1 mm wide", 595.0, face},
+  }, 1, LineOneOutOfTheRock);
+}

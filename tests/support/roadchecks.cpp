@@ -182,18 +182,32 @@ void EachComputedLine(const SfDb* db, F f) {
   }
 }
 
+// Whether p stands on the ground line's runs: at the top of their segments at its offset, or on a
+// vertical piece of them (its ends within kVerticalTol in offset) between its ends, the face of a step
+// of the ground.
+bool StandsOn(const std::vector<Run>& runs, const Pt& p) {
+  const double y = TopAt(runs, p.x);
+  if (!std::isnan(y) && std::fabs(y - p.y) <= kOnGroundTol) return true;
+  for (const Run& r : runs)
+    for (size_t i = 0; i + 1 < r.size(); ++i) {
+      const Pt a = r[i], b = r[i + 1];
+      if (std::fabs(a.x - b.x) > kVerticalTol || std::fabs(p.x - a.x) > kVerticalTol) continue;
+      if (p.y >= std::min(a.y, b.y) - kOnGroundTol && p.y <= std::max(a.y, b.y) + kOnGroundTol) return true;
+    }
+  return false;
+}
+
 // Whether p is the foot of the stone slope (line 5's outer end) standing on a ground line: the slope is
-// carried down at its own steepness to the soil it bears on, wherever that lies, and line 1 goes on from
-// there; in a valley of the ground a steep stone slope and the ground rising beyond its foot make a V of
-// line 1 that is the ground's, not the construction's.
+// carried down at its own steepness to the soil it bears on, wherever that lies (on the face of a step
+// of the ground too), and line 1 goes on from there; in a valley of the ground a steep stone slope and
+// the ground rising beyond its foot make a V of line 1 that is the ground's, not the construction's.
 bool IsStoneSlopeFoot(const SfSection& s, SfLayerId lineId, const Pt& p) {
   for (const Run& r : Runs(pSfSectFindLine(&s, lSfLayerIdMake(iSfLayerIdGetKind(lineId), 5))))
     for (const Pt& end : {r.front(), r.back()}) {
       if (std::fabs(end.x - p.x) > kSpanTol || std::fabs(end.y - p.y) > kSpanTol) continue;
       for (const SfSectionLine* g = pSfSectGetFirstLine(&s); g; g = pSfSectLineGetNext(g)) {
         if (iSfLayerIdGetKind(g->id) != kGroundKind) continue;
-        const double y = TopAt(Runs(g), p.x);
-        if (!std::isnan(y) && std::fabs(y - p.y) <= kOnGroundTol) return true;
+        if (StandsOn(Runs(g), p)) return true;
       }
     }
   return false;

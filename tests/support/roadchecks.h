@@ -8,7 +8,7 @@
 //   following the ground takes over), or a ground line has a notch of its own over the span reaching
 //   at least as low (a pocket of the rock, which a line following the rock takes over down to its laid
 //   depth), or, in line 1, the notch is a stone slope standing in a valley of the ground (the stone
-//   slope's foot on a ground line among its points, and either its bottom or the line from the foot
+//   slope's foot on a ground line among its points (on the face of a vertical step of it too), and either its bottom or the line from the foot
 //   past a bottom on a ground line on or under the ground's surface); the outlines of closed bodies (the tunnel
 //   outlines 30 and 31, the closed ditch 41), the composed line that joins two lines end to end (80)
 //   and the composed upper outline of the pavement layers 50 and 70 (81) are shapes of their own and
