@@ -215,7 +215,8 @@ bool TopRisesOver(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& at,
 // where it crosses it (its point within kCoincidentTol of the vertical moved onto it): the point there
 // takes the side's end code (lines that take a covering's end find it by that) and the points beyond
 // it go; giving way to the rock afterwards, an end there that lies in the rock goes up onto the rock's
-// surface at that offset, no farther out. A side that does not reach that
+// surface at that offset, no farther out, and one on the face of a wall of the rock rising from that
+// offset stands on the rock's surface already and stays. A side that does not reach that
 // vertical from inward is left as it is. The stretch is the end drawn out and at most the outer part of
 // the pair before it, a few points: comparing it with the tops' stations is linear in their points.
 void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, const GrPolygon* polygon99,
@@ -1408,6 +1409,18 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
     return !(top > kSfDefinedAbove) || at.y + kRockRaise < top;
   };
   auto inRock = [&](const SfSectionPoint* p) { return inRockAt(SfSectPtXY(p)); };
+  // Whether the point, in rock as inRockAt reads it, stands on a face of the rock rising outward at
+  // its offset (a wall or a step up of the rock, the rock beyond the face alone): moved kRockRaise
+  // inward as well as up, it lies out of the rock polygon. The polygon test holds a point on the
+  // outline as inside, and raising a point does not take it off a vertical face: a side cut on the
+  // vertical through line 0's end where a wall of the rock rises from that offset ends on the wall's
+  // face, in rock where line 0's end falls on the wall's offset and out of it where rounding puts the
+  // end a fraction of a millimetre inward (at another height, or the section built again). Moved
+  // inward, it reads alike either way.
+  auto onRisingFace = [&](const SfSectionPoint* p, int side) {
+    const double inward = side == kSfSideLeft ? kRockRaise : -kRockRaise;
+    return !boSfXsBuildInPolygon(rock, GeoPoint2d{p->offset + inward, p->height + kRockRaise});
+  };
   // The crossing of the segment from a to b with the rock surface nearest a, of those at least `from`
   // away from a; false where there is none. A point of the rock surface lying on the segment is such a
   // crossing too, whichever way the rock line runs through it: a piece crosses at its start and not at
@@ -1463,6 +1476,15 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
     while (p && !boSfSectPtIsDefined(p)) p = pSfSectPtStepOut(p, side);
     return p;
   };
+  // A point of the side in rock; the side's outer end not where it stands on a face of the rock rising
+  // outward (onRisingFace): it ends on the rock's surface there, against the rock beyond it. Read in
+  // rock, it would be taken down to the rock reached from inward at its offset, the face's foot, and
+  // the covering would follow the rock there from where its piece meets the face, down under ground
+  // the covering lies over (a valley of the rock under its last piece) or metres down the face.
+  auto inRockOnSide = [&](SfSectionPoint* p, int side) {
+    if (!inRock(p)) return false;
+    return nextDefined(pSfSectPtStepOut(p, side), side) || !onRisingFace(p, side);
+  };
   // Each side is walked to its outer end: a covering may leave the rock and dip into it again further
   // out (a wave of the rock under a long cut, a bump of the ground), or start on line 0 over a piece
   // out of rock before it enters the rock.
@@ -1471,11 +1493,11 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
     LaidSide& laidSide = laid[side == kSfSideLeft ? 0 : 1];
     SfSectionPoint* p = nextDefined(pSfSectLineGetFirstPtOnSide(line, side), side);
-    bool pIn = p && inRock(p);
+    bool pIn = p && inRockOnSide(p, side);
     while (p) {
       SfSectionPoint* q = nextDefined(pSfSectPtStepOut(p, side), side);
       if (!q) break;
-      const bool qIn = inRock(q);
+      const bool qIn = inRockOnSide(q, side);
       // Where the covering enters the rock on its piece from p to q and the rock surface has a point
       // between p and that crossing, that point lies under the piece, in ground the covering does not
       // reach: the rock surface, spliced in later from p, would drop from p straight onto it (onto the

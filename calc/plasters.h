@@ -85,6 +85,9 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line);
 // SfXsBuildLowerEnvelope at 0.0005: line 0 where the rock rose above it); nothing without region 6 or
 // line 0. A point is in rock when, raised by 0.0005, it lies in region 6 and under line 0: a point on
 // the rock surface as single precision holds it at any height is not, nor is one in rock the cut takes
-// away. Each side is walked to its outer end, over stretches out of rock too. So a covering never
-// rises above line 0, nor does one of its points stay inside the rock.
+// away. Nor is a side's outer end that, moved 0.0005 inward as well, leaves the rock: it stands on a
+// face of the rock rising outward at its offset (a wall of the rock at line 0's end, on whose face the
+// side cut on the vertical through that end stops), which the raise does not take it off, and the
+// covering ends there as laid. Each side is walked to its outer end, over stretches out of rock too. So
+// a covering never rises above line 0, nor does one of its points stay inside the rock.
 void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* line0);

@@ -1475,6 +1475,25 @@ TEST(PlasterParts, ACoveringWhoseEndLiesInTheRockEndsOnItsTop) {
   }
 }
 
+// The erosion covering `right` (the right side, mirrored across a gap) followed over a rock whose top
+// runs through `rockTop` on the right outward (mirrored on the left) under the line 0 `surface` (both
+// sides), every height raised by `shift`: it reads `followed`.
+void ExpectFollowedUnderLine0(const std::vector<std::pair<double, double>>& rockTop, const std::vector<P>& surface,
+                              const std::vector<P>& right, const std::vector<P>& followed, double shift) {
+  auto raised = [shift](const std::vector<P>& rows) { return Raised(rows, shift); };
+  std::vector<GeoPoint2d> outline = {{30, shift + 80}};
+  for (auto it = rockTop.rbegin(); it != rockTop.rend(); ++it) outline.push_back({it->first, it->second + shift});
+  for (const auto& [x, y] : rockTop)
+    if (x != 0.0) outline.push_back({-x, y + shift});
+  outline.push_back({-30, shift + 80});
+  vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(regions.get(), 6, outline);
+  const vnt_test::Line line0(vnt_test::BothSides(raised(surface)), lSfLayerIdMake(1, 0));
+  vnt_test::Line line(vnt_test::AcrossAGap(raised(right)), lSfLayerIdMake(1, kSfErosionLine));
+  vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
+  ExpectRows(line.line, vnt_test::AcrossAGap(raised(followed)), 5e-4f);
+}
+
 // A covering whose outer end lies in the rock at the offset where line 0 ends, the rock there cut by
 // line 0, which rises 1:2 from the ditch's bottom (4, 99); the covering is laid 0.3 under it. Where
 // line 0's cut face ends on the face of a step of the ground and the rock (2.9 m down at 10 m, line
@@ -1513,19 +1532,29 @@ TEST(PlasterParts, ACoveringEndingWhereTheRockStandsVerticallyEndsWhereItMeetsIt
   for (double shift : {0.0, 1500.0}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
-      auto raised = [shift](const std::vector<P>& rows) { return Raised(rows, shift); };
-      std::vector<GeoPoint2d> outline = {{30, shift + 80}};
-      for (auto it = c.rockTop.rbegin(); it != c.rockTop.rend(); ++it)
-        outline.push_back({it->first, it->second + shift});
-      for (const auto& [x, y] : c.rockTop)
-        if (x != 0.0) outline.push_back({-x, y + shift});
-      outline.push_back({-30, shift + 80});
-      vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
-      vnt_test::AddRegion(regions.get(), 6, outline);
-      const vnt_test::Line line0(vnt_test::BothSides(raised(c.surface)), lSfLayerIdMake(1, 0));
-      vnt_test::Line line(vnt_test::AcrossAGap(raised(c.right)), lSfLayerIdMake(1, kSfErosionLine));
-      vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
-      ExpectRows(line.line, vnt_test::AcrossAGap(raised(c.followed)), 5e-4f);
+      ExpectFollowedUnderLine0(c.rockTop, c.surface, c.right, c.followed, shift);
+    }
+  }
+}
+
+// A covering whose outer end stands on the face of a wall of the rock rising from line 0's end, as a
+// side cut on the vertical through that end leaves it: line 0 rises 1:2 from the ditch's bottom (4, 99)
+// to its end (10, 102), the covering laid 0.3 under it ends on the wall's face at (10, 101.7), and the
+// rock, a valley 1 deep at 7 under the covering's last piece, rises at 10 from 97 to 101.85 (0.15 over
+// the end), or to 102.4 (over line 0's end). The rock's outline holds the end, which the polygon test
+// reads as inside; the end stands on the rock's surface, the rock beyond it alone, and the covering
+// stays as laid. Read in rock, the end went down to the wall's foot (10, 97) and the covering followed
+// the rock from its inner point (4, 98.7) down into the valley and along to the foot, 4.7 under line 0's
+// end. Both sides alike, where they lie and raised.
+TEST(PlasterParts, ACoveringEndingOnTheFaceOfARockWallRisingFromLine0sEndStaysOnIt) {
+  const std::vector<P> surface = {{0, 99.5f}, {4, 99, 40100}, {10, 102, 60000}};
+  const std::vector<P> covering = {{4, 98.7f, 40101}, {10, 101.7f, 60001}};
+  for (double top : {101.85, 102.4}) {
+    const std::vector<std::pair<double, double>> rockTop = {{0, 97}, {6, 97}, {7, 96}, {8, 97}, {10, 97},
+                                                            {10, top}, {30, top}};
+    for (double shift : {0.0, 1500.0}) {
+      SCOPED_TRACE(testing::Message() << "the wall's top " << top << ", heights " << shift);
+      ExpectFollowedUnderLine0(rockTop, surface, covering, covering, shift);
     }
   }
 }

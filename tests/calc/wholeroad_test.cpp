@@ -1503,6 +1503,36 @@ TEST(WholeRoad, APlasterBesideAWallAtLine0sEndGoesNotUpItsRock) {
       {"a wall 0.5 at the end of line 0 run on from a removal's wall, the rock at the ground", 155.0,
        {.symmetric = true, .groundStep = 1.0, .topsoil = 2, .unsuitable = 1, .rockAtStep = 0.0, .wall = 0.5}},
   }, kSfSoilCutPlasterLine, EndsAtLine0sEnd(kSfSoilCutPlasterLine));
+  // A rock cut beside a step of the rock 2.9 down at 6 drawn as a face 7.4 mm wide, a wall 2.9 high at
+  // line 0's end, the rock 0.05 under the ground (the sweep's seed 2062 road 18): line 0 climbs 1:2
+  // through the soil from the slope top to the wall's foot, the rock beyond the step 1 to 3 under it,
+  // and the wall's rock rises from line 0's end offset to 0.2 under the ground's top. The plaster laid
+  // under that piece, cut on the vertical through line 0's end, ends on the face of the wall's rock 0.03
+  // under its top, on the rock's surface. Read as in rock (the polygon test holds its outline, and the
+  // end lies on it where line 0's end falls on the wall's offset, as it does here at +0), the end went
+  // down the face to its foot and the plaster followed the rock there from its inner end: down 3 into a
+  // valley of the rock under the last piece and up again (a notch 0.9 deep, line 1 with it), or, with
+  // the rock near the cut's bottom, along the rock from the ditch to the wall's foot, 3.1 under line 0's
+  // end (and the erosion protection, clipped at the plaster, ended 3.6 short of line 0's end). The
+  // plaster ends on the wall's face, within its laid depth under line 0's end, on both sides alike.
+  const GenRoadOptions kRockWall = {
+      .symmetric = true, .groundLift = 1.5, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.8,
+      .korvaGradings = false, .deepRockBlast = true, .slopeTops = true, .rockCut = true, .unsuitable = 2,
+      .rockUnderSoil = 0.2, .rockWave = 0.3, .relief = 0.2, .rockSlopeTop = true, .minDitch = 1.5,
+      .rockStepHeight = -2.9, .rockStepAt = 6.0, .rockStepWidth = 0.0074, .rockAtStep = 0.05, .wall = 2.9};
+  const auto onTheWallsFace = [](const GenRoad& r, const SfSection& s) {
+    EndsAtLine0sEnd(kSfSoilCutPlasterLine)(r, s);
+    const std::vector<CodedPt> line0 = DefinedPoints(r, &s, 0);
+    const std::vector<CodedPt> plaster = DefinedPoints(r, &s, kSfSoilCutPlasterLine);
+    ASSERT_FALSE(line0.empty());
+    ASSERT_FALSE(plaster.empty());
+    EXPECT_LT(line0.front().y - plaster.front().y, vnt_test::kPastEndReach) << "left";
+    EXPECT_LT(line0.back().y - plaster.back().y, vnt_test::kPastEndReach) << "right";
+  };
+  ExpectSoundSections({
+      {"a wall of the rock 2.9 at line 0's end, a valley of the rock under the plaster's last piece", 545.0, kRockWall},
+      {"a wall of the rock 2.9 at line 0's end, the rock near the cut's bottom", 25.0, kRockWall},
+  }, kSfSoilCutPlasterLine, onTheWallsFace);
 }
 
 // A section of a mirror-symmetric road drawn by the sweep in a cut through a step of the ground 2.5
