@@ -274,6 +274,16 @@ bool BackUpOwnFace(const SfSectionLine* line, const SfSectionPoint* e, int side)
   return any;
 }
 
+// How far the piece from `in` to q, in place of the piece from `in` to the end e, passes above e at
+// e's offset (below it: less than 0). `in` lies inward of e by more than the points' own nearness, and
+// q at or outward of e, so the piece has width.
+double LiftOverEnd(const SfSectionPoint* in, const SfSectionPoint* e, const SfSectionPoint* q) {
+  const double run = static_cast<double>(q->offset) - in->offset;
+  if (std::fabs(run) <= kSame) return 0.0;
+  const double t = (static_cast<double>(e->offset) - in->offset) / run;
+  return in->height + t * (static_cast<double>(q->height) - in->height) - e->height;
+}
+
 void FollowSurface(const Lines& l, int side) {
   const CodeIndex codes14 = IndexCodes(l.line14);
   const CodeIndex codes9 = IndexCodes(l.line9);
@@ -317,12 +327,19 @@ void FollowSurface(const Lines& l, int side) {
       // the outer one. Not the foot of a steep face that line 1 came down to the end (a step drawn a
       // few millimetres wide, calc/steepface.h): a step at one offset moved a few tenths of a
       // millimetre stays a step, but that face, its foot moved, would pass over its own foot by as much
-      // as it falls over the gap.
+      // as it falls over the gap. Nor the foot of a wider piece line 1 came down so steeply that, its
+      // foot moved, it would pass over the end by more than the nearness that makes the two points one
+      // (a step drawn as a face a few centimetres wide, which the engine follows as a slope): there the
+      // outer point goes in as a point of its own, as line 0 holds the two, so that line 1 passes
+      // through both corners.
       const SfSectionPoint* endIn = end ? pSfSectPtStepIn(end, side) : nullptr;
       const bool faceFoot = endIn && boSfXsPtsAreSteepFace(endIn, end) &&
                             !SameOffset(endIn->offset, end->offset, kAtEnd);
-      if (same && endFrom && pSfSectPtStepIn(q, side) == endFrom && !faceFoot) vSfSectPtCopyXY(end, q);
-      if (!same) AddCopy(l.line1, side, q);
+      const bool twoOfOne = same && endFrom && pSfSectPtStepIn(q, side) == endFrom && !faceFoot;
+      const bool footLifted = twoOfOne && Defined(endIn) && !SameOffset(endIn->offset, end->offset, kAtEnd) &&
+                              LiftOverEnd(endIn, end, q) > kAtEnd;
+      if (twoOfOne && !footLifted) vSfSectPtCopyXY(end, q);
+      if (!same || footLifted) AddCopy(l.line1, side, q);
       endFrom = q;
       const SfCode code = iSfSectPtGetCode(q);
       auto answers = [&](const SfSectionPoint* at) { return at && (on != l.line0 || points0.Nearest(q, at)); };

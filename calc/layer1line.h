@@ -14,7 +14,9 @@
 //   side whose excavation slope meets nothing ends at its last point, and the other side and the
 //   finish run as on any section.
 // - The outward walk takes a point within 0.0005 of line 1's end (offset and height) for that end, so
-//   a point two lines hold where the walk switches between them is taken once at any height.
+//   a point two lines hold where the walk switches between them is taken once at any height. Of two
+//   such points of one line, the end moves onto the outer one, unless that would lift the piece line
+//   1 came down to the end over the inner one by more than that nearness: then both go in.
 // - The finished corridor line has a centre point, repaired side codes, codes rising outward and both
 //   flag bits of every point set.
 #pragma once

@@ -113,6 +113,33 @@ TEST(CorridorLine, TwoPointsOfLine0ANearAtTheFootOfAFaceGiveLine1TheFoot) {
   }
 }
 
+// Line 0 along a rock surface down a face falling 1.1 over 1, 2 and 5 cm (a step drawn as a face, too
+// wide to read as one) to its foot, with a point 0.1 mm beyond the foot at its height (where the rock
+// slope on to the ground starts). The walk takes a point that near line 1's end for that end; moved onto
+// the outer point, the foot would leave the face's piece of line 1 passing over line 0's foot by the
+// face's fall over that 0.1 mm (5.5 mm for the 2 cm face). Line 1 takes both points, as line 0 holds
+// them. Both sides alike, at any height.
+TEST(CorridorLine, AFacesFootWithAPointBesideItKeepsBothPoints) {
+  for (const float width : {0.01f, 0.02f, 0.05f}) {
+    const float foot = 8.0f + width;
+    const std::vector<P> right = {{0, 102.2f, 0},         {3.5f, 102.1125f, 10100}, {6, 101.1725f, 40100},
+                                  {7, 102.3828f, 50000},  {7.5f, 102.1668f, 59901}, {8, 101.9389f, 59902},
+                                  {foot, 100.8297f, 59903}, {foot + 0.0001f, 100.8297f, 59904},
+                                  {8.7f, 101.1687f, 60000}};
+    // Line 1 runs along the pavement's bottom to 4.5 and on along line 0 from the ditch's bottom.
+    std::vector<P> rows = {{0, 101.3f, 0}, {4.5f, 101.3f, 10200}};
+    rows.insert(rows.end(), right.begin() + 2, right.end());
+    for (const double shift : {0.0, 1500.0}) {
+      SCOPED_TRACE(testing::Message() << "a face " << width << " wide, heights +" << shift);
+      Road road;
+      road.cs.AddTheo(0, vnt_test::BothSides(vnt_test::Raised(right, shift)));
+      road.cs.AddTheo(73, vnt_test::Raised({{-4.5f, 101.3f, -10200}, {4.5f, 101.3f, 10200}}, shift));
+      road.Build();
+      ExpectRows(road.Line1(), vnt_test::BothSides(vnt_test::Raised(rows, shift)), 1e-5f);
+    }
+  }
+}
+
 // A plaster ending in a vertical step 0.2 beyond line 0's end, its top rounded inward of its foot, by
 // 7e-6 and by 4.4e-5 (within the width a covering's end step counts as vertical): line 1 switches onto
 // the plaster at the slope top and takes the step whole, up to its top on the ground, on both sides.

@@ -1551,6 +1551,63 @@ TEST(WholeRoad, TheErosionProtectionEndsOnTheRockBesideAFaceAtLine0sEnd) {
   }, kSfErosionLine);
 }
 
+// A section of a road drawn by the sweep in a rock cut on a hillside falling 0.44 per run (seed 2071
+// road 65), a curb at each shoulder, the ground stepping 1.1 down at 8 as a face 2 cm wide: on the
+// downhill side, still in cut, line 0 follows the rock from the cut face's top down the face to its foot and on from a
+// point 0.1 mm beyond it, where the erosion protection starts. Line 1 goes down the face to its foot and
+// through that point onto the protection; taking the two for one at the outer point, it would pass
+// 5.5 mm over line 0's foot of the face. The hillside falling the other way gives the mirror image of
+// lines 0, 1 and 14, and so does every height raised by 900.
+TEST(WholeRoad, Line1TakesAFacesFootAndThePointBesideItOnAHillside) {
+  constexpr double kChainage = 25.0;
+  GenRoadOptions o{.symmetric = true, .groundLift = 4.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8,
+                   .blastLine = false, .slopeTops = true, .rockCut = true, .curbs = true, .wearingCourse = 0.1,
+                   .baseCourse = 0.0, .subBase = 0.0, .subBaseShoulders = 0.0, .rockUnderSoil = 0.5,
+                   .rockWave = 0.0, .relief = 0.5, .blastDepth = 2.0, .stepHeight = -1.1, .stepAt = 8.0,
+                   .stepWidth = 0.02};
+  o.sections = 2;
+  o.spacing = kChainage / 1.5;
+  const int lines[] = {0, 1, kSfErosionLine};
+  for (const double shift : {0.0, 900.0}) {
+    std::vector<std::vector<CodedPt>> risingRight;  // the lines of the road whose ground rises to the right
+    for (const double fall : {-0.44, 0.44}) {
+      SCOPED_TRACE(fmt::format("a hillside falling {}, heights {:+}", fall, shift));
+      o.hillside = fall;
+      o.heightShift = shift;
+      Built built(o);
+      ASSERT_TRUE(built.ok);
+      const GenRoad& r = built.road;
+      const SfSection* s = r.SectionAt(kChainage);
+      ASSERT_NEAR(s->chainage, kChainage, 1e-6);
+      bool sound = true;
+      for (const std::string& fault : vnt_test::GeometryFaults(r.db())) {
+        ADD_FAILURE() << fault;
+        sound = false;
+      }
+      if (!sound) ADD_FAILURE() << r.Describe(kChainage);
+      std::vector<std::vector<CodedPt>> got;
+      for (const int number : lines) got.push_back(DefinedPoints(r, s, number));
+      ASSERT_GE(got[2].size(), 2u);
+      if (fall < 0.0) {
+        risingRight = std::move(got);
+        continue;
+      }
+      // The mirror image: the other hillside's lines, read right to left with offsets and codes negated.
+      for (size_t k = 0; k < got.size(); ++k) {
+        SCOPED_TRACE(fmt::format("line {}", lines[k]));
+        ASSERT_EQ(got[k].size(), risingRight[k].size());
+        for (size_t i = 0; i < got[k].size(); ++i) {
+          const CodedPt& a = risingRight[k][i];
+          const CodedPt& b = got[k][got[k].size() - 1 - i];
+          EXPECT_NEAR(a.x, -b.x, vnt_test::kMirrorTol);
+          EXPECT_NEAR(a.y, b.y, vnt_test::kMirrorTol);
+          EXPECT_EQ(a.code, -b.code);
+        }
+      }
+    }
+  }
+}
+
 // A section of a road drawn by the sweep on a hillside falling 0.57 per run from left to right, a curb
 // at each shoulder and the ground stepping 1.8 down at 4.5 as a face 7.9 mm wide: on the left line 0
 // ends 1.2 mm beyond the curb's top, on the face's top, with the ground 1.4 lower half a metre out. The
