@@ -335,6 +335,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
   if (!section) return;
   SfSectionLine* line0 = Theo(db, section, 0);
   const SfSectionLine* line1 = Theo(db, section, 1);
+  const SfSectionLine* line5 = Theo(db, section, 5);
   const SfSectionLine* line11 = Theo(db, section, kLine11);
   const SfSectionLine* line9 = Theo(db, section, kSfSoilCutPlasterLine);
   const SfSectionLine* line14 = Theo(db, section, kSfErosionLine);
@@ -374,6 +375,13 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
         TrimSpliceAtJunction(line0, ground.get(), o0, added, side);
       }
       boSfXsBuildLiftOnto(line0, o0, added, side, line1, kLiftTol);
+      // Line 1 follows line 5 out to the ground but for the piece where the pavement ends: there it
+      // rises from the pavement's bottom to line 5's next point, under line 5's first piece, which is
+      // the top of the body built there. Line 0 ending at the pavement's end (on a step of the ground
+      // right there) would take a point of the ground under that piece (a face's foot, a crossing of
+      // the piece to the ground beyond) up to line 1 only and climb back to line 5's point: a V. It
+      // goes over line 5 as over line 1; where line 1 follows line 5, this lift changes nothing.
+      boSfXsBuildLiftOnto(line0, o0, added, side, line5, kLiftTol);
       // So may the coverings, the soil-cut plaster and the erosion protection: each drawn on beyond line
       // 0's end to the ground, it ends on the ground body, which stands above a chord to a line 1 end off
       // the ground. Line 0 goes over them too. Along the ground it does not: a covering standing above

@@ -46,7 +46,11 @@ const SfSectionPoint* pSfXsBuildOuterOfTwo(const SfSectionPoint* a, const SfSect
 // lie above line 0. Over the new piece line 0 is then lifted onto line 1 wherever line 1 stands more
 // than 0.001 above it (boSfXsBuildLiftOnto): line 1 ends on the ground but may stand above it inward
 // of its end (line 5's edge and the terrain tie over a concave ground), and a piece that is a chord
-// passes under what line 1 followed (a rock knob); and, where the new piece is such a chord (not along
-// the ground), onto the soil-cut plaster (line 9) and the erosion protection (line 14) alike, whose
-// ends drawn on beyond line 0's end lie on the ground body above it.
+// passes under what line 1 followed (a rock knob). It is lifted onto the surface-edge line 5 alike:
+// line 1 leaves line 5 where the pavement ends, rising from the pavement's bottom to line 5's next
+// point under line 5's first piece, and line 0 ending at the pavement's end (the ground stepping down
+// there) would otherwise take a ground point under that piece up to line 1's rising piece alone and
+// climb back to line 5's point, a V. Where the new piece is such a chord (not along the ground), line
+// 0 is lifted onto the soil-cut plaster (line 9) and the erosion protection (line 14) too, whose ends
+// drawn on beyond line 0's end lie on the ground body above it.
 void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet* regions);

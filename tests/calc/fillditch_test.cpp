@@ -200,8 +200,8 @@ using Outline = std::vector<std::pair<double, double>>;
 // The junction on a section mirrored side to side, where it lies and raised by 1500: the ground body
 // (union 99) closed under a bottom at -10 from -20 to 20, its right side given from the outer corner
 // inward up to its point `top` at the centre, the left side its mirror; lines 0 and 1 from their rows at
-// offset 0 and outward, both sides from them, and each further line (a covering) from its rows right of
-// the centre line, both sides from them behind a gap point at the centre. Line 0 must then hold `expected` (its rows from offset 0
+// offset 0 and outward, both sides from them, and each further line (a covering, the surface-edge line
+// 5) from its rows right of the centre line, both sides from them behind a gap point at the centre. Line 0 must then hold `expected` (its rows from offset 0
 // outward) on both sides alike, within tol.
 using Covering = std::pair<int, std::vector<P>>;  // a line's number and its rows right of the centre line
 void ExpectJunctionBothSides(const Outline& groundRight, double top, const std::vector<P>& line0,
@@ -540,6 +540,32 @@ TEST(LineJunction, Line0GoesOverLine1AlongThePiece) {
     rows.push_back({0, 10});
     rows.insert(rows.end(), right.begin(), right.end());
     ExpectRows(cs.Theo(0), rows, 1e-5f);
+  }
+}
+
+// Line 0 ends at the shoulder's outer end (4.5, 9.9), where the ground steps 2.1 down outward, straight
+// down or as a face a few millimetres wide, line 0's end on it; beyond, the ground dips to 7.8 at 5 and
+// rises to 7.9 at 6.5. The surface edge (line 5) falls 1:1 from line 0's end to the ground at 6.5, where
+// line 1 ends; line 1 comes up from the pavement's bottom (9.35 at 4.5) to line 5's next point at 4.55
+// and runs on along it. Line 0 follows the ground down the step and on to line 1's end, and is lifted
+// over what stands above it. Over line 1 alone it would come back up from line 1's rising piece to
+// line 5's point at 4.55: the face's foot stayed on that piece, or, from a step straight down, the
+// piece to the ground's dip crossed it at 4.5387, a V up to 0.5 deep that neither the ground nor
+// anything built draws. Line 5 stands above line 1 there, and line 0 goes over line 5 too: it follows
+// line 5 from its end. Both sides alike, at any height.
+TEST(LineJunction, Line0GoesOverTheSurfaceEdgeWhereLine1RisesFromThePavementsBottom) {
+  const std::vector<P> line5 = {{4.5f, 9.9f, 10200}, {4.55f, 9.85f, 10201}, {6.5f, 7.9f, 70100}};
+  const std::vector<P> line1 = {{0, 9.4f, 0}, {4.5f, 9.35f, 10200}, {4.55f, 9.85f, 10201}, {6.5f, 7.9f, 70100}};
+  // From a step straight down, the point where line 1's piece (rising 10:1 from (4.5, 9.35)) crosses
+  // the piece from line 0's end to the dip (falling 4.2:1); lifted, it lies on line 5.
+  const float crossing = 4.5f + 0.55f / 14.2f;
+  for (const double width : {0.0, 0.001, 0.003, 0.007}) {
+    SCOPED_TRACE(testing::Message() << "a step " << width << " wide");
+    const float inner = width > 0 ? static_cast<float>(4.5 + width) : crossing;  // the point line 5 lifts
+    const std::vector<P> expected = {{0, 10, 0},          {4.5f, 9.9f, 10200},   {inner, 14.4f - inner, 10201},
+                                     {4.55f, 9.85f, 10202}, {5, 9.4f, 10203}, {6.5f, 7.9f, 80900}};
+    ExpectJunctionBothSides({{20, 7.9}, {6.5, 7.9}, {5, 7.8}, {4.5 + width, 7.9}, {4.5, 10.0}}, 10.1,
+                            {{0, 10, 0}, {4.5f, 9.9f, 10200}}, line1, expected, 1e-3f, {{5, line5}});
   }
 }
 

@@ -1708,3 +1708,30 @@ TEST(WholeRoad, LineOneClimbsAStepRisingFromTheStoneSlopesFoot) {
       {"the same as a face 1 mm wide", 595.0, face},
   }, 1, LineOneOutOfTheRock);
 }
+
+// Sections of a mirror-symmetric road drawn by the sweep on a ridge, its ground under a topsoil layer
+// stepping 2.1 down right at the shoulder's outer end (4.5), where line 0 ends on the step. Beyond the
+// shoulder the road stands in fill: the surface edge (line 5) falls 1:1 from line 0's end, and line 1
+// comes up from the pavement's bottom 0.5 lower to line 5's next point 5 cm out and runs on along it
+// to the ground. The line junction takes line 0 down the ground's step to its foot and lifts it over
+// what stands above; over line 1 alone, line 0 came back up from line 1's rising piece to line 5's
+// point, a V 0.43 to 0.48 deep where the step is a face 7 mm or 2 mm wide (its foot on that piece) and
+// 0.21 deep where it stands straight up (the piece crossing the chord to the ground beyond). Neither
+// the ground nor anything built draws it; line 0 follows line 5 there, on both sides alike. Line 0's
+// V is no fault of the other checks, which leave a line's notch alone where line 0 has one: the
+// sections are checked for line 0's own notches as well.
+TEST(WholeRoad, Line0FollowsTheSurfaceEdgeOverAStepAtTheShouldersEnd) {
+  const auto atShoulder = [](double width) {
+    return GenRoadOptions{.symmetric = true, .rockDepth = 0.5, .groundStep = 0.4, .topsoil = 2, .relief = 1.0,
+                          .stepHeight = -2.1, .stepAt = 4.5, .stepWidth = width, .valley = -0.44};
+  };
+  ExpectSoundSections({
+      {"a face 7 mm wide", 1235.0, atShoulder(0.007)},
+      {"a face 2 mm wide", 1235.0, atShoulder(0.002)},
+      {"a step straight down", 1235.0, atShoulder(0.0)},
+  }, 5, [](const GenRoad& r, const SfSection& s) {
+    const std::string here = fmt::format("chainage {} ", s.chainage);
+    for (const std::string& fault : vnt_test::Line0NotchFaults(r.db()))
+      if (fault.starts_with(here)) ADD_FAILURE() << fault << "\n" << r.Describe(s.chainage);
+  });
+}

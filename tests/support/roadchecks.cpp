@@ -362,6 +362,18 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
   return faults;
 }
 
+std::vector<std::string> Line0NotchFaults(const SfDb* db) {
+  std::vector<std::string> faults;
+  const int theo = iSfDbGetCalcTheo(db);
+  for (const SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s))
+    for (const Run& r : Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 0))))
+      for (const Notch& n :
+           Notches(r, [s, &r](const Notch& n) { return FollowsGround(*s, r, n) || InGroundsNotch(*s, r, n); }))
+        faults.push_back(fmt::format("chainage {} line 0: a notch {:.4f} deep, {:.4f} wide:{}", s->chainage, n.depth,
+                                     n.hi - n.lo, Text(r, n.from, n.to)));
+  return faults;
+}
+
 std::vector<std::string> AboveSurfaceFaults(const SfDb* db) {
   std::vector<std::string> faults;
   EachComputedLine(db, [&](const SfSection& s, const std::vector<Run>& line0, const SfSectionLine& l) {

@@ -73,6 +73,13 @@ std::vector<std::string> LayerCrossFaults(const SfDb* db);
 // 0's end on its side, one per row.
 std::vector<std::string> PastLine0Faults(const SfDb* db);
 
+// Every notch of line 0 of the road's cross sections that the ground does not draw: one that neither
+// traces a ground line nor lies under the ground's surface over a ground line's notch reaching as low
+// (the shapes NotchFaults passes in any line), one per row. A designed line 0 has no notch (its
+// ditches are wide V's, its curbs steps up); one it takes from the ground is the ground's. Not part
+// of GeometryFaults: the other lines' notches are counted only where line 0 has none.
+std::vector<std::string> Line0NotchFaults(const SfDb* db);
+
 // The faults of all five checks above, in that order.
 std::vector<std::string> GeometryFaults(const SfDb* db);
 
