@@ -1459,6 +1459,27 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   // Read with the faces of the rock's outline and of line 0: a narrow end of the rock's slope cut off
   // by line 0 is no step.
   const SfXsLineProfile rockTop(rockLine.get(), outline.get(), line0, kCoincidentTol);
+  // Whether the side's outer end p, read as in rock, stands on the face of a vertical piece of the rock
+  // surface that its last piece comes to from out of the rock, entering it nowhere before p: the
+  // covering cut at the vertical through line 0's end where the rock of a wall of the ground rises over
+  // that end, meeting the wall's face between its foot and its top. A point on that face lies on the
+  // rock surface, not in the rock, however the polygon test rounds a point on its edge; the covering
+  // stands on the rock there as laid. Followed to the rock as an end inside it, it would go to the
+  // face's foot, the end of the piece met first from inward, and take in the rock surface from its
+  // inward neighbour down to that foot: below the covering as laid, into any pocket of the rock under
+  // it (a notch as deep as the pocket), where following the rock only ever lifts a covering onto it.
+  auto standsOnFace = [&](const SfSectionPoint* p, int side) {
+    const SfSectionPoint* r = pSfSectPtStepIn(p, side);
+    const GeoPoint2d at = SfSectPtXY(p);
+    const RockSteps::Piece* v = steps.On(at);
+    if (!v || !Defined(r) || inRock(r)) return false;
+    bool onFace = false;
+    for (size_t k = 0; k + 1 < v->pts.size() && !onFace; ++k)
+      onFace = dGeoSegmentDistSq(v->pts[k].x, v->pts[k].y, v->pts[k + 1].x, v->pts[k + 1].y, at.x, at.y) <=
+               kSamePointTol * kSamePointTol;
+    GeoPoint2d x;
+    return onFace && (!entry(r, p, &x) || dGeoDistance(&x, &at) < kSamePointTol);
+  };
   auto nextDefined = [](SfSectionPoint* p, int side) {
     while (p && !boSfSectPtIsDefined(p)) p = pSfSectPtStepOut(p, side);
     return p;
@@ -1536,7 +1557,8 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
       p = q;
       pIn = qIn;
     }
-    if (p && pIn) FollowRockToEnd(line, rockLine.get(), rockTop, line0, laidSide, p, side, entry);
+    if (p && pIn && !standsOnFace(p, side))
+      FollowRockToEnd(line, rockLine.get(), rockTop, line0, laidSide, p, side, entry);
   }
 }
 
