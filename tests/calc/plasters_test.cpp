@@ -1506,7 +1506,12 @@ void ExpectFollowedUnderLine0(const std::vector<std::pair<double, double>>& rock
 // Where line 0 ends at the section's edge (30 m) 0.2 under the rock's end there (a cut face up a valley
 // side so steep that it never reaches the ground, the rock's top rising 0.8), the rock surface the cut
 // leaves is line 0 out to its end: the covering ends on line 0's end (30, 112), not on the rock's own
-// height at the edge (30, 112.2) over line 0. Both sides alike, where they lie and raised.
+// height at the edge (30, 112.2) over line 0. Where line 0 ends at the foot of a wall of the ground
+// whose rock rises at that offset from (10, 101) to (10, 103.85), over line 0's end, and the covering
+// laid under the cut face ends on the wall's face at (10, 101.7), its last piece wholly above the rock
+// (which dips into a pocket 1 deep at 9.6 under it): that end stands on the rock surface, however a
+// point on the rock polygon's edge is read. The covering stays as laid, not taken down the face to its
+// foot and through the rock's pocket, 1.5 under it. Both sides alike, where they lie and raised.
 TEST(PlasterParts, ACoveringEndingWhereTheRockStandsVerticallyEndsWhereItMeetsItFromInward) {
   const struct {
     const char* what;
@@ -1528,6 +1533,11 @@ TEST(PlasterParts, ACoveringEndingWhereTheRockStandsVerticallyEndsWhereItMeetsIt
        {{0, 99.5f}, {4, 99, 40100}, {30, 112, 50100}},
        {{4, 98.7f, 40101}, {30, 111.7f, 60001}},
        {{4, 98.7f, 40101}, {28.333333f, 110.866667f, 40102}, {29.333333f, 111.666667f, 40103}, {30, 112, 60001}}},
+      {"the covering's end on the face of a wall's rock at line 0's end, the rock inward below it",
+       {{0, 96}, {9.2, 101}, {9.6, 100}, {10, 101}, {10, 103.85}, {30, 104}},
+       {{0, 99.5f}, {4, 99, 40100}, {10, 102, 60000}},
+       {{4, 98.7f, 40101}, {10, 101.7f, 60001}},
+       {{4, 98.7f, 40101}, {10, 101.7f, 60001}}},
   };
   for (double shift : {0.0, 1500.0}) {
     for (const auto& c : cases) {

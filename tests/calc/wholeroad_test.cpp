@@ -1535,6 +1535,28 @@ TEST(WholeRoad, APlasterBesideAWallAtLine0sEndGoesNotUpItsRock) {
   }, kSfSoilCutPlasterLine, onTheWallsFace);
 }
 
+// Sections of a mirror-symmetric road drawn by the sweep, a deep cut in superstructure mode 1 with the
+// unsuitable soil removed, on a bumpy ground with a fine relief, a wall 1.9 high where line 0 ends and
+// the rock 0.15 under the ground (stepping 1 down at 4.5 as a face 1 cm wide). The erosion protection,
+// cut at the vertical through line 0's end, ends there 0.29 under that end, on the face of the wall's
+// rock, which rises from 1.15 under line 0's end to 0.75 over it. Read as in the rock, that end went
+// down the face to its foot, and the protection took in the rock surface from its last point as laid,
+// 0.87 inward, down to that foot: into a pocket of the rock 1 m deep under a dip of the ground, 1.6
+// under the protection as laid, a notch 1.24 and 0.95 deep and half a metre wide (and line 1, following
+// the protection, with it). It ends on the face where it was laid, at line 0's end, on both sides.
+TEST(WholeRoad, TheErosionProtectionEndsOnTheFaceOfAWallsRockAtLine0sEnd) {
+  const GenRoadOptions kWallOverAPocketOfTheRock = {
+      .symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.8,
+      .baseGrading = false, .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0,
+      .excavSlope = 1.5, .relief = 0.2, .rockStepHeight = -1.0, .rockStepAt = 4.5, .rockStepWidth = 0.01,
+      .rockAtStep = 0.15, .wall = 1.9};
+  ExpectSoundSections({
+      {"a wall 1.9 high beyond a pocket of the rock, the rock 0.15 under the ground", 505.0,
+       kWallOverAPocketOfTheRock},
+      {"the same farther along, the notch 0.95 deep", 1325.0, kWallOverAPocketOfTheRock},
+  }, kSfErosionLine, EndsAtLine0sEnd(kSfErosionLine));
+}
+
 // A section of a mirror-symmetric road drawn by the sweep in a cut through a step of the ground 2.5
 // down at 9.9, drawn as a face 9 mm wide, the rock 0.25 under the ground: line 0 ends 0.6 mm out on the
 // face's top, the rock surface the cut leaves holding line 0's last point, its crossing with the rock
