@@ -1525,7 +1525,8 @@ TEST(WholeRoad, TheErosionProtectionEndsOnTheRockBesideAFaceAtLine0sEnd) {
 // beside a step of the ground drawn as a face a few centimetres wide, the rock under the ground:
 // - a deep cut whose face meets the step's face (2.1 down at 11.6, 1.5 cm wide) 0.4 mm short of its
 //   foot, line 0 ending there: the protection's end, in the rock, stands on the rock the cut leaves at
-//   line 0's end, down the rock's face, not at the foot's height, 0.05 inside the rock;
+//   line 0's end, down the rock's face, not at the foot's height, 0.05 inside the rock (0.08 with the
+//   face 1.2 cm wide at 11.65);
 // - a cut whose slope top stands on the step's face (2.2 down at 9.45, 4 cm wide) a fifth of a
 //   millimetre from its foot, where the rock falls into a V 2 mm wide under line 0 and rises out of it
 //   (the relief's next bump) over line 0: the plaster, laid from the slope top into the rock, follows
@@ -1535,6 +1536,9 @@ TEST(WholeRoad, ACoveringBesideAStepsFaceCentimetresWideStaysOutOfTheRock) {
       {"a deep cut meeting a face 1.5 cm wide 0.4 mm short of its foot", 515.0,
        {.symmetric = true, .groundLift = 5.0, .rockDepth = 0.5, .groundStep = 5.0, .bump = 0.1, .blastLine = false,
         .plasters = false, .blastDepth = 1.4, .stepHeight = -2.1, .stepAt = 11.6, .stepWidth = 0.015}},
+      {"the same cut meeting a face 1.2 cm wide at 11.65", 515.0,
+       {.symmetric = true, .groundLift = 5.0, .rockDepth = 0.5, .groundStep = 5.0, .bump = 0.1, .blastLine = false,
+        .plasters = false, .blastDepth = 1.4, .stepHeight = -2.1, .stepAt = 11.65, .stepWidth = 0.012}},
   }, kSfErosionLine);
   ExpectSoundSections({
       {"a slope top on a face 4 cm wide over a V of the rock", 165.0,
