@@ -250,10 +250,24 @@ double SfXsLineProfile::TopAt(double x) const {
 double SfXsLineProfile::ReachedAt(double x, bool fromLeft) const {
   const auto it = FirstReaching(stations_, x, tol_);
   if (it != stations_.end() && it->lo <= x + tol_) {
-    if (fromLeft) return it->in;
-    auto last = it;
-    for (auto n = it + 1; n != stations_.end() && n->lo <= x + tol_; ++n) last = n;
-    return last->out;
+    auto at = it;
+    if (!fromLeft)
+      for (auto n = it + 1; n != stations_.end() && n->lo <= x + tol_; ++n) at = n;
+    const double reached = fromLeft ? at->in : at->out;
+    // A station of one height (no vertical piece, no face) beside the offset, with a stretch as steep
+    // as a face running from it towards the offset: the line there is a slope, not a step, and the
+    // station's height lies off it by the stretch's slope times their distance (on a face 1.5 cm wide
+    // 0.4 mm from its foot, 5 cm; on the narrow end of a slope cut off by a crossing, as much). The
+    // stretch is read at the offset, from the station towards it, so that mirrored lines read alike.
+    if (at->face || std::fabs(at->in - at->out) > tol_ || (x >= at->lo && x <= at->hi)) return reached;
+    const auto k = static_cast<size_t>(at - stations_.begin());
+    const bool right = x > at->hi;
+    if (right ? !at->toNext || k + 1 >= stations_.size() : k == 0 || !stations_[k - 1].toNext) return reached;
+    const Station& n = stations_[right ? k + 1 : k - 1];
+    const double nx = right ? n.xIn : n.xOut, ny = right ? n.in : n.out;
+    const double sx = right ? at->xOut : at->xIn, sy = right ? at->out : at->in;
+    if (nx == sx || !(std::fabs(ny - sy) > kSfSteepFaceSlope * std::fabs(nx - sx))) return reached;
+    return sy + (ny - sy) * ((x - sx) / (nx - sx));
   }
   if (it == stations_.begin() || it == stations_.end()) return kSfUndefinedD;
   const Reading r = OnStretch(stations_, static_cast<size_t>(it - stations_.begin()) - 1, x);

@@ -74,7 +74,11 @@ class SfXsLineProfile {
   // end of a station within the tolerance met first that way (the station's first point from the
   // left, its last from the right), else the height of the stretch over it; -99999.0 where the line
   // has none. A vertical piece is read so by the end a walk along the line meets it at, not by its
-  // foot or its top. (dSfSectLineHeightReachedTol, roaddb/pointsearch.h, reads a line so point by
+  // foot or its top. A station of one height (no vertical piece, no steep face) stands for the line
+  // only at its own offset where the stretch from it towards the offset is as steep as a face
+  // (kSfSteepFaceSlope) without being read as one (a face wider than kSfSteepFaceRun, the narrow end of
+  // a slope cut off by a crossing in an envelope): the stretch is read there, as a slope, for the
+  // station's height would lie off the line by up to the tolerance times that slope. (dSfSectLineHeightReachedTol, roaddb/pointsearch.h, reads a line so point by
   // point: points within the tolerance of the offset alone, no stations, no steep faces.)
   double ReachedAt(double x, bool fromLeft) const;
 

@@ -1071,17 +1071,23 @@ void FollowSteps(SfSectionLine* line, const RockSteps& steps, LaidSide& laid, Sf
   if (vFirst && vFirst != vTo) dropAt(vFirst, pSfSectPtStepOut(from, side), true);
   const GeoPoint2d pf = SfSectPtXY(from), pt = SfSectPtXY(to);
   // The piece's points after `after` and before `before` along it (positions as RockSteps::Along),
-  // each put outward of the last one laid, the first outward of `at`.
+  // each put outward of the last one laid, the first outward of `at`. A point within kSamePointTol of
+  // `from` is from's own only before the walk along the piece has left it: a point the piece comes
+  // back to after going down (a V of the rock a millimetre or two wide under line 0, `from` over it)
+  // is where the rock rises out of the V again, and without it the piece from the V's foot to the
+  // next point would run under the rock surface.
   auto lay = [&](const RockSteps::Piece& v, double after, double before, SfSectionPoint* at) {
+    bool laidOne = false;  // a point of the piece has been laid
     for (size_t k = 0; k < v.pts.size(); ++k) {
       const double pos = static_cast<double>(k);
       const GeoPoint2d e = v.Walked(side, k);
       if (pos <= after || pos >= before || dGeoDistance(&e, &pt) < kSamePointTol ||
-          dGeoDistance(&e, &pf) < kSamePointTol)
+          (!laidOne && dGeoDistance(&e, &pf) < kSamePointTol))
         continue;
       SfSectionPoint* next = pSfSectPtStepOut(at, side);
       at = next ? InsertInward(line, next, side, e, 0) : nullptr;
       if (!at) return;
+      laidOne = true;
     }
   };
   const double big = static_cast<double>(std::numeric_limits<int>::max());

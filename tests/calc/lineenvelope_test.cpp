@@ -217,4 +217,42 @@ TEST(LineEnvelope, StationsAreGroupedFromTheCentreOutwardOnBothSides) {
   }
 }
 
+// A step of the rock drawn as a face 1.5 cm wide (from (11.6, 107.6082) down to (11.615, 105.5056)) is
+// a slope, read along its length: an offset a few tenths of a millimetre from either end, within the
+// tolerance of that end's station, reads the face there, walking either way, not the end's height,
+// which lies 5 cm off the face 0.4 mm from its foot. So does the rock surface a cut leaves where line 0
+// ends on that face 0.4 mm short of its foot (its cut face meeting the ground's step there): the
+// envelope runs from line 0's crossing with the face, 1.1 mm short of the foot, down the face to the
+// foot, a piece as narrow and steep as a face that is none of either line's, and the rock a covering
+// following it meets at line 0's end lies on the face, not at the foot's height inside the rock. Both
+// sides alike, where they lie and raised by 900.
+TEST(LineEnvelope, AnOffsetBesideAStationOnASlopeSteepAsAFaceIsReadOnTheSlope) {
+  const std::vector<P> rock = {{0, 108}, {11.6f, 107.6082f}, {11.615f, 105.5056f}, {15, 104.8974f}};
+  const std::vector<P> cap = {{0, 100}, {11.6146f, 105.6598f}};
+  const auto onFace = [](double x) { return 107.6082 + (105.5056 - 107.6082) * (x - 11.6) / 0.015; };
+  for (double shift : {0.0, 900.0}) {
+    for (int side : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "heights " << shift << ", side " << side);
+      const double sign = side == 2 ? 1.0 : -1.0;
+      const bool outward = side == 2;  // reading from the left is walking outward on the right side
+      const std::vector<P> r = vnt_test::Raised(rock, shift), c = vnt_test::Raised(cap, shift);
+      const vnt_test::Line rockLine(side == 2 ? r : Mirrored(r));
+      const vnt_test::Line capLine(side == 2 ? c : Mirrored(c));
+      const SfXsLineProfile alone(rockLine.line, kTol);
+      for (double x : {11.6004, 11.6146}) {
+        SCOPED_TRACE(testing::Message() << "the rock alone at " << x);
+        EXPECT_NEAR(alone.ReachedAt(sign * x, outward) - shift, onFace(x), 1e-3);
+        EXPECT_NEAR(alone.ReachedAt(sign * x, !outward) - shift, onFace(x), 1e-3);
+      }
+      // At the face's ends, and beyond the tolerance of them, the ends and the stretches beside them.
+      EXPECT_NEAR(alone.ReachedAt(sign * 11.6, outward) - shift, 107.6082, 2e-4);
+      EXPECT_NEAR(alone.ReachedAt(sign * 11.615, outward) - shift, 105.5056, 2e-4);
+      EXPECT_NEAR(alone.ReachedAt(sign * 11.62, outward) - shift, 105.5056 - 0.005 * 0.6082 / 3.385, 2e-4);
+      const SfCalcSectLinePtr envelope(SfXsBuildLowerEnvelope(rockLine.line, capLine.line, kTol));
+      const SfXsLineProfile surface(envelope.get(), rockLine.line, capLine.line, kTol);
+      EXPECT_NEAR(surface.ReachedAt(sign * 11.6146, outward) - shift, onFace(11.6146), 1e-3);
+    }
+  }
+}
+
 }  // namespace

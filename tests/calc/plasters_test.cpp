@@ -1436,6 +1436,39 @@ TEST(PlasterParts, ACoveringOverANarrowValleyOfTheRockKeepsItsPieceWhereItLiesAb
   ExpectEachFollowedOverRock(cases);
 }
 
+// A cut face (line 0 rising 1:2) whose slope top stands over a V of the rock 1.9 mm wide and 6 cm deep
+// under it, the rock's face falling through line 0 a millimetre inward of the slope top (at a slope of
+// 51:1, a face 4 cm wide) and rising again 86:1 through it 0.9 mm outward: the foot of a step of the
+// ground drawn as a face, the ground rising again right beyond it. A plaster laid from the slope top
+// 0.2 under the slope beyond dips into the rock the cut leaves (line 0 itself, where the rock stands
+// over it) and follows it out of the V: along its laid piece over the V's foot to the rock's face
+// rising out of it, up that face to line 0 and along line 0 to where the rock falls under the plaster.
+// Taken for a double of the slope top 0.9 mm from it, the point where the rock rises through line 0
+// would drop out of the rock surface followed, and the plaster would run from its laid piece straight
+// to the rock's next point, 0.06 inside the rock. Both sides alike, where they lie and raised by 900.
+TEST(PlasterParts, ACoveringStartingOverANarrowVOfTheRockFollowsItOutOfTheV) {
+  const std::vector<std::pair<double, double>> rockTop = {{0, 8},      {4.96, 4.5}, {5.0002, 2.44},
+                                                          {5.0102, 3.3}, {7, 3.3},    {8, 2}, {60, 2}};
+  const std::vector<P> line0Right = {{0, 0}, {5, 2.5f, 60000}, {12, 6, 80100}};
+  const std::vector<P> right = {{5, 2.5f, 60000}, {5.0894f, 2.3211f, 60001}, {12.0894f, 5.8211f, 80100}};
+  const std::vector<P> followed = {{5, 2.5f, 60000}, {5.000877f, 2.498246f, 60001}, {5.000903f, 2.500452f, 60002},
+                                   {5.0102f, 2.5051f, 60003}, {6.6f, 3.3f, 60004},      {7, 3.3f, 60005},
+                                   {7.013111f, 3.282956f, 60006}, {12.0894f, 5.8211f, 80100}};
+  for (double shift : {0.0, 900.0}) {
+    SCOPED_TRACE(testing::Message() << "heights " << shift);
+    std::vector<GeoPoint2d> outline = {{60, shift - 20}};
+    for (auto it = rockTop.rbegin(); it != rockTop.rend(); ++it) outline.push_back({it->first, it->second + shift});
+    for (const auto& [x, y] : rockTop) outline.push_back({-x, y + shift});
+    outline.push_back({-60, shift - 20});
+    vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(regions.get(), 6, outline);
+    const vnt_test::Line line0(vnt_test::BothSides(Raised(line0Right, shift)));
+    vnt_test::Line line(vnt_test::AcrossAGap(Raised(right, shift)), lSfLayerIdMake(1, kSfSoilCutPlasterLine));
+    vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
+    ExpectRows(line.line, vnt_test::AcrossAGap(Raised(followed, shift)), 5e-4f);
+  }
+}
+
 // A covering whose outer end lies in the rock (drawn on under a face of rock and clipped inside the
 // rock, at the plaster or at the section's edge): its points in rock go and its end stands on the
 // rock's top at its offset, the covering running from where it enters the rock along the rock surface

@@ -1630,6 +1630,34 @@ TEST(WholeRoad, Line1TakesAFacesFootAndThePointBesideItOnAHillside) {
   }
 }
 
+// Sections of mirror-symmetric roads drawn by the sweep where a covering came out inside the rock
+// beside a step of the ground drawn as a face a few centimetres wide, the rock under the ground:
+// - a deep cut whose face meets the step's face (2.1 down at 11.6, 1.5 cm wide) 0.4 mm short of its
+//   foot, line 0 ending there: the protection's end, in the rock, stands on the rock the cut leaves at
+//   line 0's end, down the rock's face, not at the foot's height, 0.05 inside the rock (0.08 with the
+//   face 1.2 cm wide at 11.65);
+// - a cut whose slope top stands on the step's face (2.2 down at 9.45, 4 cm wide) a fifth of a
+//   millimetre from its foot, where the rock falls into a V 2 mm wide under line 0 and rises out of it
+//   (the relief's next bump) over line 0: the plaster, laid from the slope top into the rock, follows
+//   the rock out of the V and along line 0, not a straight piece from the V's foot 0.02 under line 0.
+TEST(WholeRoad, ACoveringBesideAStepsFaceCentimetresWideStaysOutOfTheRock) {
+  ExpectSoundSections({
+      {"a deep cut meeting a face 1.5 cm wide 0.4 mm short of its foot", 515.0,
+       {.symmetric = true, .groundLift = 5.0, .rockDepth = 0.5, .groundStep = 5.0, .bump = 0.1, .blastLine = false,
+        .plasters = false, .blastDepth = 1.4, .stepHeight = -2.1, .stepAt = 11.6, .stepWidth = 0.015}},
+      {"the same cut meeting a face 1.2 cm wide at 11.65", 515.0,
+       {.symmetric = true, .groundLift = 5.0, .rockDepth = 0.5, .groundStep = 5.0, .bump = 0.1, .blastLine = false,
+        .plasters = false, .blastDepth = 1.4, .stepHeight = -2.1, .stepAt = 11.65, .stepWidth = 0.012}},
+  }, kSfErosionLine);
+  ExpectSoundSections({
+      {"a slope top on a face 4 cm wide over a V of the rock", 165.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8,
+        .korvaGradings = false, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.15, .relief = 1.5, .blastDepth = 2.0,
+        .minDitch = 0.6, .stepHeight = -2.2, .stepAt = 9.45, .rockStepHeight = 2.3, .rockStepAt = 9.7,
+        .stepWidth = 0.04, .rockStepWidth = 0.0}},
+  }, kSfSoilCutPlasterLine);
+}
+
 // A section of a road drawn by the sweep on a hillside falling 0.57 per run from left to right, a curb
 // at each shoulder and the ground stepping 1.8 down at 4.5 as a face 7.9 mm wide: on the left line 0
 // ends 1.2 mm beyond the curb's top, on the face's top, with the ground 1.4 lower half a metre out. The
