@@ -468,6 +468,47 @@ TEST(CorridorLine, ACodeTheSurfaceHoldsTwiceIsSwitchedToAtItsInnerPointOnBothSid
                                                {6.2f, 10.6f, 80100}, {7, 11, 81100}}));
 }
 
+// Line 1 along the erosion protection (line 14) over the rock to a step of the rock drawn as a face
+// 7 mm wide (9.82 down to 6.92 by 7.307): the protection comes down the face to its laid depth and ends
+// on the vertical through line 0's end, which stands on the ground's own face 2.6 mm beyond the rock's
+// top. The plaster (line 9), drawn out onto that face, ends 0.2 mm farther out and 0.16 higher. Read as
+// a step, the plaster's end stands at the protection's end: going on along it, line 1 would climb
+// straight back up the face it came down. Where the protection ends at the face's foot, or leaves the
+// foot on a short piece to its end within the face's width, line 1 ends at the protection's end; where
+// that piece reaches a centimetre beyond the face, the face lies behind line 1's end and it goes on
+// along the plaster. Mirrored sides alike.
+TEST(CorridorLine, LineOneEndsWhereTheProtectionCameDownAFaceBesideThePlastersEnd) {
+  struct Case {
+    const char* what;
+    std::vector<P> foot;  // the protection's points from the face's foot outward, its end last
+    bool goesOn;          // line 1 goes on up to the plaster's end
+  };
+  const Case cases[] = {
+      {"ending at the face's foot", {{7.3026f, 9.6585f, 59906}}, false},
+      {"leaving the foot on a piece 2.2 mm long", {{7.3004f, 9.6574f, 59906}, {7.3026f, 9.6585f, 59907}}, false},
+      {"leaving the foot on a piece a centimetre long", {{7.3004f, 9.6574f, 59906}, {7.3126f, 9.6635f, 59907}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float end = c.foot.back().offset;
+    Road road;
+    road.cs.AddTheo(0, vnt_test::BothSides({{0, 10.2f}, {3, 10, 10100}, {5, 9, 40100}, {6.5f, 9.8f, 59903},
+                                            {7.2772f, 9.8694f, 60000}, {end, 9.8821f, 80100}}));
+    std::vector<P> protection{{6.5f, 9.8f, 59903}, {7.2772f, 9.8194f, 59904}, {7.3f, 9.8192f, 59905}};
+    protection.insert(protection.end(), c.foot.begin(), c.foot.end());
+    road.cs.AddTheo(kSfErosionLine, vnt_test::AcrossAGap(protection));
+    road.cs.AddTheo(kSfSoilCutPlasterLine,
+                    vnt_test::AcrossAGap({{7.2772f, 9.8694f, 60000}, {end + 0.0002f, 9.8182f, 60001}}));
+    road.cs.AddTheo(73, vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}}));
+    road.Build();
+    std::vector<P> line1{{0, 9.7f}, {3, 9.5f, 10100}, {3, 10, 10101}, {5, 9, 40100}};
+    line1.insert(line1.end(), protection.begin(), protection.end());
+    if (c.goesOn) line1.push_back({end + 0.0002f, 9.8182f, 60001});
+    ExpectRows(road.Line1(), vnt_test::BothSides(line1));
+  }
+}
+
 // Where line 0 stands vertically at the offset the walk from the surface starts at, it starts at the
 // piece's innermost point on either side, so that both sides take the whole piece: the line built on
 // the left of a mirrored section is the mirror of the one on the right.

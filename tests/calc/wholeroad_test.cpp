@@ -1458,6 +1458,28 @@ TEST(WholeRoad, LineOneEndsWhereTheProtectionComesDownAStepDrawnAsAFace) {
   }, 1);
 }
 
+// Sections of a mirror-symmetric road drawn by the sweep in superstructure mode 1 over ground in
+// layers, whose ground steps 2.9 down outward as a face 7 mm wide, the rock 0.4 under the ground and
+// its top 5 cm under the soil's: line 0 ends on the ground's face 2.6 mm beyond the rock's top. The
+// erosion protection follows the rock out to its top, comes down the rock's face to its laid depth
+// and leaves the face's foot on a piece 2.2 mm long to the vertical through line 0's end; the
+// plaster's end, drawn out onto the ground's face, stands 0.2 mm farther out and 0.16 to 0.72 higher.
+// Line 1 came down the face with the protection, though not straight to the protection's end: it
+// climbed back up to the plaster's end, a notch 0.16 and 0.72 deep and 3 mm wide. Read as a step, the
+// face still ends at the protection's end, and line 1 ends there.
+TEST(WholeRoad, LineOneEndsWhereTheProtectionLeavesTheFootOfAFaceOnAShortPiece) {
+  const GenRoadOptions layered{
+      .symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 0.5, .bump = 0.1, .slopeTops = true,
+      .rockCut = true, .topsoil = 1, .unsuitable = 1, .superstructure = 1, .stoneSlope = 10.0,
+      .stoneIntermedSlope = 10.0, .excavSlope = -0.2, .curbs = true, .soilDepth = 1.1, .rockUnderSoil = 1.0,
+      .rockWave = 1.0, .rockSlopeTop = true, .blastDepth = 2.0, .stepHeight = -2.9, .stepAt = 7.3,
+      .stepWidth = 0.007, .rockAtStep = 0.4};
+  ExpectSoundSections({
+      {"the plaster's end 0.16 above the protection's", 25.0, layered},
+      {"the plaster's end 0.72 above the protection's", 55.0, layered},
+  }, 1);
+}
+
 // A section of a mirror-symmetric road drawn by the sweep in superstructure mode 1 whose ground steps
 // 2.6 down outward at 8 as a face 3.3 mm wide, the rock 0.15 under the ground: line 0 comes up the cut
 // face to the rock's top at the step and goes 0.06 mm on along it, level, to the slope top at the foot
