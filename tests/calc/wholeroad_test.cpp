@@ -1458,6 +1458,29 @@ TEST(WholeRoad, LineOneEndsWhereTheProtectionComesDownAStepDrawnAsAFace) {
   }, 1);
 }
 
+// Sections of a mirror-symmetric road drawn by the sweep in a deep cut whose ground, and the rock 0.5
+// under it, steps 0.6 up outward at 7.9 (as a face 9 mm wide, and as a vertical step): line 0's cut
+// face of 1:2 passes through the rock inward of the step and 5 mm under the step's top, and the rock
+// climbs back from the step's foot, 0.6 under the face's top, to that height 0.25 inward of the step
+// and on through line 0, between two of its points 0.4 apart. The erosion protection, laid 0.53 under
+// line 0 there, follows the rock the cut leaves down into that pocket to its laid line, 5 cm over the
+// pocket's foot, and up the step's face; line 1 follows the protection. That is the rock's pocket
+// taken over down to the laid depth, no notch of the lines' own.
+TEST(WholeRoad, TheProtectionTakesAPocketOfTheRockUnderACutFace) {
+  const GenRoadOptions pocket{
+      .symmetric = true, .groundLift = 5.0, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8, .korvaGradings = false,
+      .plasters = false, .unsuitable = 3, .curbs = true, .relief = 0.2, .stepHeight = 0.6, .stepAt = 7.9,
+      .rockStepHeight = -1.7, .rockStepAt = 4.85, .stepWidth = 0.009, .rockStepWidth = 0.03, .valley = -0.47,
+      .valleyFrom = 5.5};
+  GenRoadOptions vertical = pocket;
+  vertical.stepWidth = 0.0;
+  ExpectSoundSections({
+      {"a face 9 mm wide, the pocket 0.44 deep under line 0", 535.0, pocket},
+      {"a face 9 mm wide, the pocket 0.45 deep under line 0", 1245.0, pocket},
+      {"a vertical step", 535.0, vertical},
+  }, kSfErosionLine);
+}
+
 // Sections of a mirror-symmetric road drawn by the sweep in superstructure mode 1 over ground in
 // layers, whose ground steps 2.9 down outward as a face 7 mm wide, the rock 0.4 under the ground and
 // its top 5 cm under the soil's: line 0 ends on the ground's face 2.6 mm beyond the rock's top. The
