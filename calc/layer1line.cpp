@@ -289,6 +289,16 @@ bool BackUpOwnFace(const SfSectionLine* line, const SfSectionPoint* e, int side)
   return any;
 }
 
+// Whether the straight piece from a to b passes over the point p, which lies between them in offset,
+// by more than kAtEnd.
+bool PassesOver(const SfSectionPoint* a, const SfSectionPoint* b, const SfSectionPoint* p) {
+  const double run = static_cast<double>(b->offset) - a->offset;
+  if (std::fabs(run) <= kSame) return false;
+  const double t = (static_cast<double>(p->offset) - a->offset) / run;
+  if (t < 0.0 || t > 1.0) return false;
+  return a->height + t * (static_cast<double>(b->height) - a->height) > p->height + kAtEnd;
+}
+
 void FollowSurface(const Lines& l, int side) {
   const CodeIndex codes14 = IndexCodes(l.line14);
   const CodeIndex codes9 = IndexCodes(l.line9);
@@ -332,10 +342,12 @@ void FollowSurface(const Lines& l, int side) {
       // the outer one. Not the foot of a steep face that line 1 came down to the end (a step drawn a
       // few millimetres wide, calc/steepface.h): a step at one offset moved a few tenths of a
       // millimetre stays a step, but that face, its foot moved, would pass over its own foot by as much
-      // as it falls over the gap.
+      // as it falls over the gap. Nor the foot of any piece that, its foot moved, would pass over it by
+      // more than kAtEnd: a face a centimetre or two wide, read as a slope, falls some hundred times
+      // its width, so a move of a tenth of a millimetre lifts it a few centimetres over its foot.
       const SfSectionPoint* endIn = end ? pSfSectPtStepIn(end, side) : nullptr;
-      const bool faceFoot = endIn && boSfXsPtsAreSteepFace(endIn, end) &&
-                            !SameOffset(endIn->offset, end->offset, kAtEnd);
+      const bool faceFoot = Defined(endIn) && Defined(end) && !SameOffset(endIn->offset, end->offset, kAtEnd) &&
+                            (boSfXsPtsAreSteepFace(endIn, end) || PassesOver(endIn, q, end));
       if (same && endFrom && pSfSectPtStepIn(q, side) == endFrom && !faceFoot) vSfSectPtCopyXY(end, q);
       if (!same) AddCopy(l.line1, side, q);
       endFrom = q;

@@ -113,6 +113,35 @@ TEST(CorridorLine, TwoPointsOfLine0ANearAtTheFootOfAFaceGiveLine1TheFoot) {
   }
 }
 
+// Line 0 down a face of the rock 7.8 mm wide (2.5 down, read as a slope) to its foot, and on 0.1 mm to
+// the slope top, where the plaster starts down the ground's face (the sweep's seed 1122 road 85 at 285
+// with the ground's step drawn as a face 9 mm wide). The walk takes the slope top, that near line 1's
+// end, for that end; moved onto it, the face line 1 came down would pass 3.3 cm over its own foot. The
+// end stays at the foot, and line 1 goes on along the plaster from there, as it does for a face a
+// centimetre and two wide. Both sides alike, at any height.
+TEST(CorridorLine, LineOneKeepsTheFootOfAFaceItCameDownBesideANearPoint) {
+  for (const float width : {0.0078f, 0.0166f}) {
+    const float foot = 7.3f + width;
+    const std::vector<P> right = {{0, 102.2f, 0},       {3.5f, 102.1125f, 10100}, {6, 101.4025f, 40100},
+                                  {7, 102.2237f, 59902}, {7.3f, 102.2047f, 59903}, {foot, 99.6962f, 59904},
+                                  {foot + 0.0001f, 99.6963f, 60000}};
+    const std::vector<P> plaster = {{foot + 0.0001f, 99.6963f, 60000}, {foot + 0.0007f, 99.4729f, 60000},
+                                    {foot + 0.0896f, 99.5174f, 60001}};
+    std::vector<P> rows = {{0, 101.3f, 0}, {4.5f, 101.3f, 10200}};
+    rows.insert(rows.end(), right.begin() + 2, right.end() - 1);
+    rows.insert(rows.end(), plaster.begin() + 1, plaster.end());
+    for (double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << "width " << width << ", heights +" << shift);
+      Road road;
+      road.cs.AddTheo(0, vnt_test::BothSides(vnt_test::Raised(right, shift)));
+      road.cs.AddTheo(kSfSoilCutPlasterLine, vnt_test::AcrossAGap(vnt_test::Raised(plaster, shift)));
+      road.cs.AddTheo(73, vnt_test::Raised({{-4.5f, 101.3f, -10200}, {4.5f, 101.3f, 10200}}, shift));
+      road.Build();
+      ExpectRows(road.Line1(), vnt_test::BothSides(vnt_test::Raised(rows, shift)));
+    }
+  }
+}
+
 // A plaster ending in a vertical step 0.2 beyond line 0's end, its top rounded inward of its foot, by
 // 7e-6 and by 4.4e-5 (within the width a covering's end step counts as vertical): line 1 switches onto
 // the plaster at the slope top and takes the step whole, up to its top on the ground, on both sides.

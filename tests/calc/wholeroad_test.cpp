@@ -1503,6 +1503,27 @@ TEST(WholeRoad, LineOneEndsWhereTheProtectionLeavesTheFootOfAFaceOnAShortPiece) 
   }, 1);
 }
 
+// Sections of the same road with the ground's step drawn as a face 9 mm and 2 cm wide, read as a
+// slope: line 0 comes down the rock's face to its foot and on 0.1 to 0.3 mm to the slope top, where the
+// plaster starts down the ground's face. Line 1 took that slope top for the foot, so near it, and moved
+// its end onto it: the face it came down passed over its own foot by 4 to 5 cm, above line 0. It keeps
+// the foot.
+TEST(WholeRoad, LineOneKeepsTheFootOfAFaceReadAsASlope) {
+  GenRoadOptions nine{
+      .symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 0.5, .bump = 0.1, .slopeTops = true,
+      .rockCut = true, .topsoil = 1, .unsuitable = 1, .superstructure = 1, .stoneSlope = 10.0,
+      .stoneIntermedSlope = 10.0, .excavSlope = -0.2, .curbs = true, .soilDepth = 1.1, .rockUnderSoil = 1.0,
+      .rockWave = 1.0, .rockSlopeTop = true, .blastDepth = 2.0, .stepHeight = -2.9, .stepAt = 7.3,
+      .stepWidth = 0.009, .rockAtStep = 0.4};
+  GenRoadOptions twenty = nine;
+  twenty.stepWidth = 0.02;
+  ExpectSoundSections({
+      {"a face 9 mm wide", 285.0, nine},
+      {"a face 2 cm wide", 215.0, twenty},
+      {"a face 2 cm wide, deeper", 285.0, twenty},
+  }, 1);
+}
+
 // A section of a mirror-symmetric road drawn by the sweep in superstructure mode 1 whose ground steps
 // 2.6 down outward at 8 as a face 3.3 mm wide, the rock 0.15 under the ground: line 0 comes up the cut
 // face to the rock's top at the step and goes 0.06 mm on along it, level, to the slope top at the foot
