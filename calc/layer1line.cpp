@@ -253,17 +253,32 @@ class NearestPoints {
   std::vector<const SfSectionPoint*> pts_;  // by rising offset
 };
 
+// Whether line 1 came down a steep face (calc/steepface.h) to its end e: a point of it inward of e,
+// reached over points all within a face's width (kSfSteepFaceRun) of e's offset, stands above e on a
+// steep face with it. That point is e's inward neighbour where the protection ends at the face's foot;
+// where it ends a millimetre or two beyond the foot (the vertical through line 0's end lies that far
+// beyond a step of the rock drawn as a face), it leaves the face's foot on a short piece to e, and read
+// as a step the face still ends at e. The walk inward stops at the face's width: a few points.
+bool CameDownFace(const SfSectionPoint* e, int side) {
+  if (!Defined(e)) return false;
+  for (const SfSectionPoint* t = pSfSectPtStepIn(e, side);
+       Defined(t) && std::fabs(static_cast<double>(t->offset) - e->offset) <= kSfSteepFaceRun;
+       t = pSfSectPtStepIn(t, side)) {
+    if (t->height > e->height && boSfXsPtsAreSteepFace(t, e)) return true;
+  }
+  return false;
+}
+
 // Whether the points of `line` (the plaster, or line 0) outward of line 1's end e all stand above e on
-// a steep face of it (calc/steepface.h) while line 1 came down a steep face to e. Line 1 reaches e
-// along the protection, which ends on the vertical through line 0's end down a step of the rock drawn
-// a few millimetres wide; the plaster's end drawn out onto the step's face, or line 0's end on that
-// face, lies a fraction of a millimetre farther out and higher up. Read as a step, that end stands at
-// e's offset, not outward of it: going on along that line, line 1 would climb straight back up the face
-// it came down, a notch as deep as the two ends part in height. Line 1 ends at e, as it does where that
-// end lies inward of the protection's.
+// a steep face of it (calc/steepface.h) while line 1 came down a steep face to e (CameDownFace). Line 1
+// reaches e along the protection, which ends on the vertical through line 0's end down a step of the
+// rock drawn a few millimetres wide; the plaster's end drawn out onto the step's face, or line 0's end
+// on that face, lies a fraction of a millimetre farther out and higher up. Read as a step, that end
+// stands at e's offset, not outward of it: going on along that line, line 1 would climb straight back
+// up the face it came down, a notch as deep as the two ends part in height. Line 1 ends at e, as it
+// does where that end lies inward of the protection's.
 bool BackUpOwnFace(const SfSectionLine* line, const SfSectionPoint* e, int side) {
-  const SfSectionPoint* in = pSfSectPtStepIn(e, side);
-  if (!Defined(e) || !Defined(in) || in->height <= e->height || !boSfXsPtsAreSteepFace(in, e)) return false;
+  if (!CameDownFace(e, side)) return false;
   bool any = false;
   for (const SfSectionPoint* q = pSfSectLineGetOuterPt(line, side);
        q && SfXsOutward(side).Outward(q->offset, e->offset); q = pSfSectPtStepIn(q, side)) {

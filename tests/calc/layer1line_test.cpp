@@ -140,6 +140,37 @@ TEST(CorridorLine, AFacesFootWithAPointBesideItKeepsBothPoints) {
   }
 }
 
+// Line 0 down a face of the rock 7.8 mm wide (2.5 down, read as a slope) to its foot, and on 0.1 mm to
+// the slope top, where the plaster starts down the ground's face (the sweep's seed 1122 road 85 at 285
+// with the ground's step drawn as a face 9 mm wide). The walk takes the slope top, that near line 1's
+// end, for that end; moved onto it, the face line 1 came down would pass 3.3 cm over its own foot. The
+// end stays at the foot, line 1 takes the slope top as a point of its own (as line 0 holds the two) and
+// goes on along the plaster from there, as it does for a face a centimetre and two wide. Both sides
+// alike, at any height.
+TEST(CorridorLine, LineOneKeepsTheFootOfAFaceItCameDownBesideANearPoint) {
+  for (const float width : {0.0078f, 0.0166f}) {
+    const float foot = 7.3f + width;
+    const std::vector<P> right = {{0, 102.2f, 0},       {3.5f, 102.1125f, 10100}, {6, 101.4025f, 40100},
+                                  {7, 102.2237f, 59902}, {7.3f, 102.2047f, 59903}, {foot, 99.6962f, 59904},
+                                  {foot + 0.0001f, 99.6963f, 60000}};
+    const std::vector<P> plaster = {{foot + 0.0001f, 99.6963f, 60000}, {foot + 0.0007f, 99.4729f, 60000},
+                                    {foot + 0.0896f, 99.5174f, 60001}};
+    std::vector<P> rows = {{0, 101.3f, 0}, {4.5f, 101.3f, 10200}};
+    rows.insert(rows.end(), right.begin() + 2, right.end());
+    // The plaster's points follow the slope top, their codes counting on from its code.
+    for (auto p = plaster.begin() + 1; p != plaster.end(); ++p) rows.push_back({p->offset, p->height, p->code + 1});
+    for (double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << "width " << width << ", heights +" << shift);
+      Road road;
+      road.cs.AddTheo(0, vnt_test::BothSides(vnt_test::Raised(right, shift)));
+      road.cs.AddTheo(kSfSoilCutPlasterLine, vnt_test::AcrossAGap(vnt_test::Raised(plaster, shift)));
+      road.cs.AddTheo(73, vnt_test::Raised({{-4.5f, 101.3f, -10200}, {4.5f, 101.3f, 10200}}, shift));
+      road.Build();
+      ExpectRows(road.Line1(), vnt_test::BothSides(vnt_test::Raised(rows, shift)));
+    }
+  }
+}
+
 // A plaster ending in a vertical step 0.2 beyond line 0's end, its top rounded inward of its foot, by
 // 7e-6 and by 4.4e-5 (within the width a covering's end step counts as vertical): line 1 switches onto
 // the plaster at the slope top and takes the step whole, up to its top on the ground, on both sides.
@@ -493,6 +524,47 @@ TEST(CorridorLine, ACodeTheSurfaceHoldsTwiceIsSwitchedToAtItsInnerPointOnBothSid
   ExpectRows(road.Line1(), vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}, {3, 10, 10101}, {5, 9, 40100},
                                                {6, 9.5f, 60000}, {6.2f, 9.44f, 60001}, {6.2f, 9.5f, 60002},
                                                {6.2f, 10.6f, 80100}, {7, 11, 81100}}));
+}
+
+// Line 1 along the erosion protection (line 14) over the rock to a step of the rock drawn as a face
+// 7 mm wide (9.82 down to 6.92 by 7.307): the protection comes down the face to its laid depth and ends
+// on the vertical through line 0's end, which stands on the ground's own face 2.6 mm beyond the rock's
+// top. The plaster (line 9), drawn out onto that face, ends 0.2 mm farther out and 0.16 higher. Read as
+// a step, the plaster's end stands at the protection's end: going on along it, line 1 would climb
+// straight back up the face it came down. Where the protection ends at the face's foot, or leaves the
+// foot on a short piece to its end within the face's width, line 1 ends at the protection's end; where
+// that piece reaches a centimetre beyond the face, the face lies behind line 1's end and it goes on
+// along the plaster. Mirrored sides alike.
+TEST(CorridorLine, LineOneEndsWhereTheProtectionCameDownAFaceBesideThePlastersEnd) {
+  struct Case {
+    const char* what;
+    std::vector<P> foot;  // the protection's points from the face's foot outward, its end last
+    bool goesOn;          // line 1 goes on up to the plaster's end
+  };
+  const Case cases[] = {
+      {"ending at the face's foot", {{7.3026f, 9.6585f, 59906}}, false},
+      {"leaving the foot on a piece 2.2 mm long", {{7.3004f, 9.6574f, 59906}, {7.3026f, 9.6585f, 59907}}, false},
+      {"leaving the foot on a piece a centimetre long", {{7.3004f, 9.6574f, 59906}, {7.3126f, 9.6635f, 59907}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float end = c.foot.back().offset;
+    Road road;
+    road.cs.AddTheo(0, vnt_test::BothSides({{0, 10.2f}, {3, 10, 10100}, {5, 9, 40100}, {6.5f, 9.8f, 59903},
+                                            {7.2772f, 9.8694f, 60000}, {end, 9.8821f, 80100}}));
+    std::vector<P> protection{{6.5f, 9.8f, 59903}, {7.2772f, 9.8194f, 59904}, {7.3f, 9.8192f, 59905}};
+    protection.insert(protection.end(), c.foot.begin(), c.foot.end());
+    road.cs.AddTheo(kSfErosionLine, vnt_test::AcrossAGap(protection));
+    road.cs.AddTheo(kSfSoilCutPlasterLine,
+                    vnt_test::AcrossAGap({{7.2772f, 9.8694f, 60000}, {end + 0.0002f, 9.8182f, 60001}}));
+    road.cs.AddTheo(73, vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}}));
+    road.Build();
+    std::vector<P> line1{{0, 9.7f}, {3, 9.5f, 10100}, {3, 10, 10101}, {5, 9, 40100}};
+    line1.insert(line1.end(), protection.begin(), protection.end());
+    if (c.goesOn) line1.push_back({end + 0.0002f, 9.8182f, 60001});
+    ExpectRows(road.Line1(), vnt_test::BothSides(line1));
+  }
 }
 
 // Where line 0 stands vertically at the offset the walk from the surface starts at, it starts at the

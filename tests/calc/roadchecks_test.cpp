@@ -324,6 +324,51 @@ TEST(RoadChecks, ALineInAPocketOfTheRockTakesItsNotch) {
   }
 }
 
+// An erosion protection on a cut face of 1:2 where the rock steps 0.6 up outward at 7.9 (as a face 9
+// mm wide) and rises back inward from the step's foot through line 0 to a point 0.4 farther in, far
+// above the face's top (the points of the sweep's seed 1122 road 75 at 535, right side). The rock
+// climbs back to the face's top 0.25 inward of the step, between its points: a pocket 0.6 deep and
+// 0.25 wide. The protection follows the rock into it down to its laid line, 5 cm over the pocket's
+// foot, a notch 0.44 deep and 0.21 wide of the rock's own; a protection going lower than the foot holds
+// a notch of its own.
+TEST(RoadChecks, ALineInAPocketOfTheRockClimbingBackBetweenItsPointsTakesItsNotch) {
+  const std::vector<P> line0 = {{0, 103.72f}, {3.5f, 103.6325f}, {4.5f, 103.5925f}, {4.5f, 103.7425f},
+                                {6, 102.8425f}, {10.9859f, 105.3355f}};
+  const std::vector<P> covering = {{6, 102.8425f},         {6.5f, 103.0925f},      {7, 103.3425f},
+                                   {7.5f, 103.5925f},      {7.701f, 103.693f},     {7.8818f, 103.2492f},
+                                   {7.9008f, 103.2604f},   {7.909f, 103.797f},     {7.9168f, 103.8009f},
+                                   {8, 103.786f},          {8.0556f, 103.8703f},   {8.5f, 104.0925f},
+                                   {8.6797f, 104.1823f},   {8.8577f, 103.8238f},   {10.1201f, 104.5671f}};
+  const std::vector<P> rock = {{6, 104.5225f}, {6.5f, 105.1182f}, {7, 103.8511f}, {7.5f, 104.1869f},
+                               {7.9f, 103.2043f},      {7.909f, 103.8023f}, {8, 103.786f}, {8.5f, 104.5443f},
+                               {9, 103.537f},          {9.5f, 103.8681f},   {10, 102.603f}, {10.5f, 103.2023f},
+                               {11, 103.4457f}};
+  std::vector<P> deeper = covering;
+  deeper[5] = {7.8818f, 103.15f};
+  deeper[6] = {7.9f, 103.15f};
+  struct Case {
+    const char* what;
+    std::vector<P> line14, rock;
+    float lift;
+    bool notch;
+  };
+  const Case cases[] = {
+      {"down to its laid line in the pocket", covering, rock, 0, false},
+      {"the same, raised", covering, rock, 900, false},
+      {"below the pocket's foot", deeper, rock, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CalcSection cs;
+    cs.AddTheo(0, BothSides(Raised(line0, c.lift)));
+    cs.AddTheo(14, AcrossAGap(Raised(c.line14, c.lift)));
+    cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(c.rock, c.lift)));
+    // The ground's surface 3 above the rock.
+    cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(c.rock, c.lift + 3.0f)));
+    EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 2u : 0u);
+  }
+}
+
 // A plaster's bottom where a cut face of 1:2 passes from soil into rock 8 cm beyond the slope top (the
 // points of the sweep's seed 501 road 19 at 1935, right side): the plaster's end, dropped square to the
 // face, meets the rock's vertical step before its full depth, a V exactly half as wide as it is deep,

@@ -1458,6 +1458,72 @@ TEST(WholeRoad, LineOneEndsWhereTheProtectionComesDownAStepDrawnAsAFace) {
   }, 1);
 }
 
+// Sections of a mirror-symmetric road drawn by the sweep in a deep cut whose ground, and the rock 0.5
+// under it, steps 0.6 up outward at 7.9 (as a face 9 mm wide, and as a vertical step): line 0's cut
+// face of 1:2 passes through the rock inward of the step and 5 mm under the step's top, and the rock
+// climbs back from the step's foot, 0.6 under the face's top, to that height 0.25 inward of the step
+// and on through line 0, between two of its points 0.4 apart. The erosion protection, laid 0.53 under
+// line 0 there, follows the rock the cut leaves down into that pocket to its laid line, 5 cm over the
+// pocket's foot, and up the step's face; line 1 follows the protection. That is the rock's pocket
+// taken over down to the laid depth, no notch of the lines' own.
+TEST(WholeRoad, TheProtectionTakesAPocketOfTheRockUnderACutFace) {
+  const GenRoadOptions pocket{
+      .symmetric = true, .groundLift = 5.0, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8, .korvaGradings = false,
+      .plasters = false, .unsuitable = 3, .curbs = true, .relief = 0.2, .stepHeight = 0.6, .stepAt = 7.9,
+      .rockStepHeight = -1.7, .rockStepAt = 4.85, .stepWidth = 0.009, .rockStepWidth = 0.03, .valley = -0.47,
+      .valleyFrom = 5.5};
+  GenRoadOptions vertical = pocket;
+  vertical.stepWidth = 0.0;
+  ExpectSoundSections({
+      {"a face 9 mm wide, the pocket 0.44 deep under line 0", 535.0, pocket},
+      {"a face 9 mm wide, the pocket 0.45 deep under line 0", 1245.0, pocket},
+      {"a vertical step", 535.0, vertical},
+  }, kSfErosionLine);
+}
+
+// Sections of a mirror-symmetric road drawn by the sweep in superstructure mode 1 over ground in
+// layers, whose ground steps 2.9 down outward as a face 7 mm wide, the rock 0.4 under the ground and
+// its top 5 cm under the soil's: line 0 ends on the ground's face 2.6 mm beyond the rock's top. The
+// erosion protection follows the rock out to its top, comes down the rock's face to its laid depth
+// and leaves the face's foot on a piece 2.2 mm long to the vertical through line 0's end; the
+// plaster's end, drawn out onto the ground's face, stands 0.2 mm farther out and 0.16 to 0.72 higher.
+// Line 1 came down the face with the protection, though not straight to the protection's end: it
+// climbed back up to the plaster's end, a notch 0.16 and 0.72 deep and 3 mm wide. Read as a step, the
+// face still ends at the protection's end, and line 1 ends there.
+TEST(WholeRoad, LineOneEndsWhereTheProtectionLeavesTheFootOfAFaceOnAShortPiece) {
+  const GenRoadOptions layered{
+      .symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 0.5, .bump = 0.1, .slopeTops = true,
+      .rockCut = true, .topsoil = 1, .unsuitable = 1, .superstructure = 1, .stoneSlope = 10.0,
+      .stoneIntermedSlope = 10.0, .excavSlope = -0.2, .curbs = true, .soilDepth = 1.1, .rockUnderSoil = 1.0,
+      .rockWave = 1.0, .rockSlopeTop = true, .blastDepth = 2.0, .stepHeight = -2.9, .stepAt = 7.3,
+      .stepWidth = 0.007, .rockAtStep = 0.4};
+  ExpectSoundSections({
+      {"the plaster's end 0.16 above the protection's", 25.0, layered},
+      {"the plaster's end 0.72 above the protection's", 55.0, layered},
+  }, 1);
+}
+
+// Sections of the same road with the ground's step drawn as a face 9 mm and 2 cm wide, read as a
+// slope: line 0 comes down the rock's face to its foot and on 0.1 to 0.3 mm to the slope top, where the
+// plaster starts down the ground's face. Line 1 took that slope top for the foot, so near it, and moved
+// its end onto it: the face it came down passed over its own foot by 4 to 5 cm, above line 0. It keeps
+// the foot.
+TEST(WholeRoad, LineOneKeepsTheFootOfAFaceReadAsASlope) {
+  GenRoadOptions nine{
+      .symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 0.5, .bump = 0.1, .slopeTops = true,
+      .rockCut = true, .topsoil = 1, .unsuitable = 1, .superstructure = 1, .stoneSlope = 10.0,
+      .stoneIntermedSlope = 10.0, .excavSlope = -0.2, .curbs = true, .soilDepth = 1.1, .rockUnderSoil = 1.0,
+      .rockWave = 1.0, .rockSlopeTop = true, .blastDepth = 2.0, .stepHeight = -2.9, .stepAt = 7.3,
+      .stepWidth = 0.009, .rockAtStep = 0.4};
+  GenRoadOptions twenty = nine;
+  twenty.stepWidth = 0.02;
+  ExpectSoundSections({
+      {"a face 9 mm wide", 285.0, nine},
+      {"a face 2 cm wide", 215.0, twenty},
+      {"a face 2 cm wide, deeper", 285.0, twenty},
+  }, 1);
+}
+
 // A section of a mirror-symmetric road drawn by the sweep in superstructure mode 1 whose ground steps
 // 2.6 down outward at 8 as a face 3.3 mm wide, the rock 0.15 under the ground: line 0 comes up the cut
 // face to the rock's top at the step and goes 0.06 mm on along it, level, to the slope top at the foot

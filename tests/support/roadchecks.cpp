@@ -319,22 +319,72 @@ bool FollowsGround(const SfSection& s, const Run& r, const Notch& n) {
   return false;
 }
 
-// Whether a ground line has a notch of its own over the notch's span whose bottom lies no higher than
-// the notch's: a line that follows the rock where that has a narrow pocket (a vertical step beside a
-// bump) takes the pocket over, at most as deep as the rock goes (a covering stops at its laid depth
-// inside it), under the ground's surface throughout (a chord in the air across a valley of the ground
-// is the line's own) and without going down a vertical piece and back up it.
+// Where a ground run, walked from its point k by `step`, first climbs to the level: the offset on the
+// segment that reaches it, and *lo and *hi widened by every offset passed on the way; false where it
+// never does, or not before the walk spans `widest`.
+bool ClimbsTo(const Run& g, size_t k, int step, double level, double widest, double* lo, double* hi) {
+  for (long i = static_cast<long>(k) + step; i >= 0 && i < static_cast<long>(g.size()); i += step) {
+    const Pt a = g[static_cast<size_t>(i - step)], b = g[static_cast<size_t>(i)];
+    const double x = b.y >= level ? a.x + (b.x - a.x) * (level - a.y) / (b.y - a.y) : b.x;
+    *lo = std::min(*lo, x);
+    *hi = std::max(*hi, x);
+    if (*hi - *lo >= widest) return false;
+    if (b.y >= level) return true;
+  }
+  return false;
+}
+
+// Whether a ground run has a narrow pocket over the offsets lo to hi whose bottom, one of its points,
+// lies no higher than `bottom`: the ground drops from a level more than kNotchDepth above that point
+// and climbs back to it within less than kNotchNarrowness times the depth (less kAboveTol), as a
+// computed line's notch does, but measured to where the ground's segments reach the level on either
+// side, not to its next points. The ground is a surface: a pocket between a step's face and a slope
+// rising back past the step's top is as narrow as that slope makes it, however far on its next point
+// lies. Between two heights of the run's points beside the pocket the width grows linearly with the
+// level, so the levels tried are those heights and the least depth a notch takes; each walk stops at
+// the widest span a notch as deep as the run allows may have.
+bool NarrowPocketUnder(const Run& g, double lo, double hi, double bottom) {
+  double top = -std::numeric_limits<double>::infinity();
+  for (const Pt& p : g) top = std::max(top, p.y);
+  for (size_t k = 0; k < g.size(); ++k) {
+    if (g[k].y > bottom + kOnGroundTol || top - g[k].y <= kNotchDepth) continue;
+    const double widest = kNotchNarrowness * (top - g[k].y);
+    std::vector<double> levels{g[k].y + kNotchDepth + kAboveTol};
+    for (int step : {-1, 1}) {
+      double a = g[k].x, b = g[k].x;
+      for (long i = static_cast<long>(k) + step; i >= 0 && i < static_cast<long>(g.size()); i += step) {
+        a = std::min(a, g[static_cast<size_t>(i)].x);
+        b = std::max(b, g[static_cast<size_t>(i)].x);
+        if (b - a >= widest) break;
+        if (g[static_cast<size_t>(i)].y - g[k].y > kNotchDepth) levels.push_back(g[static_cast<size_t>(i)].y);
+      }
+    }
+    for (const double level : levels) {
+      double a = g[k].x, b = g[k].x;
+      if (!ClimbsTo(g, k, -1, level, widest, &a, &b) || !ClimbsTo(g, k, 1, level, widest, &a, &b)) continue;
+      if (b - a < kNotchNarrowness * (level - g[k].y - kAboveTol) && a <= hi + kSpanTol && lo <= b + kSpanTol)
+        return true;
+    }
+  }
+  return false;
+}
+
+// Whether a ground line has a narrow pocket of its own over the notch's span whose bottom lies no
+// higher than the notch's (NarrowPocketUnder): a line that follows the rock where that has a narrow
+// pocket (a vertical step beside a bump) takes the pocket over, at most as deep as the rock goes (a
+// covering stops at its laid depth inside it), under the ground's surface throughout (a chord in the
+// air across a valley of the ground is the line's own) and without going down a vertical piece and
+// back up it, nor up one and back down it where the notch starts or ends (a line that climbs a step of
+// the ground and drops straight back to its foot, beside a pocket the step closes).
 bool InGroundsNotch(const SfSection& s, const Run& r, const Notch& n) {
-  for (size_t i = n.from; i + 2 <= n.to; ++i)
+  for (size_t i = n.from > 0 ? n.from - 1 : 0; i + 2 <= n.to + 1 && i + 2 < r.size(); ++i)
     if (std::fabs(r[i + 1].x - r[i].x) <= kVerticalTol && std::fabs(r[i + 2].x - r[i + 1].x) <= kVerticalTol &&
-        r[i + 1].y < std::min(r[i].y, r[i + 2].y))
+        (r[i + 1].y - r[i].y) * (r[i + 2].y - r[i + 1].y) < 0.0)
       return false;
   const std::vector<Run> ground = GroundRuns(s);
   if (!UnderTheSurface(ground, r, n.from, n.to)) return false;
   for (const Run& gr : ground)
-    for (const Notch& o : Notches(gr))
-      if (o.lo <= n.hi + kSpanTol && n.lo <= o.hi + kSpanTol && gr[o.bottom].y <= r[n.bottom].y + kOnGroundTol)
-        return true;
+    if (NarrowPocketUnder(gr, n.lo, n.hi, r[n.bottom].y)) return true;
   return false;
 }
 

@@ -5,12 +5,13 @@
 //   not counted by rounding), across no gap point, unless line 0 (the designed surface) has such a
 //   notch over an overlapping span, or the notch traces a ground line (its points on one run of the
 //   line, going along it one way, without a chord across it: the ground's own shape, which a line
-//   following the ground takes over), or a ground line has a notch of its own over the span reaching
-//   at least as low (a pocket of the rock, which a line following the rock takes over down to its laid
-//   depth), or, in line 1, the notch is a stone slope standing in a valley of the ground (the stone
-//   slope's foot on a ground line among its points (on the face of a vertical step of it too), and either its bottom or the line from the foot
-//   past a bottom on a ground line on or under the ground's surface); the outlines of closed bodies (the tunnel
-//   outlines 30 and 31, the closed ditch 41), the composed line that joins two lines end to end (80)
+//   following the ground takes over), or a ground line has a narrow pocket of its own over the span
+//   reaching at least as low (a pocket of the rock, which a line following the rock takes over down to
+//   its laid depth; the ground's climb back measured to where its segments reach the pocket's rim), or,
+//   in line 1, the notch is a stone slope standing in a valley of the ground (the stone slope's foot on
+//   a ground line among its points (on the face of a vertical step of it too), and either its bottom or
+//   the line from the foot past a bottom on a ground line on or under the ground's surface); the
+//   outlines of closed bodies (the tunnel outlines 30 and 31, the closed ditch 41), the composed line that joins two lines end to end (80)
 //   and the composed upper outline of the pavement layers 50 and 70 (81) are shapes of their own and
 //   are left out: the outline of two layers that leaves out the one between them drops from the upper
 //   layer's end at a curb to the lower layer's copy of the curb step and climbs back along it where the
