@@ -397,4 +397,64 @@ TEST(RoadChecks, AVOnTheNotchLimitIsNoNotchWhateverTheRounding) {
   }
 }
 
+// A plaster behind a removal's wall (the points of the sweep's seed 2074 road 129 at 1205, right side):
+// line 0's cut face meets the soil at 10.4439, climbs the wall of the unsuitable soil removed in a step
+// straight up 1.3 to the ground's surface and ends 0.2 out at that height, where line 1, following the
+// plaster, ends. The plaster, laid 0.2 behind the wall, gives way to the rock, which rises from a
+// narrow valley at 10.45 to a crest at 10.5 and falls beyond it: it follows the rock over the crest
+// and down to the foot of its end step at 10.6439, and climbs the step to line 0's end, a V 0.46 deep
+// and 0.14 wide whose drop is the rock's and whose climb closes the plaster to line 0's end. The same V
+// is a notch where line 0 ends elsewhere, the step leans, the drop leaves the rock, the step stands
+// above the ground's surface, or the line goes on beyond it.
+TEST(RoadChecks, AnEndStepFromTheGroundToLine0sEndIsNoNotch) {
+  const std::vector<P> line0 = {{0, 101.64f},          {6, 100.6125f},       {8, 101.6125f},
+                                {10.4439f, 102.8344f}, {10.4439f, 104.1344f}, {10.6439f, 104.1344f}};
+  const std::vector<P> line9 = {{8, 101.6125f},        {10, 102.6125f},      {10.4244f, 102.8247f},
+                                {10.4439f, 102.7837f}, {10.45f, 102.7708f},  {10.5f, 103.4436f},
+                                {10.6439f, 102.9844f}, {10.6439f, 104.1344f}};
+  const std::vector<P> rock = {{9.5f, 103.7519f}, {10, 103.7178f},   {10.45f, 102.7708f},
+                               {10.5f, 103.4436f}, {11, 101.8477f}, {11.5f, 103.2287f}};
+  const std::vector<P> surface = {{9.5f, 105.8657f}, {10, 105.1177f},   {10.45f, 104.1208f},
+                                  {10.5f, 104.7936f}, {11, 103.1977f}, {11.5f, 104.5787f}};
+  std::vector<P> wallTop = line0;
+  wallTop.pop_back();
+  std::vector<P> leaning = line9;
+  leaning[6] = {10.62f, 103.0606f};
+  std::vector<P> offTheRock = line9;
+  offTheRock[6].height = 102.8844f;
+  std::vector<P> goingOn = line9, goingOn0 = line0;
+  goingOn.push_back({10.8f, 104.1344f});
+  goingOn0.push_back({10.8f, 104.1344f});
+  struct Case {
+    const char* what;
+    std::vector<P> line0, line9, surface;
+    float lift;
+    bool notch;
+  };
+  const Case cases[] = {
+      {"the step at line 0's end", line0, line9, surface, 0, false},
+      {"the same, raised", line0, line9, surface, 1500, false},
+      {"line 0 ending on the wall's top", wallTop, line9, surface, 0, true},
+      {"the step leaning", line0, leaning, surface, 0, true},
+      {"the drop 0.1 under the rock", line0, offTheRock, surface, 0, true},
+      {"the step above the ground's surface", line0, line9, Raised(rock, 0.6), 0, true},
+      {"the line going on beyond the step", goingOn0, goingOn, surface, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each line is built on both sides, so a notch counts twice, in line 9 and in line 1 along it.
+    CalcSection cs;
+    cs.AddTheo(0, BothSides(Raised(c.line0, c.lift)));
+    cs.AddTheo(9, AcrossAGap(Raised(c.line9, c.lift)));
+    std::vector<P> line1 = Raised(c.line0, c.lift);
+    line1.resize(3);
+    for (const P& p : Raised(c.line9, c.lift))
+      if (p.offset > 8.0f) line1.push_back(p);
+    cs.AddTheo(1, BothSides(line1));
+    cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, c.lift)));
+    cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(c.surface, c.lift)));
+    EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 4u : 0u);
+  }
+}
+
 }  // namespace

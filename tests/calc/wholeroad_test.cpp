@@ -463,6 +463,15 @@ const GenRoadOptions kFaceOverNarrowRockValleys = {
     .symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.8, .plasters = false,
     .fillSlopes = true, .unsuitable = 1, .relief = 1.0};
 
+// A cut under slope tops over ground in layers with a fine relief, unsuitable soil removed in a step
+// at the cut face's top, the rock just under the soil stepping up 0.4 a few centimetres beyond the
+// step's foot (the sweep's seed 2074 road 129).
+const GenRoadOptions kPlasterBehindAWallOverARockCrest = {
+    .symmetric = true, .groundLift = 2.5, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8, .slopeTops = true,
+    .topsoil = 1, .unsuitable = 2, .soilDepth = 1.3, .rockUnderSoil = 2.0, .rockWave = 0.3, .relief = 1.0,
+    .blastDepth = 1.4, .stepHeight = 1.2, .stepAt = 8.0, .rockStepHeight = 0.4, .rockStepAt = 10.45,
+    .rockAtStep = 0.15};
+
 // Sections of mirror-symmetric roads drawn at random where the coverings (the erosion protection, line
 // 14, the soil-cut plaster, line 9) and line 1 along them once held a notch or rose above line 0, each
 // built with two sections, the second at the chainage, where it lies and raised:
@@ -493,9 +502,18 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
   }, kSfErosionLine);
   // A plaster under a slope top where the soil removed in a step rises 1.2 straight up, over rock
   // half a metre down: the rock's surface under that step is taken in alike on both sides.
+  // A plaster behind the wall of unsuitable soil removed in a step (1.3 straight up from the soil to
+  // the ground's surface, line 0 ending 0.2 beyond its top, where the plaster's end step and line 1
+  // along it end), over a fine relief whose rock rises behind the wall to a crest and falls beyond it:
+  // the plaster follows the rock over the crest and down to its end step's foot and climbs the step
+  // to line 0's end, the rock's drop and no notch of its own (nor of line 1's).
   ExpectSoundSections({{"a plaster beside a removal's step over shallow rock", 5.0,
                         {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .korvaGradings = false,
-                         .slopeTops = true, .topsoil = 1, .unsuitable = 2}}},
+                         .slopeTops = true, .topsoil = 1, .unsuitable = 2}},
+                       {"a plaster's end step behind a removal's wall, the rock falling beyond a crest", 495.0,
+                        kPlasterBehindAWallOverARockCrest},
+                       {"the same, the rock falling 0.46 beyond its crest", 1205.0,
+                        kPlasterBehindAWallOverARockCrest}},
                       kSfSoilCutPlasterLine);
 }
 

@@ -388,6 +388,37 @@ bool InGroundsNotch(const SfSection& s, const Run& r, const Notch& n) {
   return false;
 }
 
+// Whether a notch is a line's end step rising from the ground it follows to line 0's end: one rim of
+// the notch is the run's outer end (its first point on the left, its last on the right), standing on
+// line 0's outermost point of that side, the line's last piece climbs straight up to it from the
+// notch's next point, the notch's other points trace a ground line (FollowsGround), and the whole
+// lies on or under the ground's surface. A covering laid behind a removal's vertical wall, which line
+// 0 climbs to end on its top, follows the rock down beyond a crest of it to the foot of its end step
+// and climbs that step to line 0's end: the drop is the ground's and the climb closes the covering to
+// where line 0 ends, a shape of neither line's own. A climb that ends elsewhere, leans, or rises from
+// a drop that leaves the ground is the line's.
+bool EndStepFromGround(const SfSection& s, const std::vector<Run>& line0, const Run& r, const Notch& n) {
+  const bool left = n.from == 0 && r[n.from].x < 0.0;
+  const bool right = n.to + 1 == r.size() && r[n.to].x > 0.0;
+  if (left == right) return false;
+  const size_t end = left ? n.from : n.to, foot = left ? n.from + 1 : n.to - 1;
+  if (std::fabs(r[end].x - r[foot].x) > kVerticalTol || !(r[end].y > r[foot].y)) return false;
+  // Line 0's outermost offset on the side; the end must stand on a point of line 0 there.
+  double outer = left ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+  for (const Run& r0 : line0)
+    for (const Pt& p : r0) outer = left ? std::min(outer, p.x) : std::max(outer, p.x);
+  bool atLine0End = false;
+  for (const Run& r0 : line0)
+    for (const Pt& p : r0)
+      atLine0End = atLine0End || (std::fabs(p.x - outer) <= kVerticalTol && std::fabs(p.x - r[end].x) <= kSpanTol &&
+                                  std::fabs(p.y - r[end].y) <= kSpanTol);
+  if (!atLine0End) return false;
+  Notch rest = n;
+  (left ? rest.from : rest.to) = foot;
+  if (rest.from >= rest.to || !FollowsGround(s, r, rest)) return false;
+  return UnderTheSurface(GroundRuns(s), r, n.from, n.to);
+}
+
 }  // namespace
 
 std::vector<std::string> NotchFaults(const SfDb* db) {
@@ -400,7 +431,9 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
       for (const Notch& n : Notches(r)) own.push_back(n);
     for (const Run& r : Runs(&l))
       for (const Notch& n :
-           Notches(r, [&s, &r](const Notch& n) { return FollowsGround(s, r, n) || InGroundsNotch(s, r, n); })) {
+           Notches(r, [&s, &r, &line0](const Notch& n) {
+             return FollowsGround(s, r, n) || InGroundsNotch(s, r, n) || EndStepFromGround(s, line0, r, n);
+           })) {
         const bool line0Too = std::any_of(own.begin(), own.end(), [&](const Notch& o) {
           return o.lo <= n.hi + kSpanTol && n.lo <= o.hi + kSpanTol;
         });

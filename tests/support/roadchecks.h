@@ -7,11 +7,15 @@
 //   line, going along it one way, without a chord across it: the ground's own shape, which a line
 //   following the ground takes over), or a ground line has a narrow pocket of its own over the span
 //   reaching at least as low (a pocket of the rock, which a line following the rock takes over down to
-//   its laid depth; the ground's climb back measured to where its segments reach the pocket's rim), or,
-//   in line 1, the notch is a stone slope standing in a valley of the ground (the stone slope's foot on
-//   a ground line among its points (on the face of a vertical step of it too), and either its bottom or
-//   the line from the foot past a bottom on a ground line on or under the ground's surface); the
-//   outlines of closed bodies (the tunnel outlines 30 and 31, the closed ditch 41), the composed line that joins two lines end to end (80)
+//   its laid depth; the ground's climb back measured to where its segments reach the pocket's rim), or
+//   the notch is the line's end step: its outer end standing on line 0's end, reached by a vertical
+//   last piece from a drop that traces a ground line, all on or under the ground's surface (a covering
+//   behind a removal's wall following the rock down beyond a crest and climbing its end step to line
+//   0's end on the wall's top), or, in line 1, the notch is a stone slope standing in a valley of the
+//   ground (the stone slope's foot on a ground line among its points (on the face of a vertical step of
+//   it too), and either its bottom or the line from the foot past a bottom on a ground line on or under
+//   the ground's surface); the outlines of closed bodies (the tunnel outlines 30 and 31, the closed
+//   ditch 41), the composed line that joins two lines end to end (80)
 //   and the composed upper outline of the pavement layers 50 and 70 (81) are shapes of their own and
 //   are left out: the outline of two layers that leaves out the one between them drops from the upper
 //   layer's end at a curb to the lower layer's copy of the curb step and climbs back along it where the
