@@ -204,6 +204,30 @@ bool RisesAbove(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine* l
   return true;
 }
 
+// Whether the layer's last piece from inner to end, its end within the offsets of a face of line 0 (a
+// step of the ground drawn a few millimetres wide, not a wall of points at one offset), passes from
+// under line 0 to above it through that face before its end (by more than the offset tolerance): the
+// end stands in the air beyond the face, though under the face's top, at which HighestAt reads line 0
+// there. At the face's steepness (20:1 and more) an end a millimetre beyond it stands 2 cm and more
+// above it. *at gets the crossing. A piece that first rises above line 0 elsewhere (climbing from the
+// layer's inside to an end near the top of a face stepping up) keeps its end: it lies on the step.
+bool LeavesThroughAFace(const SfSectionLine* line0, const SfSectionPoint* inner, const SfSectionPoint* end, int side,
+                        GeoPoint2d* at) {
+  GeoPoint2d x{};
+  if (!RisesAbove(SfSectPtXY(inner), SfSectPtXY(end), line0, side, &x) ||
+      std::hypot(x.x - end->offset, x.y - end->height) <= kSame)
+    return false;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line0); p; p = pSfSectPtGetNext(p)) {
+    const SfSectionPoint* q = pSfSectPtGetPrev(p);
+    if (!FaceAcross(q, p, end->offset) || Near(q->offset, p->offset, kSame)) continue;
+    if (x.x >= std::min(q->offset, p->offset) - kSame && x.x <= std::max(q->offset, p->offset) + kSame) {
+      *at = x;
+      return true;
+    }
+  }
+  return false;
+}
+
 // The closing pieces of a layer's side, outward from its point `from`, never cross the bottom of the
 // layer over it: where one passes from under that line to above it, the layer wedges out there, and
 // whatever was built beyond goes. A last piece standing straight up to the surface is left so.
@@ -711,6 +735,14 @@ void vSfXsEndLayersOnLine0(const SfDb* db, SfSection* section) {
       if (!DefinedValue(h)) continue;
       if (end->height > h + AboveTolAt(h)) {
         boSfXsBuildPtMoveToLine(line0, end, side);
+        continue;
+      }
+      // An end under the top of a face of line 0 falling outward, but run past the face (a layer
+      // closed by a stone slope from the shoulder that reaches beyond the face's top): the last piece
+      // leaves the body through the face, and the layer ends where it does.
+      GeoPoint2d atFace{};
+      if (LeavesThroughAFace(line0, inner, end, side, &atFace)) {
+        vSfSectPtSetXY(end, &atFace);
         continue;
       }
       // An end on or under line 0 beyond a dip of line 0 (line 0 carried down a step of the ground

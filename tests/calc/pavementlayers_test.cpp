@@ -544,12 +544,14 @@ void ExpectLayerEndedOnLine0(int layer, const std::vector<P>& line0, const std::
 // A layer's end on a wall of line 0 (a curb face, or a step down outward) lies on line 0, whichever of
 // the wall's ends lies inward on its side: the layer keeps its end, on the left and on the right alike
 // and at any height. Only an end above the wall's top stands in the air and is moved back along the
-// layer onto line 0. So too on a step of the ground that line 0 climbs or comes down, drawn as a face
-// 3 mm wide: an end at any height of the face, a millimetre and a half into its width, lies on it. Read
-// by the height the face has at the end's offset, an end above that height (half a millimetre off the
-// face at most) would stand in the air and be moved back along the layer onto line 0 (1.7 m on a step
-// up), and an end under it would be taken for an end beyond a dip of line 0, its last piece passing over
-// the face's inner end, and be cut back 1.3 m to where the layer first rises above line 0.
+// layer onto line 0. So too on a step of the ground that line 0 climbs, drawn as a face 3 mm wide: an
+// end at any height of the face, a millimetre and a half into its width, lies on it. Read by the height
+// the face has at the end's offset, an end above that height (half a millimetre off the face at most)
+// would stand in the air and be moved back along the layer onto line 0 (1.7 m on a step up), and an end
+// under it would be taken for an end beyond a dip of line 0, its last piece passing over the face's
+// inner end, and be cut back 1.3 m to where the layer first rises above line 0. On a face line 0 comes
+// down, the layer's last piece that passes out through the face stands in the air beyond it (0.05
+// above the face at the end's offset): the layer ends on the face, half a millimetre back.
 TEST(PavementLayerLine, Mode1AnEndOnAWallOfLine0IsOnLine0) {
   const std::vector<P> curb = {{0, 0, 0}, {3, -0.06f, C(2, 1, 2)}, {5, -0.1f, C(3, 1, 2)}, {5, 0.2f, C(3, 2, 2)},
                                {8, 0.2f, C(3, 3, 2)}};
@@ -574,7 +576,7 @@ TEST(PavementLayerLine, Mode1AnEndOnAWallOfLine0IsOnLine0) {
       {"at the foot of a step down", stepDown, {5, -0.4f}, {5, -0.4f}},
       {"in a face 3 mm wide stepping up", faceUp, {5.0015f, 0.0f}, {5.0015f, 0.0f}},
       {"near the top of a face 3 mm wide stepping up", faceUp, {5.0015f, 0.15f}, {5.0015f, 0.15f}},
-      {"in a face 3 mm wide stepping down", faceDown, {5.0015f, -0.2f}, {5.0015f, -0.2f}},
+      {"run past a face 3 mm wide stepping down", faceDown, {5.0015f, -0.2f}, {5.0009997f, -0.1999775f}},
       {"above a face 3 mm wide stepping up", faceUp, {5.0015f, 0.3f}, {3.2223740f, -0.0644475f}},
   };
   for (const float lift : {0.0f, 1500.0f}) {
@@ -582,6 +584,41 @@ TEST(PavementLayerLine, Mode1AnEndOnAWallOfLine0IsOnLine0) {
       SCOPED_TRACE(testing::Message() << c.what << ", raised by " << lift);
       ExpectLayerEndedOnLine0(50, c.line0, {{0, -0.05f}, {3, -0.11f}, {c.end.first, c.end.second}},
                               {{0, -0.05f}, {3, -0.11f}, {c.endsAt.first, c.endsAt.second}}, lift);
+    }
+  }
+}
+
+// Line 0 coming down a step of the ground 1.2 mm beyond the shoulder's end as a face 5.2 mm wide: a
+// layer closed by its stone slope from the shoulder's end reaches 1.4 mm beyond the face's top, under
+// that top but 0.14 above the face at its offset, in the air. It ends where its last piece leaves the
+// body through the face, on the left and on the right alike and at any height. A layer ending on the
+// face itself keeps its end.
+TEST(PavementLayerLine, Mode1AnEndRunPastTheTopOfAFaceEndsOnTheFace) {
+  const std::vector<P> faceDown = {{0, 0, 0},
+                                   {3.5f, -0.0875f, C(1, 1, 2)},
+                                   {4.5f, -0.1275f, C(1, 2, 2)},
+                                   {4.5505f, -0.1578f, C(4, 1, 2)},
+                                   {4.5557f, -0.6697f, C(4, 2, 2)},
+                                   {5.0f, -0.6875f, C(4, 3, 2)}};
+  struct Case {
+    const char* what;
+    std::vector<P> rows;             // the layer's right side (mirrored on the left)
+    std::pair<float, float> endsAt;  // where its end is then
+  };
+  const Case cases[] = {
+      {"run 1.4 mm past the face's top",
+       {{0, -0.05f}, {3.5f, -0.1375f}, {4.5f, -0.1775f}, {4.5521f, -0.1796f}},
+       {4.5507208f, -0.1795444f}},
+      {"on the face 4.3 mm beyond its top",
+       {{0, -0.45f}, {3.5f, -0.5375f}, {4.5f, -0.5775f}, {4.5548f, -0.5811176f}},
+       {4.5548f, -0.5811176f}},
+  };
+  for (const float lift : {0.0f, 1500.0f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", raised by " << lift);
+      std::vector<P> expected(c.rows.begin(), c.rows.end() - 1);
+      expected.push_back({c.endsAt.first, c.endsAt.second});
+      ExpectLayerEndedOnLine0(50, faceDown, c.rows, expected, lift);
     }
   }
 }

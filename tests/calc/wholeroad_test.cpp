@@ -1869,3 +1869,58 @@ TEST(WholeRoad, Line0FollowsTheSurfaceEdgeOverAStepAtTheShouldersEnd) {
       if (fault.starts_with(here)) ADD_FAILURE() << fault << "\n" << r.Describe(s.chainage);
   });
 }
+
+// A section of a road drawn by the sweep in superstructure mode 1 (seed 1149 road 68) on a hillside
+// falling 0.34 per run, the ground stepping 0.8 down at 4.55 as a face 5.7 mm wide: on the side falling
+// away line 0 comes down the step from 1.2 mm beyond the shoulder's end as a face 5.2 mm wide. The
+// wearing course (line 50), closed by its stone slope 1:1 from the shoulder's end, would end 1.4 mm
+// beyond the face's top and 0.14 above the face there, in the air; it ends where its bottom leaves the
+// body through the face, on line 0. The hillside falling the other way gives the mirror image of each
+// layer, and so does every height raised by 900.
+TEST(WholeRoad, AWearingCourseEndsOnAStepsFaceBeyondTheShoulderOnAHillside) {
+  constexpr double kChainage = 5.0;
+  GenRoadOptions o{.groundLift = 0.0, .rockDepth = 1.5, .groundStep = 5.0, .bump = 0.1, .erosion = false,
+                   .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -1.0,
+                   .wearingCourse = 0.05, .baseCourse = 0.4, .subBase = 0.15, .subBaseShoulders = 0.09,
+                   .stepHeight = -0.8, .stepAt = 4.55, .rockStepHeight = 2.3, .rockStepAt = 8.6,
+                   .stepWidth = 0.0057, .rockStepWidth = 0.0073};
+  o.symmetric = true;
+  o.sections = 2;  // at chainages 5 and 15, as in the sweep's road
+  for (const double shift : {0.0, 900.0}) {
+    std::vector<std::vector<CodedPt>> fallingRight;  // lines 50, 60 and 70 on the hillside falling right
+    for (const double fall : {-0.34, 0.34}) {
+      SCOPED_TRACE(fmt::format("a hillside falling {}, heights {:+}", fall, shift));
+      o.hillside = fall;
+      o.heightShift = shift;
+      Built built(o);
+      ASSERT_TRUE(built.ok);
+      const GenRoad& r = built.road;
+      const SfSection* s = r.SectionAt(kChainage);
+      ASSERT_NEAR(s->chainage, kChainage, 1e-6);
+      bool sound = true;
+      for (const std::string& fault : vnt_test::GeometryFaults(r.db())) {
+        ADD_FAILURE() << fault;
+        sound = false;
+      }
+      if (!sound) ADD_FAILURE() << r.Describe(kChainage);
+      std::vector<std::vector<CodedPt>> layers;
+      for (const int number : {50, 60, 70}) layers.push_back(DefinedPoints(r, s, number));
+      if (fall < 0.0) {
+        fallingRight = layers;
+        continue;
+      }
+      // The mirror image: the other hillside's layers, read right to left with offsets and codes negated.
+      for (size_t k = 0; k < layers.size(); ++k) {
+        SCOPED_TRACE(fmt::format("line {}", 50 + 10 * k));
+        ASSERT_EQ(layers[k].size(), fallingRight[k].size());
+        for (size_t i = 0; i < layers[k].size(); ++i) {
+          const CodedPt& a = fallingRight[k][i];
+          const CodedPt& b = layers[k][layers[k].size() - 1 - i];
+          EXPECT_NEAR(a.x, -b.x, vnt_test::kMirrorTol);
+          EXPECT_NEAR(a.y, b.y, vnt_test::kMirrorTol);
+          EXPECT_EQ(a.code, -b.code);
+        }
+      }
+    }
+  }
+}
