@@ -1583,21 +1583,35 @@ TEST(PlasterParts, ACoveringEndingWhereTheRockStandsVerticallyEndsWhereItMeetsIt
 // A covering whose outer end stands on the face of a wall of the rock rising from line 0's end, as a
 // side cut on the vertical through that end leaves it: line 0 rises 1:2 from the ditch's bottom (4, 99)
 // to its end (10, 102), the covering laid 0.3 under it ends on the wall's face at (10, 101.7), and the
-// rock, a valley 1 deep at 7 under the covering's last piece, rises at 10 from 97 to 101.85 (0.15 over
-// the end), or to 102.4 (over line 0's end). The rock's outline holds the end, which the polygon test
-// reads as inside; the end stands on the rock's surface, the rock beyond it alone, and the covering
-// stays as laid. Read in rock, the end went down to the wall's foot (10, 97) and the covering followed
-// the rock from its inner point (4, 98.7) down into the valley and along to the foot, 4.7 under line 0's
-// end. Both sides alike, where they lie and raised.
+// rock rises at 10 to 101.85 (0.15 over the end) or to 102.4 (over line 0's end). Under the covering's
+// last piece the rock has a valley 1 deep at 7, the wall's foot at 97; or, 1.4 under the covering's
+// inner point, it steps up at 4.4 to 3 mm under the covering and climbs beside it to the wall's foot
+// 0.13 under the end (a step of the rock beside a wall at line 0's end, as the erosion protection meets
+// them). The rock's outline holds the end, which the polygon test reads as inside; the end stands on
+// the rock's surface, the rock beyond it alone, and the covering stays as laid. Read in rock, the end
+// went down to the wall's foot and the covering followed the rock from its inner point (4, 98.7) down
+// into the valley, or down 1.45 to the step's foot and up its face again (a notch 1.45 deep and 0.4
+// wide), and along to the foot, 0.43 to 5 under line 0's end. Both sides alike, where they lie and
+// raised.
 TEST(PlasterParts, ACoveringEndingOnTheFaceOfARockWallRisingFromLine0sEndStaysOnIt) {
   const std::vector<P> surface = {{0, 99.5f}, {4, 99, 40100}, {10, 102, 60000}};
   const std::vector<P> covering = {{4, 98.7f, 40101}, {10, 101.7f, 60001}};
-  for (double top : {101.85, 102.4}) {
-    const std::vector<std::pair<double, double>> rockTop = {{0, 97}, {6, 97}, {7, 96}, {8, 97}, {10, 97},
-                                                            {10, top}, {30, top}};
-    for (double shift : {0.0, 1500.0}) {
-      SCOPED_TRACE(testing::Message() << "the wall's top " << top << ", heights " << shift);
-      ExpectFollowedUnderLine0(rockTop, surface, covering, covering, shift);
+  struct Under {
+    const char* what;
+    std::vector<std::pair<double, double>> rock;  // the rock's top from 0 outward to the wall's foot
+  };
+  const Under unders[] = {
+      {"a valley", {{0, 97}, {6, 97}, {7, 96}, {8, 97}, {10, 97}}},
+      {"a step up to 3 mm under the covering", {{0, 97}, {4.1, 97.25}, {4.4, 97.3}, {4.4, 98.897}, {10, 101.57}}},
+  };
+  for (const Under& under : unders) {
+    for (double top : {101.85, 102.4}) {
+      std::vector<std::pair<double, double>> rockTop = under.rock;
+      rockTop.insert(rockTop.end(), {{10, top}, {30, top}});
+      for (double shift : {0.0, 1500.0}) {
+        SCOPED_TRACE(testing::Message() << under.what << ", the wall's top " << top << ", heights " << shift);
+        ExpectFollowedUnderLine0(rockTop, surface, covering, covering, shift);
+      }
     }
   }
 }

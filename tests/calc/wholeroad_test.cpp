@@ -1924,3 +1924,22 @@ TEST(WholeRoad, AWearingCourseEndsOnAStepsFaceBeyondTheShoulderOnAHillside) {
     }
   }
 }
+
+// A section of a mirror-symmetric road drawn by the sweep (seed 1153 road 135) in superstructure mode 1:
+// line 0 climbs 1:2 from the ditch's bottom at 6 to the foot of a wall 1.2 high at 8.93, where it ends,
+// the rock 0.15 under the ground and stepping 1.9 up at 8.65 beside the wall. The erosion protection
+// laid 0.22 under the cut face, its top at 8.02 and its end drawn on to the vertical through line 0's
+// end, passes 3 mm over the rock step's top and ends on the face of the wall's rock, 0.13 over its
+// foot. Read as in rock (the polygon test holds the rock's outline, on which the end lies), the end
+// went down to the wall's foot and the protection followed the rock from its top: down 1.6 to the
+// rock before the step 8 cm out and up the step's face again, a notch 0.63 wide. It stays as laid and
+// ends at line 0's end, on both sides alike.
+TEST(WholeRoad, TheErosionProtectionEndingOnARockWallsFaceStaysOverARockStep) {
+  ExpectSoundSections({
+      {"a wall 1.2 at line 0's end, the rock stepping 1.9 up beside it", 395.0,
+       {.symmetric = true, .groundStep = 0.3, .bump = 0.1, .plasters = false, .rockCut = true, .superstructure = 1,
+        .stoneSlope = 1.5, .stoneIntermedSlope = 1.5, .excavSlope = -0.5, .wearingCourse = 0.35, .baseCourse = 0.0,
+        .subBase = 0.0, .subBaseShoulders = 0.0, .relief = 0.2, .blastDepth = 2.0, .rockStepHeight = 1.9,
+        .rockStepAt = 8.65, .rockAtStep = 0.15, .wall = 1.2}},
+  }, kSfErosionLine, EndsAtLine0sEnd(kSfErosionLine));
+}
