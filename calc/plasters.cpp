@@ -165,6 +165,44 @@ double ExtremeOver(const SfSectionLine* line, double x, bool highest) {
   return out;
 }
 
+// The lowest height of the surface the line draws over offset x: of its pieces between neighbouring
+// defined points that reach x, and of its points within kCoincidentTol of x where the surface has no
+// piece of its own over x there. Such a point stands at the foot or top of a vertical piece (a neighbour
+// within kCoincidentTol of its offset), or it ends the line or turns back at x, no piece of its going on
+// past x; there the offsets alike within rounding make its height the surface's at x. A point beside x
+// on a steep face a few millimetres wide gives no height: the face's own piece over x does, and the
+// point's height lies the face's slope times their distance off it (a face rising 88 per run, 0.035
+// over 0.4 mm), inside the body under the surface at x or above it. NaN where nothing reaches x.
+double LowestOnSurface(const SfSectionLine* line, double x) {
+  double low = std::numeric_limits<double>::quiet_NaN();
+  auto take = [&low](double y) { low = std::isnan(low) ? y : std::min(low, y); };
+  const SfSectionPoint* prev = nullptr;
+  for (const SfSectionPoint* q = line ? pSfSectLineGetFirstPt(line) : nullptr; q; q = pSfSectPtGetNext(q)) {
+    if (!Defined(q)) {
+      prev = nullptr;
+      continue;
+    }
+    const GeoPoint2d b = SfSectPtXY(q);
+    if (prev) {
+      const GeoPoint2d a = SfSectPtXY(prev);
+      if (std::fabs(b.x - a.x) >= kVerticalRun && x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x))
+        take(a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x)));
+    }
+    if (std::fabs(b.x - x) <= kCoincidentTol) {
+      const SfSectionPoint* next = pSfSectPtGetNext(q);
+      bool vertical = false, pieceOver = false;
+      for (const SfSectionPoint* n : {prev, Defined(next) ? next : nullptr}) {
+        if (!n) continue;
+        const double run = static_cast<double>(n->offset) - b.x;
+        if (std::fabs(run) <= kCoincidentTol) vertical = true;
+        else if ((x - b.x) * run > 0.0) pieceOver = true;
+      }
+      if (vertical || !pieceOver) take(b.y);
+    }
+    prev = q;
+  }
+  return low;
+}
 
 // Whether a body's top rises more than `over` above the run (given by its lowest height at an
 // offset, LowestOver) anywhere over the outward span: at the run's points, and at the top's own
@@ -1206,19 +1244,25 @@ void KeepLaidOverValleys(SfSectionLine* line, LaidSide& laid, SfSectionPoint* fr
 // come down that face and left it before p's offset (the cut's bottom at the foot of a ground step
 // laid as a face), that top stands above line 0 at p's offset, and the covering would end there over
 // the surface it lies under. The end then stands on the rock surface as its pieces give it at p's
-// offset (its lowest height there, on the face under line 0), as the rock lies under the covering's
+// offset (its lowest height there, on the face under line 0, LowestOnSurface: on a face, not at the
+// height of the face's foot or top a hair beside that offset), as the rock lies under the covering's
 // end; the points and pieces of line 0 at the offset tell how high line 0 stands there (ExtremeOver).
+// Nor does the end stand lower than the rock surface's pieces over p's offset: where a station of the
+// rock surface lies a hair beside that offset (within kCoincidentTol) at the foot of a steep piece
+// falling outward from line 0 (line 0 ending on a face a few millimetres short of its foot), the
+// height reached reads that station's, below the piece over p's offset by its slope times the hair
+// (0.034 on a face falling 88 per run over 0.4 mm), and an end there would lie inside the rock; it
+// stands on the piece instead. At a vertical piece the surface reads its foot, no higher.
 template <typename Entry>
 void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const SfXsLineProfile& rockTop,
                      const SfSectionLine* line0, LaidSide& laid, SfSectionPoint* p, int side, const Entry& entry) {
   SfSectionPoint* r = pSfSectPtStepIn(p, side);
   double reached = rockTop.ReachedAt(p->offset, side == kSfSideRight);
   if (!Defined(r) || !(reached > kSfDefinedAbove)) return;
+  const double onSurface = LowestOnSurface(rockLine, p->offset);
+  if (!std::isnan(onSurface) && onSurface > reached) reached = onSurface;
   const double surfaceTop = ExtremeOver(line0, p->offset, true);
-  if (!std::isnan(surfaceTop) && reached > surfaceTop + kSamePointTol) {
-    const double onFace = ExtremeOver(rockLine, p->offset, false);
-    if (!std::isnan(onFace) && onFace < reached) reached = onFace;
-  }
+  if (!std::isnan(surfaceTop) && !std::isnan(onSurface) && reached > surfaceTop + kSamePointTol) reached = onSurface;
   auto outwardCode = [side](const SfSectionPoint* from) {
     const SfCode code = iSfSectPtGetCode(from);
     return side == kSfSideLeft ? 1 - code : code + 1;  // without the side's sign, as the splice takes it

@@ -1487,7 +1487,13 @@ TEST(PlasterParts, ACoveringWhoseEndLiesInTheRockEndsOnItsTop) {
 // Where line 0 ends at the section's edge (30 m) 0.2 under the rock's end there (a cut face up a valley
 // side so steep that it never reaches the ground, the rock's top rising 0.8), the rock surface the cut
 // leaves is line 0 out to its end: the covering ends on line 0's end (30, 112), not on the rock's own
-// height at the edge (30, 112.2) over line 0. Both sides alike, where they lie and raised.
+// height at the edge (30, 112.2) over line 0. Where line 0 ends (10, 102) on a steep face of the rock
+// 9.8 mm wide, falling 0.9 outward from its top (9.9906, 102.5) to its foot (10.0004, 101.6), the
+// covering laid 0.5 under line 0 enters the rock at (7.985, 100.492), follows it up to line 0 at
+// (8.983, 101.492) and along line 0 to where line 0 crosses the face (9.996067, 101.997925), and its
+// end stands on the face at line 0's end's offset, at 101.636735: not at the height of the face's foot
+// 0.4 mm outward, a point within the offsets' tolerance whose height lies 0.037 lower, inside the rock.
+// Both sides alike, where they lie and raised.
 TEST(PlasterParts, ACoveringEndingWhereTheRockStandsVerticallyEndsWhereItMeetsItFromInward) {
   const struct {
     const char* what;
@@ -1509,6 +1515,12 @@ TEST(PlasterParts, ACoveringEndingWhereTheRockStandsVerticallyEndsWhereItMeetsIt
        {{0, 99.5f}, {4, 99, 40100}, {30, 112, 50100}},
        {{4, 98.7f, 40101}, {30, 111.7f, 60001}},
        {{4, 98.7f, 40101}, {28.333333f, 110.866667f, 40102}, {29.333333f, 111.666667f, 40103}, {30, 112, 60001}}},
+      {"line 0 ending on a steep face of the rock 0.4 mm inward of its foot",
+       {{0, 92.5}, {9.9906, 102.5}, {10.0004, 101.6}, {30, 101.6}},
+       {{0, 99.5f}, {4, 99, 40100}, {10, 102, 60000}},
+       {{4, 98.5f, 40101}, {10, 101.5f, 60001}},
+       {{4, 98.5f, 40101}, {7.984976f, 100.492485f, 40102}, {8.983095f, 101.491547f, 40103},
+        {9.9906f, 101.9953f, 40104}, {9.996067f, 101.997925f, 40105}, {10, 101.636735f, 60001}}},
   };
   for (double shift : {0.0, 1500.0}) {
     for (const auto& c : cases) {
