@@ -1544,7 +1544,13 @@ void ExpectFollowedUnderLine0(const std::vector<std::pair<double, double>>& rock
 // laid under the cut face ends on the wall's face at (10, 101.7), its last piece wholly above the rock
 // (which dips into a pocket 1 deep at 9.6 under it): that end stands on the rock surface, however a
 // point on the rock polygon's edge is read. The covering stays as laid, not taken down the face to its
-// foot and through the rock's pocket, 1.5 under it. Both sides alike, where they lie and raised.
+// foot and through the rock's pocket, 1.5 under it. Where line 0 ends (10, 102) on a steep face of the
+// rock 9.8 mm wide, falling 0.9 outward from its top (9.9906, 102.5) to its foot (10.0004, 101.6), the
+// covering laid 0.5 under line 0 enters the rock at (7.985, 100.492), follows it up to line 0 at
+// (8.983, 101.492) and along line 0 to where line 0 crosses the face (9.996067, 101.997925), and its
+// end stands on the face at line 0's end's offset, at 101.636735: not at the height of the face's foot
+// 0.4 mm outward, a point within the offsets' tolerance whose height lies 0.037 lower, inside the rock.
+// Both sides alike, where they lie and raised.
 TEST(PlasterParts, ACoveringEndingWhereTheRockStandsVerticallyEndsWhereItMeetsItFromInward) {
   const struct {
     const char* what;
@@ -1571,6 +1577,12 @@ TEST(PlasterParts, ACoveringEndingWhereTheRockStandsVerticallyEndsWhereItMeetsIt
        {{0, 99.5f}, {4, 99, 40100}, {10, 102, 60000}},
        {{4, 98.7f, 40101}, {10, 101.7f, 60001}},
        {{4, 98.7f, 40101}, {10, 101.7f, 60001}}},
+      {"line 0 ending on a steep face of the rock 0.4 mm inward of its foot",
+       {{0, 92.5}, {9.9906, 102.5}, {10.0004, 101.6}, {30, 101.6}},
+       {{0, 99.5f}, {4, 99, 40100}, {10, 102, 60000}},
+       {{4, 98.5f, 40101}, {10, 101.5f, 60001}},
+       {{4, 98.5f, 40101}, {7.984976f, 100.492485f, 40102}, {8.983095f, 101.491547f, 40103},
+        {9.9906f, 101.9953f, 40104}, {9.996067f, 101.997925f, 40105}, {10, 101.636735f, 60001}}},
   };
   for (double shift : {0.0, 1500.0}) {
     for (const auto& c : cases) {

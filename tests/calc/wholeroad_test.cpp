@@ -1943,3 +1943,20 @@ TEST(WholeRoad, TheErosionProtectionEndingOnARockWallsFaceStaysOverARockStep) {
         .rockStepAt = 8.65, .rockAtStep = 0.15, .wall = 1.2}},
   }, kSfErosionLine, EndsAtLine0sEnd(kSfErosionLine));
 }
+
+// A section of a mirror-symmetric road drawn by the sweep in a steep valley, its sides rising 0.42 per
+// run from 9 out, the ground stepping 0.8 down at 9.35 as a face 9.4 mm wide and the rock 0.05 under it
+// there: line 0 ends on the ground's face 0.4 mm inward of the rock face's foot, and the plaster laid
+// under its last piece ends in the rock there. The plaster's end gives way to the rock at line 0's
+// end, on the rock's face 0.05 under line 0's end, where that face stands at line 0's end's offset;
+// not at the height of the face's foot 0.4 mm outward, 0.034 lower on a face falling 88 per run, which
+// lies inside the rock.
+TEST(WholeRoad, APlasterEndingOnARockFaceStandsOnItAtLine0sEnd) {
+  ExpectSoundSections({
+      {"a steep valley, a step 0.8 down at 9.35 as a face 9.4 mm wide over the rock", 545.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.5, .slopeTops = true,
+        .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.5, .relief = 1.5,
+        .blastDepth = 1.4, .minDitch = 0.6, .stepHeight = -0.8, .stepAt = 9.35, .rockStepHeight = 2.8,
+        .rockStepAt = 6.0, .stepWidth = 0.0094, .rockStepWidth = 0.0058, .valley = 0.42, .valleyFrom = 9.0}},
+  }, kSfSoilCutPlasterLine, EndsAtLine0sEnd(kSfSoilCutPlasterLine));
+}
