@@ -245,6 +245,14 @@ size_t NotchCount(const std::vector<P>& line0, int number, const std::vector<P>&
   return vnt_test::NotchFaults(cs.db).size();
 }
 
+// A case of an erosion protection (line 14) over a rock line: whether it holds a notch of its own.
+struct RockCase {
+  const char* what;
+  std::vector<P> line14, rock;
+  float lift;  // every height raised by this
+  bool notch;  // a notch is counted on each side
+};
+
 // A topsoil removal line following the ground beside a cut (the points of the sweep's seed 504 road 103
 // at 1545, left side): the ground steps down 0.5 going outward at 5.65 and rises again until line 0's
 // ditch cuts it at 5.8796. The drop and climb are the ground's, and line 6 traces them; going down the
@@ -305,20 +313,14 @@ TEST(RoadChecks, ALineInAPocketOfTheRockTakesItsNotch) {
   plunge.insert(plunge.begin() + 3, {{8.4f, 103.0468f}, {8.4f, 103.3325f}});
   const std::vector<P> noPocket = {{0, 104.5941f}, {8, 104.949f}, {8.4f, 104.6468f}, {8.4f, 103.0468f},
                                    {9, 101.3286f}};
-  struct Case {
-    const char* what;
-    std::vector<P> line14, rock;
-    float lift;
-    bool notch;
-  };
-  const Case cases[] = {
+  const RockCase cases[] = {
       {"down to its laid line in the pocket", covering, rock, 0, false},
       {"the same, raised", covering, rock, 1500, false},
       {"below the pocket's foot", deeper, rock, 0, true},
       {"the rock without the pocket", covering, noPocket, 0, true},
       {"down the step to the pocket's foot and back up", plunge, rock, 0, true},
   };
-  for (const Case& c : cases) {
+  for (const RockCase& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(NotchCount(line0, 14, c.line14, lSfLayerIdMake(2, 6), c.rock, c.lift), c.notch ? 2u : 0u);
   }
@@ -346,18 +348,12 @@ TEST(RoadChecks, ALineInAPocketOfTheRockClimbingBackBetweenItsPointsTakesItsNotc
   std::vector<P> deeper = covering;
   deeper[5] = {7.8818f, 103.15f};
   deeper[6] = {7.9f, 103.15f};
-  struct Case {
-    const char* what;
-    std::vector<P> line14, rock;
-    float lift;
-    bool notch;
-  };
-  const Case cases[] = {
+  const RockCase cases[] = {
       {"down to its laid line in the pocket", covering, rock, 0, false},
       {"the same, raised", covering, rock, 900, false},
       {"below the pocket's foot", deeper, rock, 0, true},
   };
-  for (const Case& c : cases) {
+  for (const RockCase& c : cases) {
     SCOPED_TRACE(c.what);
     CalcSection cs;
     cs.AddTheo(0, BothSides(Raised(line0, c.lift)));

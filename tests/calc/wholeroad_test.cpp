@@ -1163,6 +1163,58 @@ std::vector<CodedPt> DefinedPoints(const GenRoad& r, const SfSection* s, int num
   return out;
 }
 
+// Expects the lines `got` of one road to be the mirror image of the lines `mirrored` of another (each
+// read right to left with offsets and codes negated); `numbers` names the lines, in that order.
+void ExpectMirrorImage(const std::vector<std::vector<CodedPt>>& mirrored, const std::vector<std::vector<CodedPt>>& got,
+                       const std::vector<int>& numbers) {
+  ASSERT_EQ(got.size(), mirrored.size());
+  for (size_t k = 0; k < got.size(); ++k) {
+    SCOPED_TRACE(fmt::format("line {}", numbers[k]));
+    ASSERT_EQ(got[k].size(), mirrored[k].size());
+    for (size_t i = 0; i < got[k].size(); ++i) {
+      const CodedPt& a = mirrored[k][i];
+      const CodedPt& b = got[k][got[k].size() - 1 - i];
+      EXPECT_NEAR(a.x, -b.x, vnt_test::kMirrorTol);
+      EXPECT_NEAR(a.y, b.y, vnt_test::kMirrorTol);
+      EXPECT_EQ(a.code, -b.code);
+    }
+  }
+}
+
+// Builds the road `o` on hillsides falling -fall and fall per run, each at heights +0 and +900, and
+// expects its section at the chainage sound by every rule and the lines `numbers` of the one hillside
+// the mirror image of the other's.
+void ExpectSoundMirroredHillsides(GenRoadOptions o, double chainage, double fall, const std::vector<int>& numbers) {
+  for (const double shift : {0.0, 900.0}) {
+    std::vector<std::vector<CodedPt>> first;  // the lines on the hillside falling -fall
+    for (const double f : {-fall, fall}) {
+      SCOPED_TRACE(fmt::format("a hillside falling {}, heights {:+}", f, shift));
+      o.hillside = f;
+      o.heightShift = shift;
+      Built built(o);
+      ASSERT_TRUE(built.ok);
+      const GenRoad& r = built.road;
+      const SfSection* s = r.SectionAt(chainage);
+      ASSERT_NEAR(s->chainage, chainage, 1e-6);
+      bool sound = true;
+      for (const std::string& fault : vnt_test::GeometryFaults(r.db())) {
+        ADD_FAILURE() << fault;
+        sound = false;
+      }
+      if (!sound) ADD_FAILURE() << r.Describe(chainage);
+      std::vector<std::vector<CodedPt>> got;
+      for (const int number : numbers) {
+        got.push_back(DefinedPoints(r, s, number));
+        ASSERT_GE(got.back().size(), 2u) << "line " << number;
+      }
+      if (f == -fall)
+        first = std::move(got);
+      else
+        ExpectMirrorImage(first, got, numbers);
+    }
+  }
+}
+
 // The road built whole on a hillside falling `fall` with every height raised by `shift`, at its section
 // of the chainage, the cut side's line 0 ending at the section's edge.
 struct HillsideCut {
@@ -1242,24 +1294,15 @@ TEST(WholeRoad, ARockCutUpAHillsideEndsOnTheRockAtTheSectionsEdge) {
       EXPECT_FALSE(std::fabs(line9[i].x - line9[i - 1].x) <= 1e-4 && std::fabs(line9[i].y - line9[i - 1].y) <= tol)
           << "line 9 doubled at " << line9[i].x;
     }
-    // The mirror image: the other hillside's lines, read right to left with offsets and codes negated.
+    // The mirror image: the other hillside's lines.
+    const std::vector<int> numbers = {0, 1, kSfSoilCutPlasterLine};
     std::vector<std::vector<CodedPt>> lines;
-    for (const int number : {0, 1, kSfSoilCutPlasterLine}) lines.push_back(DefinedPoints(c.road, c.section, number));
+    for (const int number : numbers) lines.push_back(DefinedPoints(c.road, c.section, number));
     if (c.fall > 0.0) {
       cutLeft = lines;
       return;
     }
-    for (size_t k = 0; k < lines.size(); ++k) {
-      SCOPED_TRACE(fmt::format("line {}", k == 2 ? kSfSoilCutPlasterLine : static_cast<int>(k)));
-      ASSERT_EQ(lines[k].size(), cutLeft[k].size());
-      for (size_t i = 0; i < lines[k].size(); ++i) {
-        const CodedPt& a = cutLeft[k][i];
-        const CodedPt& b = lines[k][lines[k].size() - 1 - i];
-        EXPECT_NEAR(a.x, -b.x, vnt_test::kMirrorTol);
-        EXPECT_NEAR(a.y, b.y, vnt_test::kMirrorTol);
-        EXPECT_EQ(a.code, -b.code);
-      }
-    }
+    ExpectMirrorImage(cutLeft, lines, numbers);
   });
 }
 
@@ -1673,45 +1716,7 @@ TEST(WholeRoad, Line1TakesAFacesFootAndThePointBesideItOnAHillside) {
                    .stepWidth = 0.02};
   o.sections = 2;
   o.spacing = kChainage / 1.5;
-  const int lines[] = {0, 1, kSfErosionLine};
-  for (const double shift : {0.0, 900.0}) {
-    std::vector<std::vector<CodedPt>> risingRight;  // the lines of the road whose ground rises to the right
-    for (const double fall : {-0.44, 0.44}) {
-      SCOPED_TRACE(fmt::format("a hillside falling {}, heights {:+}", fall, shift));
-      o.hillside = fall;
-      o.heightShift = shift;
-      Built built(o);
-      ASSERT_TRUE(built.ok);
-      const GenRoad& r = built.road;
-      const SfSection* s = r.SectionAt(kChainage);
-      ASSERT_NEAR(s->chainage, kChainage, 1e-6);
-      bool sound = true;
-      for (const std::string& fault : vnt_test::GeometryFaults(r.db())) {
-        ADD_FAILURE() << fault;
-        sound = false;
-      }
-      if (!sound) ADD_FAILURE() << r.Describe(kChainage);
-      std::vector<std::vector<CodedPt>> got;
-      for (const int number : lines) got.push_back(DefinedPoints(r, s, number));
-      ASSERT_GE(got[2].size(), 2u);
-      if (fall < 0.0) {
-        risingRight = std::move(got);
-        continue;
-      }
-      // The mirror image: the other hillside's lines, read right to left with offsets and codes negated.
-      for (size_t k = 0; k < got.size(); ++k) {
-        SCOPED_TRACE(fmt::format("line {}", lines[k]));
-        ASSERT_EQ(got[k].size(), risingRight[k].size());
-        for (size_t i = 0; i < got[k].size(); ++i) {
-          const CodedPt& a = risingRight[k][i];
-          const CodedPt& b = got[k][got[k].size() - 1 - i];
-          EXPECT_NEAR(a.x, -b.x, vnt_test::kMirrorTol);
-          EXPECT_NEAR(a.y, b.y, vnt_test::kMirrorTol);
-          EXPECT_EQ(a.code, -b.code);
-        }
-      }
-    }
-  }
+  ExpectSoundMirroredHillsides(o, kChainage, 0.44, {0, 1, kSfErosionLine});
 }
 
 // Sections of mirror-symmetric roads drawn by the sweep where a covering came out inside the rock
@@ -1886,43 +1891,7 @@ TEST(WholeRoad, AWearingCourseEndsOnAStepsFaceBeyondTheShoulderOnAHillside) {
                    .stepWidth = 0.0057, .rockStepWidth = 0.0073};
   o.symmetric = true;
   o.sections = 2;  // at chainages 5 and 15, as in the sweep's road
-  for (const double shift : {0.0, 900.0}) {
-    std::vector<std::vector<CodedPt>> fallingRight;  // lines 50, 60 and 70 on the hillside falling right
-    for (const double fall : {-0.34, 0.34}) {
-      SCOPED_TRACE(fmt::format("a hillside falling {}, heights {:+}", fall, shift));
-      o.hillside = fall;
-      o.heightShift = shift;
-      Built built(o);
-      ASSERT_TRUE(built.ok);
-      const GenRoad& r = built.road;
-      const SfSection* s = r.SectionAt(kChainage);
-      ASSERT_NEAR(s->chainage, kChainage, 1e-6);
-      bool sound = true;
-      for (const std::string& fault : vnt_test::GeometryFaults(r.db())) {
-        ADD_FAILURE() << fault;
-        sound = false;
-      }
-      if (!sound) ADD_FAILURE() << r.Describe(kChainage);
-      std::vector<std::vector<CodedPt>> layers;
-      for (const int number : {50, 60, 70}) layers.push_back(DefinedPoints(r, s, number));
-      if (fall < 0.0) {
-        fallingRight = layers;
-        continue;
-      }
-      // The mirror image: the other hillside's layers, read right to left with offsets and codes negated.
-      for (size_t k = 0; k < layers.size(); ++k) {
-        SCOPED_TRACE(fmt::format("line {}", 50 + 10 * k));
-        ASSERT_EQ(layers[k].size(), fallingRight[k].size());
-        for (size_t i = 0; i < layers[k].size(); ++i) {
-          const CodedPt& a = fallingRight[k][i];
-          const CodedPt& b = layers[k][layers[k].size() - 1 - i];
-          EXPECT_NEAR(a.x, -b.x, vnt_test::kMirrorTol);
-          EXPECT_NEAR(a.y, b.y, vnt_test::kMirrorTol);
-          EXPECT_EQ(a.code, -b.code);
-        }
-      }
-    }
-  }
+  ExpectSoundMirroredHillsides(o, kChainage, 0.34, {50, 60, 70});
 }
 
 // A section of a mirror-symmetric road drawn by the sweep (seed 1153 road 135) in superstructure mode 1:
