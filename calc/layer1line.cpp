@@ -516,8 +516,9 @@ const SfSectionPoint* StepTopAbove(const SfSectionLine* top, const SfSectionPoin
     const SfSectionPoint* q = pSfSectPtStepOut(p, side);
     if (!Defined(p) || !Defined(q)) continue;
     if (out.Outward(p->offset, a->offset, kNear)) return nullptr;  // past a
-    // The piece holds a: a's offset within it and its height between its ends, below its top.
-    if (out.Inward(q->offset, a->offset, kNear) || q->height <= p->height || !boSfXsPtsAreSteepFace(p, q) ||
+    // The piece holds a: a's offset within it (a piece ending inward of a, however near, would take
+    // line 1 back inward to its top) and its height between its ends, below its top.
+    if (out.Inward(q->offset, a->offset, kSame) || q->height <= p->height || !boSfXsPtsAreSteepFace(p, q) ||
         a->height < p->height - kNear || a->height >= q->height - kNear)
       continue;
     const SfSectionPoint* last = q;

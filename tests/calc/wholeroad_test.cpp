@@ -1832,6 +1832,8 @@ void LineOneOutOfTheRock(const GenRoad& r, const SfSection& s) {
 // went on from the foot straight to the fill slope's toe on the ground beyond, through the step's
 // corner and 0.5 into its rock, a V 1.7 deep and 0.4 wide under line 0. It climbs the face to the
 // step's top and goes on along the ground from there, as over a face 1 mm wide, which reads as the step.
+// A piece of the ground ending 0.9 mm inward of the foot (seed 2007 road 66 at 1525) holds no foot:
+// line 1 does not turn back inward to its top, on either side.
 TEST(WholeRoad, LineOneClimbsAStepRisingFromTheStoneSlopesFoot) {
   GenRoadOptions step{.symmetric = true, .groundLift = 0.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.1,
                       .korvaGradings = false, .fillSlopes = true, .topsoil = 3, .unsuitable = 3, .superstructure = 1,
@@ -1845,6 +1847,10 @@ TEST(WholeRoad, LineOneClimbsAStepRisingFromTheStoneSlopesFoot) {
       {"the ground 1.3 up at 4.7, the stone slope's foot on its face", 595.0, step},
       {"the same further on, the foot 1.0 under the step's top", 735.0, step},
       {"the same as a face 1 mm wide", 595.0, face},
+      {"the stone slope's foot 0.9 mm beyond the top of a piece of the ground rising outward", 1525.0,
+       {.symmetric = true, .groundLift = -3.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8,
+        .baseGrading = false, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0,
+        .excavSlope = 1.5, .curbs = true, .blastDepth = 2.0, .rockAtStep = 0.2, .wall = 2.6}},
   }, 1, LineOneOutOfTheRock);
 }
 
