@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "calc/keypoints.h"
@@ -210,10 +211,11 @@ class SurfaceTop {
 };
 
 // Whether the rock surface from x (where the layer meets the rock) to the step's outer point o, the
-// stretch the rock fit would lay the layer along, keeps under line 0 (or on it) all along: between any
-// two neighbouring points of either line both are straight, so the stretch is compared with line 0 at
-// the ends of each such piece, a vertical piece of line 0 counting with its end on the piece's side
-// (the layer may not come up to the top of a curb from the lower surface beside it).
+// stretch the rock fit would lay the layer along, keeps under the line over it (line 0, or the bottom
+// of the layer over the fitted one), or on it, all along: between any two neighbouring points of either
+// line both are straight, so the stretch is compared with that line at the ends of each such piece, a
+// vertical piece of it counting with its end on the piece's side (the layer may not come up to the top
+// of a curb from the lower surface beside it).
 bool RockStretchUnderSurface(const OnLine& rock, const SurfaceTop& surface, const GeoPoint2d& x,
                              const SfSectionPoint* o) {
   const GeoPoint2d ox = SfSectPtXY(o);
@@ -239,6 +241,20 @@ bool RockStretchUnderSurface(const OnLine& rock, const SurfaceTop& surface, cons
     if (ra > ya + kOnSurface || rb > yb + kOnSurface) return false;
   }
   return true;
+}
+
+// The bottom of the nearest pavement layer over the line when the line is a pavement layer line (51 to
+// 73): the section's line of the same kind with the highest number below the line's, down to 50; null
+// when there is none.
+const SfSectionLine* LayerLineOver(const SfSection* section, const SfSectionLine* line) {
+  const int number = iSfLayerIdGetNumber(line->id);
+  if (number < 51 || number > 73) return nullptr;
+  const int kind = iSfLayerIdGetKind(line->id);
+  for (int n = number - 1; n >= 50; --n) {
+    const SfSectionLine* over = pSfSectFindLine(section, lSfLayerIdMake(kind, n));
+    if (over && over != line) return over;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -596,6 +612,10 @@ void vSfXsBuildRockSurfaceFit(SfSectionLine* line, const SfDb* db, const SfSecti
   if (!rockLine) return;
   const OnLine onRock(rockLine.get());
   const SurfaceTop surface(line0);
+  // The layers are built from the top down: the bottom of the layer over this one, where there is one
+  // already, bounds the stretch as line 0 does.
+  const SfSectionLine* overLine = LayerLineOver(section, line);
+  const std::unique_ptr<const SurfaceTop> over(overLine ? new SurfaceTop(overLine) : nullptr);
   const SfXsPolygonIndex index(rock);
   const RaisedHeights raised(line, 0.0001);
 
@@ -623,10 +643,14 @@ void vSfXsBuildRockSurfaceFit(SfSectionLine* line, const SfDb* db, const SfSecti
           GeoPoint2d x;
           const bool hit = boSfXsBuildPolygonCrossSegIndexed(index, c, side == 1 ? 1 : 0, &x, 0) != 0 &&
                            !(edge && boSfOffsetIsInside(edge->offset, x.x, opposite));
-          if (hit && !RockStretchUnderSurface(onRock, surface, x, stepO)) {
+          if (hit && (!RockStretchUnderSurface(onRock, surface, x, stepO) ||
+                      (over && !RockStretchUnderSurface(onRock, *over, x, stepO)))) {
             // The rock rises above line 0 between the layer and the step (line 0 cut into the rock, a
             // step of the layer under a curb lying on the rock surface): a layer laid along the rock
-            // would come out of the surface, so the step is left as it is.
+            // would come out of the surface, so the step is left as it is. So too where it rises above
+            // the bottom of the layer over this one (the rock under the shoulder within the layers'
+            // depth, or the step's point standing higher on the curb's face than that layer's foot): a
+            // layer laid along it would cross that layer.
             stepS = stepO = nullptr;
           } else if (hit) {
             vSfSectPtSetXY(c, &x);

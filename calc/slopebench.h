@@ -102,8 +102,9 @@ void vSfXsBuildUnsuitableEndsLine(SfDb* db, SfSection* section, const SfSectionL
 // Fits the ends of a line to the rock surface where it steps vertically onto the rock line: the point
 // whose inner segment meets the rock polygon moves there, the points outward of it up to the step go,
 // and the rock line between it and the step is spliced in. A step is left as it is where that stretch
-// of the rock rises above line 0 (0.0005) anywhere, a vertical piece of line 0 counting with its end on
-// the stretch's side.
+// of the rock rises above line 0 (0.0005) anywhere, or, for a pavement layer line, above the bottom of
+// the nearest layer line over it that the section holds; a vertical piece of either counts with its end
+// on the stretch's side.
 void vSfXsBuildRockSurfaceFit(SfSectionLine* line, const SfDb* db, const SfSection* section, const GrPolygonSet* set,
                               const SfPavementPackage* context);
 

@@ -321,6 +321,60 @@ TEST(LayerByThickness, NoRockFitAlongRockAboveTheSurface) {
   }
 }
 
+// The same curb over two layers, 0.05 and 0.10 thick: the lower one follows line 0 0.15 below, so its
+// point on the curb's step lies on line 0's foot of the curb, and there on the rock surface, which keeps
+// under line 0 all the way in. The rock fit would lay the lower layer along the rock from where it
+// meets the rock out to that point: but the rock rises above the upper layer's bottom on the way, under
+// the shoulder or only on its last piece up to the step's point, which stands 0.05 higher on the curb's
+// face than the upper layer's foot; laid along it, the lower layer would cross the upper one. So the
+// lower layer keeps its step under the curb too, on either side, and the upper one is as built.
+TEST(LayerByThickness, NoRockFitAlongRockAboveTheLayerOver) {
+  const std::vector<P> line0 = vnt_test::BothSides({{0, 10, 0},
+                                                    {3.5f, 9.9f, C(1, 1, 2)},
+                                                    {4.5f, 9.86f, C(1, 2, 2)},
+                                                    {4.5f, 10.01f, iSfCodeMakeSide(3, 99, 1, 2)},
+                                                    {6, 9.11f, C(4, 1, 2)},
+                                                    {7, 9.5f, C(5, 0, 2)}});
+  const std::vector<P> upper = vnt_test::BothSides({{0, 9.95f, 0},
+                                                    {3.5f, 9.85f, C(1, 1, 2)},
+                                                    {4.5f, 9.81f, C(1, 2, 2)},
+                                                    {4.5f, 9.96f, iSfCodeMakeSide(3, 99, 1, 2)},
+                                                    {6, 9.11f, C(4, 1, 2)}});
+  const std::vector<P> lower = vnt_test::BothSides({{0, 9.85f, 0},
+                                                    {3.5f, 9.75f, C(1, 1, 2)},
+                                                    {4.5f, 9.71f, C(1, 2, 2)},
+                                                    {4.5f, 9.86f, iSfCodeMakeSide(3, 99, 1, 2)},
+                                                    {6, 9.11f, C(4, 1, 2)}});
+  // The rock surface's points on the right, mirrored to the left; each passes through the lower layer's
+  // point on the curb's step (4.5, 9.86) and keeps under line 0 up to it.
+  const struct {
+    const char* what;
+    std::vector<GeoPoint2d> rock;
+  } cases[] = {
+      // 0.01 above the upper layer's bottom at its point (4, 9.84); the lower layer meets it at 2.94.
+      {"rock above the upper layer under the shoulder", {{2, 9.7}, {4, 9.84}, {5, 9.88}, {6, 9}, {20, 9}}},
+      // Under the upper layer's bottom up to its point (4.4, 9.79), then up to the step's point over the
+      // upper layer's foot; the lower layer meets it at 3.76.
+      {"rock above the upper layer beside the curb", {{2, 9.6}, {4.4, 9.79}, {4.5, 9.86}, {6, 9}, {20, 9}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Paved road;
+    road.cs.AddTheo(0, line0);
+    SfPavementPackage* p = road.Package(0, 1);
+    Surfaces(p, {C(1, 1, 1), C(1, 2, 1), C(1, 1, 2), C(1, 2, 2)}, {{0, 0.05}, {3, 0.10}});
+    std::vector<GeoPoint2d> corners = {{-20, 0}, {20, 0}};
+    for (auto it = c.rock.rbegin(); it != c.rock.rend(); ++it) corners.push_back(*it);
+    corners.push_back({0, 9.5});
+    for (const GeoPoint2d& r : c.rock) corners.push_back({-r.x, r.y});
+    auto regions = vnt_test::MakeRegionSet();
+    vnt_test::AddRegion(regions.get(), 6, corners);
+    road.BuildAll(p, regions.get());
+    ExpectRows(road.cs.Theo(50), upper);
+    ExpectRows(road.cs.Theo(60), lower);
+  }
+}
+
 // A layer stepping up under a curb whose outer side falls 0.11 to a fill slope's foot and there drops
 // down a removal's wall: the layer, 0.55 under the surface, runs out from its step along its slope
 // before the step (1:25 down) to the wall, not up to the fill slope's foot 0.44 above it, on both sides.

@@ -424,7 +424,12 @@ void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line,
 //   wall or falls into the ditch; taking the sub-base's way back up as far as its own closing piece up
 //   the curb's face, it would stand 0.12 over the wearing course's bottom and line 0's foot of the curb;
 // - superstructure mode 1, where the lowest layer is a special grading laid as given: where it would
-//   rise 0.08 above the bottom of the base over it, it gives way to it.
+//   rise 0.08 above the bottom of the base over it, it gives way to it;
+// - a curb over rock rising within the layers' depth under the shoulder (theoretical kind 3, the base
+//   the lowest layer, 0.15 under line 0 with the wearing course): the base's point on the curb's step
+//   lies on the rock surface at line 0's foot of the curb, and laid along the rock from where it meets
+//   it out to that point, the base would rise up to 0.0066 above the wearing course's bottom; it keeps
+//   its step under the curb instead.
 TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
   ExpectSoundSections({
       {"a curb in a rock cut", 1615.0,
@@ -453,6 +458,9 @@ TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
        {.symmetric = true, .groundLift = 1.5, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.0, .plasters = false,
         .slopeTops = true, .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0,
         .excavSlope = -0.5, .rockUnderSoil = 0.05, .rockWave = 0.6, .relief = 1.0, .blastDepth = 1.4}},
+      {"a curb over rock within the layers' depth, theoretical kind 3", 725.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .surfaceEdges = false, .theoKind = 3, .curbs = true,
+        .wearingCourse = 0.06, .baseCourse = 0.09, .subBase = 0.0, .subBaseShoulders = 0.0}},
   }, 50);
 }
 
