@@ -1933,6 +1933,22 @@ TEST(WholeRoad, Line0GoesOverLine1AtEveryPointOfAStepAtItsEnd) {
   }, 0, ExpectNoLine0Notch);
 }
 
+// A section of a mirror-symmetric road drawn by the sweep (seed 2000 road 6) in a rock cut under 1.0
+// of unsuitable soil removed by design mode 3, the rock falling outward 1.04 over 0.3 just beyond where
+// its bench ends: the bench takes the rock's points out to its width, the last one partway down that
+// fall, 0.63 under the rock's crest; the slope rises 1:2 from there to the unsuitable soil's bottom,
+// and the removal's face climbs from there to the ground's surface, where line 0 ends. The notch is the
+// rock's fall and the side's close on the ground, each as designed, on both sides alike, and the check
+// names no fault in it.
+TEST(WholeRoad, Line0ClosesOnTheGroundFromARockBenchDownAFallOfTheRock) {
+  ExpectSoundSections({
+      {"a bench ending down a fall of the rock, unsuitable soil over it", 1395.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.8, .blastLine = false,
+        .deepRockBlast = true, .erosion = false, .rockCut = true, .topsoil = 1, .unsuitable = 3, .soilDepth = 1.0,
+        .relief = 1.5, .rockSlopeTop = true}},
+  }, 0, ExpectNoLine0Notch);
+}
+
 // A section of a road drawn by the sweep in superstructure mode 1 (seed 1149 road 68) on a hillside
 // falling 0.34 per run, the ground stepping 0.8 down at 4.55 as a face 5.7 mm wide: on the side falling
 // away line 0 comes down the step from 1.2 mm beyond the shoulder's end as a face 5.2 mm wide. The

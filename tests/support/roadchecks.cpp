@@ -427,8 +427,9 @@ bool EndStepFromGround(const SfSection& s, const std::vector<Run>& line0, const 
 // goes down with it, and the side then closes on the ground from where the following ends: its slope
 // rises from there to the soil a removal takes, and the removal's face climbs to the ground's surface.
 // The drop is the ground's and the climb the side's close on the ground, a shape of neither line's
-// own. A line that comes straight back up a vertical piece it went down at one offset, that falls on
-// its way out after leaving the ground, or that climbs to no ground line, draws a notch of its own.
+// own. A line that comes straight back up a vertical piece it went down at one offset, short of that
+// piece's top, that falls on its way out after leaving the ground, or that climbs to no ground line,
+// draws a notch of its own.
 bool ClosesOnTheGround(const SfSection& s, const Run& r, const Notch& n) {
   const bool left = r[n.to].x < 0.0, right = r[n.from].x > 0.0;
   if (left == right) return false;
