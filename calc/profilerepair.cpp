@@ -243,15 +243,29 @@ int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, 
   SfSectionPoint* anchor = side == 1 ? pSfSectPtGetNext(toPt) : toPt;
   SfCode code = startCode;
   auto sided = [side](SfCode v) { return side == 1 ? -v : v; };
+  const SfSectionPoint* before = Defined(s) ? s : nullptr;  // the last defined source point walked
   for (; c; c = pSfSectPtStepOut(c, side)) {
     // A gap point only separates the source's runs (it stands at the offset of the point before it,
     // so it would fall inside the spliced stretch on one side of a mirrored section and not on the
     // other): the defined points on either side of it are spliced, the gap itself never.
-    if (!Defined(c)) continue;
-    if (side == 1 ? c->offset < toPt->offset : c->offset > toPt->offset) {
+    if (!Defined(c)) {
+      before = nullptr;
+      continue;
+    }
+    // toPt standing on a vertical piece of the source, strictly between the piece's two ends, ends
+    // the walk at the piece's far end as well: the source reaches toPt on its way down (or up) the
+    // piece, and the rest of the piece lies beyond toPt. Copied, it would take the line on past toPt
+    // to the piece's far end and back to toPt at one offset, a notch of the copy's own.
+    const bool beyond = side == 1 ? c->offset < toPt->offset : c->offset > toPt->offset;
+    const bool pastOnPiece = before && boGeoEqual(c->offset, toPt->offset) &&
+                             boGeoEqual(before->offset, toPt->offset) &&
+                             std::min(before->height, c->height) < toPt->height &&
+                             toPt->height < std::max(before->height, c->height);
+    if (beyond || pastOnPiece) {
       if (code != kSfUndefined) vSfSectPtSetCode(toPt, sided(code));
       return 1;
     }
+    before = c;
     SfSectionPoint* n = pSfSectLineInsertPtValues(target, anchor, c->offset, c->height, 0);
     if (!n) continue;
     if (code != kSfUndefined) vSfSectPtSetCode(n, sided(code++));
@@ -410,6 +424,22 @@ int boSfXsBuildLiftOnto(SfSectionLine* line, SfSectionPoint* from, SfSectionPoin
           if (static_cast<float>(yout) != l->height) {
             l->height = static_cast<float>(yout);
             changed = 1;
+          }
+          // The points between the station's ends (a vertical piece over several points, the tops of
+          // a step's layers): each under over is lifted as any point, onto over's lower height at the
+          // column, and goes where that puts it on the point inward of it.
+          for (SfSectionPoint* m = pSfSectPtStepOut(f, side); m && m != l;) {
+            SfSectionPoint* next = pSfSectPtStepOut(m, side);
+            const float y = static_cast<float>(lift(m->height, cb, std::min(cb.in, cb.out)));
+            if (y != m->height) {
+              const SfSectionPoint* in = pSfSectPtStepIn(m, side);
+              if (in && in->offset == m->offset && in->height == y)
+                vSfSectLineDeletePt(line, m);
+              else
+                m->height = y;
+              changed = 1;
+            }
+            m = next;
           }
           lastOut = l;
         } else if (std::fabs(yout - yin) > kLiftSameU) {

@@ -52,20 +52,24 @@ void vSfXsBuildAddOppositeEdgePt(SfSectionLine* line, const SfSectionLine* refer
 // Copies the source's points that lie outward of fromPt up to toPt into the target next to toPt,
 // coded from startCode upward (negated on side 1; code 0 for an undefined startCode), and gives toPt
 // the next code when the copy reaches it. A source point at fromPt's offset is left out (taken with
-// includeFrom), and so is a first source point at the offset of fromPt's outer neighbour; side 1 is
-// the mirror image of side 2. 1 when it ran, 0 when it found nothing to start from.
+// includeFrom), and so is a first source point at the offset of fromPt's outer neighbour. Where toPt
+// stands on a vertical piece of the source strictly between its ends, the copy ends at the piece's end
+// it reaches first: the rest of the piece lies beyond toPt. Side 1 is the mirror image of side 2. 1
+// when it ran, 0 when it found nothing to start from.
 int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, const SfSectionPoint* fromPt,
                             SfSectionPoint* toPt, int side, SfCode startCode, int includeFrom);
 
 // Lifts the stretch of the line from `from` out to `to` (to outward of from on the side, both
 // staying where they are) onto `over` wherever over stands more than tol above it: a point of the
-// stretch under over takes over's height at its offset (so does the point at to's offset inward of to
-// where the stretch climbs a vertical piece to to; lifted onto to's height it is deleted), and over's
-// points above the stretch and the points where the two cross come in between (not a crossing within
-// 0.006 in offset of a point of either line: the piece from that point runs a little above both), so
-// that over nowhere stands more than tol above the stretch and the stretch only rises. Where over has
-// no height (beyond its ends, in its gaps) the stretch stays. When points came in, the points strictly
-// between from and to are coded on from from's code (its magnitude plus one, negated on side 1).
+// stretch under over takes over's height at its offset (every point of a vertical piece of the stretch
+// too, one lifted onto the point inward of it going where it is neither end of the piece; so does the
+// point at to's offset inward of to where the stretch climbs a vertical piece to to; lifted onto to's
+// height it is deleted), and over's points above the stretch and the points where the two cross come
+// in between (not a crossing within 0.006 in offset of a point of either line: the piece from that
+// point runs a little above both), so that over nowhere stands more than tol above the stretch and the
+// stretch only rises. Where over has no height (beyond its ends, in its gaps) the stretch stays. When
+// points came in, the points strictly between from and to are coded on from from's code (its
+// magnitude plus one, negated on side 1).
 // Everything is read walking outward, so side 1 is the mirror image of side 2 to the last bit. Nothing
 // happens when the stretch holds a gap point or steps back. One walk over both lines: linear in their
 // points. 1 when a point moved, came in or went.

@@ -1889,6 +1889,74 @@ TEST(WholeRoad, Line0FollowsTheSurfaceEdgeOverAStepAtTheShouldersEnd) {
   });
 }
 
+// Every notch of line 0 at the section that the ground does not draw, each a failure with the section.
+void ExpectNoLine0Notch(const GenRoad& r, const SfSection& s) {
+  const std::string here = fmt::format("chainage {} ", s.chainage);
+  for (const std::string& fault : vnt_test::Line0NotchFaults(r.db()))
+    if (fault.starts_with(here)) ADD_FAILURE() << fault << "\n" << r.Describe(s.chainage);
+}
+
+// Sections of mirror-symmetric roads drawn by the sweep where line 0 follows the rock out to a point on
+// the face of a vertical step of the rock:
+// - in a rock cut (seed 2000 road 29), the rock stepping 2.5 down at 9.35 under the ground: the cut's
+//   slope leaves the rock from a point partway down the step's face, and line 0 follows the rock to it
+//   from the face's top;
+// - in a cut closed by a wall of the ground 1.9 high where line 0 ends (seed 2005 road 28): line 0
+//   follows the rock from the wall's foot up to a point on its face and from there on up and out.
+// The rock's line goes on down (or up) the face beyond that point; followed to the face's far end, line
+// 0 came back to the point at the same offset, a spike 1.7 to 2.5 deep that no ground draws. It follows
+// the face only as far as the point, on both sides alike.
+TEST(WholeRoad, Line0FollowsARockFaceOnlyToThePointItLeavesItAt) {
+  const GenRoadOptions stepDown{.symmetric = true, .groundLift = 0.0, .rockDepth = 3.5, .groundStep = 0.3,
+                                .bump = 0.1, .plasters = false, .rockCut = true, .topsoil = 1,
+                                .wearingCourse = 0.3, .baseCourse = 0.2, .subBase = 0.0, .subBaseShoulders = 0.0,
+                                .rockUnderSoil = 2.0, .rockWave = 0.0, .relief = 1.5, .rockSlopeTop = true,
+                                .blastDepth = 2.0, .stepHeight = 0.4, .stepAt = 6.8, .rockStepHeight = -2.5,
+                                .rockStepAt = 9.35, .stepWidth = 0.0074, .rockStepWidth = 0.0, .rockAtStep = 0.7};
+  const GenRoadOptions wall{.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 0.5,
+                            .bump = 0.8, .korvaGradings = false, .slopeTops = true, .rockCut = true, .topsoil = 2,
+                            .rockUnderSoil = 1.0, .rockWave = 0.6, .rockSlopeTop = true, .blastDepth = 2.0,
+                            .rockAtStep = 0.3, .wall = 1.9};
+  ExpectSoundSections({
+      {"the slope leaving a rock step's face 0.25 under its top", 215.0, stepDown},
+      {"the slope leaving a rock step's face 12 mm under its top", 105.0, stepDown},
+      {"line 0 climbing a wall's face from its foot", 5.0, wall},
+  }, 0, ExpectNoLine0Notch);
+}
+
+// A section of a mirror-symmetric road drawn by the sweep in superstructure mode 1 (seed 2003 road 98):
+// the ground (the soil 0.05 over the rock) steps 1.1 up at 8, beyond where line 0 ends in the cut, and
+// line 1 runs on to the ground above the step in a straight piece. The line junction takes line 0 out
+// along the ground to the step's foot and up its face to the rock's top and the soil's, and lifts it
+// over line 1. At the step's offset the ground gives those three points; the rock's top, between the
+// two others, stayed 0.39 under line 1 while the foot and the soil's top were lifted onto it: a spike
+// down and back up at one offset. Every point of the step goes over line 1, on both sides alike.
+TEST(WholeRoad, Line0GoesOverLine1AtEveryPointOfAStepAtItsEnd) {
+  ExpectSoundSections({
+      {"a step of the soil over the rock beyond line 0's end", 1535.0,
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 3.5, .groundStep = 0.4, .bump = 0.0, .plasters = false,
+        .fillSlopes = true, .rockCut = true, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0,
+        .excavSlope = -1.0, .rockUnderSoil = 0.05, .rockWave = 0.0, .relief = 1.5, .rockSlopeTop = true,
+        .stepHeight = 1.1, .stepAt = 8.0}},
+  }, 0, ExpectNoLine0Notch);
+}
+
+// A section of a mirror-symmetric road drawn by the sweep (seed 2000 road 6) in a rock cut under 1.0
+// of unsuitable soil removed by design mode 3, the rock falling outward 1.04 over 0.3 just beyond where
+// its bench ends: the bench takes the rock's points out to its width, the last one partway down that
+// fall, 0.63 under the rock's crest; the slope rises 1:2 from there to the unsuitable soil's bottom,
+// and the removal's face climbs from there to the ground's surface, where line 0 ends. The notch is the
+// rock's fall and the side's close on the ground, each as designed, on both sides alike, and the check
+// names no fault in it.
+TEST(WholeRoad, Line0ClosesOnTheGroundFromARockBenchDownAFallOfTheRock) {
+  ExpectSoundSections({
+      {"a bench ending down a fall of the rock, unsuitable soil over it", 1395.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.8, .blastLine = false,
+        .deepRockBlast = true, .erosion = false, .rockCut = true, .topsoil = 1, .unsuitable = 3, .soilDepth = 1.0,
+        .relief = 1.5, .rockSlopeTop = true}},
+  }, 0, ExpectNoLine0Notch);
+}
+
 // A section of a road drawn by the sweep in superstructure mode 1 (seed 1149 road 68) on a hillside
 // falling 0.34 per run, the ground stepping 0.8 down at 4.55 as a face 5.7 mm wide: on the side falling
 // away line 0 comes down the step from 1.2 mm beyond the shoulder's end as a face 5.2 mm wide. The

@@ -419,6 +419,53 @@ bool EndStepFromGround(const SfSection& s, const std::vector<Run>& line0, const 
   return UnderTheSurface(GroundRuns(s), r, n.from, n.to);
 }
 
+// Whether a notch of line 0 is its side closing on the ground from the ground it follows: the notch
+// lies on one side, its points from its inner rim out to one of them trace a ground line
+// (FollowsGround), from that point out to its outer rim line 0 never falls, the outer rim stands on a
+// ground line, and the whole lies on or under the ground's surface. Where the rock the cut follows (a
+// rock bench taking the rock's points out to its width, down a step's face too) falls outward, line 0
+// goes down with it, and the side then closes on the ground from where the following ends: its slope
+// rises from there to the soil a removal takes, and the removal's face climbs to the ground's surface.
+// The drop is the ground's and the climb the side's close on the ground, a shape of neither line's
+// own. A line that comes straight back up a vertical piece it went down at one offset, short of that
+// piece's top, that falls on its way out after leaving the ground, or that climbs to no ground line,
+// draws a notch of its own.
+bool ClosesOnTheGround(const SfSection& s, const Run& r, const Notch& n) {
+  const bool left = r[n.to].x < 0.0, right = r[n.from].x > 0.0;
+  if (left == right) return false;
+  // The notch's points walked outward: index k of the walk is the run's point at(k).
+  const size_t count = n.to - n.from + 1;
+  const auto at = [&](size_t k) { return left ? n.to - k : n.from + k; };
+  // The farthest point out to which the notch traces a ground line from its inner rim; beyond it line
+  // 0 never falls, so its lowest point lies on the ground.
+  size_t traced = 0;
+  for (size_t k = 1; k < count; ++k) {
+    Notch part = n;
+    part.from = std::min(at(0), at(k));
+    part.to = std::max(at(0), at(k));
+    if (!FollowsGround(s, r, part)) break;
+    traced = k;
+  }
+  if (traced == 0) return false;
+  for (size_t k = traced; k + 1 < count; ++k)
+    if (r[at(k + 1)].y < r[at(k)].y - kOnGroundTol) return false;
+  // Not straight down a vertical piece where the tracing ends and straight back up it at the same
+  // offset, short of where the drop started: that goes down the face of a step of the ground to its
+  // foot and back to a point of the same face. A climb from there past the drop's top is the
+  // removal's face, rising through the layers over the rock the line came down.
+  if (traced + 1 < count) {
+    const Pt a = r[at(traced - 1)], b = r[at(traced)], c = r[at(traced + 1)];
+    if (std::fabs(a.x - b.x) <= kVerticalTol && std::fabs(c.x - b.x) <= kVerticalTol && a.y > b.y && c.y > b.y &&
+        c.y <= a.y + kOnGroundTol)
+      return false;
+  }
+  const std::vector<Run> ground = GroundRuns(s);
+  const Pt rim = r[at(count - 1)];
+  if (std::none_of(ground.begin(), ground.end(), [&rim](const Run& gr) { return !std::isnan(PlaceOn(gr, rim)); }))
+    return false;
+  return UnderTheSurface(ground, r, n.from, n.to);
+}
+
 }  // namespace
 
 std::vector<std::string> NotchFaults(const SfDb* db) {
@@ -451,7 +498,9 @@ std::vector<std::string> Line0NotchFaults(const SfDb* db) {
   for (const SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s))
     for (const Run& r : Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 0))))
       for (const Notch& n :
-           Notches(r, [s, &r](const Notch& n) { return FollowsGround(*s, r, n) || InGroundsNotch(*s, r, n); }))
+           Notches(r, [s, &r](const Notch& n) {
+             return FollowsGround(*s, r, n) || InGroundsNotch(*s, r, n) || ClosesOnTheGround(*s, r, n);
+           }))
         faults.push_back(fmt::format("chainage {} line 0: a notch {:.4f} deep, {:.4f} wide:{}", s->chainage, n.depth,
                                      n.hi - n.lo, Text(r, n.from, n.to)));
   return faults;

@@ -80,9 +80,14 @@ std::vector<std::string> PastLine0Faults(const SfDb* db);
 
 // Every notch of line 0 of the road's cross sections that the ground does not draw: one that neither
 // traces a ground line nor lies under the ground's surface over a ground line's notch reaching as low
-// (the shapes NotchFaults passes in any line), one per row. A designed line 0 has no notch (its
-// ditches are wide V's, its curbs steps up); one it takes from the ground is the ground's. Not part
-// of GeometryFaults: the other lines' notches are counted only where line 0 has none.
+// (the shapes NotchFaults passes in any line), nor is a side closing on the ground from the ground it
+// follows (line 0 traces a ground line from the notch's inner rim, then never falls out to its outer
+// rim standing on a ground line, all on or under the ground's surface, and does not come straight
+// back up a vertical piece it went down short of that piece's top: a rock bench following the rock
+// down a fall of it, then the slope and a removal's face up to the ground), one per row. A designed
+// line 0 has no notch of its own (its ditches are wide V's, its curbs steps up); one it takes from the
+// ground is the ground's. Not part of GeometryFaults: the other lines' notches are counted only where
+// line 0 has none.
 std::vector<std::string> Line0NotchFaults(const SfDb* db);
 
 // The faults of all five checks above, in that order.
