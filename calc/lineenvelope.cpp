@@ -356,16 +356,21 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
         // within the tolerance of the station in offset: along a face a few centimetres wide (a step
         // of the rock drawn as a face) the chord passes under it by centimetres within that offset.
         // Beside a steep face the two lines' stretches end at offsets of their own (a face's end, the
-        // other line's station within the face's width): each is read over its own stretch, and they
-        // are compared where both have one.
+        // other line's station within the face's width), and so they do at a break where two stations
+        // within the tolerance were taken as one: each is read over its own stretch, and they are
+        // compared where both have one. Read from the break's one offset, the line whose station stood
+        // a fraction of a millimetre away would be shifted by that much, and where it is steep (the
+        // face of a step drawn a centimetre wide, too wide to read as one station, meeting a slope of
+        // the other line at its top) the crossing would move along the other line by that fraction
+        // times the steepness, off the steep line by centimetres in height.
         const bool faced = prev->a.face || prev->b.face || k.a.face || k.b.face;
         double x0 = prev->x, x1 = x;
         double ya0 = prev->a.out, ya1 = k.a.in, yb0 = prev->b.out, yb1 = k.b.in;
-        if (faced) {
+        const double ax0 = prev->a.xOut, ax1 = k.a.xIn, bx0 = prev->b.xOut, bx1 = k.b.xIn;
+        if (faced || std::min(ax1, bx1) > std::max(ax0, bx0)) {
           auto along = [](double u0, double y0, double u1, double y1, double u) {
             return u1 - u0 > 0.0 ? y0 + (y1 - y0) * (u - u0) / (u1 - u0) : y0;
           };
-          const double ax0 = prev->a.xOut, ax1 = k.a.xIn, bx0 = prev->b.xOut, bx1 = k.b.xIn;
           x0 = std::max(ax0, bx0);
           x1 = std::min(ax1, bx1);
           ya0 = along(ax0, prev->a.out, ax1, k.a.in, x0);

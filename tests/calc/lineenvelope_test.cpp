@@ -66,7 +66,7 @@ TEST(LineEnvelope, ACrossingNearAStationStaysWhereTheStraightPieceWouldPassUnder
       {"the line's station beside the cap's at the foot of a face 0.02 wide",
        {{0, 1.4f}, {10.85f, 5.289f}, {10.87f, 2.699f}, {12, 3.2684f}},
        {{0, 1.4f}, {6, 0.3725f}, {10.8695f, 2.8073f}, {10.87f, 4.249f}},
-       {{0, 1.4f}, {6, 0.3725f}, {10.85f, 2.79758f}, {10.869167f, 2.806894f}, {10.87f, 2.699f}, {12, 3.2684f}}},
+       {{0, 1.4f}, {6, 0.3725f}, {10.85f, 2.79758f}, {10.869165f, 2.807132f}, {10.87f, 2.699f}, {12, 3.2684f}}},
   });
 }
 

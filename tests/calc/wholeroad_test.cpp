@@ -1755,6 +1755,33 @@ TEST(WholeRoad, ACoveringBesideAStepsFaceCentimetresWideStaysOutOfTheRock) {
   }, kSfSoilCutPlasterLine);
 }
 
+// A cut whose slope top stands on the ground a few millimetres inward of a step of the ground drawn as
+// a face 1 cm wide (2.2 down at 9.4 or 9.42, a fall of 220 per run), line 0 climbing 5 mm on to meet the
+// face near its top and going down it. The plaster, laid square under the cut face's direction, starts
+// 9 cm out beyond the face's foot; its step from the slope top down to there is capped by the ground,
+// crossing the face. Where the crossing is taken with the face's top read at the slope top's offset
+// half a millimetre outward of it, the crossing moves 0.2 mm along the step, 0.04 over the face and over
+// line 0 going down it; the protection, closed to the ground on the face, so ends 0.04 over it and
+// line 0 runs through that end. Faces 5 mm to 2 cm wide beside them hold the same shape.
+TEST(WholeRoad, ACoveringCappedByAStepsFaceACentimetreWideStaysUnderLine0) {
+  GenRoadOptions o{.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8,
+                   .korvaGradings = false, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.15, .relief = 1.5,
+                   .blastDepth = 2.0, .minDitch = 0.6, .stepHeight = -2.2, .stepAt = 9.4, .rockStepHeight = 2.3,
+                   .rockStepAt = 9.7, .stepWidth = 0.01, .rockStepWidth = 0.0};
+  std::vector<std::string> names;
+  std::vector<DrawnSection> sections;
+  for (const double at : {9.4, 9.42})
+    for (const double width : {0.005, 0.01, 0.015, 0.02}) names.push_back(fmt::format("a face {} wide at {}", width, at));
+  size_t n = 0;
+  for (const double at : {9.4, 9.42})
+    for (const double width : {0.005, 0.01, 0.015, 0.02}) {
+      o.stepAt = at;
+      o.stepWidth = width;
+      sections.push_back({names[n++].c_str(), 1735.0, o});
+    }
+  ExpectSoundSections(sections, kSfSoilCutPlasterLine);
+}
+
 // A section of a road drawn by the sweep on a hillside falling 0.57 per run from left to right, a curb
 // at each shoulder and the ground stepping 1.8 down at 4.5 as a face 7.9 mm wide: on the left line 0
 // ends 1.2 mm beyond the curb's top, on the face's top, with the ground 1.4 lower half a metre out. The
