@@ -614,6 +614,36 @@ bool LiesBehindPairBefore(const SfSectionPoint* q1, const SfSectionPoint* q2, co
   return iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) != 1;
 }
 
+// The pair p1-p2 laid after the pair q1-q2, where q2 stands in the air (over line 0 at its offset by
+// more than kSamePointTol) and the two pairs do not cross. So stands the pair under the face of a wall
+// or step rising outward, moved the thickness outward and reaching up to the height of the wall's top,
+// where line 0 falls away beyond the top and turns up again within the thickness: the pair under the
+// piece beyond the top swung back under the ridge (LiesBehindPairBefore) and went, and the pair under
+// the piece climbing on starts outward of the wall's pair, below its top. Joined as laid, the plaster
+// would climb the wall's pair into the air over line 0 and come back down to p1. The two pairs meet
+// where p1-p2, drawn on inward beyond p1, crosses q1-q2: the corner of the layer the thickness under
+// both pieces, under line 0. q2 and p1 both move there; the fold removal takes the doubled point as
+// one, with q2's code, as it leaves two pairs that cross at their crossing. Left as laid where the
+// pairs cross (the fold removal cuts them), where p1-p2 drawn on inward does not reach q1-q2, or where
+// the corner would not lie under line 0 by more than kSamePointTol. Line 0's height comes from its
+// profile, built once for the side.
+void MeetPairBeforeUnderRidge(const SfSectionPoint* q1, SfSectionPoint* q2, SfSectionPoint* p1,
+                              const SfSectionPoint* p2, const SfXsLineProfile& surface) {
+  const double top = surface.TopAt(q2->offset);
+  if (!(top > kSfDefinedAbove) || !(q2->height > top + kSamePointTol)) return;
+  const GeoPoint2d a0 = SfSectPtXY(q1), a1 = SfSectPtXY(q2), b0 = SfSectPtXY(p1), b1 = SfSectPtXY(p2);
+  GeoPoint2d x;
+  if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) == 1) return;
+  const double dx = b0.x - b1.x, dy = b0.y - b1.y, length = std::hypot(dx, dy);
+  if (length < kSameSegmentTol) return;
+  const GeoPoint2d far = {b0.x + kSfCoveringReach * dx / length, b0.y + kSfCoveringReach * dy / length};
+  if (iGeoSegmentsIntersect(&a0, &a1, &b0, &far, &x) != 1) return;
+  const double over = surface.TopAt(x.x);
+  if (!(over > kSfDefinedAbove) || !(x.y < over - kSamePointTol)) return;
+  vSfSectPtSetXY(q2, &x);
+  vSfSectPtSetXY(p1, &x);
+}
+
 // One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
 // moved parallel under its segment by the thickness; a pair that lies behind the pair before it
 // (LiesBehindPairBefore) goes, and the plaster goes on from the pair before in its direction. True when
@@ -630,6 +660,7 @@ bool BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
     return false;
   const bool erosion = boSfXsBuildErosionAt(section, db, side);
   if (side == kSfSideRight) AppendGap(line9);
+  const SfXsLineProfile surface(line0, kCoincidentTol);
 
   SfSectionPoint* last = nullptr;
   SfSectionPoint* lastInner = nullptr;           // the last pair's inner point
@@ -663,6 +694,7 @@ bool BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
       dirTo = lastTo;
       continue;
     }
+    if (last) MeetPairBeforeUnderRidge(lastInner, last, p1, p2, surface);
     if (!last) {
       if (!erosion) CutFirstFaceUnderRidge(p1, p2, start, side);
       vSfXsBuildJoinInnerEnd(line9, side, p2, p1, start, i, erosion);

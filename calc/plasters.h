@@ -43,6 +43,9 @@ inline constexpr double kSfErosionSteepest = 1.5;      // steepest erosion face 
 // wholly inward of where the pair before it ends and crosses it nowhere (laid square under a piece
 // shorter than the thickness beyond a ridge sharper than a right angle, it swings back under the ridge)
 // is left out: it lies within the thickness under line 0 already, and kept it would fold the plaster.
+// A pair whose outer point stands over line 0 (under a wall's face, up to the wall's top height, where
+// line 0 dips beyond the top) and the next pair, which it does not cross, meet where the next pair
+// drawn on inward crosses it: the plaster turns there, under line 0, not in the air over it.
 void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet* regions);
 // Rebuilds line (CALCTHEO, 14) of the section.
 void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSet* regions);

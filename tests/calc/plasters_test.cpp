@@ -1003,6 +1003,38 @@ TEST(Plasters, APairSwungBackUnderARidgeBehindThePairBeforeItGoes) {
   ExpectPlasterOverGround(line0Right, 100.5f, ground, cases);
 }
 
+// Line 0 runs level from the slope top c (8, 101) to the foot of a wall (9, 101), climbs it straight up
+// 2 to (9, 103), falls 0.07 outward over 0.18 into a V (9.18, 102.93) and climbs 1.875:1 from there to
+// (9.58, 103.68) and on to the ground (10.5, 104). The pair under the wall stands 0.2 beyond it, from
+// (9.2, 101) up to the wall's top height, 103, which lies 0.0325 above line 0's climb out of the V at
+// 9.2: the wall's top, carried the thickness outward. The pair under the piece beyond the top swings
+// back under the ridge and goes, and the pair under the climb starts 0.156 outward of the wall's pair,
+// at (9.35647, 102.83588), below its top, crossing it nowhere. The two meet where that pair, drawn on
+// inward, crosses the wall's pair, (9.2, 102.5425), 0.425 under line 0: the plaster turns there, the
+// thickness under both the wall and the climb, and never rises to the wall's top height beyond the
+// wall (it ran up the wall's pair to 103, above line 0, and down again to the climb's pair). Where the
+// rock comes up to the ground, the plaster is line 0. Both sides alike to the bit, where the road lies
+// and raised by 1500.
+TEST(Plasters, ThePairUnderAWallMeetsThePairBeyondItsTopUnderLine0) {
+  const std::vector<P> line0Right = {{6, 100, 40100},          {8, 101, 60000},          {9, 101, 60001},
+                                     {9, 103, 60002},          {9.18f, 102.93f, 60003}, {9.58f, 103.68f, 60004},
+                                     {10.5f, 104, 80100}};
+  const std::vector<GeoPoint2d> ground = {{0, 106},     {7, 106},         {8, 101},         {9, 101},
+                                          {9, 103},     {9.18, 102.93},   {9.58, 103.68},   {10.5, 104},
+                                          {60, 104}};
+  const std::vector<PlasterCase> cases = {
+      {"in soil",
+       false,
+       {{8, 101, 60000}, {8, 100.8f, 60001}, {9, 100.8f, 60001}, {9.2f, 101, 60002}, {9.2f, 102.5425f, 60002},
+        {9.71964f, 103.51682f, 60004}, {11.10878f, 104, 80100}}},
+      {"in rock",
+       true,
+       {{8, 101, 60000}, {9, 101, 60001}, {9, 103, 60002}, {9.18f, 102.93f, 60003}, {9.58f, 103.68f, 60004},
+        {10.5f, 104, 80100}}},
+  };
+  ExpectPlasterOverGround(line0Right, 100.5f, ground, cases);
+}
+
 TEST(PlasterParts, CodesEndsAndParallelSegments) {
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(60100), 1);
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(-80000), 1);

@@ -2038,3 +2038,36 @@ TEST(WholeRoad, APlasterEndingOnARockFaceStandsOnItAtLine0sEnd) {
         .rockStepAt = 6.0, .stepWidth = 0.0094, .rockStepWidth = 0.0058, .valley = 0.42, .valleyFrom = 9.0}},
   }, kSfSoilCutPlasterLine, EndsAtLine0sEnd(kSfSoilCutPlasterLine));
 }
+
+// Sections of a mirror-symmetric road drawn by the sweep (seed 2087 road 106) in a steep valley, its
+// sides rising 0.42 per run from 5 out, over a rock cut whose line 0 follows the rock 0.2 under the
+// ground out to the section's edge, a wall 2.1 high standing where the cut face of the road built
+// without it ends (27.02): line 0 climbs the wall's face, falls 0.07 over the 0.18 beyond its top into
+// a V of the relief and climbs out of it. The plaster's pair under the wall stands 0.2 beyond it, up
+// to the wall's top height, which lies over line 0's climb out of the V there; the pair under the
+// piece beyond the top swings back under the ridge and goes. The plaster went up the wall's pair to
+// that height, 0.027 over line 0, and down to the pair under the climb (and line 1, along the plaster,
+// with it). The two pairs meet under line 0 where the climb's pair, drawn on inward, crosses the
+// wall's; giving way to the rock, the plaster then follows line 0. So with a wall 3.0 high (the
+// wall's top carried out 0.17 over line 0), and with the ground, and the rock under it, stepping 2.1
+// up at 27.02 straight up or as a face 5 mm wide in place of the wall (0.21 and 0.2 over line 0).
+TEST(WholeRoad, ThePlasterUnderAWallStaysUnderLine0WhereItDipsBeyondTheTop) {
+  const GenRoadOptions valley{
+      .symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 0.4, .bump = 0.0, .baseGrading = false,
+      .erosion = false, .fillSlopes = true, .rockCut = true, .topsoil = 1, .unsuitable = 1, .wearingCourse = 0.4,
+      .baseCourse = 0.0, .subBase = 0.0, .subBaseShoulders = 0.0, .soilDepth = 1.45, .relief = 1.0,
+      .rockSlopeTop = true, .blastDepth = 2.0, .rockStepHeight = -2.3, .rockStepAt = 4.5, .rockStepWidth = 0.0042,
+      .rockAtStep = 0.2, .valley = 0.42, .valleyFrom = 5.0};
+  GenRoadOptions wall = valley, higher = valley, step = valley, face = valley;
+  wall.wall = 2.1;
+  higher.wall = 3.0;
+  step.stepHeight = face.stepHeight = 2.1;
+  step.stepAt = face.stepAt = 27.0235;
+  face.stepWidth = 0.005;
+  ExpectSoundSections({
+      {"a wall 2.1 high at 27.02, line 0 dipping 0.07 beyond its top", 1575.0, wall},
+      {"a wall 3.0 high at 29.39", 1865.0, higher},
+      {"the ground stepping 2.1 up at 27.02", 1415.0, step},
+      {"the ground stepping 2.1 up at 27.02 as a face 5 mm wide", 1415.0, face},
+  }, kSfSoilCutPlasterLine);
+}
