@@ -177,11 +177,13 @@ bool PassesOverAPoint(const SfSectionLine* line0, const SfSectionPoint* a, const
 }
 
 // Where the piece from a to b, running outward on the side, passes from under the line to above it,
-// the crossing nearest a (more than 0.0005 beyond a). The line's pieces are taken outward on the side,
-// so that mirrored pieces and lines give mirrored answers whichever way the line runs.
-bool RisesAbove(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine* line, int side, GeoPoint2d* at) {
+// the crossing nearest a (more than `skip`, by default 0.0005, beyond a: a piece starting on the line
+// crosses it there within single precision). The line's pieces are taken outward on the side, so that
+// mirrored pieces and lines give mirrored answers whichever way the line runs.
+bool RisesAbove(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine* line, int side, GeoPoint2d* at,
+                double skip = kNear) {
   const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
-  if (length <= kNear) return false;
+  if (length <= skip) return false;
   double nearest = 2.0;
   for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
     const SfSectionPoint* q = pSfSectPtGetNext(p);
@@ -196,7 +198,7 @@ bool RisesAbove(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine* l
     const double wx = in->offset - a.x, wy = in->height - a.y;
     const double t = (wx * ey - wy * ex) / -turn;
     const double s = (wx * dy - wy * dx) / -turn;
-    if (s < 0.0 || s > 1.0 || t * length <= kNear || t > 1.0 || t >= nearest) continue;
+    if (s < 0.0 || s > 1.0 || t * length <= skip || t > 1.0 || t >= nearest) continue;
     nearest = t;
   }
   if (nearest > 1.0) return false;
@@ -211,10 +213,17 @@ bool RisesAbove(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine* l
 // there. At the face's steepness (20:1 and more) an end a millimetre beyond it stands 2 cm and more
 // above it. *at gets the crossing. A piece that first rises above line 0 elsewhere (climbing from the
 // layer's inside to an end near the top of a face stepping up) keeps its end: it lies on the step.
+// A piece whose inner point stands on a wall of line 0 at the face's upper end, a little under the
+// face's top (a layer closed up a curb's face to just under the face falling outward from its foot),
+// leaves through the face a fraction of a millimetre beyond that point, within the 0.0005 a crossing
+// search leaves out at a piece's start: where no crossing lies beyond that, the face is searched from
+// 1e-5 beyond the inner point. Only a crossing on the face across the end's offset counts, and one
+// within 1e-5 of the inner point (a piece starting on the face's top) is still left out.
 bool LeavesThroughAFace(const SfSectionLine* line0, const SfSectionPoint* inner, const SfSectionPoint* end, int side,
                         GeoPoint2d* at) {
   GeoPoint2d x{};
-  if (!RisesAbove(SfSectPtXY(inner), SfSectPtXY(end), line0, side, &x) ||
+  const GeoPoint2d from = SfSectPtXY(inner), to = SfSectPtXY(end);
+  if ((!RisesAbove(from, to, line0, side, &x) && !RisesAbove(from, to, line0, side, &x, kSame)) ||
       std::hypot(x.x - end->offset, x.y - end->height) <= kSame)
     return false;
   for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line0); p; p = pSfSectPtGetNext(p)) {

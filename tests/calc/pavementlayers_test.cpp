@@ -677,6 +677,40 @@ TEST(PavementLayerLine, Mode1AnEndRunPastTheTopOfAFaceEndsOnTheFace) {
   }
 }
 
+// Line 0 climbing a curb's face at the shoulder's end (4.5), coming down from its top to its foot and
+// on down a step of the ground drawn as a face 2.1 mm wide from there: a layer closed up the curb's face
+// to 0.019 under the face's top and on by its stone slope 1.5 mm outward reaches 0.2 over the face
+// there, in the air, under the face's top. Its last piece leaves the body through the face 0.13 mm
+// beyond the curb: the layer ends there, on the face, on the left and on the right alike and at any
+// height. A layer ending on the face, just inside the body, keeps its end.
+TEST(PavementLayerLine, Mode1AnEndRunFromACurbsFootPastAFaceEndsOnTheFace) {
+  const std::vector<P> curbOverFace = {{0, 0, 0},
+                                       {3.5f, -0.0875f, C(1, 1, 2)},
+                                       {4.5f, -0.1275f, C(1, 2, 2)},
+                                       {4.5f, 0.0225f, C(3, 1, 2)},
+                                       {4.5f, -0.2082f, C(4, 1, 2)},
+                                       {4.5021f, -0.5244f, C(4, 2, 2)}};
+  const std::vector<P> upTheCurb = {{0, -0.25f}, {3.5f, -0.3375f}, {4.5f, -0.3775f}, {4.5f, -0.2275f}};
+  struct Case {
+    const char* what;
+    std::pair<float, float> end;     // the layer's right end (mirrored on the left)
+    std::pair<float, float> endsAt;  // where it is then
+  };
+  const Case cases[] = {
+      {"run 1.5 mm out over the face", {4.5015f, -0.2253f}, {4.5001269f, -0.2273138f}},
+      {"on the face 1.5 mm out, half a millimetre inside it", {4.5015f, -0.4345f}, {4.5015f, -0.4345f}},
+  };
+  for (const float lift : {0.0f, 1500.0f}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", raised by " << lift);
+      std::vector<P> rows = upTheCurb, expected = upTheCurb;
+      rows.push_back({c.end.first, c.end.second});
+      expected.push_back({c.endsAt.first, c.endsAt.second});
+      ExpectLayerEndedOnLine0(60, curbOverFace, rows, expected, lift);
+    }
+  }
+}
+
 // A layer's end 2 mm above line 0 (the layer's bottom run on past a cut face's top, or out over a
 // gentle fall of line 0) stands in the air at any height: it is moved back along the layer onto line 0,
 // on the left and on the right alike, raised by a thousand metres and more as unraised. The margin

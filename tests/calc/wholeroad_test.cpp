@@ -2071,3 +2071,29 @@ TEST(WholeRoad, ThePlasterUnderAWallStaysUnderLine0WhereItDipsBeyondTheTop) {
       {"the ground stepping 2.1 up at 27.02 as a face 5 mm wide", 1415.0, face},
   }, kSfSoilCutPlasterLine);
 }
+
+// Sections of a mirror-symmetric road drawn by the sweep in superstructure mode 1 with curbs (stone
+// slopes 10:1), the ground stepping 2.9 down right at the shoulder's outer end (4.5): line 0 climbs the
+// curb's face at 4.5 and comes down from its foot over the ground's face to the step's foot 2 mm out,
+// where it ends. The base (line 60), closed up the curb's face to 0.02 under the face's top, is closed
+// by its stone slope 1.5 mm outward to 0.2 over the face there, in the air; its bottom leaves the body
+// through the face a fraction of a millimetre beyond the curb, where it ends, on line 0. So too where
+// the ground's face is 1 cm wide (line 0 comes down it as a face 3.5 mm wide); where the ground's face
+// is 1 or 3 mm wide or stands straight down the base ends on line 0 as well.
+TEST(WholeRoad, ABaseClosedUpACurbEndsOnAStepsFaceBelowTheCurbsFoot) {
+  const auto atCurb = [](double width) {
+    return GenRoadOptions{.symmetric = true, .groundLift = 0.0, .rockDepth = 3.5, .groundStep = 5.0, .bump = 0.1,
+                          .baseGrading = false, .slopeTops = true, .fillSlopes = true, .topsoil = 2,
+                          .unsuitable = 3, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0,
+                          .excavSlope = 1.5, .curbs = true, .soilDepth = 0.7, .blastDepth = 1.4,
+                          .stepHeight = -2.9, .stepAt = 4.5, .stepWidth = width};
+  };
+  ExpectSoundSections({
+      {"a face 6 mm wide", 1845.0, atCurb(0.006)},
+      {"a face 6 mm wide, further on", 1905.0, atCurb(0.006)},
+      {"a face 3 mm wide", 1845.0, atCurb(0.003)},
+      {"a face 1 mm wide", 1845.0, atCurb(0.001)},
+      {"a step straight down", 1845.0, atCurb(0.0)},
+      {"a face 1 cm wide", 1845.0, atCurb(0.01)},
+  }, 60);
+}
