@@ -2045,9 +2045,9 @@ TEST(WholeRoad, APlasterEndingOnARockFaceStandsOnItAtLine0sEnd) {
 // without it ends (27.02): line 0 climbs the wall's face, falls 0.07 over the 0.18 beyond its top into
 // a V of the relief and climbs out of it. The plaster's pair under the wall stands 0.2 beyond it, up
 // to the wall's top height, which lies over line 0's climb out of the V there; the pair under the
-// piece beyond the top swings back under the ridge and goes. The plaster went up the wall's pair to
-// that height, 0.027 over line 0, and down to the pair under the climb (and line 1, along the plaster,
-// with it). The two pairs meet under line 0 where the climb's pair, drawn on inward, crosses the
+// piece beyond the top swings back under the ridge and goes. Taken pair by pair, the plaster would go
+// up the wall's pair to that height, 0.027 over line 0, and down to the pair under the climb (and line
+// 1, along the plaster, with it). The two pairs meet under line 0 where the climb's pair, drawn on inward, crosses the
 // wall's; giving way to the rock, the plaster then follows line 0. So with a wall 3.0 high (the
 // wall's top carried out 0.17 over line 0), and with the ground, and the rock under it, stepping 2.1
 // up at 27.02 straight up or as a face 5 mm wide in place of the wall (0.21 and 0.2 over line 0).
