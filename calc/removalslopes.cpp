@@ -15,9 +15,11 @@
 #include "calc/regions.h"
 #include "calc/sectlinefromhost.h"
 #include "calc/sectpolygons.h"
+#include "calc/steepface.h"
 #include "design/design.h"
 #include "design/rangetables.h"
 #include "design/surfgen.h"
+#include "foundation/intersect.h"
 #include "roaddb/pointsearch.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
@@ -76,6 +78,27 @@ PointPtr LoosePoint(const GeoPoint2d& at, SfCode code) {
     vSfSectPtSetCode(p.get(), code);
   }
   return p;
+}
+
+// Whether the end lies on a step of the ground body rising outward (two points of its outline at one
+// offset within kSameOffset, or a face read as a step, calc/steepface.h), within kAtSideEnd of the step
+// and more than that under its top: a slope meeting the face of a step up of the ground. The outline is
+// walked from left to right, so the step rises outward where its outer end (the left one on side 1, the
+// right one on side 2) is the higher; mirrored outlines read alike.
+bool OnStepUpOfGround(const SfSectionLine* ground, const SfSectionPoint* end, int side) {
+  for (const SfSectionPoint* q = pSfSectLineGetFirstPt(ground); q; q = pSfSectPtGetNext(q)) {
+    const SfSectionPoint* r = pSfSectPtGetNext(q);
+    if (!Defined(q) || !Defined(r)) continue;
+    if (std::fabs(static_cast<double>(r->offset) - q->offset) >= kSameOffset && !boSfXsPtsAreSteepFace(q, r)) continue;
+    const SfSectionPoint* outer = side == 1 ? q : r;
+    const SfSectionPoint* inner = side == 1 ? r : q;
+    if (outer->height <= inner->height) continue;
+    if (dGeoSegmentDistSq(q->offset, q->height, r->offset, r->height, end->offset, end->height) <=
+            kAtSideEnd * kAtSideEnd &&
+        end->height < outer->height - kAtSideEnd)
+      return true;
+  }
+  return false;
 }
 
 // A near-vertical step at the side's end moved back onto the polygon; moved tells whether it moved.
@@ -416,6 +439,11 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
       if (!point || boSfXsBuildSectPtInPolygon(u97, point)) at = pSfSectLineExtendSide(line, side, d, slope, code);
       else at = point;
     }
+    SfCalcSectLinePtr ground;
+    auto endOnStepUp = [&]() {
+      ground.reset(SfXsBuildSectLineFromPolygon(p99));
+      return ground && OnStepUpOfGround(ground.get(), at, side);
+    };
     if (u97 && at) {
       // An end that lies on union 97 already needs no step down to it. The outline of union 97 leaves
       // out the sides of its body, and a slope that found no ground ran out through the body's side and
@@ -423,8 +451,13 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
       // stretch is met only at its vertices) and stay 20 below, just beyond the extent, so that the
       // side would not be seen to end at the extent's border.
       const SfSectionLine* o = outline();
+      // Nor does an end on the face of a step up of the ground, under the step's top: the step down
+      // would run down the face's own column, beyond which the ground stands higher, and take out nothing;
+      // line 0 would come straight back up that column to the step's top where it closes on the ground
+      // beyond, a notch of no width that no ground draws. The side ends on the face instead, and the
+      // line junction takes line 0 up the face and on along the ground.
       if ((!o || !pSfSectLineFindSegmentAt(o, at->offset, at->height, 0.01)) &&
-          !boSfXsBuildOnOutline(u97, SfSectPtXY(at), kAtSideEnd)) {
+          !boSfXsBuildOnOutline(u97, SfSectPtXY(at), kAtSideEnd) && !endOnStepUp()) {
         bool moved = false;
         NearVertical(line, side, false, c1(), u97, &moved);  // stays where it was added when it does not move
       }

@@ -1951,6 +1951,50 @@ TEST(WholeRoad, Line0FollowsARockFaceOnlyToThePointItLeavesItAt) {
   }, 0, ExpectNoLine0Notch);
 }
 
+// A section of a mirror-symmetric road drawn by the sweep (seed 2061 road 40) with fill slopes, the
+// topsoil and the unsuitable soil removed down to the ground (code and mode 3), the soil 0.45 under
+// them and the ground stepping 1.3 up at 4.7: the fill slope from the curb meets the step's face 0.06
+// under its top. The removal steps down from the slope's end to the soil's top (the top of the body
+// under the removed soils), which beyond the face stands at the step's top less the soil's depth; line
+// 0 then came straight back up the face's column from there to the step's top, where the line junction
+// takes it on along the ground: a notch 0.39 deep and of no width at the face. On a face 4 mm wide the
+// step down reached the soil's top at the face's outer end, off the ground, and the junction drew line
+// 0 from there in a chord up to 1.0 under the ground's top beyond the step. The step down would run
+// down the face's own column and take out nothing; the side ends on the face, and line 0 goes from the
+// slope's end straight up the face to the top and on along the ground, on both sides alike, at other
+// heights and on the narrow face as well.
+TEST(WholeRoad, Line0ClimbsAGroundStepsFaceAFillSlopeMeetsWithoutARemovalStepDownItsColumn) {
+  GenRoadOptions face{.symmetric = true, .groundLift = 0.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.1,
+                      .korvaGradings = false, .fillSlopes = true, .topsoil = 3, .unsuitable = 3,
+                      .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.2,
+                      .curbs = true, .wearingCourse = 0.04, .baseCourse = 0.0, .subBase = 0.0,
+                      .subBaseShoulders = 0.0, .soilDepth = 0.45, .relief = 1.5, .blastDepth = 1.4,
+                      .stepHeight = 1.3, .stepAt = 4.7, .rockAtStep = 0.4, .valley = -0.42, .valleyFrom = 9.0};
+  GenRoadOptions narrow = face;
+  narrow.stepWidth = 0.004;
+  ExpectSoundSections({
+      {"a fill slope meeting a ground step's face under its top", 615.0, face},
+      {"another section, the slope ending 0.07 under the top", 755.0, face},
+      {"a fill slope meeting a ground step's face 4 mm wide", 615.0, narrow},
+  }, 0, [](const GenRoad& r, const SfSection& s) {
+    ExpectNoLine0Notch(r, s);
+    // Beyond the face line 0 lies on the ground's surface (ground line 21) out to its end: nowhere a
+    // chord under the ground's top from a foot inside the step.
+    const SfSectionLine* line0 = pSfSectFindLine(&s, lSfLayerIdMake(Theo(r), 0));
+    const SfSectionLine* surface = pSfSectFindLine(&s, lSfLayerIdMake(2, 21));
+    ASSERT_NE(line0, nullptr);
+    ASSERT_NE(surface, nullptr);
+    const double left = pSfSectLineGetFirstPt(line0)->offset, right = pSfSectLineGetLastPt(line0)->offset;
+    for (const SfSectionPoint* g = pSfSectLineGetFirstPt(surface); g; g = pSfSectPtGetNext(g)) {
+      if (!boSfSectPtIsDefined(g) || std::fabs(g->offset) < 4.75 || g->offset <= left + 0.01 ||
+          g->offset >= right - 0.01)
+        continue;
+      EXPECT_GE(dSfSectLineHeightAt(line0, g->offset), g->height - 0.01)
+          << "line 0 under the ground at " << g->offset << "\n" << r.Describe(s.chainage);
+    }
+  });
+}
+
 // A section of a mirror-symmetric road drawn by the sweep in superstructure mode 1 (seed 2003 road 98):
 // the ground (the soil 0.05 over the rock) steps 1.1 up at 8, beyond where line 0 ends in the cut, and
 // line 1 runs on to the ground above the step in a straight piece. The line junction takes line 0 out
