@@ -1397,7 +1397,15 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line) {
         continue;
       }
       if (takeCode) vSfSectPtSetCode(q, iSfSectPtGetCode(p));
+      SfSectionPoint* pl = pSfSectPtGetPrev(p);
       vSfSectLineDeletePt(line, p);
+      // The outer one, kept, is tried against its new inner neighbour too, as on the left the kept
+      // point is against the next one: a point a hair inward of a pair doubled on the right would
+      // stay there and go on the left.
+      if (pl) {
+        q = pl;
+        continue;
+      }
     }
   }
 }
