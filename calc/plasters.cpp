@@ -970,7 +970,9 @@ class LaidSide {
 // as such a step): a covering walking outward on a side meets such a piece at one end, its first point
 // in line order on the right side and its last on the left, and leaves it at the other. The rock there
 // is read by the end it meets: neither the foot nor the top alone is the height of the rock at the
-// piece's offset for a covering coming from its side. Built in one walk over the line; a piece is
+// piece's offset for a covering coming from its side. Built in one walk over each side of the line,
+// from the centre outward, so that steep pieces in a row wider together than a face are grouped alike
+// on both sides whichever way the rock line runs; a piece is
 // found by offset in a list sorted by the offsets the pieces cover. The rock surface read here (the
 // rock the cut leaves, a lower envelope, calc/lineenvelope.h) takes a point stepping back in offset into
 // the station before it, so an overhang of one part of the rock comes as a vertical piece; but the rock
@@ -992,39 +994,21 @@ class RockSteps {
   };
 
   explicit RockSteps(const SfSectionLine* line) {
-    Piece run{};
-    bool face = false;  // the run holds a steep face wider than kCoincidentTol
-    auto close = [&]() {
-      if (run.pts.size() >= 2) pieces_.push_back(run);
-      run.pts.clear();
-    };
-    for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
-      if (!Defined(p)) {
-        close();
+    // Each stretch between gaps is walked from the centre outward on either side (its points left of
+    // offset 0 from right to left), so that where steep pieces in a row are together wider than a
+    // face, the ones grouped first are those nearest the centre on both sides alike.
+    std::vector<GeoPoint2d> stretch;
+    for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line);; p = pSfSectPtGetNext(p)) {
+      if (p && Defined(p)) {
+        stretch.push_back(SfSectPtXY(p));
         continue;
       }
-      const GeoPoint2d at = SfSectPtXY(p);
-      const bool within = !run.pts.empty() && std::fabs(at.x - run.pts.back().x) <= kCoincidentTol;
-      // A steep piece joins while the piece stays no wider than a face (a wider face drawn in several
-      // steep pieces is a slope).
-      const bool steep = !run.pts.empty() && boSfXsIsSteepFace(run.pts.back().x, run.pts.back().y, at.x, at.y) &&
-                         std::max(run.right, at.x) - std::min(run.left, at.x) <= kSfSteepFaceRun;
-      if (within || steep) {
-        if (std::fabs(at.x) < std::fabs(run.x)) run.x = at.x;
-        run.lo = std::min(run.lo, at.y);
-        run.hi = std::max(run.hi, at.y);
-        face = face || !within;
-        run.left = face ? std::min(run.left, at.x) : run.x;
-        run.right = face ? std::max(run.right, at.x) : run.x;
-      } else {
-        close();
-        run.x = run.left = run.right = at.x;
-        run.lo = run.hi = at.y;
-        face = false;
-      }
-      run.pts.push_back(at);
+      const auto centre = std::find_if(stretch.begin(), stretch.end(), [](const GeoPoint2d& at) { return at.x >= 0.0; });
+      Group(std::vector<GeoPoint2d>(std::make_reverse_iterator(centre), stretch.rend()), true);
+      Group(std::vector<GeoPoint2d>(centre, stretch.end()), false);
+      stretch.clear();
+      if (!p) break;
     }
-    close();
     auto byLeft = [](const Piece& a, const Piece& b) { return a.left < b.left; };
     if (!std::is_sorted(pieces_.begin(), pieces_.end(), byLeft))
       std::stable_sort(pieces_.begin(), pieces_.end(), byLeft);
@@ -1054,6 +1038,44 @@ class RockSteps {
   }
 
  private:
+  // Groups the points, walked outward on a side, into pieces; reversed (the left side), the pieces and
+  // each piece's points are put back in line order.
+  void Group(const std::vector<GeoPoint2d>& walk, bool reversed) {
+    const size_t before = pieces_.size();
+    Piece run{};
+    bool face = false;  // the run holds a steep face wider than kCoincidentTol
+    auto close = [&]() {
+      if (run.pts.size() >= 2) {
+        if (reversed) std::reverse(run.pts.begin(), run.pts.end());
+        pieces_.push_back(run);
+      }
+      run.pts.clear();
+    };
+    for (const GeoPoint2d& at : walk) {
+      const bool within = !run.pts.empty() && std::fabs(at.x - run.pts.back().x) <= kCoincidentTol;
+      // A steep piece joins while the piece stays no wider than a face (a wider face drawn in several
+      // steep pieces is a slope).
+      const bool steep = !run.pts.empty() && boSfXsIsSteepFace(run.pts.back().x, run.pts.back().y, at.x, at.y) &&
+                         std::max(run.right, at.x) - std::min(run.left, at.x) <= kSfSteepFaceRun;
+      if (within || steep) {
+        if (std::fabs(at.x) < std::fabs(run.x)) run.x = at.x;
+        run.lo = std::min(run.lo, at.y);
+        run.hi = std::max(run.hi, at.y);
+        face = face || !within;
+        run.left = face ? std::min(run.left, at.x) : run.x;
+        run.right = face ? std::max(run.right, at.x) : run.x;
+      } else {
+        close();
+        run.x = run.left = run.right = at.x;
+        run.lo = run.hi = at.y;
+        face = false;
+      }
+      run.pts.push_back(at);
+    }
+    close();
+    if (reversed) std::reverse(pieces_.begin() + static_cast<std::ptrdiff_t>(before), pieces_.end());
+  }
+
   std::vector<Piece> pieces_;  // by rising left end, pieces starting at one offset in line order
   double width_ = 0.0;         // the widest piece's width (right - left)
 };
@@ -1429,7 +1451,15 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line) {
         continue;
       }
       if (takeCode) vSfSectPtSetCode(q, iSfSectPtGetCode(p));
+      SfSectionPoint* pl = pSfSectPtGetPrev(p);
       vSfSectLineDeletePt(line, p);
+      // The outer one, kept, is tried against its new inner neighbour too, as on the left the kept
+      // point is against the next one: a point a hair inward of a pair doubled on the right would
+      // stay there and go on the left.
+      if (pl) {
+        q = pl;
+        continue;
+      }
     }
   }
 }

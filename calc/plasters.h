@@ -81,7 +81,8 @@ void vSfXsBuildErosionOuterEnd(SfSectionLine* line, int side, const SfSectionPoi
                                const GrPolygon* polygon99);
 // Repairs folds (a point stepping back left of its predecessor, cut at the crossing of the two
 // neighbouring segments) and points doubled within 0.001, in one walk from left to right; the point
-// left at a crossing is tried against both its neighbours.
+// left at a crossing is tried against both its neighbours, and the point kept of a doubled pair against
+// its new neighbour inward, on either side alike.
 void vSfXsBuildRemoveFolds(SfSectionLine* line);
 // Makes the covering line give way to the rock the cut leaves: where it lies in rock, it follows the
 // rock surface instead (the rock region's upper outline, region 6 of the set, capped by line 0 with

@@ -1755,6 +1755,41 @@ TEST(WholeRoad, ACoveringBesideAStepsFaceCentimetresWideStaysOutOfTheRock) {
   }, kSfSoilCutPlasterLine);
 }
 
+// A cut whose slope top stands on a step of the ground drawn as a face 1 cm wide, 2.2 down at 9.46 or
+// 9.72, the plaster's end step laid down the face: its points at the face's foot lie within a
+// millimetre of each other, three in a row, the middle one nearer each of the others than they are to
+// each other. The plaster keeps the outer one alone on each side, whichever way the walk meets them.
+TEST(WholeRoad, APlastersEndStepDownAFaceACentimetreWideIsMirrored) {
+  GenRoadOptions o{.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8,
+                   .korvaGradings = false, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.15, .relief = 1.5,
+                   .blastDepth = 2.0, .minDitch = 0.6, .stepHeight = -2.2, .stepAt = 9.46, .rockStepHeight = 2.3,
+                   .rockStepAt = 9.7, .stepWidth = 0.01, .rockStepWidth = 0.0};
+  GenRoadOptions later = o;
+  later.stepAt = 9.72;
+  ExpectSoundSections({
+      {"a face 1 cm wide at 9.46", 145.0, o},
+      {"a face 1 cm wide at 9.72", 1745.0, later},
+  }, kSfSoilCutPlasterLine);
+}
+
+// The same road with the ground's face at 9.35 or 9.46, where line 0 cuts the rock's step at its top
+// and leaves a V of the rock under it: steep pieces of the rock surface in a row together wider than a
+// face (7.5 mm), its flanks 0.7 mm and 7 mm wide. The covering following the rock reads one and the
+// same flank as the step on both sides, whichever way the rock line runs, and so does line 1 following
+// the coverings.
+TEST(WholeRoad, ACoveringOverAVOfTheRockWiderThanAFaceIsMirrored) {
+  GenRoadOptions o{.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8,
+                   .korvaGradings = false, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.15, .relief = 1.5,
+                   .blastDepth = 2.0, .minDitch = 0.6, .stepHeight = -2.2, .stepAt = 9.35, .rockStepHeight = 2.3,
+                   .rockStepAt = 9.7, .stepWidth = 0.01, .rockStepWidth = 0.0};
+  GenRoadOptions later = o;
+  later.stepAt = 9.46;
+  ExpectSoundSections({
+      {"a face 1 cm wide at 9.35", 1455.0, o},
+      {"a face 1 cm wide at 9.46", 1835.0, later},
+  }, kSfSoilCutPlasterLine);
+}
+
 // A cut whose slope top stands on the ground a few millimetres inward of a step of the ground drawn as
 // a face 1 cm wide (2.2 down at 9.4 or 9.42, a fall of 220 per run), line 0 climbing 5 mm on to meet the
 // face near its top and going down it. The plaster, laid square under the cut face's direction, starts
