@@ -409,9 +409,9 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
       // taken on the face's own pieces, in line order: a station holding a vertical piece and a face
       // (a step up of the rock at the top of a step of the ground drawn as a face a few millimetres
       // wide) climbs to its top before it falls, and the chord from the height reached from the left
-      // to the one left to the right runs under that top, across the face by up to its rise; a
-      // crossing on it stood inside the body under the face (7 cm below the rock 0.3 mm beside the
-      // top of a face 5 mm wide falling 2.4).
+      // to the one left to the right runs under that top, across the face by up to its rise: a
+      // crossing on it would stand inside the body under the face (7 cm below the rock 0.3 mm beside
+      // the top of a face 5 mm wide falling 2.4).
       if (takeA != takeB && k.b.has && std::fabs(k.xOut - k.xIn) > tol) {
         const Station& st = takeA ? a[ia] : b[ib];
         const std::vector<LinePoint>& own = takeA ? ptsA : ptsB;

@@ -2044,13 +2044,13 @@ TEST(WholeRoad, APlasterEndingOnARockFaceStandsOnItAtLine0sEnd) {
 // of the rock 2.3 up at 9.7 standing 0.05 under the soil:
 // - the cut face through the rock meets the soil's face; line 0 goes on along the cut's slope to the
 //   ground 0.48 mm beyond the face's foot and ends there. The protection, drawn out along its face to
-//   the ground beyond that end under no ground rising over line 0's last piece continued, is kept so;
-//   cut at line 0's end, 0.22 under it, line 1 climbed from there to the plaster's end, a notch 0.13 to
-//   0.18 deep where line 0 has none;
+//   the ground beyond that end under no ground rising over line 0's last piece continued, is kept so:
+//   cut at line 0's end, 0.22 under it, it would leave line 1 climbing from there to the plaster's end,
+//   a notch 0.13 to 0.18 deep where line 0 has none;
 // - the ground's face 5 mm wide at 9.70, the rock's step up standing at its top: the rock the cut
 //   leaves goes up the step and down the face, and the plaster leaving the rock through that face
-//   keeps none of its points in it (the face's crossing with line 0 taken on the chord under the
-//   step's top put one 0.07 inside).
+//   keeps none of its points in it (with the face's crossing with line 0 taken on the chord under the
+//   step's top, one would stand 0.07 inside).
 TEST(WholeRoad, ACoveringBesideAGroundFaceAtARockStepStaysOutOfTheRockAndLine1HasNoNotch) {
   auto drawn = [](double at, double width) {
     return GenRoadOptions{.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8,
