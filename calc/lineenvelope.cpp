@@ -97,6 +97,21 @@ struct LinePoint {
   bool gapBefore;
 };
 
+// The line's defined points in line order.
+std::vector<LinePoint> DefinedPoints(const SfSectionLine* line) {
+  std::vector<LinePoint> pts;
+  bool gap = false;
+  for (const SfSectionPoint* p = line ? pSfSectLineGetFirstPt(line) : nullptr; p; p = pSfSectPtGetNext(p)) {
+    if (!boSfSectPtIsDefined(p)) {
+      gap = true;
+      continue;
+    }
+    pts.push_back({p->offset, p->height, gap});
+    gap = false;
+  }
+  return pts;
+}
+
 // The stations of the points from `from` towards `to` (rising in line order where to > from, else
 // falling from from - 1 down to `to`, on their mirror: offsets negated), walked from the centre
 // outward. A station grows while the next point lies within the tolerance of the station's offset
@@ -155,16 +170,7 @@ std::vector<Station> WalkStations(const std::vector<LinePoint>& pts, size_t from
 }  // namespace
 
 SfXsLineProfile::SfXsLineProfile(const SfSectionLine* line, double tol, bool faces) : tol_(tol) {
-  std::vector<LinePoint> pts;
-  bool gap = false;
-  for (const SfSectionPoint* p = line ? pSfSectLineGetFirstPt(line) : nullptr; p; p = pSfSectPtGetNext(p)) {
-    if (!boSfSectPtIsDefined(p)) {
-      gap = true;
-      continue;
-    }
-    pts.push_back({p->offset, p->height, gap});
-    gap = false;
-  }
+  const std::vector<LinePoint> pts = DefinedPoints(line);
   // The left side: the points before the first at or right of the centre, walked from the centre
   // outward on their mirror, so that a station there holds the points within the tolerance of its
   // point nearest the centre as on the right; its stations turned back, innermost last.
@@ -278,6 +284,8 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
   const SfXsLineProfile la(line, tol), lb(cap, tol);
   if (la.Empty()) return nullptr;
   const SfXsLineProfile plainA(line, tol, false), plainB(cap, tol, false);
+  // The defined points of each line, counted as its stations count them (first, last).
+  const std::vector<LinePoint> ptsA = DefinedPoints(line), ptsB = DefinedPoints(cap);
   const std::vector<Station> a = Resolved(la, plainA, plainB, tol);
   const std::vector<Station> b = Resolved(lb, plainB, plainA, tol);
   SfCalcSectLinePtr out(SfSectLineCreate());
@@ -397,12 +405,29 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
       // A steep face of one line with the other read on its stretch at the face's two ends: where the
       // two cross on the face, the envelope goes through the crossing. The straight piece from the
       // end taken from one line to the end taken from the other would pass under both there (under
-      // the face's own height across the rest of it, metres in a few millimetres).
+      // the face's own height across the rest of it, metres in a few millimetres). The crossing is
+      // taken on the face's own pieces, in line order: a station holding a vertical piece and a face
+      // (a step up of the rock at the top of a step of the ground drawn as a face a few millimetres
+      // wide) climbs to its top before it falls, and the chord from the height reached from the left
+      // to the one left to the right runs under that top, across the face by up to its rise: a
+      // crossing on it would stand inside the body under the face (7 cm below the rock 0.3 mm beside
+      // the top of a face 5 mm wide falling 2.4).
       if (takeA != takeB && k.b.has && std::fabs(k.xOut - k.xIn) > tol) {
-        const double d0 = k.a.in - k.b.in, d1 = k.a.out - k.b.out;
-        if ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol)) {
-          const double t = d0 / (d0 - d1);
-          emit(k.xIn + t * (k.xOut - k.xIn), static_cast<float>(k.a.in + t * (k.a.out - k.a.in)));
+        const Station& st = takeA ? a[ia] : b[ib];
+        const std::vector<LinePoint>& own = takeA ? ptsA : ptsB;
+        const Reading& other = takeA ? k.b : k.a;
+        auto otherAt = [&](double u) {
+          return other.xOut - other.xIn > 0.0
+                     ? other.in + (other.out - other.in) * (u - other.xIn) / (other.xOut - other.xIn)
+                     : other.in;
+        };
+        for (size_t j = st.first; j < st.last && j + 1 < own.size(); ++j) {
+          const LinePoint &p = own[j], &q = own[j + 1];
+          const double d0 = p.y - otherAt(p.x), d1 = q.y - otherAt(q.x);
+          if ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol)) {
+            const double t = d0 / (d0 - d1);
+            emit(p.x + t * (q.x - p.x), static_cast<float>(p.y + t * (q.y - p.y)));
+          }
         }
       }
       if (std::fabs(outY - in) > tol || std::fabs(k.xOut - k.xIn) > tol) emit(k.xOut, static_cast<float>(outY));

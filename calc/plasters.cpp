@@ -165,16 +165,47 @@ double ExtremeOver(const SfSectionLine* line, double x, bool highest) {
   return out;
 }
 
+// The height of a body's top over offset x as the stretch of the covering beyond line 0's end is
+// compared with it: the top of a station within the profile's tolerance (kCoincidentTol) of x where
+// that is a vertical piece or a steep face (a wall rising at line 0's end, read there however the
+// end's offset rounds against the wall's), else the height of the top's stretch over x itself. A
+// station of one height, a vertex of a slope, stands for the top only at its own offset: beside it its
+// height lies off the top by the stretch's slope times the distance, some millimetres beside a slope
+// of a few to one (the foot of a steep fall of the ground that line 0's end stands a fraction of a
+// millimetre beyond, its slope continued reaching the ground there), which would read as ground rising
+// over line 0's end where none does. Read from the vertex toward x, as mirrored tops read alike.
+double TopOver(const SfXsLineProfile& top, double x) {
+  const double h = top.TopAt(x);
+  const std::vector<SfXsLineProfile::Station>& st = top.Stations();
+  auto it = std::lower_bound(st.begin(), st.end(), x - kCoincidentTol,
+                             [](const SfXsLineProfile::Station& s, double v) { return s.hi < v; });
+  if (it == st.end() || it->lo > x + kCoincidentTol) return h;
+  const auto next = it + 1;
+  if (next != st.end() && next->lo <= x + kCoincidentTol) return h;  // more than one station there
+  const SfXsLineProfile::Station& at = *it;
+  if (at.face || std::fabs(at.in - at.out) > kCoincidentTol || std::fabs(at.top - at.in) > kCoincidentTol ||
+      (x >= at.lo && x <= at.hi))
+    return h;
+  const bool right = x > at.hi;
+  const SfXsLineProfile::Station* n = nullptr;
+  if (right && at.toNext && next != st.end()) n = &*next;
+  if (!right && it != st.begin() && (it - 1)->toNext) n = &*(it - 1);
+  if (!n) return h;
+  const double nx = right ? n->xIn : n->xOut, ny = right ? n->in : n->out;
+  const double sx = right ? at.xOut : at.xIn, sy = right ? at.out : at.in;
+  if (std::fabs(nx - sx) < kVerticalRun) return h;
+  return sy + (ny - sy) * ((x - sx) / (nx - sx));
+}
 
 // Whether a body's top rises more than `over` above the run (given by its lowest height at an
-// offset, LowestOver) anywhere over the outward span: at the run's points, and at the top's own
-// stations within the span (between them both are straight, so the greatest rise lies at one of
-// them). A top with no height at an offset says nothing there.
+// offset, LowestOver) anywhere over the outward span: at the run's points (the top read there by
+// TopOver), and at the top's own stations within the span (between them both are straight, so the
+// greatest rise lies at one of them). A top with no height at an offset says nothing there.
 template <typename Under>
 bool TopRisesOver(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& at, const SfXsOutwardSpan& span,
                   const Under& under, double over) {
   for (const GeoPoint2d& q : at) {
-    const double h = top.TopAt(q.x), y = under(q.x);
+    const double h = TopOver(top, q.x), y = under(q.x);
     if (h > kSfDefinedAbove && !std::isnan(y) && h - y > over) return true;
   }
   for (const SfXsLineProfile::Station& st : top.Stations()) {

@@ -2176,3 +2176,36 @@ TEST(WholeRoad, ABaseClosedUpACurbEndsOnAStepsFaceBelowTheCurbsFoot) {
       {"a face 1 cm wide", 1845.0, atCurb(0.01)},
   }, 60);
 }
+
+// Sections of a mirror-symmetric road in cut through soil in layers over rock 0.05 under the soil,
+// the ground stepping 2.2 down at 9.64 to 9.66 as a face 1.5 to 3.5 cm wide, its foot at 9.675, a step
+// of the rock 2.3 up at 9.7 standing 0.05 under the soil:
+// - the cut face through the rock meets the soil's face; line 0 goes on along the cut's slope to the
+//   ground 0.48 mm beyond the face's foot and ends there. The protection, drawn out along its face to
+//   the ground beyond that end under no ground rising over line 0's last piece continued, is kept so:
+//   cut at line 0's end, 0.22 under it, it would leave line 1 climbing from there to the plaster's end,
+//   a notch 0.13 to 0.18 deep where line 0 has none;
+// - the ground's face 5 mm wide at 9.70, the rock's step up standing at its top: the rock the cut
+//   leaves goes up the step and down the face, and the plaster leaving the rock through that face
+//   keeps none of its points in it (with the face's crossing with line 0 taken on the chord under the
+//   step's top, one would stand 0.07 inside).
+TEST(WholeRoad, ACoveringBesideAGroundFaceAtARockStepStaysOutOfTheRockAndLine1HasNoNotch) {
+  auto drawn = [](double at, double width) {
+    return GenRoadOptions{.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8,
+                          .korvaGradings = false, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.15, .relief = 1.5,
+                          .blastDepth = 2.0, .minDitch = 0.6, .stepHeight = -2.2, .stepAt = at,
+                          .rockStepHeight = 2.3, .rockStepAt = 9.7, .stepWidth = width, .rockStepWidth = 0.0};
+  };
+  ExpectSoundSections({
+      {"a face 3.5 cm wide at 9.64", 385.0, drawn(9.64, 0.035)},
+      {"a face 2.5 cm wide at 9.65", 385.0, drawn(9.65, 0.025)},
+      {"a face 2 cm wide at 9.655", 385.0, drawn(9.655, 0.02)},
+      {"a face 1.5 cm wide at 9.66", 385.0, drawn(9.66, 0.015)},
+  }, kSfErosionLine);
+  ExpectSoundSections({
+      {"a face 5 mm wide at 9.70", 1205.0, drawn(9.70, 0.005)},
+      {"the same farther along", 1215.0, drawn(9.70, 0.005)},
+      {"a face 3 mm wide at 9.70", 1205.0, drawn(9.70, 0.003)},
+      {"a face 7 mm wide at 9.70", 1205.0, drawn(9.70, 0.007)},
+  }, kSfSoilCutPlasterLine);
+}
