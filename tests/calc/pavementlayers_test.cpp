@@ -274,6 +274,28 @@ TEST(LayerByThickness, SubgradeStepAtTheRockBoundary) {
   vSfPavementPackageDelete(working);
 }
 
+// Line 0 stepping straight up at a curb (3.99.01) beyond the shoulder and falling to a ditch, both sides.
+std::vector<P> CurbOverDitch() {
+  return vnt_test::BothSides({{0, 10, 0},
+                              {3.5f, 9.9f, C(1, 1, 2)},
+                              {4.5f, 9.86f, C(1, 2, 2)},
+                              {4.5f, 10.01f, iSfCodeMakeSide(3, 99, 1, 2)},
+                              {6, 9.11f, C(4, 1, 2)},
+                              {7, 9.5f, C(5, 0, 2)}});
+}
+
+// A rock region whose surface runs through `right` (outward from the centre, right side) and its
+// mirror image on the left, through (0, centre), over a floor at 0 from -20 to 20.
+auto MirroredRock(const std::vector<GeoPoint2d>& right, double centre) {
+  std::vector<GeoPoint2d> corners = {{-20, 0}, {20, 0}};
+  for (auto it = right.rbegin(); it != right.rend(); ++it) corners.push_back(*it);
+  corners.push_back({0, centre});
+  for (const GeoPoint2d& r : right) corners.push_back({-r.x, r.y});
+  auto regions = vnt_test::MakeRegionSet();
+  vnt_test::AddRegion(regions.get(), 6, corners);
+  return regions;
+}
+
 // Line 0 steps straight up at a curb (3.99.01) beyond the shoulder and falls to a ditch; the layer
 // follows it 0.05 below, up the curb too, where its point on the curb's step lies on the rock surface.
 // The rock fit would lay the layer along the rock from where the layer meets the rock out to that
@@ -281,12 +303,7 @@ TEST(LayerByThickness, SubgradeStepAtTheRockBoundary) {
 // points or between them beside the curb, and a layer laid along it would come out of the surface. So
 // the layer keeps its step under the curb and stays 0.05 below line 0, on either side.
 TEST(LayerByThickness, NoRockFitAlongRockAboveTheSurface) {
-  const std::vector<P> line0 = vnt_test::BothSides({{0, 10, 0},
-                                                    {3.5f, 9.9f, C(1, 1, 2)},
-                                                    {4.5f, 9.86f, C(1, 2, 2)},
-                                                    {4.5f, 10.01f, iSfCodeMakeSide(3, 99, 1, 2)},
-                                                    {6, 9.11f, C(4, 1, 2)},
-                                                    {7, 9.5f, C(5, 0, 2)}});
+  const std::vector<P> line0 = CurbOverDitch();
   const std::vector<P> layer = vnt_test::BothSides({{0, 9.95f, 0},
                                                     {3.5f, 9.85f, C(1, 1, 2)},
                                                     {4.5f, 9.81f, C(1, 2, 2)},
@@ -310,12 +327,7 @@ TEST(LayerByThickness, NoRockFitAlongRockAboveTheSurface) {
     road.cs.AddTheo(0, line0);
     SfPavementPackage* p = road.Package(0, 1);
     Surfaces(p, {C(1, 1, 1), C(1, 2, 1), C(1, 1, 2), C(1, 2, 2)}, {{0, 0.05}});
-    std::vector<GeoPoint2d> corners = {{-20, 0}, {20, 0}};
-    for (auto it = c.rock.rbegin(); it != c.rock.rend(); ++it) corners.push_back(*it);
-    corners.push_back({0, 9.6});
-    for (const GeoPoint2d& r : c.rock) corners.push_back({-r.x, r.y});
-    auto regions = vnt_test::MakeRegionSet();
-    vnt_test::AddRegion(regions.get(), 6, corners);
+    auto regions = MirroredRock(c.rock, 9.6);
     vSfXsBuildLayerByThickness(road.cs.db, road.cs.section, regions.get(), 50, road.pavement, p, nullptr, nullptr);
     ExpectRows(road.cs.Theo(50), layer);
   }
@@ -329,12 +341,7 @@ TEST(LayerByThickness, NoRockFitAlongRockAboveTheSurface) {
 // face than the upper layer's foot; laid along it, the lower layer would cross the upper one. So the
 // lower layer keeps its step under the curb too, on either side, and the upper one is as built.
 TEST(LayerByThickness, NoRockFitAlongRockAboveTheLayerOver) {
-  const std::vector<P> line0 = vnt_test::BothSides({{0, 10, 0},
-                                                    {3.5f, 9.9f, C(1, 1, 2)},
-                                                    {4.5f, 9.86f, C(1, 2, 2)},
-                                                    {4.5f, 10.01f, iSfCodeMakeSide(3, 99, 1, 2)},
-                                                    {6, 9.11f, C(4, 1, 2)},
-                                                    {7, 9.5f, C(5, 0, 2)}});
+  const std::vector<P> line0 = CurbOverDitch();
   const std::vector<P> upper = vnt_test::BothSides({{0, 9.95f, 0},
                                                     {3.5f, 9.85f, C(1, 1, 2)},
                                                     {4.5f, 9.81f, C(1, 2, 2)},
@@ -363,12 +370,7 @@ TEST(LayerByThickness, NoRockFitAlongRockAboveTheLayerOver) {
     road.cs.AddTheo(0, line0);
     SfPavementPackage* p = road.Package(0, 1);
     Surfaces(p, {C(1, 1, 1), C(1, 2, 1), C(1, 1, 2), C(1, 2, 2)}, {{0, 0.05}, {3, 0.10}});
-    std::vector<GeoPoint2d> corners = {{-20, 0}, {20, 0}};
-    for (auto it = c.rock.rbegin(); it != c.rock.rend(); ++it) corners.push_back(*it);
-    corners.push_back({0, 9.5});
-    for (const GeoPoint2d& r : c.rock) corners.push_back({-r.x, r.y});
-    auto regions = vnt_test::MakeRegionSet();
-    vnt_test::AddRegion(regions.get(), 6, corners);
+    auto regions = MirroredRock(c.rock, 9.5);
     road.BuildAll(p, regions.get());
     ExpectRows(road.cs.Theo(50), upper);
     ExpectRows(road.cs.Theo(60), lower);
