@@ -1307,10 +1307,22 @@ void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const S
   double reached = rockTop.ReachedAt(p->offset, side == kSfSideRight);
   if (!Defined(r) || !(reached > kSfDefinedAbove)) return;
   const double surfaceTop = ExtremeOver(line0, p->offset, true);
+  const double onFace = ExtremeOver(rockLine, p->offset, false);
   if (!std::isnan(surfaceTop) && reached > surfaceTop + kSamePointTol) {
-    const double onFace = ExtremeOver(rockLine, p->offset, false);
     if (!std::isnan(onFace) && onFace < reached) reached = onFace;
   }
+  // Where no station of the rock surface reaches p's offset, the reading is its stretch's there, and
+  // it never lies under every height the rock surface's pieces have at that offset. Beside a station
+  // of two points within the tolerance of each other on a steep slope (the rock's face a millimetre
+  // or two wide that line 0 crosses, its point on the face under line 0's end half a millimetre from
+  // the crossing), the station stands at the crossing's offset, and the stretch from there to the
+  // face's foot, shallower than the face, read a hair beyond that tolerance gives a height
+  // centimetres under the face. The end then stands on the rock surface at its lowest there.
+  const std::vector<SfXsLineProfile::Station>& stations = rockTop.Stations();
+  const auto near = std::lower_bound(stations.begin(), stations.end(), p->offset - kCoincidentTol,
+                                     [](const SfXsLineProfile::Station& s, double v) { return s.hi < v; });
+  const bool onStation = near != stations.end() && near->lo <= p->offset + kCoincidentTol;
+  if (!onStation && !std::isnan(onFace) && reached < onFace - kSamePointTol) reached = onFace;
   auto outwardCode = [side](const SfSectionPoint* from) {
     const SfCode code = iSfSectPtGetCode(from);
     return side == kSfSideLeft ? 1 - code : code + 1;  // without the side's sign, as the splice takes it

@@ -2209,3 +2209,25 @@ TEST(WholeRoad, ACoveringBesideAGroundFaceAtARockStepStaysOutOfTheRockAndLine1Ha
       {"a face 7 mm wide at 9.70", 1205.0, drawn(9.70, 0.007)},
   }, kSfSoilCutPlasterLine);
 }
+
+// Sections of a mirror-symmetric road cut 1:2 into rock up a steep valley, with a deep rock blast and
+// topsoil, the ground (the rock 0.05 under it) stepping 1 down at 11.55 as a face 1 cm wide: the cut
+// face meets the ground's face between its top and its foot at 11.56 and line 0 ends there, climbing
+// straight through the topsoil. The rock's face, from its foot up to where line 0 crosses it 0.5 mm
+// inward of line 0's end, stands under line 0's end; the protection, cut at line 0's end inside the
+// rock, goes up onto that face at line 0's end's offset. Read from the rock surface as a vertical
+// piece at the crossing (the crossing and the point under line 0's end half a millimetre apart) and a
+// stretch from there down to the face's foot, the end stood 3 to 5 cm inside the rock.
+TEST(WholeRoad, AProtectionEndingOnARockFaceUnderLine0sEndStaysOutOfTheRock) {
+  const GenRoadOptions valley{.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .groundStep = 0.5,
+                              .bump = 0.0, .blastLine = false, .deepRockBlast = true, .fillSlopes = true,
+                              .topsoil = 2, .stepHeight = -1.0, .stepAt = 11.55, .rockStepHeight = 0.4,
+                              .rockStepAt = 9.25, .stepWidth = 0.01, .rockStepWidth = 0.045, .valley = 0.44,
+                              .valleyFrom = 5.5};
+  ExpectSoundSections({
+      {"line 0 ending 0.9 mm short of the ground face's foot", 65.0, valley},
+      {"line 0 ending 1.8 mm short of it", 75.0, valley},
+      {"the ground higher, line 0 ending 1.3 mm beyond the face's top", 355.0, valley},
+      {"the ground falling along the road", 1715.0, valley},
+  }, kSfErosionLine);
+}
