@@ -18,6 +18,7 @@ namespace {
 
 constexpr double kProtectTol = 0.0005;  // reference points protect, points lie on a segment
 constexpr double kFar = 1000000.0;      // half length of the verticals that cut a fold
+constexpr double kSpliceAtEnd = 0.0005;  // a splice's end this near a vertical piece's end in height stands at it
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 
@@ -252,15 +253,17 @@ int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, 
       before = nullptr;
       continue;
     }
-    // toPt standing on a vertical piece of the source, strictly between the piece's two ends, ends
-    // the walk at the piece's far end as well: the source reaches toPt on its way down (or up) the
-    // piece, and the rest of the piece lies beyond toPt. Copied, it would take the line on past toPt
-    // to the piece's far end and back to toPt at one offset, a notch of the copy's own.
+    // toPt standing on a vertical piece of the source, strictly between the piece's two ends or at
+    // the end the walk reaches first, ends the walk at the piece's far end as well: the source reaches
+    // toPt on its way down (or up) the piece, and the rest of the piece lies beyond toPt. Copied, it
+    // would take the line on past toPt to the piece's far end and back to toPt at one offset, a notch
+    // of the copy's own. toPt at that first end is a crossing found in double precision and stored in
+    // single, so its height is matched to the end's within kSpliceAtEnd.
     const bool beyond = side == 1 ? c->offset < toPt->offset : c->offset > toPt->offset;
-    const bool pastOnPiece = before && boGeoEqual(c->offset, toPt->offset) &&
-                             boGeoEqual(before->offset, toPt->offset) &&
-                             std::min(before->height, c->height) < toPt->height &&
-                             toPt->height < std::max(before->height, c->height);
+    const bool onPiece = before && boGeoEqual(c->offset, toPt->offset) && boGeoEqual(before->offset, toPt->offset);
+    const bool pastOnPiece = onPiece && ((std::min(before->height, c->height) < toPt->height &&
+                                          toPt->height < std::max(before->height, c->height)) ||
+                                         std::fabs(before->height - toPt->height) <= kSpliceAtEnd);
     if (beyond || pastOnPiece) {
       if (code != kSfUndefined) vSfSectPtSetCode(toPt, sided(code));
       return 1;

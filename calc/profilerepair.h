@@ -53,9 +53,9 @@ void vSfXsBuildAddOppositeEdgePt(SfSectionLine* line, const SfSectionLine* refer
 // coded from startCode upward (negated on side 1; code 0 for an undefined startCode), and gives toPt
 // the next code when the copy reaches it. A source point at fromPt's offset is left out (taken with
 // includeFrom), and so is a first source point at the offset of fromPt's outer neighbour. Where toPt
-// stands on a vertical piece of the source strictly between its ends, the copy ends at the piece's end
-// it reaches first: the rest of the piece lies beyond toPt. Side 1 is the mirror image of side 2. 1
-// when it ran, 0 when it found nothing to start from.
+// stands on a vertical piece of the source strictly between its ends, or at the end the copy reaches
+// first (within 0.0005 in height), the copy ends at that end: the rest of the piece lies beyond toPt.
+// Side 1 is the mirror image of side 2. 1 when it ran, 0 when it found nothing to start from.
 int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, const SfSectionPoint* fromPt,
                             SfSectionPoint* toPt, int side, SfCode startCode, int includeFrom);
 

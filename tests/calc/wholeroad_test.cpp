@@ -1191,8 +1191,9 @@ void ExpectMirrorImage(const std::vector<std::vector<CodedPt>>& mirrored, const 
 
 // Builds the road `o` on hillsides falling -fall and fall per run, each at heights +0 and +900, and
 // expects its section at the chainage sound by every rule and the lines `numbers` of the one hillside
-// the mirror image of the other's.
-void ExpectSoundMirroredHillsides(GenRoadOptions o, double chainage, double fall, const std::vector<int>& numbers) {
+// the mirror image of the other's; `more`, when given, checks each built section further.
+void ExpectSoundMirroredHillsides(GenRoadOptions o, double chainage, double fall, const std::vector<int>& numbers,
+                                  const std::function<void(const GenRoad&, const SfSection&)>& more = {}) {
   for (const double shift : {0.0, 900.0}) {
     std::vector<std::vector<CodedPt>> first;  // the lines on the hillside falling -fall
     for (const double f : {-fall, fall}) {
@@ -1210,6 +1211,7 @@ void ExpectSoundMirroredHillsides(GenRoadOptions o, double chainage, double fall
         sound = false;
       }
       if (!sound) ADD_FAILURE() << r.Describe(chainage);
+      if (more) more(r, *s);
       std::vector<std::vector<CodedPt>> got;
       for (const int number : numbers) {
         got.push_back(DefinedPoints(r, s, number));
@@ -2028,6 +2030,26 @@ TEST(WholeRoad, Line0ClimbsAGroundStepsFaceAFillSlopeMeetsWithoutARemovalStepDow
           << "line 0 under the ground at " << g->offset << "\n" << r.Describe(s.chainage);
     }
   });
+}
+
+// A section of a road drawn by the sweep in a rock cut on a hillside falling 0.44 per run, superstructure
+// mode 1 (seed 2104 road 32): the rock, 0.05 under the ground, steps 2.5 down at 8.9, and the cut's slope
+// leaves the rock right at the step's top. Line 0 follows the rock out to that point, the first end of
+// the step's face it reaches, and then goes down the face. Followed on down the face to its foot and
+// back up to the point, line 0 drew a spike 2.5 deep at one offset before going down the face a second
+// time. It ends the rock at the point; the hillside falling the other way gives the mirror image of lines
+// 0 and 1, and so does every height raised by 900.
+TEST(WholeRoad, Line0FollowsTheRockToAFacesTopAndGoesDownItOnce) {
+  constexpr double kChainage = 205.0;
+  GenRoadOptions o{.symmetric = true, .groundLift = 5.0, .groundStep = 0.4, .baseGrading = false, .slopeTops = true,
+                   .fillSlopes = true, .rockCut = true, .topsoil = 1, .unsuitable = 3, .superstructure = 1,
+                   .stoneIntermedSlope = 1.0, .excavSlope = -0.2, .wearingCourse = 0.5, .baseCourse = 0.05,
+                   .subBase = 0.15, .subBaseShoulders = 0.09, .soilDepth = 0.6, .rockUnderSoil = 0.5,
+                   .rockWave = 0.6, .relief = 0.5, .blastDepth = 1.4, .rockStepHeight = -2.5, .rockStepAt = 8.9,
+                   .rockStepWidth = 0.0, .rockAtStep = 0.05};
+  o.sections = 2;
+  o.spacing = kChainage / 1.5;
+  ExpectSoundMirroredHillsides(o, kChainage, 0.44, {0, 1}, ExpectNoLine0Notch);
 }
 
 // A section of a mirror-symmetric road drawn by the sweep in superstructure mode 1 (seed 2003 road 98):
