@@ -655,11 +655,17 @@ bool LiesBehindPairBefore(const SfSectionPoint* q1, const SfSectionPoint* q2, co
 // where p1-p2, drawn on inward beyond p1, crosses q1-q2: the corner of the layer the thickness under
 // both pieces, under line 0. q2 and p1 both move there; the fold removal takes the doubled point as
 // one, with q2's code, as it leaves two pairs that cross at their crossing. Left as laid where the
-// pairs cross (the fold removal cuts them), where p1-p2 drawn on inward does not reach q1-q2, or where
-// the corner would not lie under line 0 by more than kSamePointTol. Line 0's height comes from its
-// profile, built once for the side.
-void MeetPairBeforeUnderRidge(const SfSectionPoint* q1, SfSectionPoint* q2, SfSectionPoint* p1,
-                              const SfSectionPoint* p2, const SfXsLineProfile& surface) {
+// pairs cross (the fold removal cuts them), or where the corner would not lie under line 0 by more
+// than kSamePointTol. Where p1-p2 drawn on inward does not reach q1-q2, it may cross the piece that
+// comes to q1 from inward instead (the first pair's step down from its join to line 0, the join having
+// moved q1 outward to where the plaster meets line 0's piece inward of the slope top drawn on): q1-q2
+// then lies wholly over p1-p2, within the thickness under line 0, and bounds nothing the plaster
+// covers, while the two pairs as laid cross nowhere and the fold removal leaves them standing. The
+// plaster goes down that piece to where p1-p2 crosses it and on along p1-p2: q1, q2 and p1 all move
+// there, under line 0 by more than kSamePointTol, and the fold removal takes the points as one.
+// Elsewhere the pairs are left as laid. Line 0's height comes from its profile, built once for the side.
+void MeetPairBeforeUnderRidge(SfSectionPoint* q1, SfSectionPoint* q2, SfSectionPoint* p1, const SfSectionPoint* p2,
+                              int side, const SfXsLineProfile& surface) {
   const double top = surface.TopAt(q2->offset);
   if (!(top > kSfDefinedAbove) || !(q2->height > top + kSamePointTol)) return;
   const GeoPoint2d a0 = SfSectPtXY(q1), a1 = SfSectPtXY(q2), b0 = SfSectPtXY(p1), b1 = SfSectPtXY(p2);
@@ -668,9 +674,21 @@ void MeetPairBeforeUnderRidge(const SfSectionPoint* q1, SfSectionPoint* q2, SfSe
   const double dx = b0.x - b1.x, dy = b0.y - b1.y, length = std::hypot(dx, dy);
   if (length < kSameSegmentTol) return;
   const GeoPoint2d far = {b0.x + kSfCoveringReach * dx / length, b0.y + kSfCoveringReach * dy / length};
-  if (iGeoSegmentsIntersect(&a0, &a1, &b0, &far, &x) != 1) return;
-  const double over = surface.TopAt(x.x);
-  if (!(over > kSfDefinedAbove) || !(x.y < over - kSamePointTol)) return;
+  auto underLine0 = [&surface](const GeoPoint2d& at) {
+    const double over = surface.TopAt(at.x);
+    return over > kSfDefinedAbove && at.y < over - kSamePointTol;
+  };
+  if (iGeoSegmentsIntersect(&a0, &a1, &b0, &far, &x) == 1) {
+    if (!underLine0(x)) return;
+    vSfSectPtSetXY(q2, &x);
+    vSfSectPtSetXY(p1, &x);
+    return;
+  }
+  const SfSectionPoint* s = pSfSectPtStepIn(q1, side);
+  if (!Defined(s)) return;
+  const GeoPoint2d s0 = SfSectPtXY(s);
+  if (iGeoSegmentsIntersect(&s0, &a0, &b0, &b1, &x) != 1 || !underLine0(x)) return;
+  vSfSectPtSetXY(q1, &x);
   vSfSectPtSetXY(q2, &x);
   vSfSectPtSetXY(p1, &x);
 }
@@ -725,7 +743,7 @@ bool BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
       dirTo = lastTo;
       continue;
     }
-    if (last) MeetPairBeforeUnderRidge(lastInner, last, p1, p2, surface);
+    if (last) MeetPairBeforeUnderRidge(lastInner, last, p1, p2, side, surface);
     if (!last) {
       if (!erosion) CutFirstFaceUnderRidge(p1, p2, start, side);
       vSfXsBuildJoinInnerEnd(line9, side, p2, p1, start, i, erosion);

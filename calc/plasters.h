@@ -45,7 +45,10 @@ inline constexpr double kSfErosionSteepest = 1.5;      // steepest erosion face 
 // is left out: it lies within the thickness under line 0 already, and kept it would fold the plaster.
 // A pair whose outer point stands over line 0 (under a wall's face, up to the wall's top height, where
 // line 0 dips beyond the top) and the next pair, which it does not cross, meet where the next pair
-// drawn on inward crosses it: the plaster turns there, under line 0, not in the air over it.
+// drawn on inward crosses it: the plaster turns there, under line 0, not in the air over it. Where the
+// next pair crosses instead the piece coming to that pair from inward (the first pair's step from its
+// join, the join having cut the pair short outward of where the next one crosses its line), the pair
+// lies wholly over the next one: the plaster turns where the next pair crosses that piece.
 void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet* regions);
 // Rebuilds line (CALCTHEO, 14) of the section.
 void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSet* regions);

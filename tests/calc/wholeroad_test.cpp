@@ -1729,6 +1729,26 @@ TEST(WholeRoad, Line1TakesAFacesFootAndThePointBesideItOnAHillside) {
   ExpectSoundMirroredHillsides(o, kChainage, 0.44, {0, 1, kSfErosionLine});
 }
 
+// A section of a road drawn by the sweep in a rock cut on a hillside falling 0.65 per run (seed 2105
+// road 55), the rock 0.05 under an uneven ground, an erosion protection applying on the cut side: line 0
+// follows the rock from a slope top in a dip at 24.6, climbs 0.3 to a ridge at 24.9 and falls steeply
+// to 25.2. The plaster's first pair, 0.2 under the climb, is joined to line 0 where it meets the piece
+// inward of the slope top drawn on, at 24.81; the pair under the fall, swung back under the ridge,
+// crosses the first pair's line only inward of that join, at 24.79, and neither pair as laid. Left
+// standing, the first pair's outer end lay 16 mm over line 0 beyond the ridge, the next pair's inner
+// end 6 mm over it inward of the ridge, and line 1, which takes the plaster, came up to the first.
+// The hillside falling the other way gives the mirror image of lines 0, 1 and 9, and so does every
+// height raised by 900.
+TEST(WholeRoad, PlasterPairsMeetOnTheJoinsStepUnderARidge) {
+  constexpr double kChainage = 535.0;
+  GenRoadOptions o{.symmetric = true, .groundLift = 0.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8,
+                   .baseGrading = false, .surfaceEdges = false, .rockCut = true, .topsoil = 1, .unsuitable = 1,
+                   .rockUnderSoil = 0.05, .rockWave = 0.0, .relief = 1.5, .rockSlopeTop = true, .minDitch = 1.0};
+  o.sections = 2;
+  o.spacing = kChainage / 1.5;
+  ExpectSoundMirroredHillsides(o, kChainage, 0.65, {0, 1, kSfSoilCutPlasterLine});
+}
+
 // Sections of mirror-symmetric roads drawn by the sweep where a covering came out inside the rock
 // beside a step of the ground drawn as a face a few centimetres wide, the rock under the ground:
 // - a deep cut whose face meets the step's face (2.1 down at 11.6, 1.5 cm wide) 0.4 mm short of its
