@@ -216,6 +216,62 @@ bool TopRisesOver(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& at,
   return false;
 }
 
+// Whether the rock's top falls as a slope over the offsets from `from` to `to`: no station there is a
+// vertical piece or a steep face (calc/steepface.h), and no piece between two stations that reaches
+// into that span rises or falls more than kSfSteepFaceSlope times its run, steeper than any slope a
+// road is designed with. A step of the ground and of the rock under it beyond line 0's end, drawn
+// straight down or as a face however wide (a face a centimetre wide reads as a slope elsewhere, yet
+// falls a hundred times its width), is no slope to follow down: a covering giving way to the rock
+// stands on the step's face at line 0's end. One pass over the stations.
+bool RockFallsAsSlope(const SfXsLineProfile& rockTop, double from, double to) {
+  const double lo = std::min(from, to), hi = std::max(from, to);
+  const std::vector<SfXsLineProfile::Station>& st = rockTop.Stations();
+  for (size_t k = 0; k < st.size(); ++k) {
+    const SfXsLineProfile::Station& s = st[k];
+    if (s.hi >= lo && s.lo <= hi &&
+        (s.face || std::fabs(s.in - s.out) > kCoincidentTol || s.top > std::max(s.in, s.out) + kCoincidentTol))
+      return false;
+    if (k + 1 == st.size() || !s.toNext) continue;
+    const SfXsLineProfile::Station& n = st[k + 1];
+    if (n.xIn < lo || s.xOut > hi) continue;
+    if (std::fabs(n.in - s.out) > kSfSteepFaceSlope * std::fabs(n.xIn - s.xOut)) return false;
+  }
+  return true;
+}
+
+// Whether the rock over a drawn-out stretch beyond line 0's end (its first point on the vertical
+// through that end) only falls away from under line 0's end and lets the stretch out within `reach`
+// (the covering's thickness) of that vertical: the rock region's top at the vertical stands no higher
+// than line 0's end, falls as a slope from the vertical to `reach` beyond it (RockFallsAsSlope),
+// rises nowhere over the stretch more than kRockRaise above its height at the vertical, and rises
+// more than kRockRaise above the stretch nowhere farther out than `reach` beyond the vertical. Giving
+// way to the rock, the covering then follows it down from the vertical no farther than a layer laid
+// square under line 0's last piece reaches beyond the end, and closes on the ground along its own face
+// from there. Cut on the vertical instead, its end would stand on the rock there, deep under the other
+// covering drawn on to the ground beside it where the rock falls steeply away under the slope top, and
+// line 1, going on from that end to the other covering, would climb straight back up through the soil.
+bool RockFallsAwayUnder(const SfXsLineProfile& rockTop, const std::vector<GeoPoint2d>& stretch,
+                        const SfXsOutwardSpan& span, double endHeight, double reach, int side) {
+  if (stretch.size() < 2 || !(reach > 0.0)) return false;
+  const GeoPoint2d& cross = stretch.front();
+  const double atVertical = TopOver(rockTop, cross.x);
+  if (!(atVertical > kSfDefinedAbove) || atVertical > endHeight + kRockRaise) return false;
+  const double sign = side == kSfSideLeft ? -1.0 : 1.0;
+  const double from = cross.x + sign * reach;
+  if (!RockFallsAsSlope(rockTop, cross.x, from)) return false;
+  auto level = [atVertical](double) { return atVertical; };
+  if (TopRisesOver(rockTop, stretch, span, level, kRockRaise)) return false;
+  // The stretch from `reach` beyond the vertical on: its point there and those beyond it.
+  if (!(sign * stretch.back().x > sign * from)) return true;
+  std::vector<GeoPoint2d> far;
+  const double there = LowestOver(stretch, from);
+  if (!std::isnan(there)) far.push_back({from, there});
+  for (const GeoPoint2d& q : stretch)
+    if (sign * q.x > sign * from) far.push_back(q);
+  auto under = [&stretch](double x) { return LowestOver(stretch, x); };
+  return !TopRisesOver(rockTop, far, SfXsOutwardSpan(side, from, stretch.back().x, 0.0), under, kRockRaise);
+}
+
 // A covering is laid on what the cut leaves: it ends at line 0's end, the outer point of line 0 on the
 // side. Its end drawn out along its last face onto the ground body (a plaster's last point, a
 // protection's outer end) closes it to the ground there, through the wedge between line 0's last piece
@@ -231,7 +287,10 @@ bool TopRisesOver(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& at,
 // end: the ground body's top rises nowhere over it more than kSamePointTol above line 0's last piece
 // continued outward (the last piece that does not stand vertically at line 0's end, taking its
 // direction as a join does, DirectionBase, and continued from its outer end), and the rock region's top
-// nowhere more than kRockRaise above the stretch itself.
+// nowhere more than kRockRaise above the stretch itself, unless that rock only falls away from under
+// line 0's end, as a slope, and the stretch comes out of it within `thickness`, the covering's, beyond
+// the vertical (RockFallsAwayUnder): the covering then follows the rock down from the vertical to where
+// its face leaves it, and closes on the ground along that face.
 // An end not drawn out (drawnOut false) reaches beyond line 0's end by the thickness at most: a
 // vertical end step behind line 0's last, vertical piece (a removal's wall that line 0 climbs to end on
 // its top), or the outer part of a pair laid square under a last piece that rises outward. It is the
@@ -251,7 +310,7 @@ bool TopRisesOver(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& at,
 // vertical from inward is left as it is. The stretch is the end drawn out and at most the outer part of
 // the pair before it, a few points: comparing it with the tops' stations is linear in their points.
 void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, const GrPolygon* polygon99,
-                    const GrPolygon* rock, bool drawnOut) {
+                    const GrPolygon* rock, bool drawnOut, double thickness) {
   const SfSectionPoint* e = line0 ? pSfSectLineGetOuterPt(line0, side) : nullptr;
   if (!line || !Defined(e)) return;
   const double sign = side == kSfSideLeft ? -1.0 : 1.0;
@@ -292,9 +351,11 @@ void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, c
   }
   const SfCalcSectLinePtr rockTop(keep && rock ? SfXsBuildSectLineFromPolygon(rock) : nullptr);
   if (rockTop) {
+    const SfXsLineProfile rockProfile(rockTop.get(), kCoincidentTol);
     const double endHeight = e->height;
     auto under = [&stretch, drawnOut, endHeight](double x) { return drawnOut ? LowestOver(stretch, x) : endHeight; };
-    keep = !TopRisesOver(SfXsLineProfile(rockTop.get(), kCoincidentTol), stretch, span, under, kRockRaise);
+    keep = !TopRisesOver(rockProfile, stretch, span, under, kRockRaise);
+    if (!keep && drawnOut) keep = RockFallsAwayUnder(rockProfile, stretch, span, endHeight, thickness, side);
   }
   if (keep) return;
   // The end stands on the vertical itself, a point within the tolerance of it moved onto it: so both
@@ -696,10 +757,12 @@ void MeetPairBeforeUnderRidge(SfSectionPoint* q1, SfSectionPoint* q2, SfSectionP
 // One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
 // moved parallel under its segment by the thickness; a pair that lies behind the pair before it
 // (LiesBehindPairBefore) goes, and the plaster goes on from the pair before in its direction. True when
-// the side's end was drawn out onto the ground body (EndPlasterSide).
+// the side's end was drawn out onto the ground body (EndPlasterSide); `thickness` takes the side's
+// thickness (undefined where the entry has none).
 bool BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* line9, const SfSectionLine* line0,
-                      const SfSoilCutPlaster* entry, const GrPolygon* polygon99, int side) {
+                      const SfSoilCutPlaster* entry, const GrPolygon* polygon99, int side, double* thickness) {
   const double t = dSfSoilCutPlasterGetSide(entry, side);
+  *thickness = t;
   const SfSectionPoint* c = pSfSectLineFindCodeInside(line0, SideCode(kSlopeTopCode, side), side);
   if (t <= kSfDefinedAbove || !Defined(c)) return false;
   const SfSectionPoint* o = pSfSectPtStepOut(c, side);
@@ -829,9 +892,12 @@ bool WallRisesFrom(const SfSectionPoint* c, int side) {
 }
 
 // One side of the protection: the face from B' to T' under line 0's cut face inside the slope top. True
-// when its outer end drawn out along the face stays (ExtendErosionEnd).
+// when its outer end drawn out along the face stays (ExtendErosionEnd); `thickness` takes how far T'
+// lies under line 0 (0 where the side builds nothing).
 bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const SfSectionLine* line9,
-                      const GrPolygon* polygon99, const SfErosionPackage* package, double centreHeight, int side) {
+                      const GrPolygon* polygon99, const SfErosionPackage* package, double centreHeight, int side,
+                      double* thickness) {
+  *thickness = 0.0;
   if (!package) return false;
   const CutSide scan = ScanCutSide(line0, side);
   if (!scan.cut || scan.major6 != 1) return false;
@@ -870,6 +936,7 @@ bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
     return p;
   };
   GeoPoint2d T = moved(xT, hT, top), B = moved(xB, hB, bottom);
+  double tThickness = top;  // how far T' lies under line 0
   // Steeper than the limit, a vertical face included: compared as rise against limit times run.
   auto steep = [](const GeoPoint2d& t, const GeoPoint2d& b) {
     return std::fabs(t.y - b.y) > kSfErosionSteepest * std::fabs(t.x - b.x);
@@ -877,6 +944,7 @@ bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
   if (steep(T, B)) {
     T = moved(xT, hT, package->GetLowSoilCut2());
     B = moved(xB, hB, package->GetLowSoilCut2());
+    tThickness = package->GetLowSoilCut2();
     // Where the bottom height lies under the face's foot and the top height just above it (a low cut),
     // the face from under the foot up to the top stands steep and all but vertical: drawn on along
     // itself it would rise straight back to line 0, a notch as deep as the layer and a few
@@ -911,6 +979,7 @@ bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
                                         iSfSectPtGetCode(c))
          : nullptr;
   if (!pT) return false;
+  *thickness = tThickness;
   const bool drawnOut = ExtendErosionEnd(line14, side, pT, B, T, line0, line9, polygon99);
   // The clip removes T' where the face meets the plaster or line 0 at B' itself (the face laid along
   // the plaster, under a piece that both cover alike): B' is then the side's outer end. The join still
@@ -1703,8 +1772,9 @@ void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet*
   if (!line9) return;
   const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
-    const bool drawnOut = BuildPlasterSide(section, db, line9, line0, entry, polygon99, side);
-    EndAtLine0sEnd(line9, side, line0, polygon99, rock, drawnOut);
+    double thickness = 0.0;
+    const bool drawnOut = BuildPlasterSide(section, db, line9, line0, entry, polygon99, side, &thickness);
+    EndAtLine0sEnd(line9, side, line0, polygon99, rock, drawnOut, thickness);
   }
   FinishCovering(section, line9, line0, regions, true);
 }
@@ -1725,9 +1795,11 @@ void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSe
   const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
     if (side == kSfSideRight) AppendGap(line14);
+    double thickness = 0.0;
     const bool drawnOut = BuildErosionSide(line14, line0, line9, polygon99,
-                                           erosion->FindPackageAt(section->chainage, side), centreHeight, side);
-    EndAtLine0sEnd(line14, side, line0, polygon99, rock, drawnOut);
+                                           erosion->FindPackageAt(section->chainage, side), centreHeight, side,
+                                           &thickness);
+    EndAtLine0sEnd(line14, side, line0, polygon99, rock, drawnOut, thickness);
   }
   FinishCovering(section, line14, line0, regions, false);
 }

@@ -6,10 +6,12 @@
 // 0) they follow its surface instead, which is line 0 itself where the rock rose above it.
 // A covering ends at line 0's end: the layer laid under line 0's last piece reaches beyond it by its
 // thickness at most. Its end drawn out along its last face to the ground body stays beyond line 0's
-// end only where it closes the covering to the ground there: out of the rock, and under no ground
-// standing over line 0's last piece continued outward (ground the cut does not take, such as a wall
-// beyond line 0's end). Elsewhere the covering ends where it crosses the vertical through line 0's
-// end, so that giving way to the rock it never runs on along the rock, or up a wall, beyond that end.
+// end only where it closes the covering to the ground there: out of the rock (or in rock that stands
+// under line 0's end and only falls away outward as a slope, no step, which it leaves within its
+// thickness beyond that end), and under no ground standing over line 0's last piece continued outward
+// (ground the cut does not take, such as a wall beyond line 0's end). Elsewhere the covering ends
+// where it crosses the vertical through line 0's end, so that giving way to the rock it never runs on
+// along the rock, or up a wall, beyond that end.
 //
 // The sides follow each other in a line (left first), the right one behind a gap point at offset 0;
 // each side is one outward walk of line 0. An old line is always removed first; a side that fails a

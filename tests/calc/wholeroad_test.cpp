@@ -1435,6 +1435,39 @@ TEST(WholeRoad, ACoveringEndsAtLine0sEnd) {
   }, kSfErosionLine, endsAtLine0sEnd(kSfErosionLine));
 }
 
+// A section of a mirror-symmetric road drawn by the sweep (seed 2102 road 52): a rock cut whose face
+// meets the ground 6.7 cm beyond the slope top, the rock 0.5 under the ground falling away steeply (3.3
+// to 1, a slope, no step) under both, the ground falling beyond line 0's end. The erosion protection
+// follows the rock down from the slope top; its end drawn on along its face toward the ground starts
+// in that rock, 0.18 under its top on the vertical through line 0's end, which stands under line 0's
+// end and only falls away outward, and comes out of it 4 cm beyond the end, within the protection's
+// thickness (0.2). Cut on that vertical, the protection ended on the rock 0.39 under the plaster
+// there, and line 1, going on from it to the plaster drawn on to the ground, climbed straight back up
+// through the soil: a notch 0.36 deep and 16 cm wide. The protection follows the rock down to where
+// its face comes out of it and closes on the ground along that face 14 cm beyond the end; line 1
+// follows it, and line 0 is carried on to that end, on both sides alike.
+TEST(WholeRoad, TheProtectionOverRockFallingAwayBeyondLine0sEndClosesOnTheGround) {
+  ExpectSoundSections({
+      {"a rock cut whose face meets the ground over rock falling away steeply", 655.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.4, .bump = 0.8,
+        .baseGrading = false, .surfaceEdges = false, .rockCut = true, .topsoil = 1, .rockUnderSoil = 0.5,
+        .rockWave = 0.0, .relief = 1.5, .blastDepth = 1.4, .stepHeight = -1.4, .stepAt = 11.85,
+        .rockAtStep = 0.5}},
+  }, kSfErosionLine, [](const GenRoad& r, const SfSection& s) {
+    const std::vector<CodedPt> line0 = DefinedPoints(r, &s, 0), line1 = DefinedPoints(r, &s, 1),
+                               protection = DefinedPoints(r, &s, kSfErosionLine);
+    ASSERT_FALSE(line0.empty());
+    ASSERT_FALSE(line1.empty());
+    ASSERT_FALSE(protection.empty());
+    for (const auto& [name, line] : {std::pair{"line 1", &line1}, std::pair{"the protection", &protection}}) {
+      EXPECT_NEAR(line->front().x, line0.front().x, 1e-3) << name << ", left";
+      EXPECT_NEAR(line->front().y, line0.front().y, 1e-3) << name << ", left";
+      EXPECT_NEAR(line->back().x, line0.back().x, 1e-3) << name << ", right";
+      EXPECT_NEAR(line->back().y, line0.back().y, 1e-3) << name << ", right";
+    }
+  });
+}
+
 // Sections of mirror-symmetric roads whose ground steps down outward as a steep face a few millimetres
 // wide, on both sides alike, where a vertical step (two points at one offset) and faces of a
 // centimetre and more build sound sections. Each face is read as the step it stands for:
