@@ -2,7 +2,8 @@
 // the rock the cut leaves, a pavement layer's bottom above the bottom of the layer over it, and a
 // notch of line 1 at the foot of a stone slope, a notch that traces the ground or lies in a pocket of
 // the rock, a V on the notch's limit, each with the places that look alike but are sound (rock the cut
-// took away, a vertical piece, a point within the tolerance).
+// took away, a vertical piece, a point within the tolerance), and a notch of line 0 that is a pocket of
+// the ground filled up to line 1 beside the places where line 0 draws one of its own.
 #include "support/roadchecks.h"
 
 #include <gtest/gtest.h>
@@ -450,6 +451,89 @@ TEST(RoadChecks, AnEndStepFromTheGroundToLine0sEndIsNoNotch) {
     cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, c.lift)));
     cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(c.surface, c.lift)));
     EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 4u : 0u);
+  }
+}
+
+// Line 0 completed out to line 1's end along the ground beyond a removal's wall (the points of the
+// sweep's seed 2096 road 137 at 5 and 135 and seed 2102 road 134 at 545, right side): the ground steps
+// down a face a few millimetres wide into a narrow pocket and rises again; line 1, the coverings'
+// bottom, crosses the pocket a little above its bottom, and line 0 follows the ground but over the
+// pocket's bottom, where it takes line 1's height. The drop and climb are the ground's: no notch. The
+// same notch with its bottom under line 1 in the air, above line 1, below the ground's pocket, or
+// where line 1 has a notch of its own there is line 0's.
+TEST(RoadChecks, AGroundPocketFilledUpToLine1IsNoNotchOfLine0) {
+  // Seed 2096: a face 0.025 wide at 9.25, the pocket's bottom lifted 0.0665 onto line 1.
+  const std::vector<P> line0 = {{0, 100.04f},       {3.5f, 99.9525f},     {4.5f, 99.9125f},  {6, 99.0125f},
+                                {8, 100.0125f},     {9.216f, 100.6205f},  {9.216f, 101.9205f}, {9.25f, 101.8737f},
+                                {9.275f, 100.4264f}, {9.3f, 101.1501f},   {9.416f, 100.9078f}};
+  const std::vector<P> line1 = {{0, 99.29f},          {4.0823f, 99.1879f},  {4.4365f, 99.365f},  {4.5f, 99.3625f},
+                                {5.0729f, 99.3396f},  {6, 99.0125f},        {8, 100.0125f},      {8.1f, 99.8479f},
+                                {8.1189f, 99.8483f},  {9.3054f, 100.4416f}, {9.416f, 100.6205f}, {9.416f, 100.9078f}};
+  const std::vector<P> ground = {{8.4f, 103.7698f},  {8.7f, 103.7892f}, {9, 102.2173f},   {9.25f, 101.8737f},
+                                 {9.275f, 100.3599f}, {9.3f, 101.1501f}, {9.6f, 100.5236f}, {9.9f, 101.8803f}};
+  const auto bottomAt = [&line0](float height) {
+    std::vector<P> out = line0;
+    out[8].height = height;
+    return out;
+  };
+  // Line 1 with a notch of its own just beyond the pocket, reaching into the notch's span.
+  std::vector<P> notched1 = line1;
+  notched1.erase(notched1.begin() + 9);
+  notched1.insert(notched1.begin() + 9, {{9.299f, 100.44f}, {9.31f, 100.1f}, {9.33f, 100.45f}});
+  // Seed 2102: a face 0.0084 wide at 11.4, line 0's end on it; the lift takes the face's foot onto line
+  // 1 and comes back to the ground where line 1 crosses its rise.
+  const std::vector<P> line0b = {{0, 103.64f},         {3.5f, 103.5525f},     {4.5f, 103.5125f},
+                                 {4.5f, 103.6625f},    {6, 102.7625f},        {8, 103.7625f},
+                                 {11.4035f, 105.4642f}, {11.4035f, 106.0132f}, {11.4084f, 105.2431f},
+                                 {11.4267f, 105.2523f}, {11.5f, 105.9246f},    {11.6035f, 105.8049f}};
+  const std::vector<P> line1b = {{0, 103.09f},          {3.5f, 103.0025f},     {4.5f, 102.9625f},
+                                 {4.5f, 103.6625f},     {6, 102.7625f},        {8, 103.7625f},
+                                 {11.4f, 105.4625f},    {11.4022f, 105.4636f}, {11.4034f, 105.2406f},
+                                 {11.4929f, 105.2854f}, {11.6035f, 105.4642f}, {11.6035f, 105.8049f}};
+  const std::vector<P> groundb = {{11, 106.5043f}, {11.4f, 106.6804f}, {11.4084f, 105.0841f}, {11.5f, 105.9246f},
+                                  {12, 105.3466f}};
+  // Seed 2096 at 135: line 1 crosses the face 4.5 mm from its foot, a crossing the lift leaves out, so
+  // line 0 runs from the face's top straight to the foot lifted onto line 1, over the face, and on
+  // along line 1 to where line 1 crosses the ground's rise.
+  const std::vector<P> line0c = {{0, 101.08f},          {3.5f, 100.9925f},     {4.5f, 100.9525f},
+                                 {6, 100.0525f},        {8, 101.0525f},        {9.1726f, 101.6388f},
+                                 {9.1726f, 102.9388f},  {9.25f, 102.744f},     {9.275f, 101.4809f},
+                                 {9.2851f, 101.4971f},  {9.3f, 101.9475f},     {9.3726f, 101.6867f}};
+  const std::vector<P> line1c = {{0, 100.33f},          {4.0823f, 100.2279f},  {4.4365f, 100.405f},
+                                 {4.5f, 100.4025f},     {5.0729f, 100.3796f},  {6, 100.0525f},
+                                 {8, 101.0525f},        {8.0894f, 100.8736f},  {9.262f, 101.4599f},
+                                 {9.3726f, 101.6388f},  {9.3726f, 101.6867f}};
+  const std::vector<P> groundc = {{8.7f, 105.0153f}, {9, 103.3732f},     {9.25f, 102.744f},
+                                  {9.275f, 101.1942f}, {9.3f, 101.9475f}, {9.6f, 100.8696f}};
+  std::vector<P> offLine1b = line0b;
+  offLine1b[8].height = 105.16f;
+  struct Case {
+    const char* what;
+    std::vector<P> line0, line1, ground;
+    float lift;
+    bool notch;  // a notch is counted on each side
+  };
+  const Case cases[] = {
+      {"the pocket's bottom on line 1", line0, line1, ground, 0, false},
+      {"the same, raised", line0, line1, ground, 900, false},
+      {"the foot of a face line 0 ends on, on line 1", line0b, line1b, groundb, 0, false},
+      {"the same, raised", line0b, line1b, groundb, 900, false},
+      {"over the face to its foot on line 1", line0c, line1c, groundc, 0, false},
+      {"the same, raised", line0c, line1c, groundc, 900, false},
+      {"the bottom under line 1 in the air", bottomAt(100.39f), line1, ground, 0, true},
+      {"the bottom above line 1", bottomAt(100.5f), line1, ground, 0, true},
+      {"the bottom below the ground's pocket", bottomAt(100.3f), line1, ground, 0, true},
+      {"line 1 with a notch of its own there", line0, notched1, ground, 0, true},
+      {"the face's foot under line 1 in the air", offLine1b, line1b, groundb, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CalcSection cs;
+    cs.AddTheo(0, BothSides(Raised(c.line0, c.lift)));
+    cs.AddTheo(1, BothSides(Raised(c.line1, c.lift)));
+    cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(c.ground, c.lift)));
+    const std::vector<std::string> faults = vnt_test::Line0NotchFaults(cs.db);
+    EXPECT_EQ(faults.size(), c.notch ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
   }
 }
 

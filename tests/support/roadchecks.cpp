@@ -466,6 +466,57 @@ bool ClosesOnTheGround(const SfSection& s, const Run& r, const Notch& n) {
   return UnderTheSurface(ground, r, n.from, n.to);
 }
 
+// Whether a notch of line 0 is a notch of the ground filled up to line 1: the ground has a narrow
+// pocket of its own over the notch's span reaching no higher than the notch's bottom
+// (NarrowPocketUnder), line 1 has no notch over the span, every point of the notch stands on the
+// higher of the ground's surface and line 1 at its offset (or on a step's face of the ground), and at
+// least one stands on line 1 above the ground's surface; at every point of the ground lines and of line
+// 1 inside the span line 0 lies no lower than that higher of the two. Line 0 is the top of what was built
+// and of the ground: where it follows an uneven ground beyond the built body and line 1 (the bottom of
+// the coverings, ending on the ground) crosses a narrow pocket of the ground above its bottom, line 0
+// takes line 1's height over the pocket's bottom, and the rest of the pocket, its sides, stays the
+// ground's. The drop and climb are the ground's, made shallower by line 1: a shape of neither line's own.
+// A notch is read at line 0's points, which all stand on the two lines, so a piece of line 0 passing
+// above them between its points (the lift leaves out a crossing of the two lines a few millimetres
+// from a point of either, and runs over both there, over a step's face too) only makes it shallower;
+// a piece passing under them would cut into what line 0 follows.
+// A bottom standing off both (under line 1 in the air, above it, under the ground), a ground without
+// the pocket, or a line 1 with a notch of its own there draws a notch of line 0's own.
+bool GroundsNotchUpToLine1(const SfSection& s, const std::vector<Run>& line1, const Run& r, const Notch& n) {
+  if (line1.empty()) return false;
+  for (const Run& l1 : line1)
+    for (const Notch& o : Notches(l1))
+      if (o.lo <= n.hi + kSpanTol && n.lo <= o.hi + kSpanTol) return false;
+  const std::vector<Run> ground = GroundRuns(s);
+  // The higher of the ground's surface and line 1 at the offset; NaN where the ground has no height.
+  const auto envelope = [&](double x) {
+    const double g = TopAt(ground, x), l = TopAt(line1, x);
+    return std::isnan(l) || std::isnan(g) ? g : std::max(g, l);
+  };
+  bool lifted = false;
+  for (size_t i = n.from; i <= n.to; ++i) {
+    const Pt p = r[i];
+    const double top = envelope(p.x), g = TopAt(ground, p.x);
+    if (std::isnan(top)) return false;
+    if (std::fabs(p.y - top) > kOnGroundTol && !StandsOn(ground, p)) return false;
+    lifted = lifted || (std::fabs(p.y - top) <= kOnGroundTol && p.y > g + kOnGroundTol);
+  }
+  if (!lifted) return false;
+  const Run part(r.begin() + static_cast<long>(n.from), r.begin() + static_cast<long>(n.to) + 1);
+  std::vector<Run> both = ground;
+  both.insert(both.end(), line1.begin(), line1.end());
+  for (const Run& l : both)
+    for (const Pt& v : l) {
+      if (v.x < n.lo || v.x > n.hi) continue;
+      size_t segment = 0;
+      const double y = LowAt(part, v.x, &segment), top = envelope(v.x);
+      if (!std::isnan(y) && !std::isnan(top) && y < top - kOnGroundTol) return false;
+    }
+  for (const Run& gr : ground)
+    if (NarrowPocketUnder(gr, n.lo, n.hi, r[n.bottom].y)) return true;
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> NotchFaults(const SfDb* db) {
@@ -495,14 +546,16 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
 std::vector<std::string> Line0NotchFaults(const SfDb* db) {
   std::vector<std::string> faults;
   const int theo = iSfDbGetCalcTheo(db);
-  for (const SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s))
+  for (const SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s)) {
+    const std::vector<Run> line1 = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 1)));
     for (const Run& r : Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 0))))
-      for (const Notch& n :
-           Notches(r, [s, &r](const Notch& n) {
-             return FollowsGround(*s, r, n) || InGroundsNotch(*s, r, n) || ClosesOnTheGround(*s, r, n);
+      for (const Notch& n : Notches(r, [s, &r, &line1](const Notch& n) {
+             return FollowsGround(*s, r, n) || InGroundsNotch(*s, r, n) || ClosesOnTheGround(*s, r, n) ||
+                    GroundsNotchUpToLine1(*s, line1, r, n);
            }))
         faults.push_back(fmt::format("chainage {} line 0: a notch {:.4f} deep, {:.4f} wide:{}", s->chainage, n.depth,
                                      n.hi - n.lo, Text(r, n.from, n.to)));
+  }
   return faults;
 }
 

@@ -84,7 +84,11 @@ std::vector<std::string> PastLine0Faults(const SfDb* db);
 // follows (line 0 traces a ground line from the notch's inner rim, then never falls out to its outer
 // rim standing on a ground line, all on or under the ground's surface, and does not come straight
 // back up a vertical piece it went down short of that piece's top: a rock bench following the rock
-// down a fall of it, then the slope and a removal's face up to the ground), one per row. A designed
+// down a fall of it, then the slope and a removal's face up to the ground), nor is a pocket of the
+// ground filled up to line 1 (line 0 on the higher of the ground's surface and line 1 throughout, on
+// line 1 above the ground somewhere, over a narrow pocket of a ground line reaching as low, line 1
+// having no notch there: line 0 following the ground beyond the built body and taking line 1, the
+// coverings' bottom, where it crosses the pocket above its bottom), one per row. A designed
 // line 0 has no notch of its own (its ditches are wide V's, its curbs steps up); one it takes from the
 // ground is the ground's. Not part of GeometryFaults: the other lines' notches are counted only where
 // line 0 has none.
