@@ -109,6 +109,30 @@ SfSectionPoint* NearVertical(SfSectionLine* line, int side, bool up, SfCode code
   return p;
 }
 
+// Drops what an upward step at the side's end climbs straight back up: while the step's point p has an
+// inner neighbour e of the slopes or the rock beyond the ditch (code major 5 or more) that the line came
+// down to from its own inner neighbour i on a vertical piece (within kSameOffset in offset), e more
+// than kAtSideEnd under p, e is deleted; the road's own points stay whatever lies beside them. A cut
+// whose slope leaves the rock on the face of a vertical step down of the rock follows the rock down that
+// face to where the slope leaves it; where the ground steps down in the same column, its foot stands on
+// the face above that point, and the step up to the ground would climb the face's own column back to the
+// foot: line 0 going down the face and back up it at one offset, a notch of no width that no ground
+// draws. Without those points the line goes down the face to the step's point and ends there. A face
+// a few millimetres wide is left as it is: the step rises outward of the line's point on it, not back
+// up the piece the line came down.
+void DropColumnUnderStep(SfSectionLine* line, const SfSectionPoint* p, int side) {
+  for (;;) {
+    SfSectionPoint* e = pSfSectPtStepIn(p, side);
+    const SfSectionPoint* i = Defined(e) ? pSfSectPtStepIn(e, side) : nullptr;
+    if (!Defined(i)) return;
+    const bool column = std::fabs(static_cast<double>(i->offset) - e->offset) < kSameOffset;
+    if (!column || iSfCodeGetMajor(iSfSectPtGetCode(e)) < 5 || !(i->height > e->height) ||
+        !(static_cast<double>(e->height) < static_cast<double>(p->height) - kAtSideEnd))
+      return;
+    vSfSectLineDeletePt(line, e);
+  }
+}
+
 // Appends a and b at the side's end of the line of the number, after a gap point on side 1.
 SfSectionLine* AddPiece(SfDb* db, SfSection* section, SfLayerNameList* layerNames, int number,
                         const SfSectionPoint* a, const SfSectionPoint* b, int side) {
@@ -616,7 +640,9 @@ int iSfXsBuildCutRemoval(const void* /*ignored*/, const SfTopsoilRemoval* topsoi
     if (Defined(end) && boSfXsBuildOnOutline(polygon, SfSectPtXY(end), kAtSideEnd)) return false;
     bool moved = false;
     SfSectionPoint* p = NearVertical(line, side, true, code, polygon, &moved);
-    return stays(p, moved);
+    if (!stays(p, moved)) return false;
+    DropColumnUnderStep(line, p, side);
+    return true;
   };
 
   const SfCode c801 = iSfCodeMake2Side(8, 1, side);

@@ -2105,6 +2105,26 @@ TEST(WholeRoad, Line0FollowsTheRockToAFacesTopAndGoesDownItOnce) {
   ExpectSoundMirroredHillsides(o, kChainage, 0.44, {0, 1}, ExpectNoLine0Notch);
 }
 
+// A section of a road drawn by the sweep in a rock cut on a hillside falling 0.49 per run, the unsuitable
+// soil removed by a step up to the ground (mode 2) (seed 1152 road 85): the ground steps 2.3 down at
+// 11.55, the rock 0.3 under it steps down with it, and the soil slope from the rock bench leaves the rock
+// on the face of its step, 0.22 under the ground's foot on that face. Line 0 follows the rock over the
+// face's top and down to that point, and the removal's step up to the ground climbed back up the face's
+// column to the foot: a notch 0.22 deep and of no width. Line 0 goes down the face only to the ground's
+// foot and ends there; the hillside falling the other way gives the mirror image of lines 0 and 1, and
+// so does every height raised by 900.
+TEST(WholeRoad, Line0GoesDownARockFaceOnlyToTheGroundsFootTheRemovalStepsUpTo) {
+  constexpr double kChainage = 345.0;
+  GenRoadOptions o{.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.1,
+                   .baseGrading = false, .rockCut = true, .unsuitable = 2, .curbs = true, .wearingCourse = 0.08,
+                   .baseCourse = 0.3, .subBase = 0.45, .subBaseShoulders = 0.27, .rockUnderSoil = 1.0,
+                   .rockWave = 1.0, .relief = 1.5, .blastDepth = 1.4, .stepHeight = -2.3, .stepAt = 11.55,
+                   .rockAtStep = 0.3};
+  o.sections = 2;
+  o.spacing = kChainage / 1.5;
+  ExpectSoundMirroredHillsides(o, kChainage, 0.49, {0, 1}, ExpectNoLine0Notch);
+}
+
 // A section of a mirror-symmetric road drawn by the sweep in superstructure mode 1 (seed 2003 road 98):
 // the ground (the soil 0.05 over the rock) steps 1.1 up at 8, beyond where line 0 ends in the cut, and
 // line 1 runs on to the ground above the step in a straight piece. The line junction takes line 0 out
