@@ -379,6 +379,7 @@ SideBuilder::Step SideBuilder::AfterDitch(const SfSurface* s, double w, double s
     if (entry_ && boSfXsBuildPtMoveToPolygon(union97_, n, side_, nullptr, 0, 1)) {
       if (cat != 5) {
         iSfXsBuildCutRemoval(nullptr, topsoil_, unsuitable_, regions_, section_, line_, side_, sl, group_);
+        last_ = EndOfSide(line_, side_);  // the removal may take the side's end away
         return Step::End;
       }
       SfSectionPoint* in = pSfSectPtStepIn(n, side_);
@@ -442,6 +443,7 @@ SideBuilder::Step SideBuilder::CutToSoilOrRock(const SfSurface* s, double dist, 
     vSfSectLineDeletePt(line_, n);
   }
   iSfXsBuildCutRemoval(nullptr, topsoil_, unsuitable_, regions_, section_, line_, side_, sl, group_);
+  last_ = EndOfSide(line_, side_);  // the removal may take the side's end away
   return Step::End;
 }
 
