@@ -550,10 +550,22 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
     // A step that ends where it starts (within kAtSideEnd: the slope ended on the ground, and the
     // crossing there is reported off it by rounding, or not at all) climbs nothing and goes, as one
     // that meets nothing does.
+    // Nor does a step that climbs back to where the line came down to its start in the same column:
+    // a slope spliced along the removal's bottom over its edge and down the face of a step down of
+    // the ground to its end there, the step rising along that face meets the ground body first at the
+    // bottom's edge (a vertex of the face), and the line would go down the face and straight back up
+    // to the edge, a slit of no width that no ground draws. The side ends on the face.
     const GeoPoint2d from = SfSectPtXY(start);
+    const SfSectionPoint* came = pSfSectPtStepIn(start, side);
+    while (Defined(came) && boSfSectPtEqualXY(came, &from, kAtSideEnd)) came = pSfSectPtStepIn(came, side);
+    const bool fromAbove = Defined(came) && std::fabs(came->offset - from.x) <= kAtSideEnd &&
+                           came->height > from.y + kAtSideEnd;
+    const GeoPoint2d above = fromAbove ? SfSectPtXY(came) : from;
     bool moved = false;
     SfSectionPoint* s = NearVertical(line, side, true, c1(), p99, &moved);
-    if (s && (!moved || boSfSectPtEqualXY(s, &from, kAtSideEnd))) vSfSectLineDeletePt(line, s);
+    if (s && (!moved || boSfSectPtEqualXY(s, &from, kAtSideEnd) ||
+              (fromAbove && boSfSectPtEqualXY(s, &above, kAtSideEnd))))
+      vSfSectLineDeletePt(line, s);
   } else {
     double t = kSfDefaultTerrainSlope, d3 = 0.0;
     dSfXsBuildSlopeToTerrain(group, side, section->chainage, &t);

@@ -2326,3 +2326,25 @@ TEST(WholeRoad, AProtectionEndingOnARockFaceUnderLine0sEndStaysOutOfTheRock) {
       {"the ground falling along the road", 1715.0, valley},
   }, kSfErosionLine);
 }
+
+// A section of a road drawn by the sweep in theoretical kind 3 on a hillside falling 0.67 per run
+// (seed 2110 road 116), its fill side on ground in layers whose unsuitable soil (1.2 thick, removed by
+// slopes) and topsoil (removed by a near-vertical step) step 1.4 down at 6.9. The removal's bottom
+// follows the soil over the step's edge, and the slope from it to the topsoil meets the step's face
+// 0.11 under that edge, where the side's fill removal ends. The step up from there to the ground body
+// rose along the face and met it first at the bottom's edge, a vertex of the face: line 0 went down
+// the face to the removal's end and straight back up to the edge, a slit of no width that no ground
+// draws. It ends on the face; the hillside falling the other way gives the mirror image of lines 0 and
+// 1, and so does every height raised by 900.
+TEST(WholeRoad, AFillRemovalEndingOnAStepsFaceClimbsNoSlitBackToTheBottomsEdge) {
+  constexpr double kChainage = 1235.0;
+  GenRoadOptions o{.symmetric = true, .groundLift = -3.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8,
+                   .fillSlopes = true, .rockCut = true, .topsoil = 2, .unsuitable = 1, .theoKind = 3,
+                   .wearingCourse = 0.45, .baseCourse = 0.08, .subBase = 0.08, .subBaseShoulders = 0.05,
+                   .soilDepth = 1.2, .rockUnderSoil = 0.5, .rockWave = 1.0, .relief = 0.2, .blastDepth = 2.0,
+                   .stepHeight = -1.4, .stepAt = 6.9, .rockStepHeight = -1.5, .rockStepAt = 6.0,
+                   .rockStepWidth = 0.0018, .rockAtStep = 0.4};
+  o.sections = 2;
+  o.spacing = kChainage / 1.5;
+  ExpectSoundMirroredHillsides(o, kChainage, 0.67, {0, 1}, ExpectNoLine0Notch);
+}
