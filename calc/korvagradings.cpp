@@ -20,6 +20,7 @@
 #include "design/gradings.h"
 #include "design/rangetables.h"
 #include "design/surfgen.h"
+#include "foundation/geo.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/pointsearch.h"
 #include "roaddb/sectionedit.h"
@@ -340,6 +341,29 @@ bool OneSidedBottom(SfDb* db, const GrPolygonSet* regions, SfSection* section, S
   return true;
 }
 
+// Of each pair of neighbouring points equal within 1e-5 in offset and height, the inner one is deleted
+// and the outer one kept, on either side alike. A tie whose new end point comes to rest on the blast
+// bottom's end (the end lies at the tie point's offset and the move onto the corridor above line 1
+// carries the new point down onto it) leaves such a pair: the line's end keeps the tie point's code
+// 5.99 on both sides, as it does where the two points lie apart. Deleting the first point of every
+// pair would keep the bottom's 5.08 on side 1 but the tie's 5.99 on side 2. A pair at the centre
+// (offset 0) loses its first point.
+void RemoveDupPtsKeepOuter(SfSectionLine* line) {
+  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p;) {
+    SfSectionPoint* q = pSfSectPtGetNext(p);
+    if (q && boGeoEqual(p->offset, q->offset) && boGeoEqual(p->height, q->height)) {
+      // On side 1 the line runs inward, so the later point of the pair is the inner one.
+      const bool side1 = p->offset < 0.0f && !boGeoEqual(p->offset, 0.0);
+      if (side1) {
+        vSfSectLineDeletePt(line, q);
+        continue;  // p may equal its new neighbour as well
+      }
+      vSfSectLineDeletePt(line, p);
+    }
+    p = q;
+  }
+}
+
 // Line 2 from the deep-rock blast at the section's chainage.
 int BuildBlastLine(SfDb* db, SfSection* section, const GrPolygonSet* regions, bool toRegion) {
   SfDesign* design = pSfDbGetDesign(db);
@@ -378,7 +402,7 @@ int BuildBlastLine(SfDb* db, SfSection* section, const GrPolygonSet* regions, bo
   SfSectionLine* kept = pSfXsClipGradingLine(section, line, toRegion, line1,
                                              pSfXsBuildFindRegionPolygon(regions, kRegionRock), regionLine.get());
   if (kept) {
-    vSfXsBuildRemoveDupPts(kept, 0);
+    RemoveDupPtsKeepOuter(kept);
     if (iSfSectLineCountPts(kept) > 1) pSfSectLineAddCenterPt(kept);
     if (iSfSectLineCountPts(kept) > 1) {
       vSfXsClearUndefCodes(kept);

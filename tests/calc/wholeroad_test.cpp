@@ -1038,6 +1038,43 @@ TEST(WholeRoad, TheSurfaceEdgeBesideAThinPavementEndsWhereItLeavesTheBody) {
   }, 5);
 }
 
+// Sections of mirror-symmetric roads with no KORVA gradings and a deep rock blast 0.9 under the road as
+// line 2, as deep as the pavement under the shoulders' edges (0.3 + 0.45 + 0.15), its bottom falling
+// with the lanes: the bottom's end, drawn in to line 0's end, lies on the outline of the corridor above
+// line 1 (on line 1's corner under the shoulder's edge, or on the corridor's side over line 1's end
+// where line 0 ends at the lanes' edge), so the tie point added at line 0's end moves down along the
+// line onto that same point. Of the two equal points the line keeps the tie point, code 5.99, on both
+// sides; its end is no blast-bottom end (5.08) on the left only.
+TEST(WholeRoad, ABlastBottomEndOnLine1sCornerTakesTheTiePointsCodeOnBothSides) {
+  const GenRoadOptions plain{.symmetric = true, .korvaGradings = false, .deepRockBlast = true,
+                             .wearingCourse = 0.3, .baseCourse = 0.45, .subBase = 0.25, .subBaseShoulders = 0.15};
+  // The sweep's seed 2107 road 93: bumpy ground in layers with fine relief, slope tops and topsoil, the
+  // ground stepping 1.6 up at 8.7 as a face 4.4 mm wide.
+  GenRoadOptions drawn = plain;
+  drawn.rockDepth = 0.5;
+  drawn.groundStep = 0.5;
+  drawn.bump = 0.1;
+  drawn.surfaceEdges = false;
+  drawn.plasters = false;
+  drawn.slopeTops = true;
+  drawn.topsoil = 1;
+  drawn.relief = 0.5;
+  drawn.stepHeight = 1.6;
+  drawn.stepAt = 8.7;
+  drawn.stepWidth = 0.0044;
+  const auto endsAreTiePoints = [](const GenRoad& road, const SfSection& s) {
+    const SfSectionLine* line = pSfSectFindLine(&s, lSfLayerIdMake(Theo(road), 2));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(iSfSectPtGetCode(pSfSectLineGetFirstPt(line)), iSfCodeMake2Side(5, 99, 1)) << road.Describe(s.chainage);
+    EXPECT_EQ(iSfSectPtGetCode(pSfSectLineGetLastPt(line)), iSfCodeMake2Side(5, 99, 2)) << road.Describe(s.chainage);
+  };
+  ExpectSoundSections({
+      {"the generated road's own ground", 535.0, plain},
+      {"the sweep's road over bumpy ground with a step", 485.0, drawn},
+      {"the sweep's road where line 0 ends at the lanes' edge", 805.0, drawn},
+  }, 2, endsAreTiePoints);
+}
+
 // Sections of a mirror-symmetric road in superstructure mode 1 over ground in layers with fine relief,
 // topsoil and unsuitable soil removed, where the ground steps 1.0 down at 6 as a face a few millimetres
 // wide: line 0 ends where the ditch's inner slope meets the ground at 5.27, inward of a dip of the
