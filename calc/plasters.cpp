@@ -272,6 +272,22 @@ bool RockFallsAwayUnder(const SfXsLineProfile& rockTop, const std::vector<GeoPoi
   return !TopRisesOver(rockTop, far, SfXsOutwardSpan(side, from, stretch.back().x, 0.0), under, kRockRaise);
 }
 
+// Whether the run stands more than `over` above a body's top at one of the top's stations within the
+// outward span, the run read at its lowest there (LowestOver). The top's profile keeps every vertex a
+// station of its own (no faces), so the foot of a steep face a few millimetres wide is compared at its
+// own height, not at the face's top. The run is compared where the top bends only: a run's end that
+// stands on the top (a vertical end step's upper point, met on a steep face single precision rounds
+// by millimetres in height) is not taken for standing over it.
+bool RunRisesOverTop(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& run, const SfXsOutwardSpan& span,
+                     double over) {
+  for (const SfXsLineProfile::Station& st : top.Stations()) {
+    if (!span.Holds(st.x)) continue;
+    const double y = LowestOver(run, st.x);
+    if (!std::isnan(y) && y - st.top > over) return true;
+  }
+  return false;
+}
+
 // A covering is laid on what the cut leaves: it ends at line 0's end, the outer point of line 0 on the
 // side. Its end drawn out along its last face onto the ground body (a plaster's last point, a
 // protection's outer end) closes it to the ground there, through the wedge between line 0's last piece
@@ -294,13 +310,17 @@ bool RockFallsAwayUnder(const SfXsLineProfile& rockTop, const std::vector<GeoPoi
 // An end not drawn out (drawnOut false) reaches beyond line 0's end by the thickness at most: a
 // vertical end step behind line 0's last, vertical piece (a removal's wall that line 0 climbs to end on
 // its top), or the outer part of a pair laid square under a last piece that rises outward. It is the
-// covering of that piece and lies in the ground beside it as laid, however the ground beyond stands:
-// the ground is not compared. Only the rock makes it go: where the rock region's top stands more than
-// kRockRaise above line 0's end anywhere over the stretch (at the vertical itself too, where the rock
-// of a wall of the ground rises from line 0's end offset), the covering, giving way to the rock, would
-// follow it up over line 0's end (up the rock's wall and out along its top to the step), so the
-// stretch is not kept. Rock that stays under line 0's end only lifts the stretch onto its surface
-// there, under line 0's end, as anywhere, and the stretch is kept.
+// covering of that piece and lies in the ground beside it as laid, wherever the ground beyond stands
+// over it: the ground is compared only for falling away below it. Where the stretch stands more than
+// kSamePointTol above a vertex of the ground body's top within it (the foot of a step falling outward
+// just beyond line 0's end, a V of the ground there), the covering would stand out of the ground, and
+// line 0, which goes over line 1 and the coverings beyond its end, would take a notch the ground does
+// not draw: the stretch is not kept. Otherwise only the rock makes it go: where the rock region's top
+// stands more than kRockRaise above line 0's end anywhere over the stretch (at the vertical itself too,
+// where the rock of a wall of the ground rises from line 0's end offset), the covering, giving way to
+// the rock, would follow it up over line 0's end (up the rock's wall and out along its top to the
+// step), so the stretch is not kept. Rock that stays under line 0's end only lifts the stretch onto its
+// surface there, under line 0's end, as anywhere, and the stretch is kept.
 // A stretch not kept goes: the side ends on that vertical,
 // where it crosses it (its point within kCoincidentTol of the vertical moved onto it): the point there
 // takes the side's end code (lines that take a covering's end find it by that) and the points beyond
@@ -339,9 +359,11 @@ void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, c
          std::fabs(static_cast<double>(pSfSectPtStepIn(top, side)->offset) - e->offset) <= kCoincidentTol)
     top = pSfSectPtStepIn(top, side);
   const SfSectionPoint* b = pSfSectPtStepIn(top, side);
-  const SfCalcSectLinePtr groundTop(drawnOut && polygon99 && Defined(b) ? SfXsBuildSectLineFromPolygon(polygon99)
-                                                                        : nullptr);
-  if (groundTop) {
+  const SfCalcSectLinePtr groundTop(polygon99 && (!drawnOut || Defined(b)) ? SfXsBuildSectLineFromPolygon(polygon99)
+                                                                           : nullptr);
+  if (groundTop && !drawnOut) {
+    keep = !RunRisesOverTop(SfXsLineProfile(groundTop.get(), kCoincidentTol, false), stretch, span, kSamePointTol);
+  } else if (groundTop) {
     const GeoPoint2d pt = SfSectPtXY(top), base = DirectionBase(top, b, side, true);
     const double slope = OutwardSlope(base, pt, side);
     auto onward = [&](double x) {

@@ -2162,6 +2162,25 @@ TEST(WholeRoad, Line0GoesDownARockFaceOnlyToTheGroundsFootTheRemovalStepsUpTo) {
   ExpectSoundMirroredHillsides(o, kChainage, 0.49, {0, 1}, ExpectNoLine0Notch);
 }
 
+// A section of a road drawn by the sweep on a hillside falling 0.47 per run (seed 2107 road 58): the
+// ground steps 2.6 down going outward at 11.65 as a face 9.2 mm wide, and rises 0.8 again within 4 cm
+// of the face's foot (the relief), a V 4.7 cm wide. The cut's slope ends on a vertical piece up to the
+// face 3 mm outward of its top, and the plaster's pair under the slope, laid 0.2 square under it,
+// reaches beyond that vertical over the V, 9 cm above its foot. Line 0, spliced along the ground out
+// to the plaster's end and lifted over line 1 (the plaster's bottom), took a V 0.74 deep whose foot
+// no ground line draws. The plaster ends at line 0's end instead; the hillside falling the other way
+// gives the mirror image of lines 0, 1 and 9, and so does every height raised by 900.
+TEST(WholeRoad, APlasterStandingOverAVOfTheGroundBeyondLine0sEndEndsThere) {
+  constexpr double kChainage = 745.0;
+  GenRoadOptions o{.symmetric = true, .groundLift = 1.5, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8,
+                   .baseGrading = false, .slopeTops = true, .topsoil = 1, .unsuitable = 2, .curbs = true,
+                   .soilDepth = 1.45, .relief = 0.2, .blastDepth = 2.0, .stepHeight = -2.6, .stepAt = 11.65,
+                   .stepWidth = 0.0092};
+  o.sections = 2;
+  o.spacing = kChainage / 1.5;
+  ExpectSoundMirroredHillsides(o, kChainage, 0.47, {0, 1, kSfSoilCutPlasterLine}, ExpectNoLine0Notch);
+}
+
 // A section of a mirror-symmetric road drawn by the sweep in superstructure mode 1 (seed 2003 road 98):
 // the ground (the soil 0.05 over the rock) steps 1.1 up at 8, beyond where line 0 ends in the cut, and
 // line 1 runs on to the ground above the step in a straight piece. The line junction takes line 0 out
