@@ -288,6 +288,12 @@ bool RunRisesOverTop(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& 
   return false;
 }
 
+// Whether the side of `line` ends farther out than `reach` (a signed outward offset, as side * offset).
+bool EndsBeyond(const SfSectionLine* line, int side, double reach) {
+  const SfSectionPoint* end = line ? pSfSectLineGetOuterPt(line, side) : nullptr;
+  return Defined(end) && (side == kSfSideLeft ? -1.0 : 1.0) * end->offset > reach;
+}
+
 // A covering is laid on what the cut leaves: it ends at line 0's end, the outer point of line 0 on the
 // side. Its end drawn out along its last face onto the ground body (a plaster's last point, a
 // protection's outer end) closes it to the ground there, through the wedge between line 0's last piece
@@ -305,8 +311,12 @@ bool RunRisesOverTop(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& 
 // direction as a join does, DirectionBase, and continued from its outer end), and the rock region's top
 // nowhere more than kRockRaise above the stretch itself, unless that rock only falls away from under
 // line 0's end, as a slope, and the stretch comes out of it within `thickness`, the covering's, beyond
-// the vertical (RockFallsAwayUnder): the covering then follows the rock down from the vertical to where
-// its face leaves it, and closes on the ground along that face.
+// the vertical (RockFallsAwayUnder), and the covering laid before it on that side (`beside`, the
+// plaster under the erosion protection) ends beyond that vertical: the covering then follows the rock
+// down from the vertical to where its face leaves it, and closes on the ground along that face, so
+// that line 1 does not go from its end on the rock straight back up to the other covering's. Without
+// such a covering beyond line 0's end, a stretch along a face of the rock falling nearly as the ground
+// does would run on far beyond line 0's end; it ends on the vertical.
 // An end not drawn out (drawnOut false) reaches beyond line 0's end by the thickness at most: a
 // vertical end step behind line 0's last, vertical piece (a removal's wall that line 0 climbs to end on
 // its top), or the outer part of a pair laid square under a last piece that rises outward. It is the
@@ -330,7 +340,7 @@ bool RunRisesOverTop(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& 
 // vertical from inward is left as it is. The stretch is the end drawn out and at most the outer part of
 // the pair before it, a few points: comparing it with the tops' stations is linear in their points.
 void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, const GrPolygon* polygon99,
-                    const GrPolygon* rock, bool drawnOut, double thickness) {
+                    const GrPolygon* rock, bool drawnOut, double thickness, const SfSectionLine* beside) {
   const SfSectionPoint* e = line0 ? pSfSectLineGetOuterPt(line0, side) : nullptr;
   if (!line || !Defined(e)) return;
   const double sign = side == kSfSideLeft ? -1.0 : 1.0;
@@ -377,7 +387,8 @@ void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, c
     const double endHeight = e->height;
     auto under = [&stretch, drawnOut, endHeight](double x) { return drawnOut ? LowestOver(stretch, x) : endHeight; };
     keep = !TopRisesOver(rockProfile, stretch, span, under, kRockRaise);
-    if (!keep && drawnOut) keep = RockFallsAwayUnder(rockProfile, stretch, span, endHeight, thickness, side);
+    if (!keep && drawnOut && EndsBeyond(beside, side, reach))
+      keep = RockFallsAwayUnder(rockProfile, stretch, span, endHeight, thickness, side);
   }
   if (keep) return;
   // The end stands on the vertical itself, a point within the tolerance of it moved onto it: so both
@@ -1796,7 +1807,7 @@ void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet*
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
     double thickness = 0.0;
     const bool drawnOut = BuildPlasterSide(section, db, line9, line0, entry, polygon99, side, &thickness);
-    EndAtLine0sEnd(line9, side, line0, polygon99, rock, drawnOut, thickness);
+    EndAtLine0sEnd(line9, side, line0, polygon99, rock, drawnOut, thickness, nullptr);
   }
   FinishCovering(section, line9, line0, regions, true);
 }
@@ -1821,7 +1832,7 @@ void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSe
     const bool drawnOut = BuildErosionSide(line14, line0, line9, polygon99,
                                            erosion->FindPackageAt(section->chainage, side), centreHeight, side,
                                            &thickness);
-    EndAtLine0sEnd(line14, side, line0, polygon99, rock, drawnOut, thickness);
+    EndAtLine0sEnd(line14, side, line0, polygon99, rock, drawnOut, thickness, line9);
   }
   FinishCovering(section, line14, line0, regions, false);
 }

@@ -1505,6 +1505,29 @@ TEST(WholeRoad, TheProtectionOverRockFallingAwayBeyondLine0sEndClosesOnTheGround
   });
 }
 
+// A section of a mirror-symmetric road drawn by the sweep in superstructure mode 1 (seed 2114 road
+// 41): the rock 0.5 under a ridge falling 0.47 per run from 8.5, stepping 2.8 up at 5.5, and no plaster
+// on the cut. The erosion protection lies on the rock up the cut's slope and, where the rock falls away
+// under the soil just before line 0's end, follows it down to 0.05 under that end; drawn on along that
+// last piece, falling 0.31 per run as the ground beyond does, it comes out of the rock within its
+// thickness but reaches the ground only 0.36 beyond line 0's end. With no other covering drawn on
+// beyond line 0's end for line 1 to go back out to, the protection ends on the vertical through line
+// 0's end, as over any rock it gives way to there, on both sides alike.
+TEST(WholeRoad, AProtectionOverRockFallingAwayWithoutAPlasterBeyondEndsAtLine0sEnd) {
+  ExpectSoundSections({
+      {"mode 1 on a ridge, the rock falling away under line 0's end", 1855.0,
+       {.symmetric = true, .groundLift = 4.0, .rockDepth = 0.5, .groundStep = 5.0, .bump = 0.8,
+        .korvaGradings = false, .superstructure = 1, .stoneSlope = 1.5, .excavSlope = -1.0, .minDitch = 0.6,
+        .rockStepHeight = 2.8, .rockStepAt = 5.5, .valley = -0.47, .valleyFrom = 8.5}},
+  }, kSfErosionLine, [](const GenRoad& r, const SfSection& s) {
+    const std::vector<CodedPt> line0 = DefinedPoints(r, &s, 0), protection = DefinedPoints(r, &s, kSfErosionLine);
+    ASSERT_FALSE(line0.empty());
+    ASSERT_FALSE(protection.empty());
+    EXPECT_NEAR(protection.front().x, line0.front().x, 1e-3) << "left";
+    EXPECT_NEAR(protection.back().x, line0.back().x, 1e-3) << "right";
+  });
+}
+
 // Sections of mirror-symmetric roads whose ground steps down outward as a steep face a few millimetres
 // wide, on both sides alike, where a vertical step (two points at one offset) and faces of a
 // centimetre and more build sound sections. Each face is read as the step it stands for:
