@@ -3,7 +3,9 @@
 // notch of line 1 at the foot of a stone slope, a notch that traces the ground or lies in a pocket of
 // the rock, a V on the notch's limit, each with the places that look alike but are sound (rock the cut
 // took away, a vertical piece, a point within the tolerance), and a notch of line 0 that is a pocket of
-// the ground filled up to line 1 beside the places where line 0 draws one of its own.
+// the ground filled up to line 1 beside the places where line 0 draws one of its own, and a soil-cut
+// plaster deepening a shallow dip of line 0 by its thickness beside a notch deeper than it, one where
+// line 0 does not dip and one of line 1 off the plaster.
 #include "support/roadchecks.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "design/design.h"
+#include "design/rangetables.h"
 #include "roaddb/layerid.h"
+#include "roaddb/sfdb.h"
 #include "support/calcsection.h"
 
 namespace {
@@ -535,6 +540,62 @@ TEST(RoadChecks, AGroundPocketFilledUpToLine1IsNoNotchOfLine0) {
     const std::vector<std::string> faults = vnt_test::Line0NotchFaults(cs.db);
     EXPECT_EQ(faults.size(), c.notch ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
   }
+}
+
+// A cut on the right (the points of the sweep's seed 2119 road 89 at 1305): line 0 comes along the
+// rock's top to a rock wall, down 0.0843 to its foot and up a 1:2 face 0.147 wide to its end, a dip too
+// shallow for a notch. The plaster, 0.2 thick, lies square under the face; its inner end carried along
+// its face to the wall's line 0.2236 under the foot, its outer end on line 0's end. Line 1 follows line
+// 0 to the wall's foot and the plaster on: 0.2971 deep over 0.1469, line 0's dip and the plaster's
+// thickness. Deeper than that, under a line 0 without the dip, under a thinner plaster, or without the
+// plaster under it, it is a notch.
+TEST(RoadChecks, APlasterDeepeningAShallowDipOfLine0IsNoNotch) {
+  const std::vector<P> dip = {{0, 104.2664f}, {11.45f, 104.2664f}, {11.45f, 104.1821f}, {11.5969f, 104.2556f}};
+  const std::vector<P> straight = {{0, 104.2664f}, {11.45f, 104.2664f}, {11.5969f, 104.2556f}};
+  const std::vector<P> plaster = {{11.45f, 104.1821f}, {11.45f, 103.9585f}, {11.5394f, 104.0032f},
+                                  {11.5969f, 104.2556f}};
+  const std::vector<P> line1 = {{0, 104.2664f},       {11.45f, 104.2664f},   {11.45f, 104.1821f},
+                                {11.45f, 103.9585f},  {11.5394f, 104.0032f}, {11.5969f, 104.2556f}};
+  const std::vector<P> deeperPlaster = {{11.45f, 104.1821f}, {11.45f, 103.8585f}, {11.5394f, 103.9032f},
+                                        {11.5969f, 104.2556f}};
+  const std::vector<P> deeperLine1 = {{0, 104.2664f},       {11.45f, 104.2664f},   {11.45f, 104.1821f},
+                                      {11.45f, 103.8585f},  {11.5394f, 103.9032f}, {11.5969f, 104.2556f}};
+  struct Case {
+    const char* what;
+    std::vector<P> line0, line9, line1;
+    double thickness;  // the plaster table's thickness
+    bool notch;
+  };
+  const Case cases[] = {
+      {"line 0's dip and the plaster's thickness", dip, plaster, line1, 0.2, false},
+      {"0.1 deeper than the plaster", dip, deeperPlaster, deeperLine1, 0.2, true},
+      {"line 0 without the dip", straight, plaster, line1, 0.2, true},
+      {"a plaster 0.1 thick in the table", dip, plaster, line1, 0.1, true},
+      {"no plaster under line 1", dip, {}, line1, 0.2, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs;
+      SfDesign* design = SfDesignCreate();
+      SfSoilCutPlasters* plasters = SfSoilCutPlastersCreate();
+      SfSoilCutPlaster* entry = pSfSoilCutPlasterInsert(plasters, 0.0);
+      entry->to = 1000.0;
+      entry->left = entry->right = c.thickness;
+      vSfDesignSetSoilCutPlasters(design, plasters);
+      vSfDbSetDesign(cs.db, design);
+      cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
+      if (!c.line9.empty()) cs.AddTheo(9, AcrossAGap(Raised(c.line9, shift)));
+      cs.AddTheo(1, BothSides(Raised(c.line1, shift)));
+      // Line 1's notch counts on each side.
+      size_t line1Notches = 0;
+      for (const std::string& f : vnt_test::NotchFaults(cs.db))
+        if (f.find(" line 1: ") != std::string::npos) ++line1Notches;
+      EXPECT_EQ(line1Notches, c.notch ? 2u : 0u);
+      if (!c.notch) {
+        EXPECT_TRUE(vnt_test::NotchFaults(cs.db).empty());
+      }
+    }
 }
 
 }  // namespace

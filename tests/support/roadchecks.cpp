@@ -10,6 +10,9 @@
 
 #include <fmt/format.h>
 
+#include "design/design.h"
+#include "design/erosion.h"
+#include "design/rangetables.h"
 #include "roaddb/layerid.h"
 #include "roaddb/partcode.h"
 #include "roaddb/sectionline.h"
@@ -517,6 +520,120 @@ bool GroundsNotchUpToLine1(const SfSection& s, const std::vector<Run>& line1, co
   return false;
 }
 
+// A point of a line this near a covering's run lies on the covering (line 1 copies the covering's
+// points; a piece of line 1 across a covering's point keeps to it within the single-precision rounding).
+constexpr double kOnCoveringTol = 0.001;
+// How far a point may lie under line 0 beyond a covering's thickness (single-precision points at any
+// height, and the offset pieces' crossing rounded).
+constexpr double kThicknessTol = 0.002;
+
+// The thickness the design's tables lay covering line `number` with at the section's chainage on the
+// side: the soil-cut plaster's (line 9) thickness for the side; for the erosion protection (line 14),
+// the thickest its package there lays (its height table's top and bottom thicknesses and its thickness
+// over a low cut: the face runs between two of them, each laid square under line 0). NaN without one.
+double CoveringThickness(const SfDb* db, const SfSection& s, int number, int side) {
+  const SfDesign* design = pSfDbGetDesign(db);
+  double t = std::numeric_limits<double>::quiet_NaN();
+  if (!design) return t;
+  if (number == 9) {
+    const SfSoilCutPlaster* entry = pSfSoilCutPlasterFindAt(pSfDesignGetSoilCutPlasters(design), s.chainage);
+    const double v = entry ? dSfSoilCutPlasterGetSide(entry, side) : kSfUndefinedD;
+    if (v > 0.0) t = v;
+  } else if (number == 14) {
+    const SfErosion* erosion = pSfDesignGetErosion(design);
+    const SfErosionPackage* package = erosion ? erosion->FindPackageAt(s.chainage, side) : nullptr;
+    if (!package) return t;
+    double v = package->GetLowSoilCut2();
+    for (const SfErosionHeightEntry& e : package->Heights()) v = std::max({v, e.GetValue1(), e.GetValue2()});
+    if (v > 0.0) t = v;
+  }
+  return t;
+}
+
+// The distance from p to the nearest point of the runs' segments.
+double DistanceTo(const std::vector<Run>& runs, const Pt& p) {
+  double d = std::numeric_limits<double>::infinity();
+  for (const Run& r : runs)
+    for (size_t i = 0; i < r.size(); ++i) {
+      const Pt a = r[i], b = i + 1 < r.size() ? r[i + 1] : r[i];
+      const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+      const double u = len2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+      d = std::min(d, std::hypot(p.x - (a.x + u * dx), p.y - (a.y + u * dy)));
+    }
+  return d;
+}
+
+// Whether a notch of covering line `number` (9 the soil-cut plaster, 14 the erosion protection), or of
+// line 1 running along one, is line 0's own dip deepened by the covering laid under it: a covering is
+// laid square under each piece of line 0 at its thickness, its inner end carried along its face to
+// line 0's line and its outer end onto line 0's end, so where line 0 dips (a wall's foot and a cut face
+// climbing back, however shallow) the covering dips by as much again as its thickness, over a span as
+// narrow as line 0's dip. It is when line 0's lowest point over the span lies under both of line 0's
+// rims there (its top at the span's ends), and every point of the notch lies on line 0 or under the
+// line of one of line 0's slanted pieces over the span by no more than the covering's thickness
+// (square to that piece), that line lying there no lower than line 0's bottom at the point's offset
+// (a face carried on across a wall's foot), and under line 0's top; line 1's notch must lie on the
+// covering's run wherever it leaves line 0. A deeper notch, one where line 0 does not dip, or one of
+// line 1 off the covering counts.
+bool CoveredDipOfLine0(const SfDb* db, const SfSection& s, const std::vector<Run>& line0, const SfSectionLine& l,
+                       const Run& r, const Notch& n) {
+  const int number = iSfLayerIdGetNumber(l.id);
+  if (number != 1 && number != 9 && number != 14) return false;
+  if (n.lo < 0.0 && n.hi > 0.0) return false;
+  const int side = n.hi <= 0.0 ? kSfSideLeft : kSfSideRight;
+  const std::vector<Pt> points(r.begin() + static_cast<long>(n.from), r.begin() + static_cast<long>(n.to) + 1);
+  int covering = number;
+  if (number == 1) {
+    covering = 0;
+    const int theo = iSfLayerIdGetKind(l.id);
+    for (int c : {9, 14}) {
+      const std::vector<Run> runs = Runs(pSfSectFindLine(&s, lSfLayerIdMake(theo, c)));
+      if (runs.empty()) continue;
+      // Line 1 follows line 0 up to the covering and runs on along it: its points off line 0 lie on
+      // the covering, and some do.
+      bool off = false, on = true;
+      for (const Pt& p : points) {
+        if (DistanceTo(line0, p) <= kOnCoveringTol) continue;
+        off = true;
+        on = on && DistanceTo(runs, p) <= kOnCoveringTol;
+      }
+      if (off && on) {
+        covering = c;
+        break;
+      }
+    }
+    if (covering == 0) return false;
+  }
+  const double t = CoveringThickness(db, s, covering, side);
+  if (std::isnan(t)) return false;
+  // Line 0's dip over the span.
+  const double rimLo = TopAt(line0, n.lo), rimHi = TopAt(line0, n.hi);
+  double lowest = std::min(BottomAt(line0, n.lo), BottomAt(line0, n.hi));
+  if (std::isnan(rimLo) || std::isnan(rimHi) || std::isnan(lowest)) return false;
+  for (const Run& r0 : line0)
+    for (const Pt& q : r0)
+      if (q.x > n.lo && q.x < n.hi) lowest = std::min(lowest, q.y);
+  if (lowest >= std::min(rimLo, rimHi) - kAboveTol) return false;
+  for (const Pt& p : points) {
+    const double top = TopAt(line0, p.x), bottom = BottomAt(line0, p.x);
+    if (std::isnan(top) || p.y > top + kAboveTol) return false;
+    if (DistanceTo(line0, p) <= kOnCoveringTol) continue;
+    bool laid = false;
+    for (const Run& r0 : line0)
+      for (size_t i = 0; i + 1 < r0.size() && !laid; ++i) {
+        const Pt a = r0[i], b = r0[i + 1];
+        if (std::fabs(b.x - a.x) <= kVerticalTol) continue;
+        if (std::max(a.x, b.x) < n.lo - kSpanTol || std::min(a.x, b.x) > n.hi + kSpanTol) continue;
+        const double slope = (b.y - a.y) / (b.x - a.x), y = a.y + slope * (p.x - a.x);
+        const double under = (y - p.y) / std::sqrt(1.0 + slope * slope);  // square to the piece
+        laid = under >= -kAboveTol && under <= t + kThicknessTol && !std::isnan(bottom) &&
+               y >= bottom - kAboveTol;
+      }
+    if (!laid) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> NotchFaults(const SfDb* db) {
@@ -535,7 +652,8 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
         const bool line0Too = std::any_of(own.begin(), own.end(), [&](const Notch& o) {
           return o.lo <= n.hi + kSpanTol && n.lo <= o.hi + kSpanTol;
         });
-        if (!line0Too && !(number == 1 && StoneSlopeInValley(s, l.id, r, n)))
+        if (!line0Too && !(number == 1 && StoneSlopeInValley(s, l.id, r, n)) &&
+            !CoveredDipOfLine0(db, s, line0, l, r, n))
           faults.push_back(fmt::format("chainage {} line {}: a notch {:.4f} deep, {:.4f} wide:{}", s.chainage, number,
                                        n.depth, n.hi - n.lo, Text(r, n.from, n.to)));
       }

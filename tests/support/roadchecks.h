@@ -14,8 +14,12 @@
 //   0's end on the wall's top), or, in line 1, the notch is a stone slope standing in a valley of the
 //   ground (the stone slope's foot on a ground line among its points (on the face of a vertical step of
 //   it too), and either its bottom or the line from the foot past a bottom on a ground line on or under
-//   the ground's surface); the outlines of closed bodies (the tunnel outlines 30 and 31, the closed
-//   ditch 41), the composed line that joins two lines end to end (80)
+//   the ground's surface), or, in a covering (line 9 or 14) or line 1 along one, the notch is line 0's
+//   own dip (however shallow: line 0's lowest point over the span under both of its rims) deepened by
+//   the covering laid square under it (every point of the notch on line 0 or under one of line 0's
+//   pieces over the span by no more than the thickness the design's tables give the covering there,
+//   and line 1's points off line 0 on the covering); the outlines of closed bodies (the tunnel
+//   outlines 30 and 31, the closed ditch 41), the composed line that joins two lines end to end (80)
 //   and the composed upper outline of the pavement layers 50 and 70 (81) are shapes of their own and
 //   are left out: the outline of two layers that leaves out the one between them drops from the upper
 //   layer's end at a curb to the lower layer's copy of the curb step and climbs back along it where the
