@@ -342,8 +342,23 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
     // face would stand inside the body under it), or where the other line was read beside it.
     const bool capIn = k.b.has && k.b.left && capWins(k.a.in, k.b.in);
     const bool capOut = k.b.has && k.b.right && capWins(k.a.out, k.b.out);
-    const double in = k.b.has && k.b.left ? combine(k.a.in, k.b.in) : k.a.in;
-    const double outY = k.b.has && k.b.right ? combine(k.a.out, k.b.out) : k.a.out;
+    // Where the cap ends at the break, standing there a fraction of a millimetre off a station of the
+    // line of one height (no vertical piece, no face) that rises over the cap's end, the envelope goes
+    // on beyond the cap's end with the line alone from the break's offset, the cap's: the line's height
+    // there is read along its stretch over that offset, not taken from its station. The station's
+    // height stands for the line only at its own offset; set at the cap's end beside a slope as steep as
+    // a face (the top of a step of the rock drawn a few millimetres wide, line 0 ending on the ground's
+    // face 0.5 mm outward of it) it lies off the line by the slope times that fraction, and the envelope
+    // would climb straight up from the cap's end to the station's height and fall back: 0.09 over line 0
+    // at its end's offset, where the line itself stands under it.
+    double lineIn = k.a.in, lineOut = k.a.out;
+    if (takeA && takeB && k.b.has && x != a[ia].x && !a[ia].face && std::fabs(a[ia].in - a[ia].out) <= tol) {
+      const Reading along = x < a[ia].x ? (ia > 0 ? OnStretch(a, ia - 1, x) : Reading{}) : OnStretch(a, ia, x);
+      if (along.has && !k.b.left && k.b.right && k.a.in > k.b.out + tol) lineIn = along.in;
+      if (along.has && !k.b.right && k.b.left && k.a.out > k.b.in + tol) lineOut = along.out;
+    }
+    const double in = k.b.has && k.b.left ? combine(k.a.in, k.b.in) : lineIn;
+    const double outY = k.b.has && k.b.right ? combine(k.a.out, k.b.out) : lineOut;
     if (k.a.face || k.b.face) {
       k.xIn = capIn ? k.b.xIn : k.a.xIn;
       k.xOut = capOut ? k.b.xOut : k.a.xOut;

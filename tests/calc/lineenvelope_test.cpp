@@ -70,6 +70,30 @@ TEST(LineEnvelope, ACrossingNearAStationStaysWhereTheStraightPieceWouldPassUnder
   });
 }
 
+// Line 0 ending 0.5 mm outward of the top of a step of the rock drawn as a slope 8.9 mm wide (falling
+// 2.7, 303 per run), 0.094 under the top's height: the two stations are one, at line 0's end, and
+// beyond it the envelope goes on with the rock alone, from the rock's height at that offset on its
+// slope, 0.058 under line 0's end. Taking the rock's top height there, it climbed straight up from line
+// 0's end to 0.094 over it. Where the rock's top stands under line 0's end, the envelope takes the rock
+// at its own station; where the rock steps down there in a vertical piece, it goes down from line 0's
+// end to the step's foot. Both sides alike.
+TEST(LineEnvelope, BeyondLine0sEndBesideTheTopOfASlopeTheRockIsReadOnTheSlope) {
+  ExpectEnvelopes({
+      {"line 0 ending 0.5 mm outward of the top of a slope 8.9 mm wide",
+       {{0, 1}, {8.35f, 1}, {8.3589f, -1.7f}, {12, -1.7f}},
+       {{0, 1.5f}, {6, 0.5f}, {8.3505f, 0.906f}},
+       {{0, 1}, {3, 1}, {6, 0.5f}, {8.3505f, 0.906f}, {8.3505f, 0.848315f}, {8.3589f, -1.7f}, {12, -1.7f}}},
+      {"the rock's top under line 0's end",
+       {{0, 0.8f}, {8.35f, 0.8f}, {8.3589f, -1.7f}, {12, -1.7f}},
+       {{0, 1.5f}, {6, 0.5f}, {8.3505f, 0.906f}},
+       {{0, 0.8f}, {4.2f, 0.8f}, {6, 0.5f}, {7.736823f, 0.8f}, {8.35f, 0.8f}, {8.3589f, -1.7f}, {12, -1.7f}}},
+      {"the rock stepping down in a vertical piece 0.5 mm inward of line 0's end",
+       {{0, 1}, {8.35f, 1}, {8.35f, -1.7f}, {12, -1.7f}},
+       {{0, 1.5f}, {6, 0.5f}, {8.3505f, 0.906f}},
+       {{0, 1}, {3, 1}, {6, 0.5f}, {8.3505f, 0.906f}, {8.3505f, -1.7f}, {12, -1.7f}}},
+  });
+}
+
 // A step of the rock drawn as a face a millimetre wide (from (9, 3.4166) down to (9.001, 1.4164)) is
 // read as a vertical step is: anywhere across it, and within the tolerance of either end, a walk from
 // the centre outward reaches it at its top and leaves it at its foot, and its top is the height at

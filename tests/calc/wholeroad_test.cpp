@@ -1787,12 +1787,19 @@ TEST(WholeRoad, TheErosionProtectionEndsOnTheFaceOfAWallsRockAtLine0sEnd) {
   }, kSfErosionLine, EndsAtLine0sEnd(kSfErosionLine));
 }
 
-// A section of a mirror-symmetric road drawn by the sweep in a cut through a step of the ground 2.5
-// down at 9.9, drawn as a face 9 mm wide, the rock 0.25 under the ground: line 0 ends 0.6 mm out on the
-// face's top, the rock surface the cut leaves holding line 0's last point, its crossing with the rock
-// 0.42 mm outward, the rock's top at line 0's end and the face's foot. The erosion protection ends at
-// line 0's end on the rock reached there walking outward, on both sides alike, not on the stretch from
-// the face's foot 0.16 inside the rock.
+// Sections of mirror-symmetric roads drawn by the sweep in a cut through a step of the ground drawn as
+// a face about 9 mm wide, line 0 ending on the face a fraction of a millimetre outward of its top:
+// - a step 2.5 down at 9.9, the rock 0.25 under the ground: line 0 ends 0.6 mm out on the face's top,
+//   the rock surface the cut leaves holding line 0's last point, its crossing with the rock 0.42 mm
+//   outward, the rock's top at line 0's end and the face's foot. The erosion protection ends at line 0's
+//   end on the rock reached there walking outward, on both sides alike, not on the stretch from the
+//   face's foot 0.16 inside the rock;
+// - a step 2.7 down at 8.35 (8.9 mm wide), the rock 0.06 under the ground falling with it: line 0 ends
+//   0.5 mm out on the ground's face, 0.094 under the rock's top at 8.35, which the cut took, where the
+//   rock's face (falling 303 per run) stands 0.058 under line 0's end. The rock surface the cut leaves
+//   goes on from line 0's end with the rock read at that offset on its face, not at its top's height:
+//   taking the top, it climbed straight from line 0's end to 0.094 over it and fell back, and the
+//   protection and line 1, following the rock out to line 0's end, stood that much over line 0.
 TEST(WholeRoad, TheErosionProtectionEndsOnTheRockBesideAFaceAtLine0sEnd) {
   ExpectSoundSections({
       {"a cut through a step 2.5 down at 9.9 as a face 9 mm wide, the rock 0.25 under the ground", 1245.0,
@@ -1800,7 +1807,14 @@ TEST(WholeRoad, TheErosionProtectionEndsOnTheRockBesideAFaceAtLine0sEnd) {
         .fillSlopes = true, .topsoil = 3, .unsuitable = 3, .wearingCourse = 0.06, .baseCourse = 0.0,
         .subBase = 0.0, .subBaseShoulders = 0.0, .blastDepth = 2.0, .stepHeight = -2.5, .stepAt = 9.9,
         .stepWidth = 0.009, .rockAtStep = 0.25}},
-  }, kSfErosionLine);
+      {"a cut through a step 2.7 down at 8.35 as a face 8.9 mm wide, line 0 ending 0.5 mm out on it", 1975.0,
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 1.0, .bump = 0.1,
+        .korvaGradings = false, .deepRockBlast = true, .curbs = true, .rockUnderSoil = 0.05, .rockWave = 0.6,
+        .blastDepth = 1.4, .stepHeight = -2.7, .stepAt = 8.35, .rockStepHeight = -2.0, .rockStepAt = 9.5,
+        .stepWidth = 0.0089}},
+  }, kSfErosionLine, [](const GenRoad& r, const SfSection& s) {
+    EXPECT_NE(pSfSectFindLine(&s, lSfLayerIdMake(Theo(r), 1)), nullptr);
+  });
 }
 
 // A section of a road drawn by the sweep in a rock cut on a hillside falling 0.44 per run (seed 2071
