@@ -739,6 +739,11 @@ bool LiesBehindPairBefore(const SfSectionPoint* q1, const SfSectionPoint* q2, co
   return iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) != 1;
 }
 
+// A plaster pair that lay behind the pair before it (LiesBehindPairBefore) and went.
+struct PairBehind {
+  GeoPoint2d from, to;  // the pair's inner and outer point, as laid before it went
+};
+
 // The pair p1-p2 laid after the pair q1-q2, where q2 stands in the air (over line 0 at its offset by
 // more than kSamePointTol) and the two pairs do not cross. So stands the pair under the face of a wall
 // or step rising outward, moved the thickness outward and reaching up to the height of the wall's top,
@@ -757,9 +762,18 @@ bool LiesBehindPairBefore(const SfSectionPoint* q1, const SfSectionPoint* q2, co
 // covers, while the two pairs as laid cross nowhere and the fold removal leaves them standing. The
 // plaster goes down that piece to where p1-p2 crosses it and on along p1-p2: q1, q2 and p1 all move
 // there, under line 0 by more than kSamePointTol, and the fold removal takes the points as one.
+// Where p1-p2 meets q1-q2 in neither way (the pair under a wall rising from the foot of the piece
+// beyond a ridge, laid the thickness outward of the wall, stands wholly beyond that piece and drawn on
+// inward runs down past q1-q2) and a pair went behind q1-q2 on the way (`behind`, its ends from and
+// to, the first that went since q1-q2 was laid: the pair under the piece falling from the ridge), q2
+// moves to where that pair, drawn on outward from its outer end, crosses q1-q2: the corner of the layer
+// the thickness under the ridge, under both pieces beside it. The plaster then goes from that corner
+// straight to p1, under the piece beyond the ridge and the wall's foot, and not from q2 over that
+// piece through the air into the wall's face. Left as laid where the corner would not lie under line
+// 0 by more than kSamePointTol.
 // Elsewhere the pairs are left as laid. Line 0's height comes from its profile, built once for the side.
 void MeetPairBeforeUnderRidge(SfSectionPoint* q1, SfSectionPoint* q2, SfSectionPoint* p1, const SfSectionPoint* p2,
-                              int side, const SfXsLineProfile& surface) {
+                              int side, const SfXsLineProfile& surface, const PairBehind* behind) {
   const double top = surface.TopAt(q2->offset);
   if (!(top > kSfDefinedAbove) || !(q2->height > top + kSamePointTol)) return;
   const GeoPoint2d a0 = SfSectPtXY(q1), a1 = SfSectPtXY(q2), b0 = SfSectPtXY(p1), b1 = SfSectPtXY(p2);
@@ -779,12 +793,23 @@ void MeetPairBeforeUnderRidge(SfSectionPoint* q1, SfSectionPoint* q2, SfSectionP
     return;
   }
   const SfSectionPoint* s = pSfSectPtStepIn(q1, side);
-  if (!Defined(s)) return;
-  const GeoPoint2d s0 = SfSectPtXY(s);
-  if (iGeoSegmentsIntersect(&s0, &a0, &b0, &b1, &x) != 1 || !underLine0(x)) return;
-  vSfSectPtSetXY(q1, &x);
+  if (Defined(s)) {
+    const GeoPoint2d s0 = SfSectPtXY(s);
+    if (iGeoSegmentsIntersect(&s0, &a0, &b0, &b1, &x) == 1) {
+      if (!underLine0(x)) return;
+      vSfSectPtSetXY(q1, &x);
+      vSfSectPtSetXY(q2, &x);
+      vSfSectPtSetXY(p1, &x);
+      return;
+    }
+  }
+  if (!behind) return;
+  const double ex = behind->to.x - behind->from.x, ey = behind->to.y - behind->from.y, reach = std::hypot(ex, ey);
+  if (reach < kSameSegmentTol) return;
+  const GeoPoint2d onward = {behind->to.x + kSfCoveringReach * ex / reach,
+                             behind->to.y + kSfCoveringReach * ey / reach};
+  if (iGeoSegmentsIntersect(&a0, &a1, &behind->to, &onward, &x) != 1 || !underLine0(x)) return;
   vSfSectPtSetXY(q2, &x);
-  vSfSectPtSetXY(p1, &x);
 }
 
 // One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
@@ -812,6 +837,8 @@ bool BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
   SfSectionPoint* firstInner = nullptr;          // the first pair's inner point, where the join steps to
   SfSectionPoint* before[2] = {nullptr, nullptr};  // the pair before it, inner and outer point
   GeoPoint2d dirFrom{}, dirTo{};
+  PairBehind behind{};         // the first pair that went behind the last one laid
+  bool wentBehind = false;     // whether one did
   const SfSectionPoint* start = c;
   for (; Defined(o); c = o, o = pSfSectPtStepOut(o, side)) {
     // A doubled point of line 0 is no segment to lay a plaster under. Nor is a last piece within
@@ -833,13 +860,16 @@ bool BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
       break;
     }
     if (last && LiesBehindPairBefore(lastInner, last, p1, p2, side)) {
+      if (!wentBehind) behind = {SfSectPtXY(p1), SfSectPtXY(p2)};
+      wentBehind = true;
       vSfSectLineDeletePt(line9, p1);
       vSfSectLineDeletePt(line9, p2);
       dirFrom = lastFrom;
       dirTo = lastTo;
       continue;
     }
-    if (last) MeetPairBeforeUnderRidge(lastInner, last, p1, p2, side, surface);
+    if (last) MeetPairBeforeUnderRidge(lastInner, last, p1, p2, side, surface, wentBehind ? &behind : nullptr);
+    wentBehind = false;
     if (!last) {
       if (!erosion) CutFirstFaceUnderRidge(p1, p2, start, side);
       vSfXsBuildJoinInnerEnd(line9, side, p2, p1, start, i, erosion);

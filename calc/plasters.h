@@ -50,7 +50,11 @@ inline constexpr double kSfErosionSteepest = 1.5;      // steepest erosion face 
 // drawn on inward crosses it: the plaster turns there, under line 0, not in the air over it. Where the
 // next pair crosses instead the piece coming to that pair from inward (the first pair's step from its
 // join, the join having cut the pair short outward of where the next one crosses its line), the pair
-// lies wholly over the next one: the plaster turns where the next pair crosses that piece.
+// lies wholly over the next one: the plaster turns where the next pair crosses that piece. Where the
+// next pair meets it in neither way (the pair under a wall rising from the foot of the piece beyond
+// the ridge, laid the thickness outward of the wall) and a pair went behind it on the way, the pair
+// standing over line 0 ends where that pair, drawn on outward, crosses it (the corner of the layer
+// under the ridge, under line 0), and the plaster goes from there to the next pair.
 void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet* regions);
 // Rebuilds line (CALCTHEO, 14) of the section.
 void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSet* regions);

@@ -2218,6 +2218,28 @@ TEST(WholeRoad, APlasterStandingOverAVOfTheGroundBeyondLine0sEndEndsThere) {
   ExpectSoundMirroredHillsides(o, kChainage, 0.47, {0, 1, kSfSoilCutPlasterLine}, ExpectNoLine0Notch);
 }
 
+// A section of a road drawn by the sweep on a hillside falling 0.47 per run (seed 2144 road 99): a rock
+// cut whose line 0 follows the rock out beyond the rock slope top, rising 0.48 over 0.3 to a ridge and
+// falling 0.18 over 0.18 to a foot at 29.875, 12 cm inside the section's edge, from which it climbs
+// straight up 2.1 to the topsoil's top. The plaster's pair under the piece beyond the ridge swings back
+// under it and goes; the pair under the vertical piece, laid 0.2 outward of it, stands beyond the
+// section's edge. The pair under the rising piece reached on beyond the ridge into the air over the
+// falling piece, and the plaster went from its end, 6.6 cm over line 0, straight out to the edge,
+// meeting the vertical piece 7 cm over its foot: line 1 and the plaster stood over line 0. The pair
+// under the rising piece ends where the pair that went, drawn on outward, crosses it, the corner of the
+// layer under the ridge, and the plaster goes on from there under the foot; the hillside falling the
+// other way gives the mirror image of lines 0, 1 and 9, and so does every height raised by 900.
+TEST(WholeRoad, APlasterBeyondARidgeBeforeAWallAtTheSectionsEdgeStaysUnderLine0) {
+  constexpr double kChainage = 1565.0;
+  GenRoadOptions o{.symmetric = true, .groundLift = 4.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8,
+                   .blastLine = false, .deepRockBlast = true, .rockCut = true, .topsoil = 2, .relief = 0.2,
+                   .rockSlopeTop = true, .blastDepth = 1.4, .rockStepHeight = -1.6, .rockStepAt = 4.5,
+                   .rockStepWidth = 0.0, .rockAtStep = 0.1, .wall = 1.8};
+  o.sections = 2;
+  o.spacing = kChainage / 1.5;
+  ExpectSoundMirroredHillsides(o, kChainage, 0.47, {0, 1, kSfSoilCutPlasterLine});
+}
+
 // A section of a mirror-symmetric road drawn by the sweep in superstructure mode 1 (seed 2003 road 98):
 // the ground (the soil 0.05 over the rock) steps 1.1 up at 8, beyond where line 0 ends in the cut, and
 // line 1 runs on to the ground above the step in a straight piece. The line junction takes line 0 out
