@@ -5,7 +5,8 @@
 // took away, a vertical piece, a point within the tolerance), and a notch of line 0 that is a pocket of
 // the ground filled up to line 1 beside the places where line 0 draws one of its own, and a soil-cut
 // plaster deepening a shallow dip of line 0 by its thickness beside a notch deeper than it, one where
-// line 0 does not dip and one of line 1 off the plaster.
+// line 0 does not dip and one of line 1 off the plaster, and line 1 running along line 0's side closing
+// on the ground from a rock bench beside line 1 leaving line 0 and a side ending above the ground.
 #include "support/roadchecks.h"
 
 #include <gtest/gtest.h>
@@ -595,6 +596,71 @@ TEST(RoadChecks, APlasterDeepeningAShallowDipOfLine0IsNoNotch) {
       if (!c.notch) {
         EXPECT_TRUE(vnt_test::NotchFaults(cs.db).empty());
       }
+    }
+}
+
+// A rock cut under topsoil and unsuitable soil both removed (the points of the sweep's seed 2136 road
+// 135 at 1525, right side): line 0 climbs the rock face to the rock's top at 6.9641, its bench follows
+// the rock 1.0 out and down a fall of it to 7.9641, the slope rises 1:2 to the soil under the removed
+// layers and the removal's face climbs 1.5 to the ground's surface, where line 0 ends. Line 1 leaves
+// the excavation slope where it meets line 0 at 7.3218, on the bench's piece down the fall, and runs
+// on along line 0: the same drop and climb as line 0's, read at that point as narrower than at line
+// 0's own points, 1.5114 deep over 0.6651. Line 1 there is line 0's side closing on the ground. Line 1
+// leaving line 0 under the bench, or line 0 and line 1 ending above the ground's surface, draw a notch
+// of line 1's own.
+TEST(RoadChecks, Line1AlongLine0sSideClosingOnTheGroundIsNoNotch) {
+  const std::vector<P> line0 = {{0, 103.8f},           {3.5f, 103.7125f},     {4.5f, 103.6725f},
+                                {4.5f, 103.8225f},     {6, 102.9225f},        {6.9641f, 105.8148f},
+                                {7.2f, 105.298f},      {7.6f, 103.852f},      {7.9641f, 103.2345f},
+                                {7.9869f, 103.2459f},  {7.9869f, 104.7459f}};
+  const std::vector<P> line1 = {{0, 103.05f},          {3.5f, 102.9625f},     {3.5f, 103.1625f},
+                                {4.5f, 103.1225f},     {4.5f, 103.8225f},     {5.5657f, 102.2239f},
+                                {7.3218f, 104.8579f},  {7.6f, 103.852f},      {7.9641f, 103.2345f},
+                                {7.9869f, 103.2459f},  {7.9869f, 104.7459f}};
+  // The rock (6), the soil (1), the unsuitable soil's top (11) and the topsoil's top, the ground's
+  // surface (21), the rock stepping 3 down outward at 8 as a face 0.045 wide.
+  const std::vector<float> offsets = {6.4f, 6.8f, 7.2f, 7.6f, 8, 8.045f, 8.4f, 8.8f};
+  const std::vector<float> soil = {105.7237f, 106.2242f, 105.348f, 103.902f, 103.2236f, 103.2357f, 103.9394f,
+                                   105.3834f};
+  const std::vector<float> rockUnder = {0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 3.05f, 3.05f, 3.05f};
+  std::vector<P> rock, top11, top21;
+  std::vector<P> soil1;
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    soil1.push_back({offsets[i], soil[i]});
+    rock.push_back({offsets[i], soil[i] - rockUnder[i]});
+    top11.push_back({offsets[i], soil[i] + 1.2f});
+    top21.push_back({offsets[i], soil[i] + 1.5f});
+  }
+  std::vector<P> offLine0 = line1;
+  offLine0[6].height = 104.7f;  // 0.16 under the bench's piece down the fall
+  const auto endingAt = [](std::vector<P> rows, float height) {
+    rows.back().height = height;
+    return rows;
+  };
+  struct Case {
+    const char* what;
+    std::vector<P> line0, line1;
+    bool notch;  // line 1's notch counts on each side
+  };
+  const Case cases[] = {
+      {"line 1 along line 0 from the slope's meeting", line0, line1, false},
+      {"line 1 leaving line 0 under the bench", line0, offLine0, true},
+      {"both ending 0.05 above the ground's surface", endingAt(line0, 104.7959f), endingAt(line1, 104.7959f), true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs;
+      cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
+      cs.AddTheo(1, BothSides(Raised(c.line1, shift)));
+      cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, shift)));
+      cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(soil1, shift)));
+      cs.Add(lSfLayerIdMake(2, 11), BothSides(Raised(top11, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(top21, shift)));
+      size_t line1Notches = 0;
+      for (const std::string& f : vnt_test::NotchFaults(cs.db))
+        if (f.find(" line 1: ") != std::string::npos) ++line1Notches;
+      EXPECT_EQ(line1Notches, c.notch ? 2u : 0u);
     }
 }
 

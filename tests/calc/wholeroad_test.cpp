@@ -2273,6 +2273,25 @@ TEST(WholeRoad, Line0ClosesOnTheGroundFromARockBenchDownAFallOfTheRock) {
   }, 0, ExpectNoLine0Notch);
 }
 
+// A section of a mirror-symmetric road drawn by the sweep (seed 2136 road 135) in superstructure mode
+// 1, a rock cut under topsoil and unsuitable soil removed by design mode 3, the rock 0.05 under the
+// soil and stepping 3 down outward at 8 as a face 0.045 wide: the bench follows the rock 1.0 out from
+// its top, down a fall of the rock to 0.036 short of the step, the slope rises 1:2 to the soil and the
+// removal's face climbs 1.5 to the ground's surface, where line 0 ends. The excavation slope from
+// line 5's end meets line 0 on the bench's piece down the fall, and line 1 runs on along line 0 from
+// there: the side's close on the ground, as line 0 draws it, on both sides alike, and no notch of line
+// 1's own.
+TEST(WholeRoad, Line1FollowsLine0ClosingOnTheGroundFromARockBenchBeyondTheExcavationSlope) {
+  ExpectSoundSections({
+      {"the excavation slope meeting a bench down a fall of the rock beside a rock step", 1525.0,
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 0.5, .groundStep = 0.4, .surfaceEdges = false,
+        .rockCut = true, .topsoil = 1, .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.5,
+        .stoneIntermedSlope = 1.5, .excavSlope = 1.5, .curbs = true, .relief = 1.5, .blastDepth = 2.0,
+        .stepHeight = 2.9, .stepAt = 5.55, .rockStepHeight = -3.0, .rockStepAt = 8.0, .stepWidth = 0.025,
+        .rockStepWidth = 0.045}},
+  }, 1, ExpectNoLine0Notch);
+}
+
 // A section of a road drawn by the sweep in superstructure mode 1 (seed 1149 road 68) on a hillside
 // falling 0.34 per run, the ground stepping 0.8 down at 4.55 as a face 5.7 mm wide: on the side falling
 // away line 0 comes down the step from 1.2 mm beyond the shoulder's end as a face 5.2 mm wide. The

@@ -563,6 +563,21 @@ double DistanceTo(const std::vector<Run>& runs, const Pt& p) {
   return d;
 }
 
+// Whether a notch of a line lies on line 0 throughout: each of its points, and the middle of each of
+// its pieces, within kOnCoveringTol of line 0's segments. Such a notch is line 0's own shape, which the
+// line took over where it follows line 0 (line 1 beyond where the excavation slope meets it copies
+// line 0's outer points). Line 0's notches are read at its own points: where the line holds a point
+// on one of line 0's pieces (line 1's point where the slope meets line 0), it reads as narrower a
+// shape that line 0 draws over the same span.
+bool TracesLine0(const std::vector<Run>& line0, const Run& r, const Notch& n) {
+  for (size_t i = n.from; i <= n.to; ++i) {
+    if (DistanceTo(line0, r[i]) > kOnCoveringTol) return false;
+    if (i < n.to && DistanceTo(line0, {0.5 * (r[i].x + r[i + 1].x), 0.5 * (r[i].y + r[i + 1].y)}) > kOnCoveringTol)
+      return false;
+  }
+  return true;
+}
+
 // Whether a notch of covering line `number` (9 the soil-cut plaster, 14 the erosion protection), or of
 // line 1 running along one, is line 0's own dip deepened by the covering laid under it: a covering is
 // laid square under each piece of line 0 at its thickness, its inner end carried along its face to
@@ -647,7 +662,8 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
     for (const Run& r : Runs(&l))
       for (const Notch& n :
            Notches(r, [&s, &r, &line0](const Notch& n) {
-             return FollowsGround(s, r, n) || InGroundsNotch(s, r, n) || EndStepFromGround(s, line0, r, n);
+             return FollowsGround(s, r, n) || InGroundsNotch(s, r, n) || EndStepFromGround(s, line0, r, n) ||
+                    (TracesLine0(line0, r, n) && ClosesOnTheGround(s, r, n));
            })) {
         const bool line0Too = std::any_of(own.begin(), own.end(), [&](const Notch& o) {
           return o.lo <= n.hi + kSpanTol && n.lo <= o.hi + kSpanTol;

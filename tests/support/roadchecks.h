@@ -11,7 +11,11 @@
 //   the notch is the line's end step: its outer end standing on line 0's end, reached by a vertical
 //   last piece from a drop that traces a ground line, all on or under the ground's surface (a covering
 //   behind a removal's wall following the rock down beyond a crest and climbing its end step to line
-//   0's end on the wall's top), or, in line 1, the notch is a stone slope standing in a valley of the
+//   0's end on the wall's top), or the notch lies on line 0 throughout (its points and the middles of
+//   its pieces) and is line 0's side closing on the ground as Line0NotchFaults passes it (line 1 on
+//   from where the excavation slope meets line 0 on a rock bench's piece down a fall of the rock: read
+//   at line 1's point there, the drop and climb line 0 draws look narrower than at line 0's own
+//   points), or, in line 1, the notch is a stone slope standing in a valley of the
 //   ground (the stone slope's foot on a ground line among its points (on the face of a vertical step of
 //   it too), and either its bottom or the line from the foot past a bottom on a ground line on or under
 //   the ground's surface), or, in a covering (line 9 or 14) or line 1 along one, the notch is line 0's
