@@ -229,8 +229,9 @@ TEST(GroundShapes, AWallStandsWhereLine0EndsWithoutIt) {
                 foot = i;
             if (!stands) {
               // No wall: a pair at one offset by line 0's end is the ground's own step there.
-              if (foot < line.size() && std::abs(line[foot].x - at) <= 0.01)
+              if (foot < line.size() && std::abs(line[foot].x - at) <= 0.01) {
                 EXPECT_NEAR(std::abs(line[foot + 1].y - line[foot].y), std::abs(o.stepHeight), tol);
+              }
               continue;
             }
             ASSERT_LT(foot, line.size());
