@@ -15,7 +15,9 @@
 // the ratio of the export to the sum of the other two; the figures are printed again at the end, per
 // project, with the peak resident memory of opening the model alone and of the whole import above
 // what the process held before each (bench/peakmem.h). Each model is written once per benchmark,
-// streamed, and the document it came from is gone before the first mark.
+// streamed, and the document it came from is gone before the first mark. With VNT_BENCH_KEEP set to a
+// folder, the projects are written under it and kept (to import them with another build and compare
+// the road files); else they go to the temporary folder and are removed.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -164,7 +167,7 @@ json ReadSample() {
   return json::parse(in);
 }
 
-// A generated project in a temporary folder of its own, gone with the object.
+// A generated project in a folder of its own, gone with the object unless kept.
 struct Project {
   fs::path dir;       // temporary folder
   std::string gen;    // the ".gen" path; the model is its sidecar
@@ -173,10 +176,13 @@ struct Project {
   std::string settings;
   size_t modelBytes = 0;
   size_t sections = 0;
+  bool keep = false;
 
   // write streams the model and gives its number of result sections.
   Project(const std::string& name, const std::function<size_t(std::ostream&)>& write) {
-    dir = fs::temp_directory_path() / fmt::format("korva-import-bench-{}-{}", ::getpid(), name);
+    const char* kept = std::getenv("VNT_BENCH_KEEP");
+    keep = kept && *kept;
+    dir = keep ? fs::path(kept) / name : fs::temp_directory_path() / fmt::format("korva-import-bench-{}-{}", ::getpid(), name);
     fs::create_directories(dir);
     gen = (dir / "project.gen").string();
     road = (dir / "project.sfi").string();
@@ -192,7 +198,7 @@ struct Project {
   }
   ~Project() {
     std::error_code ec;
-    fs::remove_all(dir, ec);
+    if (!keep) fs::remove_all(dir, ec);
   }
   Project(const Project&) = delete;
   Project& operator=(const Project&) = delete;
