@@ -60,11 +60,11 @@ struct SfSurfFinger {
 };
 
 struct SfSurface {
-  DLinkNode link;        // neighbours in the group, leftmost first
-  DLinkList points;      // SfSurfPoint in chainage order
-  SfCode number;         // surface number (part code), negative on the left
-  char* descr;           // DESCR, owned; null when none
-  int32_t method;        // 1: width from the string-line layers in calculation mode 3
+  DLinkNode link;               // neighbours in the group, leftmost first
+  DLinkList points;             // SfSurfPoint in chainage order
+  SfCode number;                // surface number (part code), negative on the left
+  char* descr;                  // DESCR, owned; null when none
+  int32_t method;               // 1: width from the string-line layers in calculation mode 3
   mutable SfSurfFinger finger;  // lookup state, kept by the operations here
 };
 
