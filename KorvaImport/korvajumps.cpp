@@ -32,10 +32,7 @@ void InsertJump(SfSurface* surface, double chainage, double width, double slope)
   SfSurfPoint* at = pSfSurfaceFindPoint(surface, chainage);
   SfSurfPoint* before = at;
   if (at && boGeoEqual(at->chainage, chainage)) before = pSfSurfPointNext(at);
-  SfSurfPoint* p = pSfSurfaceNewPoint(surface, before);
-  if (!p) return;
-  vSfSurfPointSet(p, chainage, width, slope);
-  vSfSurfPointSetJump(p, 1);
+  pSfSurfaceNewPointValues(surface, before, chainage, width, slope, 1);
 }
 
 // Keeps the road database's theoretical layer kind at kTheoKind while it lives.
@@ -163,9 +160,6 @@ void vKorvaAddSurfaceGapEntries(SfDb* db, SfSection* section, SfSectionLine* lin
                                       &lastSlope, 0) &&
         boGeoEqual(w, 0.0))
       continue;
-    SfSurfPoint* p = pSfSurfaceNewPoint(surface, ahead);
-    if (!p) continue;
-    vSfSurfPointSet(p, c, 0.0, 0.0);
-    vSfSurfPointSetJump(p, 1);
+    pSfSurfaceNewPointValues(surface, ahead, c, 0.0, 0.0, 1);
   }
 }

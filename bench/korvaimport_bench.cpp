@@ -1,16 +1,23 @@
 // A complete import of a large KORVA project through the export (every flag, on a new road file).
 //
-// The project is the road sample laid end to end many times: its alignment geometry shifted so that
-// each copy starts where the one before ends, every chainage table continued along the longer road
-// (end marks only after the last copy) and its result sections repeated, giving a model of some tens
-// of megabytes with thousands of result sections and every table filled.
+// Two kinds of project, both built from the road sample at run time into a temporary folder:
+// - long: the sample laid end to end many times: its alignment geometry shifted so that each copy
+//   starts where the one before ends, every chainage table continued along the longer road (end marks
+//   only after the last copy) and its result sections repeated, giving a model of some tens of
+//   megabytes with thousands of result sections and every table filled;
+// - dense (2,000, 8,000 and 30,000 sections): the sample's result sections repeated in turn along the
+//   sample's own chainage range, evenly spaced, so that the side slopes change width at nearly every
+//   section and the surfaces gather a jump point at nearly every one (a road whose lanes widen and
+//   narrow all along); its design tables are the sample's.
 //
 // Each iteration times, from the same run, opening the design model alone, the whole export, and
 // saving the road file it wrote alone (loaded first, untimed). The counters give the three times and
-// the ratio of the export to the sum of the other two; the figures are printed again at the end, with
-// the peak resident memory of opening the model alone and of the whole import above what the process
-// held before each (bench/peakmem.h). The model is written once, streamed from its document tree, and
-// that tree is gone before the first mark.
+// the ratio of the export to the sum of the other two; the figures are printed again at the end, per
+// project, with the peak resident memory of opening the model alone and of the whole import above
+// what the process held before each (bench/peakmem.h). Each model is written once per benchmark,
+// streamed, and the document it came from is gone before the first mark. With VNT_BENCH_KEEP set to a
+// folder, the projects are written under it and kept (to import them with another build and compare
+// the road files); else they go to the temporary folder and are removed.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -18,10 +25,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -114,7 +124,50 @@ json MakeLongModel(const json& sample) {
   return model;
 }
 
-// The generated project, written once per process.
+// The dense model: the sample's result sections taken in turn, count of them spread evenly over the
+// chainages from the sample's first section to its last. Written section by section, so that only one
+// section's document is held at a time.
+void WriteDenseModel(std::ostream& out, const json& sample, size_t count) {
+  const json& sections = sample["result_data"]["sections"];
+  const double first = sections.front()["chainage"].get<double>();
+  const double last = sections.back()["chainage"].get<double>();
+  out << '{';
+  bool comma = false;
+  for (auto it = sample.begin(); it != sample.end(); ++it) {
+    out << (comma ? "," : "") << json(it.key()) << ':';
+    comma = true;
+    if (it.key() != "result_data") {
+      out << it.value();
+      continue;
+    }
+    out << '{';
+    bool inner = false;
+    for (auto r = it.value().begin(); r != it.value().end(); ++r) {
+      out << (inner ? "," : "") << json(r.key()) << ':';
+      inner = true;
+      if (r.key() != "sections") {
+        out << r.value();
+        continue;
+      }
+      out << '[';
+      for (size_t k = 0; k < count; ++k) {
+        json section = sections[k % sections.size()];
+        section["chainage"] = first + (last - first) * static_cast<double>(k) / static_cast<double>(count - 1);
+        out << (k ? "," : "") << section;
+      }
+      out << ']';
+    }
+    out << '}';
+  }
+  out << '}';
+}
+
+json ReadSample() {
+  std::ifstream in(std::string(VNT_SOURCE_DIR) + "/samples/e6-hov/e6-hov.kvdm.json");
+  return json::parse(in);
+}
+
+// A generated project in a folder of its own, gone with the object unless kept.
 struct Project {
   fs::path dir;       // temporary folder
   std::string gen;    // the ".gen" path; the model is its sidecar
@@ -123,47 +176,54 @@ struct Project {
   std::string settings;
   size_t modelBytes = 0;
   size_t sections = 0;
+  bool keep = false;
 
-  Project() {
-    dir = fs::temp_directory_path() / fmt::format("korva-import-bench-{}", ::getpid());
+  // write streams the model and gives its number of result sections.
+  Project(const std::string& name, const std::function<size_t(std::ostream&)>& write) {
+    const char* kept = std::getenv("VNT_BENCH_KEEP");
+    keep = kept && *kept;
+    dir = keep ? fs::path(kept) / name : fs::temp_directory_path() / fmt::format("korva-import-bench-{}-{}", ::getpid(), name);
     fs::create_directories(dir);
-    gen = (dir / "long.gen").string();
-    road = (dir / "long.sfi").string();
+    gen = (dir / "project.gen").string();
+    road = (dir / "project.sfi").string();
     again = (dir / "again.sfi").string();
     settings = std::string(VNT_SOURCE_DIR) + "/samples/factory-settings.ini";
     std::ofstream(gen) << "KORVA prosjekt\n";
     const std::string modelPath = KvDesignModel::CDesignModel::ModelFilePath(gen);
     {
-      std::ifstream in(std::string(VNT_SOURCE_DIR) + "/samples/e6-hov/e6-hov.kvdm.json");
-      const json model = MakeLongModel(json::parse(in));
-      sections = model["result_data"]["sections"].size();
-      std::ofstream(modelPath, std::ios::binary) << model;
+      std::ofstream out(modelPath, std::ios::binary);
+      sections = write(out);
     }
     modelBytes = static_cast<size_t>(fs::file_size(modelPath));
   }
   ~Project() {
     std::error_code ec;
-    fs::remove_all(dir, ec);
+    if (!keep) fs::remove_all(dir, ec);
   }
+  Project(const Project&) = delete;
+  Project& operator=(const Project&) = delete;
 };
-
-Project& TheProject() {
-  static Project p;
-  return p;
-}
 
 struct Figures {
   double open = 0, import = 0, save = 0;  // seconds, summed over the iterations
   double openPeak = 0, importPeak = 0;    // MB above the start, the highest of the iterations
   long runs = 0;
-} gFigures;
+};
+
+// The figures of one project, for the summary at the end.
+struct Row {
+  std::string name;
+  double modelMB = 0;
+  size_t sections = 0;
+  Figures figures;
+};
+std::vector<Row> gRows;
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
 
-void BM_KorvaImport(benchmark::State& state) {
-  Project& p = TheProject();
+void RunImports(benchmark::State& state, const std::string& name, const Project& p) {
   Figures f;
   for (auto _ : state) {
     using Clock = std::chrono::steady_clock;
@@ -217,9 +277,35 @@ void BM_KorvaImport(benchmark::State& state) {
   state.counters["model_MB"] = p.modelBytes / 1e6;
   state.counters["sections"] = static_cast<double>(p.sections);
   state.counters["road_MB"] = static_cast<double>(fs::file_size(p.road)) / 1e6;
-  gFigures = f;
+  gRows.push_back(Row{name, p.modelBytes / 1e6, p.sections, f});
+}
+
+void BM_KorvaImport(benchmark::State& state) {
+  const Project p("long", [](std::ostream& out) {
+    const json model = MakeLongModel(ReadSample());
+    out << model;
+    return model["result_data"]["sections"].size();
+  });
+  RunImports(state, "long", p);
 }
 BENCHMARK(BM_KorvaImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_KorvaImportDense(benchmark::State& state) {
+  const size_t count = static_cast<size_t>(state.range(0));
+  const std::string name = fmt::format("dense-{}", count);
+  const Project p(name, [count](std::ostream& out) {
+    WriteDenseModel(out, ReadSample(), count);
+    return count;
+  });
+  RunImports(state, name, p);
+}
+BENCHMARK(BM_KorvaImportDense)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(30000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 
@@ -228,17 +314,16 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (gFigures.runs > 0) {
-    const double n = static_cast<double>(gFigures.runs);
+  for (const Row& r : gRows) {
+    const Figures& f = r.figures;
+    const double n = static_cast<double>(f.runs);
     std::printf(
-        "model %.1f MB, %zu result sections; per import: opening the model %.0f ms, saving the road file %.0f ms, "
-        "the whole import %.0f ms = %.2f x the two together\n"
-        "peak memory above the start: opening the model %.0f MB (%.2f x the model), the whole import %.0f MB "
+        "%s: model %.1f MB, %zu result sections; per import: opening the model %.0f ms, saving the road file "
+        "%.0f ms, the whole import %.0f ms = %.2f x the two together\n"
+        "  peak memory above the start: opening the model %.0f MB (%.2f x the model), the whole import %.0f MB "
         "(%.2f x the model)\n",
-        TheProject().modelBytes / 1e6, TheProject().sections, 1000.0 * gFigures.open / n, 1000.0 * gFigures.save / n,
-        1000.0 * gFigures.import / n, gFigures.import / (gFigures.open + gFigures.save), gFigures.openPeak,
-        gFigures.openPeak / (TheProject().modelBytes / 1e6), gFigures.importPeak,
-        gFigures.importPeak / (TheProject().modelBytes / 1e6));
+        r.name.c_str(), r.modelMB, r.sections, 1000.0 * f.open / n, 1000.0 * f.save / n, 1000.0 * f.import / n,
+        f.import / (f.open + f.save), f.openPeak, f.openPeak / r.modelMB, f.importPeak, f.importPeak / r.modelMB);
   }
   return 0;
 }

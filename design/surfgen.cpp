@@ -44,8 +44,139 @@ char* CopyText(const char* text) {
 
 void FreeSurfaceContents(SfSurface* s) {
   vDLinkFreeAll(&s->points);
+  s->finger = SfSurfFinger{};
   std::free(s->descr);
   s->descr = nullptr;
+}
+
+// ---- the lookup finger ----
+
+enum Order : int32_t { kOrderUnknown = 0, kOrderAscending = 1, kOrderMixed = 2 };
+
+// Forgets the point pairs kept per jump flag (every one, or that of one flag).
+void ForgetPairs(const SfSurface* s) {
+  for (int f = 0; f < 2; ++f) s->finger.prev[f] = s->finger.next[f] = nullptr;
+}
+void ForgetPair(const SfSurface* s, int flag) {
+  if (flag == 0 || flag == 1) s->finger.prev[flag] = s->finger.next[flag] = nullptr;
+}
+
+// After points were made or moved whose chainages are not known yet.
+void OrderUnknown(const SfSurface* s) {
+  ForgetPairs(s);
+  s->finger.order = kOrderUnknown;
+}
+
+// After the points were all freed.
+void ForgetFinger(const SfSurface* s) { s->finger = SfSurfFinger{}; }
+
+// Whether the chainages ascend, checked once after a change that may have broken the order.
+bool Ascending(const SfSurface* s) {
+  SfSurfFinger& f = s->finger;
+  if (f.order == kOrderUnknown) {
+    f.order = kOrderAscending;
+    for (const SfSurfPoint* p = Points::First(&s->points); p; p = Points::Next(p)) {
+      const SfSurfPoint* n = Points::Next(p);
+      if (n && !(p->chainage <= n->chainage)) {
+        f.order = kOrderMixed;
+        break;
+      }
+    }
+  }
+  return f.order == kOrderAscending;
+}
+
+// The first point for which holds(point) is true, where on ascending chainages holds is false up to
+// some point and true from it on. Walks from the finger when the chainages ascend (then the points in
+// front of the one found all fail), else from the first point; the finger stays where the walk ended.
+template <class Holds>
+SfSurfPoint* Seek(const SfSurface* s, Holds holds) {
+  if (!s) return nullptr;
+  if (!Ascending(s)) {
+    SfSurfPoint* p = Points::First(&s->points);
+    while (p && !holds(p)) p = Points::Next(p);
+    return p;
+  }
+  SfSurfPoint* p = s->finger.at ? s->finger.at : Points::First(&s->points);
+  if (p && holds(p)) {
+    while (SfSurfPoint* q = Points::Prev(p)) {
+      if (!holds(q)) break;
+      p = q;
+    }
+    s->finger.at = p;
+    return p;
+  }
+  SfSurfPoint* last = p;
+  while (p && !holds(p)) {
+    last = p;
+    p = Points::Next(p);
+  }
+  s->finger.at = p ? p : last;
+  return p;
+}
+
+// Whether the point lies at the chainage or beyond (no tolerance), or also within the tolerance of it.
+auto From(double chainage) {
+  return [chainage](const SfSurfPoint* p) { return !(p->chainage < chainage); };
+}
+auto FromTol(double chainage) {
+  return [chainage](const SfSurfPoint* p) { return !(p->chainage < chainage && !boGeoEqual(p->chainage, chainage)); };
+}
+
+// The first point n of the jump flag at the chainage or beyond (within the tolerance) and the last
+// point p of the flag in front of it (null when none); false when there is no such n. On ascending
+// chainages the pair found last for the flag answers while it still brackets the chainage.
+bool FlagPair(const SfSurface* s, double chainage, int jump, SfSurfPoint** p, SfSurfPoint** n) {
+  if (!s) return false;
+  const auto holds = FromTol(chainage);
+  const bool kept = (jump == 0 || jump == 1) && Ascending(s);
+  if (kept) {
+    SfSurfPoint* kp = s->finger.prev[jump];
+    SfSurfPoint* kn = s->finger.next[jump];
+    if (kn && holds(kn) && !(kp && holds(kp))) {
+      *p = kp;
+      *n = kn;
+      return true;
+    }
+  }
+  SfSurfPoint* m = Ascending(s) ? Seek(s, holds) : Points::First(&s->points);
+  while (m && (m->jump != jump || !holds(m))) m = Points::Next(m);
+  if (!m) return false;
+  SfSurfPoint* q = Points::Prev(m);
+  while (q && q->jump != jump) q = Points::Prev(q);
+  if (kept) {
+    s->finger.prev[jump] = q;
+    s->finger.next[jump] = m;
+  }
+  *p = q;
+  *n = m;
+  return true;
+}
+
+// A point p made in front of before with its chainage set: the order stays known where p keeps it.
+void Placed(const SfSurface* s, const SfSurfPoint* p) {
+  SfSurfFinger& f = s->finger;
+  if (f.order != kOrderAscending) return;
+  const SfSurfPoint* prev = Points::Prev(p);
+  const SfSurfPoint* next = Points::Next(p);
+  if ((prev && !(prev->chainage <= p->chainage)) || (next && !(p->chainage <= next->chainage))) f.order = kOrderMixed;
+}
+
+// Whether the point is linked into the surface's points.
+bool InList(const SfSurface* s, const SfSurfPoint* p) {
+  const SfSurfPoint* prev = Points::Prev(p);
+  const SfSurfPoint* next = Points::Next(p);
+  return (prev ? Points::Next(prev) == p : Points::First(&s->points) == p) &&
+         (next ? Points::Prev(next) == p : Points::Last(&s->points) == p);
+}
+
+// Before a point is unlinked: the finger leaves it, the kept pairs go, and an order that did not hold
+// may hold without the point.
+void Unlinking(const SfSurface* s, const SfSurfPoint* p) {
+  SfSurfFinger& f = s->finger;
+  if (f.at == p) f.at = Points::Next(p) ? Points::Next(p) : Points::Prev(p);
+  ForgetPairs(s);
+  if (f.order == kOrderMixed) f.order = kOrderUnknown;
 }
 
 bool Listed(int number, const int* numbers, int count) {
@@ -252,7 +383,10 @@ SfSurface* pSfSurfacePrev(const SfSurface* s) { return Surf(pDLinkGetPrev(s)); }
 SfSurface* pSfSurfGroupNewSurface(SfSurfGroup* group, SfSurface* before) {
   if (!group) return nullptr;
   SfSurface* s = Surf(pDLinkAddObj(&group->surfaces, before, nullptr));
-  if (s) vDLinkInit(&s->points, sizeof(SfSurfPoint), nullptr);
+  if (s) {
+    vDLinkInit(&s->points, sizeof(SfSurfPoint), nullptr);
+    ForgetFinger(s);
+  }
   return s;
 }
 
@@ -314,6 +448,7 @@ SfSurface* pSfSurfGroupSurfaceFrom(const SfSurfGroup* group, int number, int sid
 void vSfSurfaceCopy(SfSurface* dst, const SfSurface* src) {
   if (!dst || !src || dst == src) return;
   vDLinkFreeAll(&dst->points);
+  ForgetFinger(dst);
   for (const SfSurfPoint* p = pSfSurfaceFirstPoint(src); p; p = Points::Next(p))
     vSfSurfPointCopy(pSfSurfaceNewPoint(dst, nullptr), p);
   dst->number = src->number;
@@ -328,7 +463,9 @@ void vSfSurfGroupRemoveSurface(SfSurfGroup* group, SfSurface* s) {
 }
 
 void vSfSurfaceClearPoints(SfSurface* s) {
-  if (s) vDLinkFreeAll(&s->points);
+  if (!s) return;
+  vDLinkFreeAll(&s->points);
+  ForgetFinger(s);
 }
 
 const char* sSfSurfaceGetDescr(const SfSurface* s) { return s ? s->descr : nullptr; }
@@ -358,11 +495,30 @@ SfSurfPoint* pSfSurfPointNextWithJump(const SfSurfPoint* p, int flag) {
 }
 
 SfSurfPoint* pSfSurfaceNewPoint(SfSurface* s, SfSurfPoint* before) {
-  return s ? Points::NewBefore(&s->points, before) : nullptr;
+  SfSurfPoint* p = s ? Points::NewBefore(&s->points, before) : nullptr;
+  if (p) OrderUnknown(s);  // its chainage and jump flag come after
+  return p;
+}
+
+SfSurfPoint* pSfSurfaceNewPointValues(SfSurface* s, SfSurfPoint* before, double chainage, double width, double slope,
+                                      int jump) {
+  SfSurfPoint* p = s ? Points::NewBefore(&s->points, before) : nullptr;
+  if (!p) return nullptr;
+  vSfSurfPointSet(p, chainage, width, slope);
+  p->jump = jump;
+  // The points of the other flag keep their pair; this flag's has one more point.
+  ForgetPair(s, jump);
+  if (jump != 0 && jump != 1) ForgetPairs(s);
+  Placed(s, p);
+  return p;
 }
 
 SfSurfPoint* pSfSurfaceInsertPoint(SfSurface* s, double chainage) {
-  return s ? Points::InsertBeforeEqual(&s->points, chainage) : nullptr;
+  if (!s) return nullptr;
+  // In front of the first point at the chainage or beyond; a new point's jump flag is 0.
+  SfSurfPoint* p = pSfSurfaceNewPointValues(s, Seek(s, From(chainage)), chainage, 0.0, 0.0, 0);
+  if (p) ForgetPairs(s);  // a caller may still set its jump flag
+  return p;
 }
 
 SfSurfPoint* pSfSurfaceAddPoint(SfSurface* s, double chainage, double width, double slope) {
@@ -371,12 +527,15 @@ SfSurfPoint* pSfSurfaceAddPoint(SfSurface* s, double chainage, double width, dou
   return p;
 }
 
-SfSurfPoint* pSfSurfaceFindPoint(const SfSurface* s, double chainage) {
-  return s ? Points::FindFrom(&s->points, chainage) : nullptr;
-}
+SfSurfPoint* pSfSurfaceFindPoint(const SfSurface* s, double chainage) { return Seek(s, From(chainage)); }
+
+SfSurfPoint* pSfSurfaceFindPointTol(const SfSurface* s, double chainage) { return Seek(s, FromTol(chainage)); }
 
 void vSfSurfaceRemovePoint(SfSurface* s, SfSurfPoint* p) {
-  if (s) Points::Remove(&s->points, p);
+  if (!s || !p) return;
+  if (!InList(s, p)) return;  // a point of another surface
+  Unlinking(s, p);
+  Points::Remove(&s->points, p);
 }
 
 void vSfSurfPointCopy(SfSurfPoint* dst, const SfSurfPoint* src) {
@@ -394,7 +553,9 @@ int iSfSurfacePointIndex(const SfSurface* s, const SfSurfPoint* p) {
 }
 
 void vSfSurfaceSortPoints(SfSurface* s) {
-  if (s) Points::Sort(&s->points);
+  if (!s) return;
+  Points::Sort(&s->points);
+  OrderUnknown(s);
 }
 
 void vSfSurfPointSet(SfSurfPoint* p, double chainage, double width, double slope) {
@@ -423,12 +584,9 @@ int iSfSurfaceWidthSlopeAt(const SfSurface* s, double chainage, double* width, d
   Put(width, kU);
   Put(slope, kU);
   // N: the first point of the flag at the chainage or beyond; P: the point of the flag before it.
-  SfSurfPoint* n = pSfSurfaceFirstPoint(s);
-  while (n && (n->jump != jump || (n->chainage < chainage && !boGeoEqual(n->chainage, chainage))))
-    n = Points::Next(n);
-  if (!n) return 0;
-  SfSurfPoint* p = Points::Prev(n);
-  while (p && p->jump != jump) p = Points::Prev(p);
+  SfSurfPoint* n = nullptr;
+  SfSurfPoint* p = nullptr;
+  if (!FlagPair(s, chainage, jump, &p, &n)) return 0;
 
   if (n->chainage - chainage < kNearTol) {
     if (!HasValue(n)) return 0;
@@ -450,7 +608,7 @@ int iSfSurfaceWidthSlopeAt(const SfSurface* s, double chainage, double* width, d
 }
 
 int boSfSurfaceJumpPointAt(const SfSurface* s, double chainage, double* width, double* slope) {
-  for (SfSurfPoint* p = s ? Points::FindFromTol(&s->points, chainage) : nullptr;
+  for (SfSurfPoint* p = Seek(s, FromTol(chainage));
        p && boGeoEqual(p->chainage, chainage); p = Points::Next(p)) {
     if (p->jump == 1) {
       Put(width, p->width);
@@ -477,6 +635,7 @@ void vSfSurfaceThinPoints(SfSurface* s, double widthTol, double slopeTol) {
       const double w = dGeoInterpolate(a->chainage, c->chainage, a->width, c->width, b->chainage);
       const double sl = dGeoInterpolate(a->chainage, c->chainage, a->slope, c->slope, b->chainage);
       if (std::fabs(b->width - w) <= widthTol && std::fabs(b->slope - sl) <= slopeTol) {
+        Unlinking(s, b);
         Points::Remove(&s->points, b);
         b = c;
         continue;

@@ -14,6 +14,15 @@
 // - Sides: 1 is left (negative numbers), 2 right. Inner means towards the centre line: on the left the
 //   next inner surface is the next one in list order, on the right the previous one.
 // - Width, slope and height use -99999 for "no value".
+// - A point's chainage and jump flag are set right after the point is made (before the next lookup on
+//   its surface) and stay; its width and slope may change at any time.
+//
+// Lookups: each surface keeps a finger where its last lookup ended, and the next lookup walks from
+// there, so that lookups moving along the road in order cost little however many points the surface
+// holds. The finger is used while the surface's chainages are known to ascend (checked once after a
+// change that may have broken the order, and kept by insertions that keep it); otherwise the lookups
+// walk from the first point. Either way a lookup finds what a walk from the first point finds. The
+// lookups are readers that move the finger: one surface is not looked up from two threads at once.
 //
 // Readers given a null list, group, surface or point give null, 0, -1 or -99999; mutators do nothing.
 #pragma once
@@ -42,12 +51,21 @@ struct SfSurfPoint {
   double slope;      // slope, -99999 for none
 };
 
+// Where a surface's lookups last ended. Not part of the surface's data: copies start without it.
+struct SfSurfFinger {
+  SfSurfPoint* at;       // a point of the surface; null when none
+  SfSurfPoint* prev[2];  // per jump flag (0, 1): the last point of the flag in front of next[flag]; null when none
+  SfSurfPoint* next[2];  // per jump flag: the point of the flag the last search found; null when none kept
+  int32_t order;         // 0 not known, 1 the chainages ascend (non-decreasing), 2 they do not
+};
+
 struct SfSurface {
-  DLinkNode link;     // neighbours in the group, leftmost first
-  DLinkList points;   // SfSurfPoint in chainage order
-  SfCode number;      // surface number (part code), negative on the left
-  char* descr;        // DESCR, owned; null when none
-  int32_t method;     // 1: width from the string-line layers in calculation mode 3
+  DLinkNode link;               // neighbours in the group, leftmost first
+  DLinkList points;             // SfSurfPoint in chainage order
+  SfCode number;                // surface number (part code), negative on the left
+  char* descr;                  // DESCR, owned; null when none
+  int32_t method;               // 1: width from the string-line layers in calculation mode 3
+  mutable SfSurfFinger finger;  // lookup state, kept by the operations here
 };
 
 struct SfSurfRefHeight {
@@ -209,12 +227,17 @@ SfSurfPoint* pSfSurfPointPrevNoJump(const SfSurfPoint* p);
 // The nearest following point whose jump flag is flag.
 SfSurfPoint* pSfSurfPointNextWithJump(const SfSurfPoint* p, int flag);
 SfSurfPoint* pSfSurfaceNewPoint(SfSurface* s, SfSurfPoint* before);
+// A new point in front of before (appended when null) with its chainage, width, slope and jump flag.
+SfSurfPoint* pSfSurfaceNewPointValues(SfSurface* s, SfSurfPoint* before, double chainage, double width, double slope,
+                                      int jump);
 // A new point at the chainage in front of every point at that chainage or beyond.
 SfSurfPoint* pSfSurfaceInsertPoint(SfSurface* s, double chainage);
 // Insert, then set chainage, width and slope (jump flag 0).
 SfSurfPoint* pSfSurfaceAddPoint(SfSurface* s, double chainage, double width, double slope);
 // The first point at the chainage or beyond (no tolerance).
 SfSurfPoint* pSfSurfaceFindPoint(const SfSurface* s, double chainage);
+// The first point at the chainage or beyond, or equal to it within the tolerance.
+SfSurfPoint* pSfSurfaceFindPointTol(const SfSurface* s, double chainage);
 void vSfSurfaceRemovePoint(SfSurface* s, SfSurfPoint* p);
 void vSfSurfPointCopy(SfSurfPoint* dst, const SfSurfPoint* src);  // jump flag, chainage, width, slope
 int iSfSurfacePointCount(const SfSurface* s);

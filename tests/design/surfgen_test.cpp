@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "foundation/interpolate.h"
 
 namespace {
 
@@ -390,6 +396,215 @@ TEST(SurfGenOnDesign, EditCommitCopyAndClear) {
   EXPECT_EQ(pSfDesignGetCalcSurfGen(d), nullptr);
   vSfDesignDelete(&copy);
   vSfDesignDelete(&d);
+}
+
+
+// ---- lookups along a surface, against walks from the first point ----
+
+// The walks from the first point that every lookup must agree with, whatever the order of the points.
+SfSurfPoint* WalkFrom(const SfSurface* s, double x) {
+  SfSurfPoint* p = pSfSurfaceFirstPoint(s);
+  while (p && p->chainage < x) p = pSfSurfPointNext(p);
+  return p;
+}
+SfSurfPoint* WalkFromTol(const SfSurface* s, double x) {
+  SfSurfPoint* p = pSfSurfaceFirstPoint(s);
+  while (p && p->chainage < x && std::fabs(x - p->chainage) >= 1e-5) p = pSfSurfPointNext(p);
+  return p;
+}
+// The first point of the flag at the chainage or beyond (within the tolerance) and the one of the flag
+// in front of it.
+std::pair<SfSurfPoint*, SfSurfPoint*> WalkFlagPair(const SfSurface* s, double x, int jump) {
+  SfSurfPoint* n = pSfSurfaceFirstPoint(s);
+  while (n && (n->jump != jump || (n->chainage < x && std::fabs(x - n->chainage) >= 1e-5))) n = pSfSurfPointNext(n);
+  if (!n) return {nullptr, nullptr};
+  SfSurfPoint* p = pSfSurfPointPrev(n);
+  while (p && p->jump != jump) p = pSfSurfPointPrev(p);
+  return {p, n};
+}
+
+// What the width-and-slope lookup gives from a pair of points, as the walk finds them.
+struct Values {
+  int found;
+  double width, slope;
+  bool operator==(const Values&) const = default;
+};
+Values ExpectedWidthSlope(const SfSurface* s, double x, int jump) {
+  auto [p, n] = WalkFlagPair(s, x, jump);
+  auto has = [](const SfSurfPoint* q) { return q->width > -99998.0 || q->slope > -99998.0; };
+  if (!n) return {0, kU, kU};
+  if (n->chainage - x < 0.0005) return has(n) ? Values{1, n->width, n->slope} : Values{0, kU, kU};
+  if (!p || !has(p)) return {0, kU, kU};
+  if (x - p->chainage < 0.0005) return {1, p->width, p->slope};
+  if (std::fabs(p->chainage - n->chainage) < 1e-5) return {0, kU, kU};
+  return {1, dGeoInterpolate(p->chainage, n->chainage, p->width, n->width, x),
+          dGeoInterpolate(p->chainage, n->chainage, p->slope, n->slope, x)};
+}
+Values WidthSlope(const SfSurface* s, double x, int jump) {
+  Values v{0, 0, 0};
+  v.found = iSfSurfaceWidthSlopeAt(s, x, &v.width, &v.slope, jump);
+  return v;
+}
+
+// Every lookup at every chainage of the list, in the order given, agrees with the walks.
+void ExpectLookupsAsWalks(const SfSurface* s, const std::vector<double>& at, const std::string& what) {
+  for (double x : at) {
+    SCOPED_TRACE(what + " at " + std::to_string(x));
+    EXPECT_EQ(pSfSurfaceFindPoint(s, x), WalkFrom(s, x));
+    EXPECT_EQ(pSfSurfaceFindPointTol(s, x), WalkFromTol(s, x));
+    for (int jump : {0, 1}) {
+      const Values got = WidthSlope(s, x, jump), want = ExpectedWidthSlope(s, x, jump);
+      EXPECT_EQ(got.found, want.found) << "jump " << jump;
+      EXPECT_NEAR(got.width, want.width, 1e-9) << "jump " << jump;
+      EXPECT_NEAR(got.slope, want.slope, 1e-9) << "jump " << jump;
+    }
+    double w = 0, sl = 0;
+    SfSurfPoint* j = WalkFromTol(s, x);
+    while (j && std::fabs(j->chainage - x) < 1e-5 && j->jump != 1) j = pSfSurfPointNext(j);
+    const bool jumpHere = j && std::fabs(j->chainage - x) < 1e-5;
+    EXPECT_EQ(boSfSurfaceJumpPointAt(s, x, &w, &sl), jumpHere ? 1 : 0);
+    if (jumpHere) {
+      EXPECT_EQ(w, j->width);
+    }
+    const SfSurfPoint* f = WalkFrom(s, x);
+    const bool run = f && pSfSurfPointPrev(f) && f->jump == 1 && pSfSurfPointPrev(f)->jump == 1;
+    EXPECT_EQ(boSfSurfaceJumpRunAt(s, x), run ? 1 : 0);
+  }
+}
+
+// The chainages to look up at: before the first point, on and beside each point (within and outside
+// the tolerance), between points and after the last; ascending, descending and mixed.
+std::vector<std::vector<double>> LookupOrders(const SfSurface* s) {
+  std::vector<double> at{-1e6};
+  for (SfSurfPoint* p = pSfSurfaceFirstPoint(s); p; p = pSfSurfPointNext(p))
+    for (double d : {-0.6, -6e-6, -4e-6, -3e-4, 0.0, 3e-4, 4e-6, 6e-6, 0.6}) at.push_back(p->chainage + d);
+  at.push_back(1e6);
+  std::vector<double> up = at;
+  std::sort(up.begin(), up.end());
+  std::vector<double> down(up.rbegin(), up.rend());
+  std::vector<double> mixed;
+  for (size_t i = 0, j = up.size(); i < j; ++i) {  // first, last, second, last but one, ...
+    mixed.push_back(up[i]);
+    if (--j > i) mixed.push_back(up[j]);
+  }
+  return {up, down, mixed};
+}
+
+void ExpectAllLookupsAsWalks(const SfSurface* s, const std::string& what) {
+  for (const auto& order : LookupOrders(s)) ExpectLookupsAsWalks(s, order, what);
+}
+
+struct PointSpec {
+  double chainage;
+  int jump;
+  double width;
+};
+
+void Append(SfSurface* s, const std::vector<PointSpec>& points) {
+  for (const PointSpec& q : points) {
+    SfSurfPoint* p = pSfSurfaceNewPoint(s, nullptr);
+    vSfSurfPointSet(p, q.chainage, q.width, q.width / 100.0);
+    vSfSurfPointSetJump(p, q.jump);
+  }
+}
+
+TEST(SurfaceLookups, AgreeWithTheWalkFromTheFirstPointOnEveryKindOfList) {
+  struct Case {
+    const char* what;
+    std::vector<PointSpec> points;
+  };
+  const std::vector<Case> cases{
+      {"empty", {}},
+      {"one point", {{10.0, 0, 3.0}}},
+      {"one jump point", {{10.0, 1, 3.0}}},
+      {"jumps between described points",
+       {{0.0, 0, 3.0}, {10.0, 0, 4.0}, {10.0, 1, 5.0}, {20.0, 1, 6.0}, {30.0, 1, 2.0}, {40.0, 0, 8.0}}},
+      {"three points at one chainage", {{0.0, 0, 3.0}, {20.0, 0, 4.0}, {20.0, 1, 5.0}, {20.0, 1, 6.0}, {50.0, 0, 7.0}}},
+      {"chainages within the tolerance", {{0.0, 0, 3.0}, {50.0, 0, 4.0}, {50.000004, 1, 5.0}, {60.0, 0, 6.0}}},
+      {"points without values", {{0.0, 0, kU}, {10.0, 1, 4.0}, {20.0, 0, kU}, {30.0, 0, 5.0}}},
+      {"described end far ahead", {{0.0, 0, 3.0}, {5.0, 1, 4.0}, {6.0, 1, 4.5}, {999999.0, 0, 9.0}}},
+      {"out of order", {{30.0, 0, 3.0}, {10.0, 0, 4.0}, {20.0, 1, 5.0}, {10.0, 1, 6.0}, {40.0, 0, 7.0}}},
+      {"within the tolerance out of order", {{0.0, 0, 3.0}, {50.000004, 0, 4.0}, {50.0, 1, 5.0}, {60.0, 0, 6.0}}},
+      {"a break in the middle", {{0.0, 0, 3.0}, {10.0, 0, 4.0}, {kU, 0, 0.0}, {5.0, 0, 5.0}, {15.0, 1, 6.0}}},
+  };
+  for (const Case& c : cases) {
+    SurfGen g;
+    SfSurface* s = pSfSurfGroupAddSurface(GroupWith(g, {}), 10100);
+    Append(s, c.points);
+    ExpectAllLookupsAsWalks(s, c.what);
+  }
+}
+
+// The surface changes between the lookups: the lookups still find what the walks find.
+TEST(SurfaceLookups, AgreeWithTheWalkAfterEachChangeOfThePoints) {
+  using Change = void (*)(SfSurface*);
+  struct Case {
+    const char* what;
+    Change change;
+  };
+  const std::vector<Case> cases{
+      {"a jump point made behind the points at 20",
+       [](SfSurface* s) { pSfSurfaceNewPointValues(s, WalkFrom(s, 20.0001), 20.0, 9.0, 0.09, 1); }},
+      {"a described point made between 20 and 40",
+       [](SfSurface* s) { pSfSurfaceNewPointValues(s, WalkFrom(s, 25.0), 25.0, 9.0, 0.09, 0); }},
+      {"a jump point made out of order",
+       [](SfSurface* s) { pSfSurfaceNewPointValues(s, WalkFrom(s, 30.0), 5.0, 9.0, 0.09, 1); }},
+      {"a point made, then set", [](SfSurface* s) {
+         SfSurfPoint* p = pSfSurfaceNewPoint(s, pSfSurfaceFirstPoint(s));
+         vSfSurfPointSet(p, 35.0, 9.0, 0.09);
+         vSfSurfPointSetJump(p, 1);
+       }},
+      {"a point inserted", [](SfSurface* s) { vSfSurfPointSetWidth(pSfSurfaceInsertPoint(s, 20.0), 9.0); }},
+      {"a point inserted and made a jump", [](SfSurface* s) { vSfSurfPointSetJump(pSfSurfaceInsertPoint(s, 15.0), 1); }},
+      {"the point at 20 removed", [](SfSurface* s) { vSfSurfaceRemovePoint(s, WalkFrom(s, 20.0)); }},
+      {"the last point removed", [](SfSurface* s) { vSfSurfaceRemovePoint(s, pSfSurfaceLastPoint(s)); }},
+      {"the first point removed", [](SfSurface* s) { vSfSurfaceRemovePoint(s, pSfSurfaceFirstPoint(s)); }},
+      {"thinned", [](SfSurface* s) { vSfSurfaceThinPoints(s, 100.0, 100.0); }},
+      {"sorted", [](SfSurface* s) { vSfSurfaceSortPoints(s); }},
+      {"cleared and filled again", [](SfSurface* s) {
+         vSfSurfaceClearPoints(s);
+         Append(s, {{5.0, 0, 1.0}, {25.0, 1, 2.0}});
+       }},
+      {"copied over", [](SfSurface* s) {
+         SurfGen other;
+         SfSurface* t = pSfSurfGroupAddSurface(GroupWith(other, {}), 10100);
+         Append(t, {{7.0, 0, 1.0}, {17.0, 1, 2.0}, {27.0, 0, 3.0}});
+         vSfSurfaceCopy(s, t);
+       }},
+  };
+  // Each change after lookups that left the finger and the pairs at the start, around the change and at
+  // the end; the first lookups after it at the same chainage.
+  for (double before : {-1.0, 18.0, 30.0, 1e6}) {
+    for (const Case& c : cases) {
+      SurfGen g;
+      SfSurface* s = pSfSurfGroupAddSurface(GroupWith(g, {}), 10100);
+      Append(s, {{0.0, 0, 3.0}, {10.0, 1, 4.0}, {20.0, 0, 5.0}, {20.0, 1, 6.0}, {30.0, 1, 7.0}, {40.0, 0, 8.0}});
+      for (int jump : {0, 1}) WidthSlope(s, before, jump);
+      pSfSurfaceFindPoint(s, before);
+      c.change(s);
+      const std::string what = std::string(c.what) + " after a lookup at " + std::to_string(before);
+      ExpectLookupsAsWalks(s, {before}, what);
+      ExpectAllLookupsAsWalks(s, what);
+      c.change(s);  // twice: after lookups all over the list
+      ExpectAllLookupsAsWalks(s, std::string(c.what) + " twice");
+    }
+  }
+}
+
+// The import's way: one section after the other, a lookup at each and a jump point made where the
+// section differs, between described points; every lookup agrees with the walk from the first point.
+TEST(SurfaceLookups, AgreeWithTheWalkWhileJumpPointsGatherInChainageOrder) {
+  SurfGen g;
+  SfSurface* s = pSfSurfGroupAddSurface(GroupWith(g, {}), -10100);
+  Append(s, {{0.0, 0, 3.0}, {100.0, 0, 4.0}, {999999.0, 0, 5.0}});
+  for (int k = 0; k <= 300; ++k) {
+    const double c = k * 0.5;
+    ExpectLookupsAsWalks(s, {c}, "section " + std::to_string(k));
+    SfSurfPoint* at = pSfSurfaceFindPoint(s, c);
+    SfSurfPoint* before = at && std::fabs(at->chainage - c) < 1e-5 ? pSfSurfPointNext(at) : at;
+    if (k % 3 != 0) pSfSurfaceNewPointValues(s, before, c, 3.0 + k % 7, 0.02, 1);
+  }
+  ExpectAllLookupsAsWalks(s, "at the end");
 }
 
 }  // namespace
