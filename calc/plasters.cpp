@@ -627,22 +627,29 @@ bool TurnAtLastCorner(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionP
 }
 
 // After the end is drawn: a corner in the ground body that TurnAtLastCorner left to the fold removal,
-// where the last pair's end left the body inward of the pair before it, p1-p2. That happens where the
-// end is drawn on in line 0's direction over a tenth (for a piece shorter than that), which off a
-// wall's top runs up nearly as steep as the wall: from q1, a hair under the surface, it leaves the body
-// at once. The last pair then does not cross p1-p2, so the fold removal would leave the plaster running
-// up p1-p2 past the corner into the air, over line 0, and back inward and down. It ends at the corner,
-// in the ground: p2 moves there and the last pair goes.
+// where the last pair q1-end, as its end now lies, no longer crosses the pair before it, p1-p2. So it
+// goes where the end is drawn on in line 0's direction over a tenth (for a piece shorter than that),
+// which off a wall's top runs up nearly as steep as the wall: from q1, a hair under the surface, it
+// leaves the body at once, inward of p2. So it goes too where the end drawn on meets no ground and
+// takes line 0's end, a few centimetres outward of p2 (the last pair laid under a removal's short slope
+// up from a wall's top, the wall's pair standing the thickness outward of the wall): the last pair,
+// from q1 under the slope to that end, passes over p2. Either way the fold removal, which cuts only
+// pairs that cross, would leave the plaster running up p1-p2 past the corner to p2, then inward to q1
+// and out again (a tooth under the slope), or on into the air over line 0 and back inward and down.
+// The plaster turns at the corner, in the ground: p2 moves there and q1 goes; an end inward of p2 goes
+// too (the plaster ends at the corner), one outward of it stays, and the plaster goes from the corner
+// to it, closing on line 0's end.
 void EndAtCornerLeftBehind(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionPoint* p2, SfSectionPoint* q1,
                            const GeoPoint2d& corner, int side) {
   SfSectionPoint* end = pSfSectPtStepOut(q1, side);
   if (!Defined(end)) end = q1;
-  if (!boSfOffsetIsInside(end->offset, p2->offset, side)) return;
+  const bool inward = boSfOffsetIsInside(end->offset, p2->offset, side);
+  if (end == q1 && !inward) return;
   if (end != q1) {
     const GeoPoint2d a0 = SfSectPtXY(p1), a1 = SfSectPtXY(p2), b0 = SfSectPtXY(q1), b1 = SfSectPtXY(end);
     GeoPoint2d x;
     if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) == 1) return;
-    vSfSectLineDeletePt(line9, end);
+    if (inward) vSfSectLineDeletePt(line9, end);
   }
   vSfSectLineDeletePt(line9, q1);
   vSfSectPtSetXY(p2, &corner);
