@@ -1743,6 +1743,53 @@ TEST(Erosion, AFaceEndingOnAStepOfTheGroundAndTheRockEndsOnLine0sEnd) {
   }
 }
 
+// A low steep cut: line 0 climbs 2:1 from the ditch's bottom (5, 10) 0.15 to its end c (5.075, 10.15),
+// the slope top, on a ground falling 2.6:1 outward between its points at 4 and 6. Both the
+// protection's heights miss the face (the top 0.5 under c, the bottom 1.0 under the centre at 10): it
+// is laid LOWSOILCUT's 0.2 under the face, its top T' (5.25389, 10.06056) and its inner end joined to
+// the ditch at (5.21639, 9.98557), both beyond line 0's end and 0.2 and 0.38 above the ground there;
+// drawn on, it meets nothing. Neither point lies over a point of the ground, which falls away between
+// them. The protection ends where it crosses the vertical through line 0's end, under c and in the
+// ground: at (5.075, 9.995) in soil; with the rock 0.05 under the ground, on the rock's top there, up
+// line 0 from the ditch to where the rock's top crosses it. Both sides alike, at any height, and no
+// point of the protection above the ground.
+TEST(Erosion, AProtectionsEndBeyondLine0sEndOverAFallingGroundEndsOnTheVertical) {
+  const std::vector<GeoPoint2d> ground = {{0, 12.945}, {4, 12.945}, {6, 7.745}, {60, 7.745}};
+  const auto groundAt = [&ground](double x) {
+    for (size_t k = 0; k + 1 < ground.size(); ++k)
+      if (std::fabs(x) >= ground[k].x && std::fabs(x) <= ground[k + 1].x)
+        return ground[k].y + (ground[k + 1].y - ground[k].y) * (std::fabs(x) - ground[k].x) / (ground[k + 1].x - ground[k].x);
+    return ground.back().y;
+  };
+  struct Case {
+    const char* what;
+    double rockDepth;     // under the ground; below 0: no rock
+    std::vector<P> rows;  // line 14's right side
+  };
+  const Case cases[] = {
+      {"in soil", -1.0, {{5, 10, 40100}, {5.075f, 9.995f, 60000}}},
+      {"the rock 0.05 under the ground", 0.05, {{5, 10, 40100}, {5.06413f, 10.12826f, 40101}, {5.075f, 10.1f, 60000}}},
+  };
+  for (const Case& c : cases) {
+    for (double shift : {0.0, 1500.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      Road road(false);
+      road.cs.SetCentreHeight(10.0 + shift);
+      road.Erosion(true, true)->Heights().emplace_back(0.0, 2.5, 0.3, 0.5);
+      std::vector<GeoPoint2d> rock;
+      for (const GeoPoint2d& g : ground) rock.push_back({g.x, g.y - (c.rockDepth < 0 ? 20.0 : c.rockDepth)});
+      AddGroundAndRock(road, ground, rock, shift);
+      BuildAndExpectCovering(road, 10.0, {{3.5f, 10.1f, 10100}, {5, 10, 40100}, {5.075f, 10.15f, 60000}}, shift,
+                             kSfErosionLine, c.rows);
+      for (const P& r : vnt_test::RowsOf(road.cs.Theo(kSfErosionLine))) {
+        if (r.height != G) {
+          EXPECT_LE(r.height - shift, groundAt(r.offset) + 0.001) << r.offset;
+        }
+      }
+    }
+  }
+}
+
 // A covering point that lies on the rock surface as single precision holds it, up to 0.0005 under it
 // (a crossing computed from points near height 1500 and rounded there), is on the surface and not in
 // rock, at any height: the covering stays as it is. A point 0.002 under the surface is in rock, and
