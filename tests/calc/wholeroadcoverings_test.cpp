@@ -1,8 +1,9 @@
 // The coverings of the cut faces (the soil-cut plaster, line 9, and the erosion protection, line 14) on
-// whole generated roads whose ground the generator's options alone do not draw: a topsoil layer a few
-// centimetres thick over unsuitable soil removed behind a vertical wall, on ground rising steeply
-// outward. Each section is built where it lies and with every height raised by 900, mirror-symmetric,
-// and must come out sound by the road checks on both sides.
+// whole generated roads: over a topsoil layer a few centimetres thick on unsuitable soil removed behind
+// a vertical wall, on ground rising steeply outward (a ground the generator's options alone do not
+// draw: the test thins the topsoil), and beyond a short rock face on a ground falling steeply away.
+// Each section is built where it lies and with every height raised by 900, mirror-symmetric, and must
+// come out sound by the road checks on both sides.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -53,6 +54,39 @@ std::vector<std::string> StepsBackInward(const SfSection& s, const SfSectionLine
   return out;
 }
 
+// The outer ends of the coverings' sides (lines 9 and 14) standing more than 1 mm above the ground's
+// surface at their offset (the highest of the terrain line, physical line 1, and the tops of the soil's
+// layers, lines 11 and 21, each between its points), one per row.
+std::vector<std::string> CoveringEndsOverTheGround(const SfSection& s, int theo) {
+  std::vector<std::string> out;
+  const auto groundAt = [&s](double x) {
+    double top = std::nan("");
+    for (int number : {1, 11, 21}) {
+      const SfSectionLine* ground = pSfSectFindLine(&s, lSfLayerIdMake(2, number));
+      const SfSectionPoint* prev = nullptr;
+      for (const SfSectionPoint* p = ground ? pSfSectLineGetFirstPt(ground) : nullptr; p;
+           prev = p, p = pSfSectPtGetNext(p)) {
+        if (!prev || prev->offset > x || x > p->offset || !(prev->offset < p->offset)) continue;
+        const double h = prev->height + (static_cast<double>(p->height) - prev->height) * (x - prev->offset) /
+                                            (static_cast<double>(p->offset) - prev->offset);
+        if (std::isnan(top) || h > top) top = h;
+      }
+    }
+    return top;
+  };
+  for (int number : {kSfSoilCutPlasterLine, kSfErosionLine}) {
+    const SfSectionLine* line = pSfSectFindLine(&s, lSfLayerIdMake(theo, number));
+    if (!line) continue;
+    for (const SfSectionPoint* end : {pSfSectLineGetFirstPt(line), pSfSectLineGetLastPt(line)}) {
+      const double g = groundAt(end->offset);
+      if (boSfSectPtIsDefined(end) && !std::isnan(g) && end->height > g + 0.001)
+        out.push_back(fmt::format("chainage {}: line {} ends at ({:.4f},{:.4f}), {:.4f} above the ground", s.chainage,
+                                  number, end->offset, end->height, end->height - g));
+    }
+  }
+  return out;
+}
+
 // A section of a mirror-symmetric road in cut, its ground in layers: a topsoil layer `topsoil` thick,
 // removed 1:2, over unsuitable soil `unsuitable` deep, removed in design mode 2 (a vertical wall),
 // plasters 0.2 thick on both cut faces with a slope top each, the ground rising `valley` per run
@@ -98,13 +132,50 @@ TEST(WholeRoadCoverings, APlasterOverAThinTopsoilsSlopeAboveAWallHasNoTooth) {
         if (prev && std::fabs(p->offset - prev->offset) < 1e-4 && std::fabs(p->height - prev->height) > 0.25) ++walls;
       EXPECT_EQ(walls, 2) << road.Describe(at.chainage);
       bool sound = true;
-      for (const auto& faults : {StepsBackInward(*s, line9), vnt_test::GeometryFaults(road.db()),
+      for (const auto& faults : {StepsBackInward(*s, line9), CoveringEndsOverTheGround(*s, theo),
+                                 vnt_test::GeometryFaults(road.db()),
                                  vnt_test::Line0NotchFaults(road.db()), vnt_test::MirrorFaults(road)})
         for (const std::string& fault : faults) {
           ADD_FAILURE() << fault;
           sound = false;
         }
       if (!sound) ADD_FAILURE() << road.Describe(at.chainage);
+    }
+  }
+}
+
+// Sections of a mirror-symmetric road in superstructure mode 1 with one pavement layer 0.3 thick and
+// no KORVA gradings, its cut faces through the rock 0.05 under a ground falling 2.6:1 outward beyond
+// 7.7 m (a ridge), the ground's points 2 m apart. Line 0's short rock face ends on the ground between
+// two of its points; the erosion protection laid under it reaches beyond line 0's end, where the ground
+// falls away, and line 0 goes on from its end down the ground later. The protection ends on the
+// ground or under it (its end stood 5 cm above the ground, and above line 0 gone on down under it), no
+// fault of the road checks, both sides alike, where the road lies and raised by 900.
+TEST(WholeRoadCoverings, AProtectionBeyondLine0sEndOverAGroundFallingAwayStaysInTheGround) {
+  for (double chainage : {145.0, 375.0}) {
+    for (double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(fmt::format("chainage {}, heights {:+}", chainage, shift));
+      GenRoadOptions o{.symmetric = true, .heightShift = shift, .groundLift = 2.4, .groundStep = 2.0,
+                       .korvaGradings = false, .slopeTops = true, .rockCut = true, .superstructure = 1,
+                       .stoneSlope = 10.0, .excavSlope = -0.5, .wearingCourse = 0.3, .baseCourse = 0.0,
+                       .subBase = 0.0, .subBaseShoulders = 0.0, .rockAtStep = 0.05, .valley = -2.6,
+                       .valleyFrom = 7.7};
+      o.sections = 2;
+      o.spacing = chainage / 1.5;
+      GenRoad road(o);
+      ASSERT_TRUE(road.Rebuild());
+      const SfSection* s = road.SectionAt(chainage);
+      ASSERT_NEAR(s->chainage, chainage, 1e-6);
+      const int theo = iSfDbGetCalcTheo(road.db());
+      ASSERT_NE(pSfSectFindLine(s, lSfLayerIdMake(theo, kSfErosionLine)), nullptr);
+      bool sound = true;
+      for (const auto& faults : {CoveringEndsOverTheGround(*s, theo), vnt_test::GeometryFaults(road.db()),
+                                 vnt_test::Line0NotchFaults(road.db()), vnt_test::MirrorFaults(road)})
+        for (const std::string& fault : faults) {
+          ADD_FAILURE() << fault;
+          sound = false;
+        }
+      if (!sound) ADD_FAILURE() << road.Describe(chainage);
     }
   }
 }
