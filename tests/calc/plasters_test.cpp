@@ -1756,9 +1756,12 @@ TEST(Erosion, AFaceEndingOnAStepOfTheGroundAndTheRockEndsOnLine0sEnd) {
 TEST(Erosion, AProtectionsEndBeyondLine0sEndOverAFallingGroundEndsOnTheVertical) {
   const std::vector<GeoPoint2d> ground = {{0, 12.945}, {4, 12.945}, {6, 7.745}, {60, 7.745}};
   const auto groundAt = [&ground](double x) {
-    for (size_t k = 0; k + 1 < ground.size(); ++k)
-      if (std::fabs(x) >= ground[k].x && std::fabs(x) <= ground[k + 1].x)
-        return ground[k].y + (ground[k + 1].y - ground[k].y) * (std::fabs(x) - ground[k].x) / (ground[k + 1].x - ground[k].x);
+    const double u = std::fabs(x);
+    for (size_t k = 0; k + 1 < ground.size(); ++k) {
+      const GeoPoint2d& a = ground[k];
+      const GeoPoint2d& b = ground[k + 1];
+      if (u >= a.x && u <= b.x) return a.y + (b.y - a.y) * (u - a.x) / (b.x - a.x);
+    }
     return ground.back().y;
   };
   struct Case {
