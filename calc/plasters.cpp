@@ -272,18 +272,28 @@ bool RockFallsAwayUnder(const SfXsLineProfile& rockTop, const std::vector<GeoPoi
   return !TopRisesOver(rockTop, far, SfXsOutwardSpan(side, from, stretch.back().x, 0.0), under, kRockRaise);
 }
 
-// Whether the run stands more than `over` above a body's top at one of the top's stations within the
-// outward span, the run read at its lowest there (LowestOver). The top's profile keeps every vertex a
-// station of its own (no faces), so the foot of a steep face a few millimetres wide is compared at its
-// own height, not at the face's top. The run is compared where the top bends only: a run's end that
-// stands on the top (a vertical end step's upper point, met on a steep face single precision rounds
-// by millimetres in height) is not taken for standing over it.
+// Whether the run stands more than `over` above a body's top over the outward span: at one of the
+// top's stations within the span, the run read at its lowest there (LowestOver), or at one of the
+// run's own points past its first (the point on the vertical through line 0's end), the top read
+// there by TopOver. Between those offsets both are straight, so the run is compared with the top all
+// along: a top falling away between two stations far apart (a ground with points metres apart
+// falling steeply beyond line 0's end) is seen as well as one that bends under the run. The top's
+// profile keeps every vertex a station of its own (no faces), so the foot of a steep face a few
+// millimetres wide is compared at its own height, not at the face's top. At the top's stations the
+// run is compared where the top bends only: a run's end that stands on the top (a vertical end
+// step's upper point, met on a steep face single precision rounds by millimetres in height) is not
+// taken for standing over it; at its own points the top is read as TopOver reads it, beside a vertex
+// along the slope toward it, at a vertical piece or a steep face by its top.
 bool RunRisesOverTop(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& run, const SfXsOutwardSpan& span,
                      double over) {
   for (const SfXsLineProfile::Station& st : top.Stations()) {
     if (!span.Holds(st.x)) continue;
     const double y = LowestOver(run, st.x);
     if (!std::isnan(y) && y - st.top > over) return true;
+  }
+  for (size_t k = 1; k < run.size(); ++k) {
+    const double h = TopOver(top, run[k].x);
+    if (h > kSfDefinedAbove && run[k].y - h > over) return true;
   }
   return false;
 }
@@ -306,7 +316,8 @@ bool EndsBeyond(const SfSectionLine* line, int side, double reach) {
 // follow the rock on beyond line 0's end and up any wall of it. So the stretch of the side beyond the
 // vertical through line 0's end (more than kCoincidentTol outward of it, from where the side crosses
 // that vertical) is kept as drawn only where it closes the covering to the ground just at line 0's
-// end: the ground body's top rises nowhere over it more than kSamePointTol above line 0's last piece
+// end: it stands nowhere more than kSamePointTol above the ground body's top (below), and the ground
+// body's top rises nowhere over it more than kSamePointTol above line 0's last piece
 // continued outward (the last piece that does not stand vertically at line 0's end, taking its
 // direction as a join does, DirectionBase, and continued from its outer end), and the rock region's top
 // nowhere more than kRockRaise above the stretch itself, unless that rock only falls away from under
@@ -321,11 +332,14 @@ bool EndsBeyond(const SfSectionLine* line, int side, double reach) {
 // vertical end step behind line 0's last, vertical piece (a removal's wall that line 0 climbs to end on
 // its top), or the outer part of a pair laid square under a last piece that rises outward. It is the
 // covering of that piece and lies in the ground beside it as laid, wherever the ground beyond stands
-// over it: the ground is compared only for falling away below it. Where the stretch stands more than
-// kSamePointTol above a vertex of the ground body's top within it (the foot of a step falling outward
-// just beyond line 0's end, a V of the ground there), the covering would stand out of the ground, and
-// line 0, which goes over line 1 and the coverings beyond its end, would take a notch the ground does
-// not draw: the stretch is not kept. Otherwise only the rock makes it go: where the rock region's top
+// over it: the ground is compared only for falling away below it.
+// Drawn out or not, where the stretch stands more than kSamePointTol above the ground body's top
+// anywhere over it (RunRisesOverTop: at a vertex of the top within it, the foot of a step falling
+// outward just beyond line 0's end or a V of the ground there, and at the stretch's own points, over
+// a ground falling away steeply between vertices metres apart, under a protection's face laid from a
+// low steep cut that ends beyond line 0's end), the covering would stand out of the ground, and line
+// 0, which goes on over line 1 and the coverings beyond its end, would pass under it or take a notch
+// the ground does not draw: the stretch is not kept. Otherwise only the rock makes it go: where the rock region's top
 // stands more than kRockRaise above line 0's end anywhere over the stretch (at the vertical itself too,
 // where the rock of a wall of the ground rises from line 0's end offset), the covering, giving way to
 // the rock, would follow it up over line 0's end (up the rock's wall and out along its top to the
@@ -369,11 +383,10 @@ void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, c
          std::fabs(static_cast<double>(pSfSectPtStepIn(top, side)->offset) - e->offset) <= kCoincidentTol)
     top = pSfSectPtStepIn(top, side);
   const SfSectionPoint* b = pSfSectPtStepIn(top, side);
-  const SfCalcSectLinePtr groundTop(polygon99 && (!drawnOut || Defined(b)) ? SfXsBuildSectLineFromPolygon(polygon99)
-                                                                           : nullptr);
-  if (groundTop && !drawnOut) {
+  const SfCalcSectLinePtr groundTop(polygon99 ? SfXsBuildSectLineFromPolygon(polygon99) : nullptr);
+  if (groundTop)
     keep = !RunRisesOverTop(SfXsLineProfile(groundTop.get(), kCoincidentTol, false), stretch, span, kSamePointTol);
-  } else if (groundTop) {
+  if (keep && groundTop && drawnOut && Defined(b)) {
     const GeoPoint2d pt = SfSectPtXY(top), base = DirectionBase(top, b, side, true);
     const double slope = OutwardSlope(base, pt, side);
     auto onward = [&](double x) {
@@ -627,22 +640,29 @@ bool TurnAtLastCorner(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionP
 }
 
 // After the end is drawn: a corner in the ground body that TurnAtLastCorner left to the fold removal,
-// where the last pair's end left the body inward of the pair before it, p1-p2. That happens where the
-// end is drawn on in line 0's direction over a tenth (for a piece shorter than that), which off a
-// wall's top runs up nearly as steep as the wall: from q1, a hair under the surface, it leaves the body
-// at once. The last pair then does not cross p1-p2, so the fold removal would leave the plaster running
-// up p1-p2 past the corner into the air, over line 0, and back inward and down. It ends at the corner,
-// in the ground: p2 moves there and the last pair goes.
+// where the last pair q1-end, as its end now lies, no longer crosses the pair before it, p1-p2. So it
+// goes where the end is drawn on in line 0's direction over a tenth (for a piece shorter than that),
+// which off a wall's top runs up nearly as steep as the wall: from q1, a hair under the surface, it
+// leaves the body at once, inward of p2. So it goes too where the end drawn on meets no ground and
+// takes line 0's end, a few centimetres outward of p2 (the last pair laid under a removal's short slope
+// up from a wall's top, the wall's pair standing the thickness outward of the wall): the last pair,
+// from q1 under the slope to that end, passes over p2. Either way the fold removal, which cuts only
+// pairs that cross, would leave the plaster running up p1-p2 past the corner to p2, then inward to q1
+// and out again (a tooth under the slope), or on into the air over line 0 and back inward and down.
+// The plaster turns at the corner, in the ground: p2 moves there and q1 goes; an end inward of p2 goes
+// too (the plaster ends at the corner), one outward of it stays, and the plaster goes from the corner
+// to it, closing on line 0's end.
 void EndAtCornerLeftBehind(SfSectionLine* line9, const SfSectionPoint* p1, SfSectionPoint* p2, SfSectionPoint* q1,
                            const GeoPoint2d& corner, int side) {
   SfSectionPoint* end = pSfSectPtStepOut(q1, side);
   if (!Defined(end)) end = q1;
-  if (!boSfOffsetIsInside(end->offset, p2->offset, side)) return;
+  const bool inward = boSfOffsetIsInside(end->offset, p2->offset, side);
+  if (end == q1 && !inward) return;
   if (end != q1) {
     const GeoPoint2d a0 = SfSectPtXY(p1), a1 = SfSectPtXY(p2), b0 = SfSectPtXY(q1), b1 = SfSectPtXY(end);
     GeoPoint2d x;
     if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) == 1) return;
-    vSfSectLineDeletePt(line9, end);
+    if (inward) vSfSectLineDeletePt(line9, end);
   }
   vSfSectLineDeletePt(line9, q1);
   vSfSectPtSetXY(p2, &corner);

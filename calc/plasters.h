@@ -5,7 +5,8 @@
 // table. Both lines give way to rock: where they lie in the rock the cut leaves (region 6 below line
 // 0) they follow its surface instead, which is line 0 itself where the rock rose above it.
 // A covering ends at line 0's end: the layer laid under line 0's last piece reaches beyond it by its
-// thickness at most. Its end drawn out along its last face to the ground body stays beyond line 0's
+// thickness at most. What lies beyond line 0's end stays only where it stands nowhere above the
+// ground's surface; an end drawn out along its last face to the ground body stays beyond line 0's
 // end only where it closes the covering to the ground there: out of the rock (or in rock that stands
 // under line 0's end and only falls away outward as a slope, no step, which it leaves within its
 // thickness beyond that end), and under no ground standing over line 0's last piece continued outward
@@ -54,7 +55,11 @@ inline constexpr double kSfErosionSteepest = 1.5;      // steepest erosion face 
 // next pair meets it in neither way (the pair under a wall rising from the foot of the piece beyond
 // the ridge, laid the thickness outward of the wall) and a pair went behind it on the way, the pair
 // standing over line 0 ends where that pair, drawn on outward, crosses it (the corner of the layer
-// under the ridge, under line 0), and the plaster goes from there to the next pair.
+// under the ridge, under line 0), and the plaster goes from there to the next pair. Where the last
+// pair crosses the pair before it in the ground but, its end drawn on (or put on line 0's end where
+// the end meets no ground), no longer does (under a removal's short slope up from a wall's top, the
+// wall's pair standing the thickness outward of the wall), the plaster turns at that crossing: it
+// ends there, or goes on from there to an end lying outward of the pair before.
 void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet* regions);
 // Rebuilds line (CALCTHEO, 14) of the section.
 void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSet* regions);

@@ -867,6 +867,53 @@ TEST(Plasters, APlasterBesideAWallAtLine0sEndEndsWhereTheWallsPairLeavesTheGroun
   }
 }
 
+// A cut whose slope top (20, 108.894) lies on the bottom of a removal of unsuitable soil: line 0 runs
+// level to the removal's vertical wall (22.883), climbs it 0.6 and goes on up the topsoil removal's 1:2
+// slope to the ground, which rises 1:1 outward of it. The plaster 0.2 under the slope crosses the
+// wall's pair (laid 0.2 outward of the wall, up to its top) at (23.083, 109.37) in the ground; the
+// plaster's end, drawn on along the slope's pair, never leaves the ground rising more steeply and takes
+// line 0's end, outward of the wall's pair, and the slope's pair from its inner point to that end no
+// longer crosses the wall's pair. The plaster comes down from the end to the crossing and down the
+// wall's pair, with no tooth reaching inward under the slope to the slope pair's inner point and back
+// out to the wall pair's top; on both sides alike and at any height:
+// - "the slope 0.202 wide" (topsoil removal 0.1): the end 2 mm outward of the wall's pair;
+// - "the slope 0.26 wide": the end 6 cm outward of it.
+TEST(Plasters, ASlopeAboveAWallOfARemovalTurnsDownTheWallWithoutATooth) {
+  struct Case {
+    const char* what;
+    float slopeEnd;  // line 0's end, up the 1:2 slope from the wall's top (22.883, 109.494)
+  };
+  const Case cases[] = {{"the slope 0.202 wide", 23.085f}, {"the slope 0.26 wide", 23.143f}};
+  for (const Case& c : cases) {
+    const float endHeight = 109.494f + (c.slopeEnd - 22.883f) / 2;
+    const std::vector<P> line0 = {{14, 105.894f, 40100}, {20, 108.894f, 60000}, {22.883f, 108.894f, 60100},
+                                  {22.883f, 109.494f, 80100}, {c.slopeEnd, endHeight, 81100}};
+    const std::vector<GeoPoint2d> ground = {{0, endHeight}, {c.slopeEnd, endHeight},
+                                            {60, endHeight + 60 - c.slopeEnd}};
+    const std::vector<P> plaster = {{20, 108.894f, 60000},         {20, 108.694f, 60001},
+                                    {22.883f, 108.694f, 60100},    {23.083f, 108.894f, 60101},
+                                    {23.083f, 109.37039f, 80100},  {c.slopeEnd, endHeight, 81100}};
+    for (double shift : {0.0, 1500.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      Road road;
+      BuildCutOverGround(road, line0, ground, shift);
+      const SfSectionLine* line9 = road.cs.Theo(kSfSoilCutPlasterLine);
+      ExpectRows(line9, vnt_test::AcrossAGap(Raised(plaster, shift)), shift > 0 ? 5e-4f : 2e-4f);
+      ExpectLeftMirrorsRight(line9);
+      EXPECT_EQ(vnt_test::GeometryFaults(road.cs.db), std::vector<std::string>{});
+      // Walking outward from the slope top, the plaster never steps back inward.
+      std::vector<P> right, left;
+      bool onRight = false;
+      for (const P& r : vnt_test::RowsOf(line9)) {
+        if (r.height == G) onRight = true;
+        else (onRight ? right : left).push_back(r);
+      }
+      for (size_t k = 1; k < right.size(); ++k) EXPECT_GE(right[k].offset, right[k - 1].offset) << "right " << k;
+      for (size_t k = 1; k < left.size(); ++k) EXPECT_GE(left[k].offset, left[k - 1].offset) << "left " << k;
+    }
+  }
+}
+
 // The plaster's step from the slope top c down to the first pair passes over a V of the ground beyond
 // line 0's end in the air; it goes down to the ground there, and the rest of the plaster is as laid,
 // up to line 0's end:
@@ -1693,6 +1740,56 @@ TEST(Erosion, AFaceEndingOnAStepOfTheGroundAndTheRockEndsOnLine0sEnd) {
                                   at(5.46956f, 8.68696, inward), at(9.4685f, 10.8685, 60100), at(10.2f, 11.6, 60101),
                                   at(11, 12, 60102)};
     ExpectRows(road.cs.Theo(1), vnt_test::BothSides(line1), 5e-4f);
+  }
+}
+
+// A low steep cut: line 0 climbs 2:1 from the ditch's bottom (5, 10) 0.15 to its end c (5.075, 10.15),
+// the slope top, on a ground falling 2.6:1 outward between its points at 4 and 6. Both the
+// protection's heights miss the face (the top 0.5 under c, the bottom 1.0 under the centre at 10): it
+// is laid LOWSOILCUT's 0.2 under the face, its top T' (5.25389, 10.06056) and its inner end joined to
+// the ditch at (5.21639, 9.98557), both beyond line 0's end and 0.2 and 0.38 above the ground there;
+// drawn on, it meets nothing. Neither point lies over a point of the ground, which falls away between
+// them. The protection ends where it crosses the vertical through line 0's end, under c and in the
+// ground: at (5.075, 9.995) in soil; with the rock 0.05 under the ground, on the rock's top there, up
+// line 0 from the ditch to where the rock's top crosses it. Both sides alike, at any height, and no
+// point of the protection above the ground.
+TEST(Erosion, AProtectionsEndBeyondLine0sEndOverAFallingGroundEndsOnTheVertical) {
+  const std::vector<GeoPoint2d> ground = {{0, 12.945}, {4, 12.945}, {6, 7.745}, {60, 7.745}};
+  const auto groundAt = [&ground](double x) {
+    const double u = std::fabs(x);
+    for (size_t k = 0; k + 1 < ground.size(); ++k) {
+      const GeoPoint2d& a = ground[k];
+      const GeoPoint2d& b = ground[k + 1];
+      if (u >= a.x && u <= b.x) return a.y + (b.y - a.y) * (u - a.x) / (b.x - a.x);
+    }
+    return ground.back().y;
+  };
+  struct Case {
+    const char* what;
+    double rockDepth;     // under the ground; below 0: no rock
+    std::vector<P> rows;  // line 14's right side
+  };
+  const Case cases[] = {
+      {"in soil", -1.0, {{5, 10, 40100}, {5.075f, 9.995f, 60000}}},
+      {"the rock 0.05 under the ground", 0.05, {{5, 10, 40100}, {5.06413f, 10.12826f, 40101}, {5.075f, 10.1f, 60000}}},
+  };
+  for (const Case& c : cases) {
+    for (double shift : {0.0, 1500.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      Road road(false);
+      road.cs.SetCentreHeight(10.0 + shift);
+      road.Erosion(true, true)->Heights().emplace_back(0.0, 2.5, 0.3, 0.5);
+      std::vector<GeoPoint2d> rock;
+      for (const GeoPoint2d& g : ground) rock.push_back({g.x, g.y - (c.rockDepth < 0 ? 20.0 : c.rockDepth)});
+      AddGroundAndRock(road, ground, rock, shift);
+      BuildAndExpectCovering(road, 10.0, {{3.5f, 10.1f, 10100}, {5, 10, 40100}, {5.075f, 10.15f, 60000}}, shift,
+                             kSfErosionLine, c.rows);
+      for (const P& r : vnt_test::RowsOf(road.cs.Theo(kSfErosionLine))) {
+        if (r.height != G) {
+          EXPECT_LE(r.height - shift, groundAt(r.offset) + 0.001) << r.offset;
+        }
+      }
+    }
   }
 }
 
