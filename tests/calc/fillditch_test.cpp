@@ -548,11 +548,11 @@ TEST(LineJunction, Line0GoesOverLine1AlongThePiece) {
 // rises to 7.9 at 6.5. The surface edge (line 5) falls 1:1 from line 0's end to the ground at 6.5, where
 // line 1 ends; line 1 comes up from the pavement's bottom (9.35 at 4.5) to line 5's next point at 4.55
 // and runs on along it. Line 0 follows the ground down the step and on to line 1's end, and is lifted
-// over what stands above it. Over line 1 alone it would come back up from line 1's rising piece to
-// line 5's point at 4.55: the face's foot stayed on that piece, or, from a step straight down, the
-// piece to the ground's dip crossed it at 4.5387, a V up to 0.5 deep that neither the ground nor
-// anything built draws. Line 5 stands above line 1 there, and line 0 goes over line 5 too: it follows
-// line 5 from its end. Both sides alike, at any height.
+// over what stands above it. Lifted over line 1 alone it would come back up from line 1's rising
+// piece to line 5's point at 4.55: from the face's foot lying on that piece, or, from a step straight
+// down, from where the piece to the ground's dip crosses it at 4.5387, a V up to 0.5 deep that neither
+// the ground nor anything built draws. Line 5 stands above line 1 there, and line 0 goes over line 5
+// too: it follows line 5 from its end. Both sides alike, at any height.
 TEST(LineJunction, Line0GoesOverTheSurfaceEdgeWhereLine1RisesFromThePavementsBottom) {
   const std::vector<P> line5 = {{4.5f, 9.9f, 10200}, {4.55f, 9.85f, 10201}, {6.5f, 7.9f, 70100}};
   const std::vector<P> line1 = {{0, 9.4f, 0}, {4.5f, 9.35f, 10200}, {4.55f, 9.85f, 10201}, {6.5f, 7.9f, 70100}};

@@ -829,12 +829,12 @@ TEST(Plasters, APieceOfAFewCentimetresBeyondAStepsFallingFaceIsCoveredSquareToIt
 // down; on both sides alike and at any height:
 // - a last piece of 0.1064 (c at 8.6476), a little longer than the plaster is thick, the ground falling
 //   steeply beyond it: its pair ends 0.3 mm short of the wall's pair, and the two do not cross. They
-//   meet where the last pair is drawn on, in the air: the plaster ends on the wall's pair where it
-//   leaves the ground (it stood 0.18 over the ground);
+//   meet where the last pair is drawn on, in the air, 0.18 over the ground: the plaster ends on the
+//   wall's pair where it leaves the ground;
 // - a last piece of 0.069 (c at 7.8851), shorter than a tenth: its pair crosses the wall's pair 2 mm
 //   under the ground, but its end, drawn on from its inner point in line 0's direction over a tenth (up
 //   the wall, 21:1), leaves the ground at once, inward of the wall's pair. The plaster ends at the
-//   crossing (it ran on up to the wall pair's top, 9 mm over the ground).
+//   crossing, not at the wall pair's top 9 mm over the ground.
 TEST(Plasters, APlasterBesideAWallAtLine0sEndEndsWhereTheWallsPairLeavesTheGround) {
   struct Case {
     const char* what;
