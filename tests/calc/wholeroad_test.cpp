@@ -2482,3 +2482,19 @@ TEST(WholeRoad, AFillRemovalEndingOnAStepsFaceClimbsNoSlitBackToTheBottomsEdge) 
   o.spacing = kChainage / 1.5;
   ExpectSoundMirroredHillsides(o, kChainage, 0.67, {0, 1}, ExpectNoLine0Notch);
 }
+
+// Sections of a mirror-symmetric road in superstructure mode 1 with curbs, ground in layers and a
+// wall 1.8 high standing at each curb's outer face (the sweep's seed 1 road 8), the rock 0.05 under
+// the ground: the stone slope's foot lies on the wall's face, 1.3 under its top, and line 1 goes from
+// the curb's top down to the fill slope's toe. The wall's top stands 1.1 to 1.3 above line 0 at its
+// offset; line 1 does not climb to it, which would put line 1 above line 0 over the whole curb.
+TEST(WholeRoad, LineOneClimbsNoStepWhoseTopStandsAboveLine0) {
+  const GenRoadOptions wall{.symmetric = true, .rockDepth = 0.5, .erosion = false, .topsoil = 3, .unsuitable = 3,
+                            .superstructure = 1, .stoneIntermedSlope = 1.0, .excavSlope = -0.5, .curbs = true,
+                            .soilDepth = 0.35, .rockUnderSoil = 0.2, .rockWave = 1.0, .minDitch = 1.5,
+                            .rockAtStep = 0.05, .wall = 1.8};
+  ExpectSoundSections({
+      {"the wall's top 1.25 above the curb's top", 495.0, wall},
+      {"the same further on, 1.13 above", 505.0, wall},
+  }, 1);
+}
