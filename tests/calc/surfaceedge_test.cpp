@@ -315,37 +315,44 @@ TEST(SurfaceEdgeLine, EndsOnLine0WhereItMeetsACurbFaceFromAbove) {
 }
 
 // Line 0 runs level out from the edge point and has a notch 0.3 mm beyond it: a step down of 1 cm,
-// and a face climbing back that meets the edge's slope 0.6 mm beyond the edge point; then it runs level
-// above the slope. On both sides. The slope from the edge point runs under line 0, out through the
-// step for a fraction of a millimetre and back in through the face; up to that first crossing (the
-// step's lies within the tolerance of the edge point) its middle lies on the step itself, where the
-// step is read by its end joined to line 0's piece inward of it: the slope runs under line 0 there and
-// goes on to the layers' construction lines on the left as on the right.
+// straight down at 3.5003 or as a face 0.2 mm wide across that offset, and a face climbing back that
+// meets the edge's slope 0.6 mm beyond the edge point; then it runs level above the slope. On both
+// sides. The slope from the edge point runs under line 0, out through the step for a fraction of a
+// millimetre and back in through the face; up to that first crossing (the step's lies within the
+// tolerance of the edge point) its middle lies on the step itself, where the step is read by its end
+// joined to line 0's piece inward of it, not by a height part way down the face: the slope runs under
+// line 0 there and goes on to the layers' construction lines on the left as on the right.
 TEST(SurfaceEdgeLine, ReadsAStepAtTheSlopesMiddleByItsInnerEnd) {
-  for (const float lift : {0.0f, 900.0f}) {
-    SCOPED_TRACE(testing::Message() << "raised " << lift);
-    EdgeRoad road;
-    const std::vector<P> right = {{0, 10},
-                                  {3.5f, 10, 10100},
-                                  {3.5003f, 10, 10101},
-                                  {3.5003f, 9.99f, 10102},
-                                  {3.5009f, 10.0088f, 10103},
-                                  {5, 10.0088f, 10104}};
-    std::vector<P> line0 = vnt_test::BothSides(right);
-    for (P& r : line0) r.height += lift;
-    road.cs.AddTheo(0, line0);
-    road.cs.AddTheo(50, {{-3.5f, 9.9f + lift, -10100}, {0, 9.9f + lift}, {3.5f, 9.9f + lift, 10100}});
-    road.cs.AddTheo(51, {{-3.5f, 9.7f + lift, -10100}, {0, 9.7f + lift}, {3.5f, 9.7f + lift, 10100}});
-    road.Edge(-10100, 1, 1.0);
-    road.Edge(10100, 2, 1.0);
-    road.Build();
-    ExpectRows(road.cs.Theo(5), {{-3.8f, 9.7f + lift, -10102},
-                                 {-3.6f, 9.9f + lift, -10101},
-                                 {-3.5f, 10 + lift, -10100},
-                                 {-3.5f, G},
-                                 {3.5f, 10 + lift, 10100},
-                                 {3.6f, 9.9f + lift, 10101},
-                                 {3.8f, 9.7f + lift, 10102}});
+  const struct {
+    const char* what;
+    float top, foot;  // the step's offsets: its top's and its foot's
+  } steps[] = {{"straight down", 3.5003f, 3.5003f}, {"as a face 0.2 mm wide", 3.5002f, 3.5004f}};
+  for (const auto& step : steps) {
+    for (const float lift : {0.0f, 900.0f}) {
+      SCOPED_TRACE(testing::Message() << "a step " << step.what << ", raised " << lift);
+      EdgeRoad road;
+      const std::vector<P> right = {{0, 10},
+                                    {3.5f, 10, 10100},
+                                    {step.top, 10, 10101},
+                                    {step.foot, 9.99f, 10102},
+                                    {3.5009f, 10.0088f, 10103},
+                                    {5, 10.0088f, 10104}};
+      std::vector<P> line0 = vnt_test::BothSides(right);
+      for (P& r : line0) r.height += lift;
+      road.cs.AddTheo(0, line0);
+      road.cs.AddTheo(50, {{-3.5f, 9.9f + lift, -10100}, {0, 9.9f + lift}, {3.5f, 9.9f + lift, 10100}});
+      road.cs.AddTheo(51, {{-3.5f, 9.7f + lift, -10100}, {0, 9.7f + lift}, {3.5f, 9.7f + lift, 10100}});
+      road.Edge(-10100, 1, 1.0);
+      road.Edge(10100, 2, 1.0);
+      road.Build();
+      ExpectRows(road.cs.Theo(5), {{-3.8f, 9.7f + lift, -10102},
+                                   {-3.6f, 9.9f + lift, -10101},
+                                   {-3.5f, 10 + lift, -10100},
+                                   {-3.5f, G},
+                                   {3.5f, 10 + lift, 10100},
+                                   {3.6f, 9.9f + lift, 10101},
+                                   {3.8f, 9.7f + lift, 10102}});
+    }
   }
 }
 
