@@ -1809,6 +1809,25 @@ TEST(PlasterParts, ACoveringGoesAlongAVerticalStepOfTheRockFromTheEndItMeets) {
                                      {{-0.4, 35}, {0.4, 35}, {0.4, 36}, {-0.4, 36}}});
 }
 
+// The same steps of the rock drawn as faces 3 mm wide (from 5 to 5.003), each a face read as a step:
+// the covering goes along the face from the end it meets walking outward to where it leaves it, as
+// along a vertical step. Read as a slope, the face falling outward would keep the covering's point on
+// it where the covering leaves the rock at its top (5, 4), and the face rising outward would be cut
+// through from its foot by the covering's piece climbing out of the rock.
+TEST(PlasterParts, ACoveringGoesAlongAStepOfTheRockDrawnAsAFaceFromTheEndItMeets) {
+  const std::vector<std::pair<double, double>> fallingAt5 = {{2, 4}, {5, 4}, {5.003, 1}, {60, 1}};
+  const std::vector<std::pair<double, double>> risingAt5 = {{2, 1}, {5, 1}, {5.003, 4}, {60, 4}};
+  const FollowedCase cases[] = {
+      {"leaving at the top of a face falling outward", fallingAt5,
+       {{1, 4.5f, 10100}, {3, 3, 10200}, {5, 4, 10300}, {7, 4.5f, 10400}},
+       {{1, 4.5f, 10100}, {2, 4, 10101}, {5, 4, 10300}, {7, 4.5f, 10400}}},
+      {"entering from the foot of a face rising outward", risingAt5,
+       {{1, 2, 10100}, {5, 1, 10300}, {7, 3.5f, 10400}, {8, 4.5f, 10500}},
+       {{1, 2, 10100}, {5, 1, 10300}, {5.003f, 4, 10301}, {7.5f, 4, 10302}, {8, 4.5f, 10500}}},
+  };
+  ExpectEachFollowedOverRock(cases);
+}
+
 // The erosion protection of a cut face over a vertical step of the rock (and of the ground), built by
 // the stage from the section's line 0, ground body and rock body, both sides alike. Where the rock
 // stands over line 0 inward of the step (the cut runs through it there), the rock the cut leaves is
