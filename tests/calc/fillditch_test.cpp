@@ -364,12 +364,10 @@ TEST(LineJunction, Line0EndingOnAStepFollowsItsFaceOutToLine1sEnd) {
 
 // Line 0's cut face (rising 1:2 from the ditch's bottom at 5) meets the ground on a step of it rising
 // 1.5 outward at 7 drawn as a face a few millimetres wide, in one steep piece or in two, between the
-// face's ends; line 1 ends on the ground at 9, 0.5 under the step's top. Line 0 climbs the face to the
-// step's top along the ground's points and goes on to line 1's end, as from a vertical step's face: a
-// chord from its end on the face to line 1's end would pass up to 0.5 under the step's top. A run of
-// steep pieces wider than a face is a slope: line 0 climbs the run's first face only, and goes on from
-// its top over the rest of the run as over any ground under its straight piece to line 1's end. Both
-// sides alike, at any height.
+// face's ends; line 1 ends on the ground at 9, 0.5 under the step's top. Line 0 goes on along the
+// ground, up the face's points, which lie outward of its end, to the step's top and on to line 1's end,
+// as from a vertical step's face: a chord from its end on the face to line 1's end would pass up to 0.5
+// under the step's top. Both sides alike, at any height.
 TEST(LineJunction, Line0EndingOnAFaceAFewMillimetresWideClimbsItToTheStepsTop) {
   const struct {
     const char* what;
