@@ -1809,11 +1809,12 @@ TEST(PlasterParts, ACoveringGoesAlongAVerticalStepOfTheRockFromTheEndItMeets) {
                                      {{-0.4, 35}, {0.4, 35}, {0.4, 36}, {-0.4, 36}}});
 }
 
-// The same steps of the rock drawn as faces 3 mm wide (from 5 to 5.003), each a face read as a step:
-// the covering goes along the face from the end it meets walking outward to where it leaves it, as
-// along a vertical step. Read as a slope, the face falling outward would keep the covering's point on
-// it where the covering leaves the rock at its top (5, 4), and the face rising outward would be cut
-// through from its foot by the covering's piece climbing out of the rock.
+// The same steps of the rock drawn as faces 3 mm wide (from 5 to 5.003): the covering meets the face's
+// ends in the order of their offsets and goes along the face from the end it meets walking outward to
+// where it leaves it, as along a vertical step: leaving the rock at the top of a face falling outward,
+// it keeps no point on the face; entering from the foot of a face rising outward, it climbs the face to
+// its top and follows the top to where it leaves the rock, not through the rock's corner. Both sides
+// alike, where they lie and raised.
 TEST(PlasterParts, ACoveringGoesAlongAStepOfTheRockDrawnAsAFaceFromTheEndItMeets) {
   const std::vector<std::pair<double, double>> fallingAt5 = {{2, 4}, {5, 4}, {5.003, 1}, {60, 1}};
   const std::vector<std::pair<double, double>> risingAt5 = {{2, 1}, {5, 1}, {5.003, 4}, {60, 4}};
