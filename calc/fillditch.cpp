@@ -76,10 +76,11 @@ bool OnStep(const SfSectionLine* line, const SfSectionPoint* p, double tol) {
   return false;
 }
 
-// The points of the line's step at the offset (IsStep), in the order a walk outward on the side meets
-// them: the first is the line's first point at the offset, or the inner end of a face across it; the
-// step goes on while its pieces are steps and its width stays within kSfSteepFaceRun (a wider run of
-// steep pieces is a slope). Empty where the line has no point at the offset and no face across it.
+// The line's points at the offset, in the order a walk outward on the side meets them: the column of a
+// vertical step of the line standing there, each point within kSameOffset of the one before. Empty
+// where the line has no point at the offset. A face a few millimetres wide (calc/steepface.h) across
+// or beyond the offset is no column: its points lie outward of the offset, where the splice along the
+// ground and the lift over line 1 take them in as they take any point beyond line 0's end.
 std::vector<const SfSectionPoint*> StepAt(const SfSectionLine* line, double offset, int side) {
   const SfXsOutward out(side);
   std::vector<const SfSectionPoint*> step;
@@ -89,29 +90,23 @@ std::vector<const SfSectionPoint*> StepAt(const SfSectionLine* line, double offs
       if (!step.empty()) break;
       continue;
     }
-    if (!step.empty()) {
-      if (!IsStep(step.back(), q) || std::fabs(static_cast<double>(q->offset) - step.front()->offset) > kSfSteepFaceRun)
-        break;
-      step.push_back(q);
-      continue;
-    }
-    const SfSectionPoint* r = pSfSectPtStepOut(q, side);
-    const bool at = std::fabs(static_cast<double>(q->offset) - offset) < kSameOffset;
-    const bool across = r && IsStep(q, r) && !out.Outward(q->offset, offset) && !out.Outward(offset, r->offset);
-    if (at || across) step.push_back(q);
-    else if (out.Outward(q->offset, offset)) break;
+    const double from = step.empty() ? offset : static_cast<double>(step.back()->offset);
+    if (std::fabs(static_cast<double>(q->offset) - from) < kSameOffset) step.push_back(q);
+    else if (!step.empty() || out.Outward(q->offset, offset)) break;
   }
   return step;
 }
 
-// Where the ground, followed outward from line 0's end o0, first reaches the junction's offset: the
-// inner end of a step standing there or across it (IsStep: a step's face, or the ground body's side at
-// the section's edge), or the ground's point at the junction; null when the ground has no point there,
-// or reaches the junction itself first: where the junction lies on the ground's piece into a point
-// (within kSamePoint), the ground gets there along that piece, and the point, though within kSameOffset
-// of the junction's offset, lies beyond the junction along the ground (the lower end of a face a few
-// millimetres wide that line 1 ends on just above it, a fraction of a millimetre inward of it): taken as
-// the piece's inner end, it would send line 0 down the face past the junction and back up to it.
+// Where the ground, followed outward from line 0's end o0, first reaches the junction's offset: its
+// first point within kSameOffset of it (the inner end of a vertical piece standing there: a step's
+// face, or the ground body's side at the section's edge, or the ground's point at the junction); null
+// when the ground has no point there, or reaches the junction itself first: where the junction lies
+// on the ground's piece into a point (within kSamePoint), the ground gets there along that piece (a
+// face a few millimetres wide across the junction's offset, whose inner end the splice holds already),
+// and the point, though within kSameOffset of the junction's offset, lies beyond the junction along the
+// ground (the lower end of a face that line 1 ends on just above it, a fraction of a millimetre inward
+// of it): taken as the piece's inner end, it would send line 0 down the face past the junction and
+// back up to it.
 const SfSectionPoint* GroundReachingJunction(const SfSectionLine* ground, const SfSectionPoint* o0,
                                              const SfSectionPoint* added, int side) {
   const SfXsOutward out(side);
@@ -130,8 +125,6 @@ const SfSectionPoint* GroundReachingJunction(const SfSectionLine* ground, const 
       return nullptr;
     if (std::fabs(static_cast<double>(q->offset) - added->offset) < kSameOffset) return q;
     if (out.Outward(q->offset, added->offset)) return nullptr;
-    const SfSectionPoint* r = pSfSectPtStepOut(q, side);
-    if (r && IsStep(q, r) && !out.Outward(added->offset, r->offset)) return q;
   }
   return nullptr;
 }

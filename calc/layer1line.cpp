@@ -339,18 +339,14 @@ void FollowSurface(const Lines& l, int side) {
       // Two points of one line that near each other are two points all the same: at the foot of a
       // steep face of it, line 1 going on from the inner one straight up the face would pass over the
       // outer one, the face's corner, by as much as the face rises over the gap. The end moves onto
-      // the outer one. Not the foot of a steep face that line 1 came down to the end (a step drawn a
-      // few millimetres wide, calc/steepface.h): a step at one offset moved a few tenths of a
-      // millimetre stays a step, but that face, its foot moved, would pass over its own foot by as much
-      // as it falls over the gap. Nor the foot of a wider piece line 1 came down so steeply that, its
-      // foot moved, it would pass over the end by more than the nearness that makes the two points one
-      // (a step drawn as a face a few centimetres wide, which the engine follows as a slope): there the
-      // outer point goes in as a point of its own, as line 0 holds the two, so that line 1 passes
-      // through both corners.
+      // the outer one. Not the foot of a piece line 1 came down so steeply that, its foot moved, it
+      // would pass over the end by more than the nearness that makes the two points one (a step drawn
+      // as a face a few millimetres wide, read as a step, or a few centimetres wide, which the engine
+      // follows as a slope; a step at one offset moved a few tenths of a millimetre stays a step):
+      // there the outer point goes in as a point of its own, as line 0 holds the two, so that line 1
+      // passes through both corners.
       const SfSectionPoint* endIn = end ? pSfSectPtStepIn(end, side) : nullptr;
-      const bool faceFoot = endIn && boSfXsPtsAreSteepFace(endIn, end) &&
-                            !SameOffset(endIn->offset, end->offset, kAtEnd);
-      const bool twoOfOne = same && endFrom && pSfSectPtStepIn(q, side) == endFrom && !faceFoot;
+      const bool twoOfOne = same && endFrom && pSfSectPtStepIn(q, side) == endFrom;
       const bool footLifted = twoOfOne && Defined(endIn) && !SameOffset(endIn->offset, end->offset, kAtEnd) &&
                               LiftOverEnd(endIn, end, q) > kAtEnd;
       if (twoOfOne && !footLifted) vSfSectPtCopyXY(end, q);

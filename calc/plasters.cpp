@@ -1167,37 +1167,38 @@ class LaidSide {
 };
 
 // The vertical pieces of the rock surface (two or more points within kCoincidentTol in offset, as at a
-// step of the rock or of the ground, or the two ends of a steep face, calc/steepface.h, which is read
-// as such a step): a covering walking outward on a side meets such a piece at one end, its first point
-// in line order on the right side and its last on the left, and leaves it at the other. The rock there
-// is read by the end it meets: neither the foot nor the top alone is the height of the rock at the
-// piece's offset for a covering coming from its side. Built in one walk over each side of the line,
-// from the centre outward, so that steep pieces in a row wider together than a face are grouped alike
-// on both sides whichever way the rock line runs; a piece is
-// found by offset in a list sorted by the offsets the pieces cover. The rock surface read here (the
-// rock the cut leaves, a lower envelope, calc/lineenvelope.h) takes a point stepping back in offset into
-// the station before it, so an overhang of one part of the rock comes as a vertical piece; but the rock
-// body's parts come one after another, each from its own left end behind a gap, and over a part lying
-// above another (a boulder in the soil over the rock) the surface turns back in offset. The pieces, in
-// line order sorted only where it does not, are sorted then, and a piece is looked up among those
-// starting within the widest piece's width of the offset.
+// step of the rock or of the ground): a covering walking outward on a side meets such a piece at one
+// end, its first point in line order on the right side and its last on the left, and leaves it at the
+// other. The rock there is read by the end it meets: neither the foot nor the top alone is the height
+// of the rock at the piece's offset for a covering coming from its side. A steep face a few
+// millimetres wide (calc/steepface.h) is no such piece: its ends lie apart in offset, so the splice
+// meets and leaves them in the order of their offsets, along the face, as along any piece of the rock.
+// Built in one walk over each side of the line, from the centre outward, so that the points of a
+// piece are grouped alike on both sides whichever way the rock line runs; a piece is found by offset
+// in a list sorted by the pieces' offsets. The rock surface read here (the rock the cut leaves, a lower
+// envelope, calc/lineenvelope.h) takes a point stepping back in offset into the station before it, so
+// an overhang of one part of the rock comes as a vertical piece; but the rock body's parts come one
+// after another, each from its own left end behind a gap, and over a part lying above another (a
+// boulder in the soil over the rock) the surface turns back in offset. The pieces, in line order sorted
+// only where it does not, are sorted then, and a piece is looked up among those within kCoincidentTol
+// of the offset.
 class RockSteps {
  public:
   struct Piece {
     double x;                       // offset of its point nearest the centre
-    double left, right;             // the offsets it covers (a face's width; x for a vertical piece)
     std::vector<GeoPoint2d> pts;    // in line order
     double lo, hi;                  // lowest and highest height
     // The points in the order a covering walking outward on the side meets them.
     GeoPoint2d Walked(int side, size_t k) const { return side == kSfSideLeft ? pts[pts.size() - 1 - k] : pts[k]; }
     // Whether the offset lies on the piece, within kCoincidentTol.
-    bool Holds(double offset) const { return offset >= left - kCoincidentTol && offset <= right + kCoincidentTol; }
+    bool Holds(double offset) const { return std::fabs(offset - x) <= kCoincidentTol; }
   };
 
   explicit RockSteps(const SfSectionLine* line) {
     // Each stretch between gaps is walked from the centre outward on either side (its points left of
-    // offset 0 from right to left), so that where steep pieces in a row are together wider than a
-    // face, the ones grouped first are those nearest the centre on both sides alike.
+    // offset 0 from right to left), so that where points each within kCoincidentTol of the one before
+    // are together wider than that, the ones grouped first are those nearest the centre on both sides
+    // alike.
     std::vector<GeoPoint2d> stretch;
     for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line);; p = pSfSectPtGetNext(p)) {
       if (p && Defined(p)) {
@@ -1210,18 +1211,17 @@ class RockSteps {
       stretch.clear();
       if (!p) break;
     }
-    auto byLeft = [](const Piece& a, const Piece& b) { return a.left < b.left; };
-    if (!std::is_sorted(pieces_.begin(), pieces_.end(), byLeft))
-      std::stable_sort(pieces_.begin(), pieces_.end(), byLeft);
-    for (const Piece& v : pieces_) width_ = std::max(width_, v.right - v.left);
+    auto byOffset = [](const Piece& a, const Piece& b) { return a.x < b.x; };
+    if (!std::is_sorted(pieces_.begin(), pieces_.end(), byOffset))
+      std::stable_sort(pieces_.begin(), pieces_.end(), byOffset);
   }
 
-  // The piece the point stands on: within kCoincidentTol of the offsets it covers and kSamePointTol of
-  // its heights, the first such in line order among pieces at one offset; null where there is none.
+  // The piece the point stands on: within kCoincidentTol of its offset and kSamePointTol of its
+  // heights, the first such in line order among pieces at one offset; null where there is none.
   const Piece* On(const GeoPoint2d& at) const {
-    auto it = std::lower_bound(pieces_.begin(), pieces_.end(), at.x - kCoincidentTol - width_,
-                               [](const Piece& s, double v) { return s.left < v; });
-    for (; it != pieces_.end() && it->left <= at.x + kCoincidentTol; ++it)
+    auto it = std::lower_bound(pieces_.begin(), pieces_.end(), at.x - kCoincidentTol,
+                               [](const Piece& s, double v) { return s.x < v; });
+    for (; it != pieces_.end() && it->x <= at.x + kCoincidentTol; ++it)
       if (it->Holds(at.x) && at.y >= it->lo - kSamePointTol && at.y <= it->hi + kSamePointTol) return &*it;
     return nullptr;
   }
@@ -1244,7 +1244,6 @@ class RockSteps {
   void Group(const std::vector<GeoPoint2d>& walk, bool reversed) {
     const size_t before = pieces_.size();
     Piece run{};
-    bool face = false;  // the run holds a steep face wider than kCoincidentTol
     auto close = [&]() {
       if (run.pts.size() >= 2) {
         if (reversed) std::reverse(run.pts.begin(), run.pts.end());
@@ -1253,23 +1252,14 @@ class RockSteps {
       run.pts.clear();
     };
     for (const GeoPoint2d& at : walk) {
-      const bool within = !run.pts.empty() && std::fabs(at.x - run.pts.back().x) <= kCoincidentTol;
-      // A steep piece joins while the piece stays no wider than a face (a wider face drawn in several
-      // steep pieces is a slope).
-      const bool steep = !run.pts.empty() && boSfXsIsSteepFace(run.pts.back().x, run.pts.back().y, at.x, at.y) &&
-                         std::max(run.right, at.x) - std::min(run.left, at.x) <= kSfSteepFaceRun;
-      if (within || steep) {
+      if (!run.pts.empty() && std::fabs(at.x - run.pts.back().x) <= kCoincidentTol) {
         if (std::fabs(at.x) < std::fabs(run.x)) run.x = at.x;
         run.lo = std::min(run.lo, at.y);
         run.hi = std::max(run.hi, at.y);
-        face = face || !within;
-        run.left = face ? std::min(run.left, at.x) : run.x;
-        run.right = face ? std::max(run.right, at.x) : run.x;
       } else {
         close();
-        run.x = run.left = run.right = at.x;
+        run.x = at.x;
         run.lo = run.hi = at.y;
-        face = false;
       }
       run.pts.push_back(at);
     }
@@ -1277,8 +1267,7 @@ class RockSteps {
     if (reversed) std::reverse(pieces_.begin() + static_cast<std::ptrdiff_t>(before), pieces_.end());
   }
 
-  std::vector<Piece> pieces_;  // by rising left end, pieces starting at one offset in line order
-  double width_ = 0.0;         // the widest piece's width (right - left)
+  std::vector<Piece> pieces_;  // by rising offset, pieces at one offset in line order
 };
 
 // The rock surface spliced into the covering from `from` out to `to` where either stands on a vertical

@@ -196,11 +196,13 @@ bool boSfXsEndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int 
     return true;
   };
   if (boSfXsBuildStretchLeavesLine(&a, &b, line0, kCrossTol, &leaves)) {
-    // From a point on the wall at line 0's end, a slope running out beyond that end leaves the body at
-    // once, where it starts: the edge ends on that point, as below, n going (the point where it
-    // leaves, on the wall at the point's height, would stand on it), whichever side of the wall
-    // single precision puts the point.
-    if (on != 2 || std::hypot(leaves.x - a.x, leaves.y - a.y) > kCrossTol) {
+    // A stretch leaving the body at once, where it starts (from a point on the wall at line 0's end, a
+    // slope running out beyond that end, whichever side of the wall single precision puts the point;
+    // from a point on a steep piece of line 0 wider than a face, the same slope through that piece):
+    // the edge ends on that point, as below, n going. The point where it leaves would stand on it,
+    // the side's end doubled, and which of the two the side then keeps, with its code, would differ
+    // between the left and the right.
+    if (std::hypot(leaves.x - a.x, leaves.y - a.y) > kCrossTol) {
       SetXY(*n, leaves);
       return true;
     }

@@ -68,9 +68,9 @@ void vSfXsDropRunsBetweenEdges(SfSectionLine* line5, const SfPavementPackage* pa
 
 // Line 5's point n, drawn from its neighbour against the direction dir (+1 toward positive offsets,
 // -1 toward negative ones), ends where the stretch between them leaves the road's body through line 0:
-// n moves to where it leaves; where it leaves at once from a neighbour on line 0 (running above line 0
-// from there, or out beyond line 0's end from a point on the wall there), n is removed and *n becomes
-// that neighbour. True when the stretch ended on line 0 either way; false (n unchanged) when it stays
+// n moves to where it leaves; where it leaves at once, within 0.0005 of the neighbour (running above
+// line 0 from there, or out beyond line 0's end through the wall or the steep piece the neighbour
+// stands on), n is removed and *n becomes that neighbour. True when the stretch ended on line 0 either way; false (n unchanged) when it stays
 // in the body, or runs on beyond line 0's end from a point on line 0 that is not on a wall. Used for an
 // edge's slope here and for the piece the second pavement stage draws from line 5's end to the blast.
 bool boSfXsEndWhereEdgeLeavesBody(SfSectionLine* line5, SfSectionPoint** n, int dir, const SfSectionLine* line0);

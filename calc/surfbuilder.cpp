@@ -182,7 +182,8 @@ class SideBuilder {
   bool ditchInRock_ = false;
   bool chainDone_ = false;
   bool skipCat5_ = false;
-  SfSectionPoint* last_;
+  SfSectionPoint* last_;                // the side's last point while the walk goes on; unread once a step
+                                        //   ends the side (a cut removal may take that point away)
   float footHeight_ = 0.0f;
   double lastSlope_ = kSfUndefinedD;
 };
@@ -379,7 +380,6 @@ SideBuilder::Step SideBuilder::AfterDitch(const SfSurface* s, double w, double s
     if (entry_ && boSfXsBuildPtMoveToPolygon(union97_, n, side_, nullptr, 0, 1)) {
       if (cat != 5) {
         iSfXsBuildCutRemoval(nullptr, topsoil_, unsuitable_, regions_, section_, line_, side_, sl, group_);
-        last_ = EndOfSide(line_, side_);  // the removal may take the side's end away
         return Step::End;
       }
       SfSectionPoint* in = pSfSectPtStepIn(n, side_);
@@ -443,7 +443,6 @@ SideBuilder::Step SideBuilder::CutToSoilOrRock(const SfSurface* s, double dist, 
     vSfSectLineDeletePt(line_, n);
   }
   iSfXsBuildCutRemoval(nullptr, topsoil_, unsuitable_, regions_, section_, line_, side_, sl, group_);
-  last_ = EndOfSide(line_, side_);  // the removal may take the side's end away
   return Step::End;
 }
 

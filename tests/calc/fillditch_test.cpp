@@ -362,6 +362,37 @@ TEST(LineJunction, Line0EndingOnAStepFollowsItsFaceOutToLine1sEnd) {
   }
 }
 
+// Line 0's cut face (rising 1:2 from the ditch's bottom at 5) meets the ground on a step of it rising
+// 1.5 outward at 7 drawn as a face a few millimetres wide, in one steep piece or in two, between the
+// face's ends; line 1 ends on the ground at 9, 0.5 under the step's top. Line 0 goes on along the
+// ground, up the face's points, which lie outward of its end, to the step's top and on to line 1's end,
+// as from a vertical step's face: a chord from its end on the face to line 1's end would pass up to 0.5
+// under the step's top. Both sides alike, at any height.
+TEST(LineJunction, Line0EndingOnAFaceAFewMillimetresWideClimbsItToTheStepsTop) {
+  const struct {
+    const char* what;
+    Outline ground;        // right of the centre line, from the outer corner inward
+    float end0[2];         // line 0's end on the face: offset and height
+    std::vector<P> right;  // line 0 outward of its end then
+  } cases[] = {
+      {"a face 4 mm wide, from its middle", {{20, 10}, {9, 10}, {7.004, 10.5}, {7, 9}, {5, 9.5}}, {7.002f, 9.75f},
+       {{7.004f, 10.5f, 60001}, {9, 10, 80900}}},
+      {"a face 7 mm wide, from near its foot", {{20, 10}, {9, 10}, {7.007, 10.5}, {7, 9}, {5, 9.5}},
+       {7.0005f, 9.1071f}, {{7.007f, 10.5f, 60001}, {9, 10, 80900}}},
+      {"a face in two steep pieces 3 mm wide each, from the lower",
+       {{20, 10}, {9, 10}, {7.006, 10.5}, {7.003, 9.6}, {7, 9}, {5, 9.5}}, {7.0015f, 9.3f},
+       {{7.003f, 9.6f, 60001}, {7.006f, 10.5f, 60002}, {9, 10, 80900}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<P> line0 = {{0, 9, 0}, {5, c.end0[1] - 1.0f, 40100}, {c.end0[0], c.end0[1], 60000}};
+    const std::vector<P> line1 = {{0, 8.5f, 0}, {5, 8, 40100}, {9, 10, 60001}};
+    std::vector<P> expected = line0;
+    expected.insert(expected.end(), c.right.begin(), c.right.end());
+    ExpectJunctionBothSides(c.ground, 9.5, line0, line1, expected, 1e-3f);
+  }
+}
+
 // The ground steps up 1.0 at 7 (from 8.8 to 9.8 outward) beyond a slope top at 5, and line 1 ends on the
 // step's face above its foot: line 0, following the ground to the foot and up the face to line 1's end,
 // would pass under line 1, which at 7 stands up to 1.0 above the foot. Line 0 goes over line 1 there: the
@@ -548,11 +579,11 @@ TEST(LineJunction, Line0GoesOverLine1AlongThePiece) {
 // rises to 7.9 at 6.5. The surface edge (line 5) falls 1:1 from line 0's end to the ground at 6.5, where
 // line 1 ends; line 1 comes up from the pavement's bottom (9.35 at 4.5) to line 5's next point at 4.55
 // and runs on along it. Line 0 follows the ground down the step and on to line 1's end, and is lifted
-// over what stands above it. Over line 1 alone it would come back up from line 1's rising piece to
-// line 5's point at 4.55: the face's foot stayed on that piece, or, from a step straight down, the
-// piece to the ground's dip crossed it at 4.5387, a V up to 0.5 deep that neither the ground nor
-// anything built draws. Line 5 stands above line 1 there, and line 0 goes over line 5 too: it follows
-// line 5 from its end. Both sides alike, at any height.
+// over what stands above it. Lifted over line 1 alone it would come back up from line 1's rising
+// piece to line 5's point at 4.55: from the face's foot lying on that piece, or, from a step straight
+// down, from where the piece to the ground's dip crosses it at 4.5387, a V up to 0.5 deep that neither
+// the ground nor anything built draws. Line 5 stands above line 1 there, and line 0 goes over line 5
+// too: it follows line 5 from its end. Both sides alike, at any height.
 TEST(LineJunction, Line0GoesOverTheSurfaceEdgeWhereLine1RisesFromThePavementsBottom) {
   const std::vector<P> line5 = {{4.5f, 9.9f, 10200}, {4.55f, 9.85f, 10201}, {6.5f, 7.9f, 70100}};
   const std::vector<P> line1 = {{0, 9.4f, 0}, {4.5f, 9.35f, 10200}, {4.55f, 9.85f, 10201}, {6.5f, 7.9f, 70100}};

@@ -113,14 +113,15 @@ TEST(CorridorLine, TwoPointsOfLine0ANearAtTheFootOfAFaceGiveLine1TheFoot) {
   }
 }
 
-// Line 0 along a rock surface down a face falling 1.1 over 1, 2 and 5 cm (a step drawn as a face, too
-// wide to read as one) to its foot, with a point 0.1 mm beyond the foot at its height (where the rock
-// slope on to the ground starts). The walk takes a point that near line 1's end for that end; moved onto
-// the outer point, the foot would leave the face's piece of line 1 passing over line 0's foot by the
-// face's fall over that 0.1 mm (5.5 mm for the 2 cm face). Line 1 takes both points, as line 0 holds
-// them. Both sides alike, at any height.
+// Line 0 along a rock surface down a face falling 1.1 over 3 mm (a step drawn as a face, read as one)
+// or over 1, 2 and 5 cm (too wide to read as one) to its foot, with a point 0.1 mm beyond the foot at
+// its height (where the rock slope on to the ground starts). The walk takes a point that near line 1's
+// end for that end; moved onto the outer point, the foot would leave the face's piece of line 1 passing
+// over line 0's foot by the face's fall over that 0.1 mm (5.5 mm for the 2 cm face, 3.5 cm for the
+// 3 mm one). Line 1 takes both points, as line 0 holds them, whichever way the face reads. Both sides
+// alike, at any height.
 TEST(CorridorLine, AFacesFootWithAPointBesideItKeepsBothPoints) {
-  for (const float width : {0.01f, 0.02f, 0.05f}) {
+  for (const float width : {0.003f, 0.01f, 0.02f, 0.05f}) {
     const float foot = 8.0f + width;
     const std::vector<P> right = {{0, 102.2f, 0},         {3.5f, 102.1125f, 10100}, {6, 101.1725f, 40100},
                                   {7, 102.3828f, 50000},  {7.5f, 102.1668f, 59901}, {8, 101.9389f, 59902},

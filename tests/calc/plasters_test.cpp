@@ -829,12 +829,12 @@ TEST(Plasters, APieceOfAFewCentimetresBeyondAStepsFallingFaceIsCoveredSquareToIt
 // down; on both sides alike and at any height:
 // - a last piece of 0.1064 (c at 8.6476), a little longer than the plaster is thick, the ground falling
 //   steeply beyond it: its pair ends 0.3 mm short of the wall's pair, and the two do not cross. They
-//   meet where the last pair is drawn on, in the air: the plaster ends on the wall's pair where it
-//   leaves the ground (it stood 0.18 over the ground);
+//   meet where the last pair is drawn on, in the air, 0.18 over the ground: the plaster ends on the
+//   wall's pair where it leaves the ground;
 // - a last piece of 0.069 (c at 7.8851), shorter than a tenth: its pair crosses the wall's pair 2 mm
 //   under the ground, but its end, drawn on from its inner point in line 0's direction over a tenth (up
 //   the wall, 21:1), leaves the ground at once, inward of the wall's pair. The plaster ends at the
-//   crossing (it ran on up to the wall pair's top, 9 mm over the ground).
+//   crossing, not at the wall pair's top 9 mm over the ground.
 TEST(Plasters, APlasterBesideAWallAtLine0sEndEndsWhereTheWallsPairLeavesTheGround) {
   struct Case {
     const char* what;
@@ -1904,6 +1904,26 @@ TEST(PlasterParts, ACoveringGoesAlongAVerticalStepOfTheRockFromTheEndItMeets) {
   // them, on both sides alike.
   ExpectEachFollowedOverRock(cases, {{{-0.5, 30}, {0.5, 30}, {0.5, 31}, {-0.5, 31}},
                                      {{-0.4, 35}, {0.4, 35}, {0.4, 36}, {-0.4, 36}}});
+}
+
+// The same steps of the rock drawn as faces 3 mm wide (from 5 to 5.003): the covering meets the face's
+// ends in the order of their offsets and goes along the face from the end it meets walking outward to
+// where it leaves it, as along a vertical step: leaving the rock at the top of a face falling outward,
+// it keeps no point on the face; entering from the foot of a face rising outward, it climbs the face to
+// its top and follows the top to where it leaves the rock, not through the rock's corner. Both sides
+// alike, where they lie and raised.
+TEST(PlasterParts, ACoveringGoesAlongAStepOfTheRockDrawnAsAFaceFromTheEndItMeets) {
+  const std::vector<std::pair<double, double>> fallingAt5 = {{2, 4}, {5, 4}, {5.003, 1}, {60, 1}};
+  const std::vector<std::pair<double, double>> risingAt5 = {{2, 1}, {5, 1}, {5.003, 4}, {60, 4}};
+  const FollowedCase cases[] = {
+      {"leaving at the top of a face falling outward", fallingAt5,
+       {{1, 4.5f, 10100}, {3, 3, 10200}, {5, 4, 10300}, {7, 4.5f, 10400}},
+       {{1, 4.5f, 10100}, {2, 4, 10101}, {5, 4, 10300}, {7, 4.5f, 10400}}},
+      {"entering from the foot of a face rising outward", risingAt5,
+       {{1, 2, 10100}, {5, 1, 10300}, {7, 3.5f, 10400}, {8, 4.5f, 10500}},
+       {{1, 2, 10100}, {5, 1, 10300}, {5.003f, 4, 10301}, {7.5f, 4, 10302}, {8, 4.5f, 10500}}},
+  };
+  ExpectEachFollowedOverRock(cases);
 }
 
 // The erosion protection of a cut face over a vertical step of the rock (and of the ground), built by

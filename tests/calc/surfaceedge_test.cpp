@@ -250,30 +250,43 @@ TEST(SurfaceEdgeLine, TerrainTieEndsWhereItLeavesTheSurface) {
   }
 }
 
-// Line 0 falls from the edge point to a removal's wall and down it, on both sides. An edge's slope
-// that would meet a layer's construction line only beyond the wall, in the ground the works leave in
-// place, ends where it leaves the road's body through the wall; an edge whose slope already ended on
-// the wall for an upper layer adds nothing beyond it for the layers below.
+// Line 0 falls from the edge point to a removal's wall and down it, on both sides: a plumb wall, a wall
+// a few millimetres out of plumb (a face read as a step) or a steep piece 1 cm wide falling 95:1 (wider
+// than a face: a slope). An edge's slope that would meet a layer's construction line only beyond the
+// wall, in the ground the works leave in place, ends where it leaves the road's body through the wall;
+// an edge whose slope already ended on the wall for an upper layer adds nothing beyond it for the
+// layers below, on the left and on the right alike: the slope from that end leaves the body at once,
+// and a point where it leaves would stand on the end.
 TEST(SurfaceEdgeLine, EndsWhereItLeavesTheBodyThroughAWall) {
   const struct {
     const char* what;
     float wall;              // the wall's offset on the right (mirrored on the left)
+    float width;             // the wall's width, from its top outward to its foot
     std::vector<P> right;    // line 5's points on the right (mirrored on the left)
   } cases[] = {
-      {"the wall between the layers' edge points", 3.7f, {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.7f, 9.8f, 10102}}},
-      {"the wall before the upper layer's edge point", 3.55f, {{3.5f, 10, 10100}, {3.55f, 9.95f, 10101}}},
+      {"the wall between the layers' edge points", 3.7f, 0.0f,
+       {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.7f, 9.8f, 10102}}},
+      {"the wall before the upper layer's edge point", 3.55f, 0.0f, {{3.5f, 10, 10100}, {3.55f, 9.95f, 10101}}},
+      {"a wall 5 mm out of plumb between the layers' edge points", 3.7f, 0.005f,
+       {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.7f, 9.7994f, 10102}}},
+      {"a wall 5 mm out of plumb before the upper layer's edge point", 3.55f, 0.005f,
+       {{3.5f, 10, 10100}, {3.55f, 9.9499f, 10101}}},
+      {"a steep piece 1 cm wide between the layers' edge points", 3.7f, 0.01f,
+       {{3.5f, 10, 10100}, {3.6f, 9.9f, 10101}, {3.7f, 9.7989f, 10102}}},
+      {"a steep piece 1 cm wide before the upper layer's edge point", 3.55f, 0.01f,
+       {{3.5f, 10, 10100}, {3.55f, 9.9497f, 10101}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EdgeRoad road;
     const float top = 10.0f - 0.5f * (c.wall - 3.5f);
-    road.cs.AddTheo(0, {{-c.wall, 9.0f, -80100},
+    road.cs.AddTheo(0, {{-c.wall - c.width, 9.0f, -80100},
                         {-c.wall, top, -70100},
                         {-3.5f, 10, -10100},
                         {0, 10},
                         {3.5f, 10, 10100},
                         {c.wall, top, 70100},
-                        {c.wall, 9.0f, 80100}});
+                        {c.wall + c.width, 9.0f, 80100}});
     road.Edge(-10100, 1, 1.0);
     road.Edge(10100, 2, 1.0);
     road.Build();
@@ -281,7 +294,7 @@ TEST(SurfaceEdgeLine, EndsWhereItLeavesTheBodyThroughAWall) {
     for (auto it = c.right.rbegin(); it != c.right.rend(); ++it) rows.push_back({-it->offset, it->height, -it->code});
     rows.push_back({-3.5f, G});
     rows.insert(rows.end(), c.right.begin(), c.right.end());
-    ExpectRows(road.cs.Theo(5), rows);
+    ExpectRows(road.cs.Theo(5), rows, 1e-4f);
   }
 }
 
@@ -315,37 +328,44 @@ TEST(SurfaceEdgeLine, EndsOnLine0WhereItMeetsACurbFaceFromAbove) {
 }
 
 // Line 0 runs level out from the edge point and has a notch 0.3 mm beyond it: a step down of 1 cm,
-// and a face climbing back that meets the edge's slope 0.6 mm beyond the edge point; then it runs level
-// above the slope. On both sides. The slope from the edge point runs under line 0, out through the
-// step for a fraction of a millimetre and back in through the face; up to that first crossing (the
-// step's lies within the tolerance of the edge point) its middle lies on the step itself, where the
-// step is read by its end joined to line 0's piece inward of it: the slope runs under line 0 there and
-// goes on to the layers' construction lines on the left as on the right.
+// straight down at 3.5003 or as a face 0.2 mm wide across that offset, and a face climbing back that
+// meets the edge's slope 0.6 mm beyond the edge point; then it runs level above the slope. On both
+// sides. The slope from the edge point runs under line 0, out through the step for a fraction of a
+// millimetre and back in through the face; up to that first crossing (the step's lies within the
+// tolerance of the edge point) its middle lies on the step itself, where the step is read by its end
+// joined to line 0's piece inward of it, not by a height part way down the face: the slope runs under
+// line 0 there and goes on to the layers' construction lines on the left as on the right.
 TEST(SurfaceEdgeLine, ReadsAStepAtTheSlopesMiddleByItsInnerEnd) {
-  for (const float lift : {0.0f, 900.0f}) {
-    SCOPED_TRACE(testing::Message() << "raised " << lift);
-    EdgeRoad road;
-    const std::vector<P> right = {{0, 10},
-                                  {3.5f, 10, 10100},
-                                  {3.5003f, 10, 10101},
-                                  {3.5003f, 9.99f, 10102},
-                                  {3.5009f, 10.0088f, 10103},
-                                  {5, 10.0088f, 10104}};
-    std::vector<P> line0 = vnt_test::BothSides(right);
-    for (P& r : line0) r.height += lift;
-    road.cs.AddTheo(0, line0);
-    road.cs.AddTheo(50, {{-3.5f, 9.9f + lift, -10100}, {0, 9.9f + lift}, {3.5f, 9.9f + lift, 10100}});
-    road.cs.AddTheo(51, {{-3.5f, 9.7f + lift, -10100}, {0, 9.7f + lift}, {3.5f, 9.7f + lift, 10100}});
-    road.Edge(-10100, 1, 1.0);
-    road.Edge(10100, 2, 1.0);
-    road.Build();
-    ExpectRows(road.cs.Theo(5), {{-3.8f, 9.7f + lift, -10102},
-                                 {-3.6f, 9.9f + lift, -10101},
-                                 {-3.5f, 10 + lift, -10100},
-                                 {-3.5f, G},
-                                 {3.5f, 10 + lift, 10100},
-                                 {3.6f, 9.9f + lift, 10101},
-                                 {3.8f, 9.7f + lift, 10102}});
+  const struct {
+    const char* what;
+    float top, foot;  // the step's offsets: its top's and its foot's
+  } steps[] = {{"straight down", 3.5003f, 3.5003f}, {"as a face 0.2 mm wide", 3.5002f, 3.5004f}};
+  for (const auto& step : steps) {
+    for (const float lift : {0.0f, 900.0f}) {
+      SCOPED_TRACE(testing::Message() << "a step " << step.what << ", raised " << lift);
+      EdgeRoad road;
+      const std::vector<P> right = {{0, 10},
+                                    {3.5f, 10, 10100},
+                                    {step.top, 10, 10101},
+                                    {step.foot, 9.99f, 10102},
+                                    {3.5009f, 10.0088f, 10103},
+                                    {5, 10.0088f, 10104}};
+      std::vector<P> line0 = vnt_test::BothSides(right);
+      for (P& r : line0) r.height += lift;
+      road.cs.AddTheo(0, line0);
+      road.cs.AddTheo(50, {{-3.5f, 9.9f + lift, -10100}, {0, 9.9f + lift}, {3.5f, 9.9f + lift, 10100}});
+      road.cs.AddTheo(51, {{-3.5f, 9.7f + lift, -10100}, {0, 9.7f + lift}, {3.5f, 9.7f + lift, 10100}});
+      road.Edge(-10100, 1, 1.0);
+      road.Edge(10100, 2, 1.0);
+      road.Build();
+      ExpectRows(road.cs.Theo(5), {{-3.8f, 9.7f + lift, -10102},
+                                   {-3.6f, 9.9f + lift, -10101},
+                                   {-3.5f, 10 + lift, -10100},
+                                   {-3.5f, G},
+                                   {3.5f, 10 + lift, 10100},
+                                   {3.6f, 9.9f + lift, 10101},
+                                   {3.8f, 9.7f + lift, 10102}});
+    }
   }
 }
 

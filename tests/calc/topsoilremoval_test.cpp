@@ -377,7 +377,8 @@ TEST(TopsoilRemoval, ASideLeavesAStepOfTheGroundFromLine1sEnd) {
 // the section's edge (30, 5.5), 1.5 above the ground. Each side follows the ground from line 1's end at
 // (11, 6) and ends on the ground at line 0's end offset, never climbing through the fill to line 0's end
 // and never above line 0: at the ground's corner there, on the ground running on beyond it, at the end
-// of a ground step there that the side comes to first. An end within 0.01 of the ground is on it and
+// of a ground step there that the side comes to first, straight down or as a face a few millimetres
+// wide across the end's offset (not part way down the face). An end within 0.01 of the ground is on it and
 // stays. The left as the right, also raised by 1500.
 TEST(TopsoilRemoval, ASideEndsOnTheGroundBelowAnEndOfLine0InTheAir) {
   struct Case {
@@ -390,14 +391,17 @@ TEST(TopsoilRemoval, ASideEndsOnTheGroundBelowAnEndOfLine0InTheAir) {
   const std::vector<P> corner = {{20, 5}, {25, 4.5f}, {30, 4}};
   const std::vector<P> beyond = {{20, 5}, {28, 4.2f}, {32, 3.8f}};
   const std::vector<P> step = {{20, 5}, {28, 4.2f}, {30, 4}, {30, 3}, {32, 2.8f}};
+  const std::vector<P> face = {{20, 5}, {28, 4.2f}, {29.998f, 4}, {30.002f, 3}, {32, 2.8f}};  // 4 mm wide
   const Case cases[] = {
       {"the ground's corner at the end", corner, 5.5f, 4, 0},
       {"the ground running on beyond the end", beyond, 5.5f, 4, 0},
       {"a step of the ground at the end", step, 5.5f, 4, 0},
+      {"a step of the ground as a face 4 mm wide across the end", face, 5.5f, 4, 0},
       {"the end within 0.01 above the ground", corner, 4.008f, 4.008f, 0},
       {"the ground's corner at the end, raised", corner, 5.5f, 4, 1500},
       {"the ground running on beyond the end, raised", beyond, 5.5f, 4, 1500},
       {"a step of the ground at the end, raised", step, 5.5f, 4, 1500},
+      {"a step of the ground as a face 4 mm wide across the end, raised", face, 5.5f, 4, 1500},
       {"the end within 0.01 above the ground, raised", corner, 4.008f, 4.008f, 1500},
   };
   for (const Case& c : cases) {

@@ -2482,3 +2482,67 @@ TEST(WholeRoad, AFillRemovalEndingOnAStepsFaceClimbsNoSlitBackToTheBottomsEdge) 
   o.spacing = kChainage / 1.5;
   ExpectSoundMirroredHillsides(o, kChainage, 0.67, {0, 1}, ExpectNoLine0Notch);
 }
+
+// Sections of a mirror-symmetric road in superstructure mode 1 with curbs, ground in layers and a
+// wall 1.8 high standing at each curb's outer face (the sweep's seed 1 road 8), the rock 0.05 under
+// the ground: the stone slope's foot lies on the wall's face, 1.3 under its top, and line 1 goes from
+// the curb's top down to the fill slope's toe. The wall's top stands 1.1 to 1.3 above line 0 at its
+// offset; line 1 does not climb to it, which would put line 1 above line 0 over the whole curb.
+TEST(WholeRoad, LineOneClimbsNoStepWhoseTopStandsAboveLine0) {
+  const GenRoadOptions wall{.symmetric = true, .rockDepth = 0.5, .erosion = false, .topsoil = 3, .unsuitable = 3,
+                            .superstructure = 1, .stoneIntermedSlope = 1.0, .excavSlope = -0.5, .curbs = true,
+                            .soilDepth = 0.35, .rockUnderSoil = 0.2, .rockWave = 1.0, .minDitch = 1.5,
+                            .rockAtStep = 0.05, .wall = 1.8};
+  ExpectSoundSections({
+      {"the wall's top 1.25 above the curb's top", 495.0, wall},
+      {"the same further on, 1.13 above", 505.0, wall},
+  }, 1);
+}
+
+// A check for ExpectSoundSections on a road in cut: no point of lines 0, 1 and 14 (the erosion
+// protection) stands more than 0.01 above the ground's surface (ground line 1), read at its offset
+// along the surface's pieces, the lower of two at an offset they share.
+void NothingAboveTheGround(const GenRoad& r, const SfSection& s) {
+  const SfSectionLine* surface = pSfSectFindLine(&s, lSfLayerIdMake(2, 1));
+  ASSERT_NE(surface, nullptr);
+  std::vector<CodedPt> top;
+  for (const SfSectionPoint* p = pSfSectLineGetFirstPt(surface); p; p = pSfSectPtGetNext(p))
+    if (boSfSectPtIsDefined(p)) top.push_back({p->offset, p->height, 0});
+  const auto topAt = [&top](double x) {
+    double out = std::nan("");
+    for (size_t i = 0; i + 1 < top.size(); ++i)
+      if (x >= top[i].x && x <= top[i + 1].x) {
+        const double run = top[i + 1].x - top[i].x;
+        const double y = run > 1e-6 ? top[i].y + (top[i + 1].y - top[i].y) * (x - top[i].x) / run
+                                    : std::min(top[i].y, top[i + 1].y);
+        if (std::isnan(out) || y < out) out = y;
+      }
+    return out;
+  };
+  for (const int number : {0, 1, kSfErosionLine})
+    for (const CodedPt& p : DefinedPoints(r, &s, number)) {
+      const double ground = topAt(p.x);
+      if (!std::isnan(ground) && p.y > ground + 0.01)
+        ADD_FAILURE() << "line " << number << " at (" << p.x << "," << p.y << ") stands " << p.y - ground
+                      << " above the ground\n" << r.Describe(s.chainage);
+    }
+}
+
+// Sections of a mirror-symmetric road in a deep rock cut with a single pavement layer, no plasters and
+// the erosion protection (the sweep's seed 1 road 129): the ground steps 2.5 down at 10.65 as a face
+// 2.5 cm wide, which the engine follows as a slope, and line 0 ends on that face, 1.4 over the rock.
+// The protection laid square under line 0's last piece reaches beyond its end over the face, where the
+// ground falls away below it; kept as laid, it stands 1.0 in the air, and line 1 and line 0, carried
+// on over it, with it. It ends at line 0's end instead.
+TEST(WholeRoad, AProtectionOverAGroundFallingAwayBeyondLine0sEndEndsThere) {
+  const GenRoadOptions cut{.symmetric = true, .groundLift = 5.0, .rockDepth = 1.5, .groundStep = 0.5, .bump = 0.8,
+                           .blastLine = false, .deepRockBlast = true, .surfaceEdges = false, .plasters = false,
+                           .rockCut = true, .wearingCourse = 0.35, .baseCourse = 0.0, .subBase = 0.0,
+                           .subBaseShoulders = 0.0, .rockUnderSoil = 0.5, .rockWave = 1.0, .relief = 0.2,
+                           .rockSlopeTop = true, .blastDepth = 1.4, .minDitch = 1.5, .stepHeight = -2.5,
+                           .stepAt = 10.65, .stepWidth = 0.025};
+  ExpectSoundSections({
+      {"line 0 ending 1.3 cm down the face", 455.0, cut},
+      {"the same further on", 1345.0, cut},
+  }, kSfErosionLine, NothingAboveTheGround);
+}

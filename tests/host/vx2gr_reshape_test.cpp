@@ -357,8 +357,8 @@ TEST(ShortStretches, CurvesAndPartEndsStay) {
 // Vertex arrays
 
 TEST(VertexArray, CurvesAsChordsPartByPart) {
-  // Part 1: a half circle of radius 5 from (0,0) to (10,0), heights 0 to 10, then a straight to (20,0).
-  // Part 2: a straight.
+  // Two parts: the first a half circle of radius 5 from (0,0) to (10,0), heights 0 to 10, then a
+  // straight to (20,0); the second a straight from (30,0) to (40,0).
   LinePtr line = MakeParts({{{0, 0, 0}, {10, 0, 10}, {20, 0, 10}}, {{30, 0, 1}, {40, 0, 2}}}, false, true);
   ASSERT_TRUE(boLiElmSet2pArc(line.get(), Elements(line.get())[0], 5.0, 0));
   int parts = 0;
