@@ -66,6 +66,7 @@ constexpr double kNotchNarrowness = 0.5;  // ... when its span is narrower than 
 constexpr double kAboveTol = 0.002;       // how far a line may lie above line 0 (single precision)
 constexpr double kInRockTol = 0.01;       // how far a covering may lie below the rock left by the cut
 constexpr double kPastEndReach = 0.3;     // how far beyond line 0's end a covering but its end may reach
+constexpr double kOnGroundTol = 0.005;    // a point this near a ground line stands on it
 
 // Every notch of every computed line of the road's cross sections, one per row.
 std::vector<std::string> NotchFaults(const SfDb* db);
@@ -102,7 +103,24 @@ std::vector<std::string> PastLine0Faults(const SfDb* db);
 // line 0 has none.
 std::vector<std::string> Line0NotchFaults(const SfDb* db);
 
-// The faults of all five checks above, in that order.
+// Every spike of lines 0, 1, 9 and 14: a rise and fall higher than kNotchDepth over a span narrower than
+// kNotchNarrowness times its height (a notch upside down) that no ground line draws (the line neither
+// traces a ground line there nor follows, point by point, a spike of one reaching as high, no deeper
+// under it than a covering's thickness), one per row. No designed line rises and falls so: a covering
+// is laid under line 0, line 1 under the coverings, and line 0 over the ground or on it.
+std::vector<std::string> SpikeFaults(const SfDb* db);
+
+// Every point of lines 1, 9 and 14 beyond line 0's end on its side (its leftmost or rightmost offset)
+// standing above the ground's surface (the highest ground line) by more than kOnGroundTol, and every
+// point of the ground there that a segment of theirs passes above so; every outer end of a side of line
+// 0 (its first point on the left, its last on the right) off the ground's surface, but where the
+// section ends first (at its width); and every outer end of a side of a covering (9, 14) lying neither
+// on line 0 nor on a ground line; one per row. Line 0 closes on the ground at its ends, and what is laid
+// beyond it is laid on what the ground gives: nothing stands in the air there.
+std::vector<std::string> BeyondEndFaults(const SfDb* db);
+
+// The faults of NotchFaults, AboveSurfaceFaults, InRockFaults, LayerCrossFaults, PastLine0Faults,
+// SpikeFaults and BeyondEndFaults, in that order.
 std::vector<std::string> GeometryFaults(const SfDb* db);
 
 }  // namespace vnt_test
