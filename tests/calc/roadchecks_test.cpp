@@ -808,17 +808,24 @@ TEST(RoadChecks, ASpikeCountsUnlessAGroundLineDrawsIt) {
 }
 
 // A cut's side ending on a ground falling away outward (line 0 ends on it at 8): a covering ends on line
-// 0's end or is drawn out along its last face to the ground, under the ground's surface beyond line 0's
-// end; a plaster's end 12 m beyond and 10 m above the ground, a protection's end 0.09 beyond line 0's
-// end and 0.05 above the ground, line 1 running on 0.3 above it, a covering's end in the fill, off line
-// 0 and the ground, and line 0 ending 2 m under the ground's surface (on the rock) count, but where the
-// section ends first.
+// 0's end, under line 0's last piece within its thickness beyond that end, or drawn out along its last
+// face to the ground, under the ground's surface beyond line 0's end; a plaster's end 12 m beyond and 10
+// m above the ground, a protection's end 0.09 beyond line 0's end and 0.05 above the ground, line 1
+// running on 0.3 above it, a covering's end drawn out 0.5 beyond line 0's end short of the ground, and
+// line 0 ending in the ground off every ground line count, but where the section ends first; line 0
+// ending in the air at the lanes' edge, where the design lays no slope beyond the road, does not, at a
+// fill slope's point it does.
 TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
   const std::vector<P> surface = {{0, 100}, {8, 100}, {12, 98}, {30, 98}};
   const std::vector<P> rock = {{0, 98}, {8, 98}, {12, 96}, {30, 96}};
-  const std::vector<P> line0 = {{0, 99}, {6, 99}, {8, 100}};
-  const std::vector<P> onRock = {{0, 97}, {6, 97}, {8, 98}};
-  const std::vector<P> atTheWidth = {{0, 99}, {6, 99}, {8, 100}, {20, 106}};
+  // Line 0's end a point of the cut face (code 6.00).
+  const std::vector<P> line0 = {{0, 99}, {6, 99, 40100}, {8, 100, 60000}};
+  const std::vector<P> inTheGround = {{0, 98.5f}, {6, 98.5f, 40100}, {8, 99, 60000}};
+  const std::vector<P> atTheWidth = {{0, 99}, {6, 99, 40100}, {8, 100, 60000}, {20, 106, 60001}};
+  // Line 0 ending at the lanes' edge (code 1.02) in the air, the design laying no slope beyond it, or at
+  // a slope's point there.
+  const std::vector<P> atTheLanesEdge = {{0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}};
+  const std::vector<P> slopeInTheAir = {{0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 70100}};
   struct Case {
     const char* what;
     std::vector<P> line0;
@@ -832,11 +839,16 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       {"a plaster drawn out to the falling ground", line0, 9, {{6, 98.8f}, {7.9f, 99.75f}, {8.4f, 99.8f}}, 50, 0},
       {"a plaster's end 12 m beyond and 10 m above", line0, 9, {{6, 98.8f}, {7.9f, 99.75f}, {20, 108}}, 50, 3},
       {"a protection's end 0.09 beyond and 0.05 above", line0, 14, {{6, 98.8f}, {7.9f, 99.75f}, {8.09f, 100.005f}},
-       50, 2},
+       50, 1},
       {"line 1 running on 0.3 above the ground", line0, 1, {{0, 98.5f}, {6, 98.5f}, {7.9f, 99.75f}, {9, 99.8f}}, 50, 1},
-      {"a plaster's end in the fill", line0, 9, {{6, 98.8f}, {7.9f, 99.75f}}, 50, 1},
-      {"line 0 ending on the rock", onRock, 9, {}, 50, 1},
+      {"a plaster's end laid under line 0's last piece 0.1 beyond its end", line0, 9,
+       {{6, 98.8f}, {7.9f, 99.75f}, {8.1f, 99.85f}}, 50, 0},
+      {"a plaster's end drawn out 0.5 beyond line 0's end, 0.1 under the ground", line0, 9,
+       {{6, 98.8f}, {7.9f, 99.75f}, {8.5f, 99.65f}}, 50, 1},
+      {"line 0 ending in the ground, off every ground line", inTheGround, 9, {}, 50, 1},
       {"line 0 ending at the section's width", atTheWidth, 9, {}, 20, 0},
+      {"line 0 ending at the lanes' edge above the ground", atTheLanesEdge, 9, {}, 50, 0},
+      {"line 0 ending at a fill slope's point above the ground", slopeInTheAir, 9, {}, 50, 1},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {

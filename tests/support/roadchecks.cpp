@@ -236,6 +236,21 @@ bool IsStoneSlopeFoot(const SfSection& s, SfLayerId lineId, const Pt& p) {
   return false;
 }
 
+// The line's first defined point, or with `last` its last one; null without one.
+const SfSectionPoint* FirstDefined(const SfSectionLine* line, bool last) {
+  const SfSectionPoint* found = nullptr;
+  for (const SfSectionPoint* p = line ? pSfSectLineGetFirstPt(line) : nullptr; p; p = pSfSectPtGetNext(p))
+    if (boSfSectPtIsDefined(p)) {
+      found = p;
+      if (!last) break;
+    }
+  return found;
+}
+
+// The highest category (the major part of a point's code) of the road's own points: the lanes (1), the
+// shoulders (2) and the curbs (3). Side slopes, ditches, the rock and the removals come after.
+constexpr int kLastRoadCategory = 3;
+
 // The runs of the section's ground lines.
 std::vector<Run> GroundRuns(const SfSection& s) {
   std::vector<Run> ground;
@@ -734,6 +749,63 @@ bool CoveredDipOfLine0(const SfDb* db, const SfSection& s, const std::vector<Run
   return true;
 }
 
+// Whether the piece from a to b lies along the runs: its ends and its middle within `tol` of them.
+bool Along(const std::vector<Run>& runs, const Pt& a, const Pt& b, double tol) {
+  return DistanceTo(runs, a) <= tol && DistanceTo(runs, b) <= tol &&
+         DistanceTo(runs, {0.5 * (a.x + b.x), 0.5 * (a.y + b.y)}) <= tol;
+}
+
+// Whether a spike of line 0 is its side's close on the ground: the spike lies on one side and, walked
+// outward from its inner rim, climbs to its top only along a ground line or by faces (a curb, a
+// removal's wall) and slopes no steeper than kSteepestSideSlope, and falls from there only along a
+// ground line, by such slopes, or by a face down to the line's outer end standing on a ground line or on
+// the section's width. A removal's wall up to the ground's surface beyond which line 0 follows the
+// surface falling away, a curb at the road's edge from which a fill removal steps down to its bottom,
+// and line 0 closed down the section's edge are such shapes; a line rising or falling steeper than a
+// side's slope but by a face, or falling by a face anywhere but at its end, draws a spike of its own.
+bool SideSpike(const SfSection& s, const Run& r, const Notch& n) {
+  const bool left = r[n.to].x < 0.0, right = r[n.from].x > 0.0;
+  if (left == right) return false;
+  const std::vector<Run> ground = GroundRuns(s);
+  const size_t count = n.to - n.from + 1;
+  const auto at = [&](size_t k) { return left ? n.to - k : n.from + k; };
+  const size_t outerEnd = left ? 0 : r.size() - 1;
+  const double limit = left ? -s.leftWidth : s.rightWidth;
+  size_t top = n.from;  // the spike's highest point
+  for (size_t i = n.from; i <= n.to; ++i)
+    if (r[i].y > r[top].y) top = i;
+  for (size_t k = 0; k + 1 < count; ++k) {
+    const Pt a = r[at(k)], b = r[at(k + 1)];
+    if (Along(ground, a, b, kOnGroundTol)) continue;
+    const bool climbing = left ? at(k) > top : at(k) < top;  // before the top, walked outward
+    const double rise = climbing ? b.y - a.y : a.y - b.y;
+    if (rise < -kOnGroundTol) return false;
+    if (!IsFace(a, b) && rise <= kSteepestSideSlope * std::fabs(b.x - a.x) + kOnGroundTol) continue;
+    if (climbing && IsFace(a, b)) continue;
+    // Down a face: only the line's last piece, to its end on the ground or on the section's width.
+    if (climbing || at(k + 1) != outerEnd || !IsFace(a, b)) return false;
+    if (DistanceTo(ground, b) > kOnGroundTol && std::fabs(b.x - limit) > kAboveTol) return false;
+  }
+  return true;
+}
+
+// Whether a spike of line 1 or of a covering is a shape of what it follows: its points and the middles
+// of its pieces on line 0 (line 0's shape, checked there), or its top on line 0 and each of its pieces
+// along another computed line (the faces of the bodies meeting under line 0 there: a pavement layer's
+// side and the stone slope, an excavation slope and line 0's end).
+bool SpikeOfOthers(const SfSection& s, const std::vector<Run>& line0, SfLayerId id, const Run& r, const Notch& n) {
+  if (TracesLine0(line0, r, n)) return true;
+  if (DistanceTo(line0, r[n.bottom]) > kOnCoveringTol) return false;
+  std::vector<std::vector<Run>> others;
+  for (const SfSectionLine* o = pSfSectGetFirstLine(&s); o; o = pSfSectLineGetNext(o))
+    if (iSfLayerIdGetKind(o->id) == iSfLayerIdGetKind(id) && o->id != id) others.push_back(Runs(o));
+  for (size_t i = n.from; i < n.to; ++i)
+    if (std::none_of(others.begin(), others.end(),
+                     [&](const std::vector<Run>& o) { return Along(o, r[i], r[i + 1], kOnCoveringTol); }))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> NotchFaults(const SfDb* db) {
@@ -908,10 +980,13 @@ std::vector<std::string> SpikeFaults(const SfDb* db) {
   const int theo = iSfDbGetCalcTheo(db);
   for (const SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s)) {
     const std::vector<Run> ground = GroundRuns(*s);
+    const std::vector<Run> line0 = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 0)));
     for (const int number : kSpikeLines)
       for (const Run& r : Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, number))))
         for (const Notch& n : Notches(UpsideDown(r), [&](const Notch& n) {
                if (FollowsGround(*s, r, n)) return true;
+               if (number == 0 ? SideSpike(*s, r, n) : SpikeOfOthers(*s, line0, lSfLayerIdMake(theo, number), r, n))
+                 return true;
                // Under a spike of a ground line, following it point by point no deeper than laid.
                const double laid = LaidDepth(db, *s, number, n.lo, n.hi);
                return std::any_of(ground.begin(), ground.end(), [&](const Run& gr) {
@@ -944,22 +1019,43 @@ std::vector<std::string> BeyondEndFaults(const SfDb* db) {
       if (!runs.empty() && runs.back().back().x > 0.0) out.push_back(runs.back().back());
       return out;
     };
-    // Line 0's outer ends on the ground's surface, but where the section ends first.
-    for (const Pt& p : ends(line0)) {
+    // Line 0's outer ends on a ground line (the surface, or the bottom of a removal it steps down to at
+    // its end), but where the section ends first, or where line 0 ends at the road's own edge (its end
+    // a point of the lanes, the shoulders or a curb: categories 1 to 3), the design laying no slope
+    // beyond that reaches the ground.
+    // Carried on from the ground, no farther than kPastEndReach, to line 1's end under the ground's
+    // surface, it is line 0 completed out to the coverings' bottom beyond a removal's wall.
+    const std::vector<Run> line1 = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 1)));
+    const SfSectionLine* top = pSfSectFindLine(s, lSfLayerIdMake(theo, 0));
+    const SfSectionPoint* first = FirstDefined(top, false);
+    const SfSectionPoint* last = FirstDefined(top, true);
+    for (const SfSectionPoint* e : {first, last}) {
+      if (!e || (e == first ? e->offset >= 0.0 : e->offset <= 0.0)) continue;
+      const Pt p{e->offset, e->height};
+      const Run& side = e == first ? line0.front() : line0.back();
+      const Pt before = side.size() > 1 ? (e == first ? side[1] : side[side.size() - 2]) : p;
+      const std::vector<Pt> line1Ends = line1.empty() ? std::vector<Pt>{} : ends(line1);
+      const bool completed =
+          std::any_of(line1Ends.begin(), line1Ends.end(),
+                      [&p](const Pt& q) { return std::hypot(q.x - p.x, q.y - p.y) <= kOnCoveringTol; }) &&
+          DistanceTo(ground, before) <= kOnGroundTol && std::fabs(p.x - before.x) <= kPastEndReach &&
+          p.y <= TopAt(ground, p.x) + kOnGroundTol;
       const double limit = p.x < 0.0 ? -s->leftWidth : s->rightWidth;
-      if (!OnTheSurface(ground, p) && std::fabs(p.x - limit) > kOffsetTol)
-        faults.push_back(fmt::format("chainage {} line 0: its end ({:.4f},{:.4f}) lies off the ground's surface "
-                                     "({:.4f} there)",
+      if (DistanceTo(ground, p) > kOnGroundTol && std::fabs(p.x - limit) > kAboveTol && !completed &&
+          iSfCodeGetMajor(iSfSectPtGetCode(e)) > kLastRoadCategory)
+        faults.push_back(fmt::format("chainage {} line 0: its end ({:.4f},{:.4f}) lies off the ground ({:.4f} "
+                                     "there)",
                                      s->chainage, p.x, p.y, TopAt(ground, p.x)));
     }
     for (const int number : {1, 9, 14}) {
       const std::vector<Run> runs = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, number)));
-      // A covering's outer ends on line 0 or on a ground line.
+      // A covering's outer end beyond kPastEndReach out of line 0's end, drawn out to the ground, on a
+      // ground line (nearer, it may be the end of the covering laid under line 0's last piece).
       if (number != 1)
         for (const Pt& p : ends(runs))
-          if (DistanceTo(line0, p) > kOnCoveringTol && !StandsOnOne(ground, p))
-            faults.push_back(fmt::format("chainage {} line {}: its end ({:.4f},{:.4f}) lies off the ground and off "
-                                         "line 0",
+          if ((p.x < 0.0 ? left - p.x : p.x - right) > kPastEndReach && DistanceTo(ground, p) > kOnGroundTol)
+            faults.push_back(fmt::format("chainage {} line {}: its end ({:.4f},{:.4f}) beyond line 0's end lies off "
+                                         "the ground",
                                          s->chainage, number, p.x, p.y));
       // Beyond line 0's end, nothing above the ground's surface: at the line's points, and where its
       // segments pass over a point of the ground.
