@@ -932,4 +932,130 @@ TEST(RoadChecks, ARockStepDrawnAsANarrowFaceIsReadAsAStep) {
     }
 }
 
+// Line 0's side closing on the ground rises and falls within a few decimetres where it climbs a
+// removal's wall 1.0 up to the ground's surface and follows the surface falling away beyond (right
+// side, the wall at 10), where a curb at the road's edge is followed by a fill removal's step down to
+// its bottom at line 0's end, and where line 0 is closed down the section's edge (a section 12 wide):
+// no spike. The same climb 2 cm wide instead of a face, the step down with line 0 going on beyond it,
+// the step ending in the air, and the fall at 12 in a section 20 wide are spikes of line 0's own.
+TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
+  const std::vector<P> soil = {{0, 100}, {10, 100}, {10.2f, 99.2f}, {30, 99.2f}};
+  const std::vector<P> surface = {{0, 101}, {10, 101}, {10.2f, 100.2f}, {30, 100.2f}};
+  const std::vector<P> fill = {{0, 99.5f}, {30, 99.5f}};
+  const std::vector<P> fillSurface = {{0, 99.8f}, {30, 99.8f}};
+  const std::vector<P> wall = {{0, 100.3f},         {9, 100, 40100},      {10, 100, 60000},
+                               {10, 101, 80100},    {10.2f, 100.2f, 80101}, {11, 100.2f, 80900}};
+  std::vector<P> steepClimb = wall;
+  steepClimb[3].offset = 10.02f;
+  const std::vector<P> curbAndStep = {{0, 100.3f}, {4.5f, 100.2f, 10200}, {4.5f, 100.35f, 39901}, {4.5f, 99.5f, 80100}};
+  std::vector<P> goingOn = curbAndStep;
+  goingOn.push_back({6, 99.5f, 80101});
+  std::vector<P> inTheAir = curbAndStep;
+  inTheAir.back().height = 99.65f;
+  const std::vector<P> sectionsEdge = {{0, 100.5f}, {11.8f, 100.5f, 60000}, {11.8f, 101, 80100}, {12, 101, 80101},
+                                       {12, 100.5f, 80900}};
+  struct Case {
+    const char* what;
+    std::vector<P> line0, soil, surface;
+    float width;  // the section's half width
+    bool spike;   // counted on each side
+  };
+  const Case cases[] = {
+      {"up the removal's wall and down the surface", wall, soil, surface, 50, false},
+      {"up 2 cm wide and down the surface", steepClimb, soil, surface, 50, true},
+      {"a curb and a fill removal's step down at line 0's end", curbAndStep, fill, fillSurface, 50, false},
+      {"the step down, line 0 going on beyond it", goingOn, fill, fillSurface, 50, true},
+      {"the step down ending in the air", inTheAir, fill, fillSurface, 50, true},
+      {"closed down the section's edge", sectionsEdge, soil, surface, 12, false},
+      {"down a face at 12 in a section 20 wide", sectionsEdge, soil, surface, 20, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs(100.0, c.width);
+      cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
+      cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(c.soil, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(c.surface, shift)));
+      const std::vector<std::string> faults = vnt_test::SpikeFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.spike ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
+// Line 1, the coverings' bottom, runs up the side of the lowest pavement layer (line 70) to line 0's
+// curb top and down the stone slope (line 5, 10:1) from there: the rise and fall are the two bodies'
+// faces meeting under line 0, no spike of line 1's. Without the stone slope, or topped 5 cm under line
+// 0's lanes (the layer's side and the stone slope following it), it is one.
+TEST(RoadChecks, Line1AlongTheFacesOfBodiesMeetingUnderLine0IsNoSpike) {
+  const std::vector<P> line0 = {{0, 100.3f}, {4.5f, 100.2f, 10200}, {4.5f, 100.35f, 39901}, {6, 99.6f, 40100},
+                                {8, 100.6f, 60000}};
+  // Line 1 up the layer's side at x to `top` and down the stone slope, the layer and the stone slope
+  // meeting there.
+  const auto shape = [](float x, float top) {
+    return std::vector<std::vector<P>>{
+        {{0, 99.6f}, {x, 99.55f, 10200}, {x, top, 10201}, {x + 0.04f, top - 0.4f, 40100}, {6, 99.6f, 40101},
+         {8, 100.6f, 60000}},
+        {{0, 99.6f}, {x, 99.55f, 10200}, {x, top, 10201}},
+        {{x, top, 1}, {x + 0.04f, top - 0.4f, 40100}}};
+  };
+  struct Case {
+    const char* what;
+    float x, top;     // where line 1 tops
+    bool stoneSlope;  // line 5 drawn
+    bool spike;       // counted on each side
+  };
+  const Case cases[] = {
+      {"up the layer's side to the curb's top and down the stone slope", 4.5f, 100.35f, true, false},
+      {"the same without the stone slope", 4.5f, 100.35f, false, true},
+      {"topped 5 cm under line 0's lanes", 4.3f, 100.1544f, true, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      const std::vector<std::vector<P>> lines = shape(c.x, c.top);
+      CalcSection cs;
+      cs.AddTheo(0, BothSides(Raised(line0, shift)));
+      cs.AddTheo(1, BothSides(Raised(lines[0], shift)));
+      cs.AddTheo(70, BothSides(Raised(lines[1], shift)));
+      if (c.stoneSlope) cs.AddTheo(5, AcrossAGap(Raised(lines[2], shift)));
+      const std::vector<std::string> faults = vnt_test::SpikeFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.spike ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
+// Line 0 climbing a removal's wall 1.0 to the ground's surface at 10 and carried on level 0.2 to line
+// 1's end, under the surface rising beyond: line 0 completed out to the coverings' bottom, its end on
+// no ground line and sound. Carried on 0.5, or to a point that is not line 1's end, its end is off the
+// ground.
+TEST(RoadChecks, Line0CarriedOnToLine1sEndUnderTheSurfaceEndsSoundly) {
+  const std::vector<P> soil = {{0, 100}, {30, 100}};
+  const std::vector<P> surface = {{0, 101}, {10, 101}, {12, 102}, {30, 102}};
+  const auto road = [](float end, float line1End) {
+    return std::vector<std::vector<P>>{
+        {{0, 100.3f}, {9, 100, 40100}, {10, 100, 60000}, {10, 101, 80100}, {end, 101, 80900}},
+        {{0, 99.6f}, {9, 99.8f, 40100}, {10, 99.8f, 60000}, {line1End, 99.8f, 60001}, {line1End, 101, 80100}}};
+  };
+  struct Case {
+    const char* what;
+    float end, line1End;
+    bool off;  // counted on each side
+  };
+  const Case cases[] = {
+      {"carried on 0.2 to line 1's end", 10.2f, 10.2f, false},
+      {"carried on 0.5 to line 1's end", 10.5f, 10.5f, true},
+      {"carried on 0.2 past line 1's end", 10.2f, 10.1f, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      const std::vector<std::vector<P>> lines = road(c.end, c.line1End);
+      CalcSection cs;
+      cs.AddTheo(0, BothSides(Raised(lines[0], shift)));
+      cs.AddTheo(1, BothSides(Raised(lines[1], shift)));
+      cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(soil, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
+      const std::vector<std::string> faults = vnt_test::BeyondEndFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.off ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
 }  // namespace
