@@ -814,7 +814,7 @@ TEST(RoadChecks, ASpikeCountsUnlessAGroundLineDrawsIt) {
 // running on 0.3 above it, a covering's end drawn out 0.5 beyond line 0's end short of the ground, and
 // line 0 ending in the ground off every ground line count, but where the section ends first; line 0
 // ending in the air at the lanes' edge, where the design lays no slope beyond the road, does not, at a
-// fill slope's point it does.
+// fill slope's point beyond the edge it does.
 TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
   const std::vector<P> surface = {{0, 100}, {8, 100}, {12, 98}, {30, 98}};
   const std::vector<P> rock = {{0, 98}, {8, 98}, {12, 96}, {30, 96}};
@@ -822,10 +822,12 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
   const std::vector<P> line0 = {{0, 99}, {6, 99, 40100}, {8, 100, 60000}};
   const std::vector<P> inTheGround = {{0, 98.5f}, {6, 98.5f, 40100}, {8, 99, 60000}};
   const std::vector<P> atTheWidth = {{0, 99}, {6, 99, 40100}, {8, 100, 60000}, {20, 106, 60001}};
-  // Line 0 ending at the lanes' edge (code 1.02) in the air, the design laying no slope beyond it, or at
-  // a slope's point there.
+  // Line 0 ending at the lanes' edge (code 1.02) in the air, the design laying no slope beyond it (the
+  // end the edge itself or a removal's end next to it), or at a fill slope's point beyond the edge.
   const std::vector<P> atTheLanesEdge = {{0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}};
-  const std::vector<P> slopeInTheAir = {{0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 70100}};
+  const std::vector<P> removalAtTheLanesEdge = {
+      {0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}, {5, 100.5f, 80900}};
+  const std::vector<P> slopeInTheAir = {{0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}, {6, 100.5f, 70100}};
   struct Case {
     const char* what;
     std::vector<P> line0;
@@ -848,6 +850,7 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       {"line 0 ending in the ground, off every ground line", inTheGround, 9, {}, 50, 1},
       {"line 0 ending at the section's width", atTheWidth, 9, {}, 20, 0},
       {"line 0 ending at the lanes' edge above the ground", atTheLanesEdge, 9, {}, 50, 0},
+      {"line 0 ending at a removal's end next to the lanes' edge", removalAtTheLanesEdge, 9, {}, 50, 0},
       {"line 0 ending at a fill slope's point above the ground", slopeInTheAir, 9, {}, 50, 1},
   };
   for (const Case& c : cases)

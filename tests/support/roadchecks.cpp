@@ -250,6 +250,7 @@ const SfSectionPoint* FirstDefined(const SfSectionLine* line, bool last) {
 // The highest category (the major part of a point's code) of the road's own points: the lanes (1), the
 // shoulders (2) and the curbs (3). Side slopes, ditches, the rock and the removals come after.
 constexpr int kLastRoadCategory = 3;
+constexpr int kRemovalCategory = 8;  // the category of a removal's points
 
 // The runs of the section's ground lines.
 std::vector<Run> GroundRuns(const SfSection& s) {
@@ -1021,8 +1022,8 @@ std::vector<std::string> BeyondEndFaults(const SfDb* db) {
     };
     // Line 0's outer ends on a ground line (the surface, or the bottom of a removal it steps down to at
     // its end), but where the section ends first, or where line 0 ends at the road's own edge (its end
-    // a point of the lanes, the shoulders or a curb: categories 1 to 3), the design laying no slope
-    // beyond that reaches the ground.
+    // a point of the lanes, the shoulders, a surface edge or a curb: categories 1 to 3, or a removal's
+    // end next to one), the design laying no slope beyond the road that reaches the ground.
     // Carried on from the ground, no farther than kPastEndReach, to line 1's end under the ground's
     // surface, it is line 0 completed out to the coverings' bottom beyond a removal's wall.
     const std::vector<Run> line1 = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 1)));
@@ -1041,8 +1042,14 @@ std::vector<std::string> BeyondEndFaults(const SfDb* db) {
           DistanceTo(ground, before) <= kOnGroundTol && std::fabs(p.x - before.x) <= kPastEndReach &&
           p.y <= TopAt(ground, p.x) + kOnGroundTol;
       const double limit = p.x < 0.0 ? -s->leftWidth : s->rightWidth;
-      if (DistanceTo(ground, p) > kOnGroundTol && std::fabs(p.x - limit) > kAboveTol && !completed &&
-          iSfCodeGetMajor(iSfSectPtGetCode(e)) > kLastRoadCategory)
+      // The end a point of the road's own, or a removal's point next to one (the removal's end taking
+      // the road's last point): line 0 ends at the road's edge.
+      const SfSectionPoint* inner = e == first ? pSfSectPtGetNext(e) : pSfSectPtGetPrev(e);
+      const int category = iSfCodeGetMajor(iSfSectPtGetCode(e));
+      const bool atTheRoadsEdge = category <= kLastRoadCategory ||
+                                  (category == kRemovalCategory && inner && boSfSectPtIsDefined(inner) &&
+                                   iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory);
+      if (DistanceTo(ground, p) > kOnGroundTol && std::fabs(p.x - limit) > kAboveTol && !completed && !atTheRoadsEdge)
         faults.push_back(fmt::format("chainage {} line 0: its end ({:.4f},{:.4f}) lies off the ground ({:.4f} "
                                      "there)",
                                      s->chainage, p.x, p.y, TopAt(ground, p.x)));
