@@ -938,9 +938,11 @@ TEST(RoadChecks, ARockStepDrawnAsANarrowFaceIsReadAsAStep) {
 // Line 0's side closing on the ground rises and falls within a few decimetres where it climbs a
 // removal's wall 1.0 up to the ground's surface and follows the surface falling away beyond (right
 // side, the wall at 10), where a curb at the road's edge is followed by a fill removal's step down to
-// its bottom at line 0's end, and where line 0 is closed down the section's edge (a section 12 wide):
-// no spike. The same climb 2 cm wide instead of a face, the step down with line 0 going on beyond it,
-// the step ending in the air, and the fall at 12 in a section 20 wide are spikes of line 0's own.
+// its bottom at line 0's end, where line 0 is closed down the section's edge (a section 12 wide), and
+// where a rock cut's face (3:1) meets the face of a step of the rock and follows the rock down it: no
+// spike. The same climb 2 cm wide instead of a face, the step down with line 0 going on beyond it, the
+// step ending in the air, the fall at 12 in a section 20 wide, and the rock cut's face at 12:1 are
+// spikes of line 0's own.
 TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
   const std::vector<P> soil = {{0, 100}, {10, 100}, {10.2f, 99.2f}, {30, 99.2f}};
   const std::vector<P> surface = {{0, 101}, {10, 101}, {10.2f, 100.2f}, {30, 100.2f}};
@@ -957,6 +959,14 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
   inTheAir.back().height = 99.65f;
   const std::vector<P> sectionsEdge = {{0, 100.5f}, {11.8f, 100.5f, 60000}, {11.8f, 101, 80100}, {12, 101, 80101},
                                        {12, 100.5f, 80900}};
+  // A rock cut's face (3:1) from the ditch at 6 meeting the face of a step of the rock 2.5 high at 6.2
+  // (3 mm wide) and following the rock down it and outward.
+  const std::vector<P> rockStep = {{0, 99.96f}, {6.2f, 99.965f}, {6.203f, 97.465f}, {30, 97.5f}};
+  const std::vector<P> rockSurface = {{0, 100.6f}, {30, 100.6f}};
+  const std::vector<P> rockCut = {{0, 99.9f}, {6, 99.1625f, 40100}, {6.2002f, 99.7632f, 50000},
+                                  {6.203f, 97.4651f, 59901}, {7, 97.4662f, 59902}};
+  std::vector<P> tooSteepCut = rockCut;
+  tooSteepCut[1].offset = 6.15f;
   struct Case {
     const char* what;
     std::vector<P> line0, soil, surface;
@@ -970,6 +980,8 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
       {"the step down, line 0 going on beyond it", goingOn, fill, fillSurface, 50, true},
       {"the step down ending in the air", inTheAir, fill, fillSurface, 50, true},
       {"closed down the section's edge", sectionsEdge, soil, surface, 12, false},
+      {"a rock cut's face 3:1 to a rock step it follows down", rockCut, rockStep, rockSurface, 50, false},
+      {"the same face 12:1", tooSteepCut, rockStep, rockSurface, 50, true},
       {"down a face at 12 in a section 20 wide", sectionsEdge, soil, surface, 20, true},
   };
   for (const Case& c : cases)

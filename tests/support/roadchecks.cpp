@@ -756,14 +756,19 @@ bool Along(const std::vector<Run>& runs, const Pt& a, const Pt& b, double tol) {
          DistanceTo(runs, {0.5 * (a.x + b.x), 0.5 * (a.y + b.y)}) <= tol;
 }
 
+// The steepest slope a road is designed with (rise over run): a rock cut's face.
+constexpr double kSteepestDesignedSlope = 10.0;
+
 // Whether a spike of line 0 is its side's close on the ground: the spike lies on one side and, walked
 // outward from its inner rim, climbs to its top only along a ground line or by faces (a curb, a
-// removal's wall) and slopes no steeper than kSteepestSideSlope, and falls from there only along a
-// ground line, by such slopes, or by a face down to the line's outer end standing on a ground line or on
-// the section's width. A removal's wall up to the ground's surface beyond which line 0 follows the
-// surface falling away, a curb at the road's edge from which a fill removal steps down to its bottom,
+// removal's wall) and slopes no steeper than kSteepestDesignedSlope (a rock cut's face), and falls from
+// there only along a ground line, by such slopes, or by a face down to the line's outer end standing on
+// a ground line or on the section's width. A removal's wall up to the ground's surface beyond which
+// line 0 follows the surface falling away, a curb at the road's edge from which a fill removal steps
+// down to its bottom, a rock cut's face meeting the face of a step of the rock it then follows down,
 // and line 0 closed down the section's edge are such shapes; a line rising or falling steeper than a
-// side's slope but by a face, or falling by a face anywhere but at its end, draws a spike of its own.
+// designed slope but by a face or along the ground, or falling by a face anywhere but at its end,
+// draws a spike of its own.
 bool SideSpike(const SfSection& s, const Run& r, const Notch& n) {
   const bool left = r[n.to].x < 0.0, right = r[n.from].x > 0.0;
   if (left == right) return false;
@@ -781,7 +786,7 @@ bool SideSpike(const SfSection& s, const Run& r, const Notch& n) {
     const bool climbing = left ? at(k) > top : at(k) < top;  // before the top, walked outward
     const double rise = climbing ? b.y - a.y : a.y - b.y;
     if (rise < -kOnGroundTol) return false;
-    if (!IsFace(a, b) && rise <= kSteepestSideSlope * std::fabs(b.x - a.x) + kOnGroundTol) continue;
+    if (!IsFace(a, b) && rise <= kSteepestDesignedSlope * std::fabs(b.x - a.x) + kOnGroundTol) continue;
     if (climbing && IsFace(a, b)) continue;
     // Down a face: only the line's last piece, to its end on the ground or on the section's width.
     if (climbing || at(k + 1) != outerEnd || !IsFace(a, b)) return false;
@@ -796,7 +801,10 @@ bool SideSpike(const SfSection& s, const Run& r, const Notch& n) {
 // side and the stone slope, an excavation slope and line 0's end).
 bool SpikeOfOthers(const SfSection& s, const std::vector<Run>& line0, SfLayerId id, const Run& r, const Notch& n) {
   if (TracesLine0(line0, r, n)) return true;
-  if (DistanceTo(line0, r[n.bottom]) > kOnCoveringTol) return false;
+  size_t top = n.from;  // the spike's highest point
+  for (size_t i = n.from; i <= n.to; ++i)
+    if (r[i].y > r[top].y) top = i;
+  if (DistanceTo(line0, r[top]) > kOnCoveringTol) return false;
   std::vector<std::vector<Run>> others;
   for (const SfSectionLine* o = pSfSectGetFirstLine(&s); o; o = pSfSectLineGetNext(o))
     if (iSfLayerIdGetKind(o->id) == iSfLayerIdGetKind(id) && o->id != id) others.push_back(Runs(o));
