@@ -813,8 +813,9 @@ TEST(RoadChecks, ASpikeCountsUnlessAGroundLineDrawsIt) {
 // m above the ground, a protection's end 0.09 beyond line 0's end and 0.05 above the ground, line 1
 // running on 0.3 above it, a covering's end drawn out 0.5 beyond line 0's end short of the ground, and
 // line 0 ending in the ground off every ground line count, but where the section ends first; line 0
-// ending in the air at the lanes' edge, where the design lays no slope beyond the road, does not, at a
-// fill slope's point beyond the edge it does.
+// ending in the air at the lanes' edge, where the design lays no slope beyond the road, or at the top
+// of a cut face rising in the air away from a ground below, does not; at a fill slope's point beyond
+// the edge, falling in the air, it does.
 TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
   const std::vector<P> surface = {{0, 100}, {8, 100}, {12, 98}, {30, 98}};
   const std::vector<P> rock = {{0, 98}, {8, 98}, {12, 96}, {30, 96}};
@@ -828,6 +829,8 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
   const std::vector<P> removalAtTheLanesEdge = {
       {0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}, {5, 100.5f, 80900}};
   const std::vector<P> slopeInTheAir = {{0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}, {6, 100.5f, 70100}};
+  // The ditch at 6 and a cut face rising 1:2 from it to its slope top 1.0 up, over a ground below.
+  const std::vector<P> cutFaceInTheAir = {{0, 101.1f}, {4.5f, 101, 10200}, {6, 100.2f, 40100}, {8, 101.2f, 60000}};
   struct Case {
     const char* what;
     std::vector<P> line0;
@@ -852,6 +855,7 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       {"line 0 ending at the lanes' edge above the ground", atTheLanesEdge, 9, {}, 50, 0},
       {"line 0 ending at a removal's end next to the lanes' edge", removalAtTheLanesEdge, 9, {}, 50, 0},
       {"line 0 ending at a fill slope's point above the ground", slopeInTheAir, 9, {}, 50, 1},
+      {"line 0's cut face rising in the air over the ground below", cutFaceInTheAir, 9, {}, 50, 0},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {

@@ -1031,7 +1031,8 @@ std::vector<std::string> BeyondEndFaults(const SfDb* db) {
     // Line 0's outer ends on a ground line (the surface, or the bottom of a removal it steps down to at
     // its end), but where the section ends first, or where line 0 ends at the road's own edge (its end
     // a point of the lanes, the shoulders, a surface edge or a curb: categories 1 to 3, or a removal's
-    // end next to one), the design laying no slope beyond the road that reaches the ground.
+    // end next to one), the design laying no slope beyond the road that reaches the ground, or where it
+    // ends a face rising outward in the air over a ground lying below it.
     // Carried on from the ground, no farther than kPastEndReach, to line 1's end under the ground's
     // surface, it is line 0 completed out to the coverings' bottom beyond a removal's wall.
     const std::vector<Run> line1 = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 1)));
@@ -1057,7 +1058,12 @@ std::vector<std::string> BeyondEndFaults(const SfDb* db) {
       const bool atTheRoadsEdge = category <= kLastRoadCategory ||
                                   (category == kRemovalCategory && inner && boSfSectPtIsDefined(inner) &&
                                    iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory);
-      if (DistanceTo(ground, p) > kOnGroundTol && std::fabs(p.x - limit) > kAboveTol && !completed && !atTheRoadsEdge)
+      // In the air at the top of a face rising outward away from a ground lying below it: a cut face that
+      // never meets the ground, which the design ends at its slope top or the builder where it gives up.
+      const double surface = TopAt(ground, p.x);
+      const bool risingAway = !std::isnan(surface) && p.y > surface + kOnGroundTol && p.y > before.y + kOnGroundTol;
+      if (DistanceTo(ground, p) > kOnGroundTol && std::fabs(p.x - limit) > kAboveTol && !completed &&
+          !atTheRoadsEdge && !risingAway)
         faults.push_back(fmt::format("chainage {} line 0: its end ({:.4f},{:.4f}) lies off the ground ({:.4f} "
                                      "there)",
                                      s->chainage, p.x, p.y, TopAt(ground, p.x)));
