@@ -16,6 +16,7 @@
 
 #include "design/design.h"
 #include "design/rangetables.h"
+#include "design/surfgen.h"
 #include "roaddb/layerid.h"
 #include "roaddb/sfdb.h"
 #include "support/calcsection.h"
@@ -807,6 +808,20 @@ TEST(RoadChecks, ASpikeCountsUnlessAGroundLineDrawsIt) {
     }
 }
 
+// The design's surfaces of line 0: on each side, beyond the road, a fill slope (7.01) of no width
+// falling 1:1.5 to the ground.
+void LayFillSlopes(CalcSection* cs) {
+  SfDesign* design = SfDesignCreate();
+  SfSurfGenList* list = SfSurfGenCreate();
+  SfSurfGroup* group = pSfSurfGenInsertGroup(list, cs->TheoId(0));
+  for (const int number : {-70100, 70100}) {
+    SfSurface* surface = pSfSurfGroupAddSurface(group, number);
+    for (const double chainage : {0.0, 1000.0}) pSfSurfaceAddPoint(surface, chainage, kSfUndefinedD, -0.67);
+  }
+  vSfDesignSetSurfGen(design, list);
+  vSfDbSetDesign(cs->db, design);
+}
+
 // A cut's side ending on a ground falling away outward (line 0 ends on it at 8): a covering ends on line
 // 0's end, under line 0's last piece within its thickness beyond that end, or drawn out along its last
 // face to the ground, under the ground's surface beyond line 0's end; a plaster's end 12 m beyond and 10
@@ -814,8 +829,9 @@ TEST(RoadChecks, ASpikeCountsUnlessAGroundLineDrawsIt) {
 // running on 0.3 above it, a covering's end drawn out 0.5 beyond line 0's end short of the ground, and
 // line 0 ending in the ground off every ground line count, but where the section ends first; line 0
 // ending in the air at the lanes' edge, where the design lays no slope beyond the road, or at the top
-// of a cut face rising in the air away from a ground below, does not; at a fill slope's point beyond
-// the edge, falling in the air, it does.
+// of a cut face rising in the air where the design lays no fill slope down to the ground, does not;
+// ending in the air where the design lays a fill slope, at a fill slope's point or at the cut face's
+// top, it does.
 TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
   const std::vector<P> surface = {{0, 100}, {8, 100}, {12, 98}, {30, 98}};
   const std::vector<P> rock = {{0, 98}, {8, 98}, {12, 96}, {30, 96}};
@@ -838,6 +854,7 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
     std::vector<P> line;
     float width;  // the section's half width
     size_t faults;  // on each side
+    bool fillSlope = false;  // the design lays line 0 a fill slope (7.01) falling to the ground
   };
   const Case cases[] = {
       {"a plaster ending on line 0's end", line0, 9, {{6, 98.8f}, {7.9f, 99.75f}, {8, 100}}, 50, 0},
@@ -854,13 +871,15 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       {"line 0 ending at the section's width", atTheWidth, 9, {}, 20, 0},
       {"line 0 ending at the lanes' edge above the ground", atTheLanesEdge, 9, {}, 50, 0},
       {"line 0 ending at a removal's end next to the lanes' edge", removalAtTheLanesEdge, 9, {}, 50, 0},
-      {"line 0 ending at a fill slope's point above the ground", slopeInTheAir, 9, {}, 50, 1},
-      {"line 0's cut face rising in the air over the ground below", cutFaceInTheAir, 9, {}, 50, 0},
+      {"line 0 ending at a fill slope's point above the ground", slopeInTheAir, 9, {}, 50, 1, true},
+      {"line 0's cut face rising in the air, the design laying no fill slope", cutFaceInTheAir, 9, {}, 50, 0},
+      {"line 0's cut face rising in the air, the design laying a fill slope", cutFaceInTheAir, 9, {}, 50, 1, true},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {
       SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
       CalcSection cs(100.0, c.width);
+      if (c.fillSlope) LayFillSlopes(&cs);
       cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
       if (c.number == 1) cs.AddTheo(1, BothSides(Raised(c.line, shift)));
       if (c.number > 1 && !c.line.empty()) cs.AddTheo(c.number, AcrossAGap(Raised(c.line, shift)));

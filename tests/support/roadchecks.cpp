@@ -14,6 +14,7 @@
 #include "design/design.h"
 #include "design/erosion.h"
 #include "design/rangetables.h"
+#include "design/surfgen.h"
 #include "roaddb/layerid.h"
 #include "roaddb/partcode.h"
 #include "roaddb/sectionline.h"
@@ -251,6 +252,21 @@ const SfSectionPoint* FirstDefined(const SfSectionLine* line, bool last) {
 // shoulders (2) and the curbs (3). Side slopes, ditches, the rock and the removals come after.
 constexpr int kLastRoadCategory = 3;
 constexpr int kRemovalCategory = 8;  // the category of a removal's points
+
+// Whether the design lays line 0 a surface on the side that falls to the ground at the section's
+// chainage: one of no width (running on to the ground) falling outward (a fill slope).
+bool SlopesDownToTheGround(const SfDb* db, const SfSection& s, int side) {
+  const SfDesign* design = pSfDbGetDesign(db);
+  const SfSurfGroup* group =
+      design ? pSfSurfGenFindGroup(pSfDesignGetSurfGen(design), lSfLayerIdMake(iSfDbGetCalcTheo(db), 0)) : nullptr;
+  for (const SfSurface* f = group ? pSfSurfGroupFirstSurface(group) : nullptr; f; f = pSfSurfaceNext(f)) {
+    if ((f->number < 0) != (side == kSfSideLeft)) continue;
+    double width = kSfUndefinedD, slope = kSfUndefinedD;
+    if (!iSfSurfaceWidthSlopeAt(f, s.chainage, &width, &slope, 0)) continue;
+    if (width == kSfUndefinedD && slope != kSfUndefinedD && slope < 0.0) return true;
+  }
+  return false;
+}
 
 // The runs of the section's ground lines.
 std::vector<Run> GroundRuns(const SfSection& s) {
@@ -1032,7 +1048,7 @@ std::vector<std::string> BeyondEndFaults(const SfDb* db) {
     // its end), but where the section ends first, or where line 0 ends at the road's own edge (its end
     // a point of the lanes, the shoulders, a surface edge or a curb: categories 1 to 3, or a removal's
     // end next to one), the design laying no slope beyond the road that reaches the ground, or where it
-    // ends a face rising outward in the air over a ground lying below it.
+    // ends in the air, the design laying it no slope falling to the ground on that side.
     // Carried on from the ground, no farther than kPastEndReach, to line 1's end under the ground's
     // surface, it is line 0 completed out to the coverings' bottom beyond a removal's wall.
     const std::vector<Run> line1 = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 1)));
@@ -1058,12 +1074,13 @@ std::vector<std::string> BeyondEndFaults(const SfDb* db) {
       const bool atTheRoadsEdge = category <= kLastRoadCategory ||
                                   (category == kRemovalCategory && inner && boSfSectPtIsDefined(inner) &&
                                    iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory);
-      // In the air at the top of a face rising outward away from a ground lying below it: a cut face that
-      // never meets the ground, which the design ends at its slope top or the builder where it gives up.
+      // In the air where the design lays line 0 no slope falling to the ground on the side: its surfaces
+      // never come down to a ground lying below them (a road on fill with ditches and cut faces alone).
       const double surface = TopAt(ground, p.x);
-      const bool risingAway = !std::isnan(surface) && p.y > surface + kOnGroundTol && p.y > before.y + kOnGroundTol;
+      const bool noWayDown = !std::isnan(surface) && p.y > surface + kOnGroundTol &&
+                             !SlopesDownToTheGround(db, *s, e == first ? kSfSideLeft : kSfSideRight);
       if (DistanceTo(ground, p) > kOnGroundTol && std::fabs(p.x - limit) > kAboveTol && !completed &&
-          !atTheRoadsEdge && !risingAway)
+          !atTheRoadsEdge && !noWayDown)
         faults.push_back(fmt::format("chainage {} line 0: its end ({:.4f},{:.4f}) lies off the ground ({:.4f} "
                                      "there)",
                                      s->chainage, p.x, p.y, TopAt(ground, p.x)));
