@@ -565,8 +565,9 @@ bool EndStepFromGround(const SfSection& s, const std::vector<Run>& line0, const 
   return UnderTheSurface(GroundRuns(s), r, n.from, n.to);
 }
 
-// The steepest a side's slope climbs (rise over run): the cut, excavation and stone slopes a road is
-// designed with are 1:1 and gentler.
+// The steepest a side's slope in the soil climbs (rise over run) where a side closes on the ground
+// beyond a rock it followed down: the cut and excavation slopes in the soil a road is designed with
+// are 1:1 and gentler (a rock cut's face, steeper, does not rise from there).
 constexpr double kSteepestSideSlope = 1.0;
 
 // Whether a notch of line 0 is its side closing on the ground from the ground it follows: the notch
