@@ -961,11 +961,11 @@ TEST(RoadChecks, ARockStepDrawnAsANarrowFaceIsReadAsAStep) {
 // Line 0's side closing on the ground rises and falls within a few decimetres where it climbs a
 // removal's wall 1.0 up to the ground's surface and follows the surface falling away beyond (right
 // side, the wall at 10), where a curb at the road's edge is followed by a fill removal's step down to
-// its bottom at line 0's end, where line 0 is closed down the section's edge (a section 12 wide), and
-// where a rock cut's face (3:1) meets the face of a step of the rock and follows the rock down it: no
-// spike. The same climb 2 cm wide instead of a face, the step down with line 0 going on beyond it, the
-// step ending in the air, the fall at 12 in a section 20 wide, and the rock cut's face at 12:1 are
-// spikes of line 0's own.
+// its bottom (at line 0's end, or with line 0 going on beyond it), where line 0 is closed down the
+// section's edge (a section 12 wide), and where a rock cut's face (3:1) meets the face of a step of the
+// rock and follows the rock down it: no spike. The same climb 2 cm wide instead of a face, the step
+// ending in the air (at line 0's end or with line 0 going on), the fall at 12 in a section 20 wide,
+// and the rock cut's face at 12:1 are spikes of line 0's own.
 TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
   const std::vector<P> soil = {{0, 100}, {10, 100}, {10.2f, 99.2f}, {30, 99.2f}};
   const std::vector<P> surface = {{0, 101}, {10, 101}, {10.2f, 100.2f}, {30, 100.2f}};
@@ -980,6 +980,8 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
   goingOn.push_back({6, 99.5f, 80101});
   std::vector<P> inTheAir = curbAndStep;
   inTheAir.back().height = 99.65f;
+  std::vector<P> inTheMiddle = inTheAir;
+  inTheMiddle.push_back({6, 99.65f, 80101});
   const std::vector<P> sectionsEdge = {{0, 100.5f}, {11.8f, 100.5f, 60000}, {11.8f, 101, 80100}, {12, 101, 80101},
                                        {12, 100.5f, 80900}};
   // A rock cut's face (3:1) from the ditch at 6 meeting the face of a step of the rock 2.5 high at 6.2
@@ -1000,7 +1002,8 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
       {"up the removal's wall and down the surface", wall, soil, surface, 50, false},
       {"up 2 cm wide and down the surface", steepClimb, soil, surface, 50, true},
       {"a curb and a fill removal's step down at line 0's end", curbAndStep, fill, fillSurface, 50, false},
-      {"the step down, line 0 going on beyond it", goingOn, fill, fillSurface, 50, true},
+      {"the step down, line 0 going on beyond it", goingOn, fill, fillSurface, 50, false},
+      {"a face down in the middle to a point off the ground", inTheMiddle, fill, fillSurface, 50, true},
       {"the step down ending in the air", inTheAir, fill, fillSurface, 50, true},
       {"closed down the section's edge", sectionsEdge, soil, surface, 12, false},
       {"a rock cut's face 3:1 to a rock step it follows down", rockCut, rockStep, rockSurface, 50, false},

@@ -779,13 +779,13 @@ constexpr double kSteepestDesignedSlope = 10.0;
 // Whether a spike of line 0 is its side's close on the ground: the spike lies on one side and, walked
 // outward from its inner rim, climbs to its top only along a ground line or by faces (a curb, a
 // removal's wall) and slopes no steeper than kSteepestDesignedSlope (a rock cut's face), and falls from
-// there only along a ground line, by such slopes, or by a face down to the line's outer end standing on
-// a ground line or on the section's width. A removal's wall up to the ground's surface beyond which
-// line 0 follows the surface falling away, a curb at the road's edge from which a fill removal steps
-// down to its bottom, a rock cut's face meeting the face of a step of the rock it then follows down,
-// and line 0 closed down the section's edge are such shapes; a line rising or falling steeper than a
-// designed slope but by a face or along the ground, or falling by a face anywhere but at its end,
-// draws a spike of its own.
+// there only along a ground line, by such slopes, or by a face down to a ground line or, as its last
+// piece, down to the line's end on the section's width. A removal's wall up to the ground's surface
+// beyond which line 0 follows the surface falling away, a curb at the road's edge from which a fill
+// removal steps down to its bottom, a rock cut's face meeting the face of a step of the rock it then
+// follows down, and line 0 closed down the section's edge are such shapes; a line rising or falling
+// steeper than a designed slope but by a face or along the ground, or falling by a face to a point off
+// the ground but at its end on the section's width, draws a spike of its own.
 bool SideSpike(const SfSection& s, const Run& r, const Notch& n) {
   const bool left = r[n.to].x < 0.0, right = r[n.from].x > 0.0;
   if (left == right) return false;
@@ -805,9 +805,11 @@ bool SideSpike(const SfSection& s, const Run& r, const Notch& n) {
     if (rise < -kOnGroundTol) return false;
     if (!IsFace(a, b) && rise <= kSteepestDesignedSlope * std::fabs(b.x - a.x) + kOnGroundTol) continue;
     if (climbing && IsFace(a, b)) continue;
-    // Down a face: only the line's last piece, to its end on the ground or on the section's width.
-    if (climbing || at(k + 1) != outerEnd || !IsFace(a, b)) return false;
-    if (DistanceTo(ground, b) > kOnGroundTol && std::fabs(b.x - limit) > kAboveTol) return false;
+    // Down a face: only to a ground line (a removal's step down to its bottom), or as the line's last
+    // piece to its end on the section's width.
+    if (climbing || !IsFace(a, b)) return false;
+    if (DistanceTo(ground, b) > kOnGroundTol && (at(k + 1) != outerEnd || std::fabs(b.x - limit) > kAboveTol))
+      return false;
   }
   return true;
 }
