@@ -453,6 +453,12 @@ double DistanceTo(const std::vector<Run>& runs, const Pt& p) {
   return d;
 }
 
+// Whether the piece from a to b lies along the runs: its ends and its middle within `tol` of them.
+bool Along(const std::vector<Run>& runs, const Pt& a, const Pt& b, double tol) {
+  return DistanceTo(runs, a) <= tol && DistanceTo(runs, b) <= tol &&
+         DistanceTo(runs, {0.5 * (a.x + b.x), 0.5 * (a.y + b.y)}) <= tol;
+}
+
 // Where a ground run, walked from its point k by `step`, first climbs to the level: the offset on the
 // segment that reaches it, and *lo and *hi widened by every offset passed on the way; false where it
 // never does, or not before the walk spans `widest`.
@@ -573,7 +579,8 @@ constexpr double kSteepestSideSlope = 1.0;
 // Whether a notch of line 0 is its side closing on the ground from the ground it follows: the notch
 // lies on one side, its points from its inner rim out to one of them trace a ground line
 // (FollowsGround), from that point out to its outer rim line 0 never falls and climbs only by a side's
-// slope (no steeper than kSteepestSideSlope) or by a face rising from a ground line (a removal's face
+// slope (no steeper than kSteepestSideSlope), along a ground line, or by a face rising from a ground
+// line (a removal's face
 // from the soil it takes), the outer rim stands on the ground's surface (OnTheSurface), and the whole
 // lies on or under that surface. Where the rock the cut follows (a rock bench taking the rock's points
 // out to its width, down a step's face too) falls outward, line 0 goes down with it, and the side then
@@ -604,6 +611,7 @@ bool ClosesOnTheGround(const SfSection& s, const Run& r, const Notch& n) {
   for (size_t k = traced; k + 1 < count; ++k) {
     const Pt a = r[at(k)], b = r[at(k + 1)];
     if (b.y < a.y - kOnGroundTol) return false;
+    if (Along(ground, a, b, kOnGroundTol)) continue;
     if (IsFace(a, b) ? !StandsOnOne(ground, a) : b.y - a.y > kSteepestSideSlope * std::fabs(b.x - a.x) + kOnGroundTol)
       return false;
   }
@@ -765,12 +773,6 @@ bool CoveredDipOfLine0(const SfDb* db, const SfSection& s, const std::vector<Run
     if (!laid) return false;
   }
   return true;
-}
-
-// Whether the piece from a to b lies along the runs: its ends and its middle within `tol` of them.
-bool Along(const std::vector<Run>& runs, const Pt& a, const Pt& b, double tol) {
-  return DistanceTo(runs, a) <= tol && DistanceTo(runs, b) <= tol &&
-         DistanceTo(runs, {0.5 * (a.x + b.x), 0.5 * (a.y + b.y)}) <= tol;
 }
 
 // The steepest slope a road is designed with (rise over run): a rock cut's face.
