@@ -895,7 +895,8 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
 // the removal's wall 1.5 to the ground's surface, where it ends. The drop is the rock's and the climb
 // the side's close on the ground. Ending on the unsuitable soil's top 2 m under the surface, climbing
 // from the rock 5:1 to the soil, or climbing a wall that rises from no ground line, line 0 draws a
-// notch of its own.
+// notch of its own. Beyond the wall line 0 may climb on along the surface, however steep, to its rim;
+// climbing so in the air it draws one.
 TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
   const std::vector<P> rock = {{5, 106}, {6.2f, 106}, {6.4f, 103}, {7, 103}, {9, 103}};
   const std::vector<P> soil = {{5, 106.05f}, {6.2f, 106.05f}, {6.4f, 103.05f}, {7, 103.05f}, {9, 103.05f}};
@@ -906,6 +907,11 @@ TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
   const std::vector<P> closes = {{0, 106}, {6.2f, 106}, {6.4f, 103}, {6.5f, 103.05f}, {6.5f, 104.55f}};
   const std::vector<P> steep = {{0, 106}, {6.2f, 106}, {6.4f, 103}, {6.5f, 103.5f}, {6.5f, 104.55f}};
   const std::vector<P> wallInTheAir = {{0, 106}, {6.2f, 106}, {6.4f, 103}, {6.44f, 103.02f}, {6.44f, 104.55f}};
+  // The surface rising 4:1 beyond the wall's top, line 0 climbing along it.
+  const std::vector<P> risingSurface = {{5, 107.6f}, {6.2f, 107.6f}, {6.4f, 104.55f}, {6.5f, 104.55f},
+                                        {6.7f, 105.35f}, {9, 105.35f}};
+  std::vector<P> alongTheSurface = closes;
+  alongTheSurface.push_back({6.7f, 105.35f});
   struct Case {
     const char* what;
     std::vector<P> line0, soil, surface;
@@ -916,6 +922,8 @@ TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
       {"ending 2 m under the ground's surface", closes, soil, highSurface, true},
       {"climbing 5:1 from the rock to the soil", steep, steepSoil, surface, true},
       {"a wall rising from no ground line", wallInTheAir, soil, surface, true},
+      {"the wall, then along the surface rising 4:1", alongTheSurface, soil, risingSurface, false},
+      {"the wall, then 4:1 above the surface", alongTheSurface, soil, surface, true},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {
