@@ -16,6 +16,7 @@
 
 #include "design/design.h"
 #include "design/rangetables.h"
+#include "design/surfgen.h"
 #include "roaddb/layerid.h"
 #include "roaddb/sfdb.h"
 #include "support/calcsection.h"
@@ -548,8 +549,9 @@ TEST(RoadChecks, AGroundPocketFilledUpToLine1IsNoNotchOfLine0) {
 // shallow for a notch. The plaster, 0.2 thick, lies square under the face; its inner end carried along
 // its face to the wall's line 0.2236 under the foot, its outer end on line 0's end. Line 1 follows line
 // 0 to the wall's foot and the plaster on: 0.2971 deep over 0.1469, line 0's dip and the plaster's
-// thickness. Deeper than that, under a line 0 without the dip, under a thinner plaster, or without the
-// plaster under it, it is a notch.
+// thickness. Deeper than that, under a line 0 without the dip, under a thinner plaster, without the
+// plaster under it, or along a plaster of no thickness (on line 0's face) with a V between, it is a
+// notch.
 TEST(RoadChecks, APlasterDeepeningAShallowDipOfLine0IsNoNotch) {
   const std::vector<P> dip = {{0, 104.2664f}, {11.45f, 104.2664f}, {11.45f, 104.1821f}, {11.5969f, 104.2556f}};
   const std::vector<P> straight = {{0, 104.2664f}, {11.45f, 104.2664f}, {11.5969f, 104.2556f}};
@@ -561,6 +563,11 @@ TEST(RoadChecks, APlasterDeepeningAShallowDipOfLine0IsNoNotch) {
                                         {11.5969f, 104.2556f}};
   const std::vector<P> deeperLine1 = {{0, 104.2664f},       {11.45f, 104.2664f},   {11.45f, 104.1821f},
                                       {11.45f, 103.8585f},  {11.5394f, 103.9032f}, {11.5969f, 104.2556f}};
+  // A plaster of no thickness, on line 0's face, with a V 0.2 deep between.
+  const std::vector<P> thinPlaster = {{11.45f, 104.1821f}, {11.5f, 104.2071f}, {11.52f, 104.0f},
+                                      {11.54f, 104.2171f}, {11.5969f, 104.2556f}};
+  const std::vector<P> thinLine1 = {{0, 104.2664f},      {11.45f, 104.2664f}, {11.45f, 104.1821f}, {11.5f, 104.2071f},
+                                    {11.52f, 104.0f},    {11.54f, 104.2171f}, {11.5969f, 104.2556f}};
   struct Case {
     const char* what;
     std::vector<P> line0, line9, line1;
@@ -573,6 +580,7 @@ TEST(RoadChecks, APlasterDeepeningAShallowDipOfLine0IsNoNotch) {
       {"line 0 without the dip", straight, plaster, line1, 0.2, true},
       {"a plaster 0.1 thick in the table", dip, plaster, line1, 0.1, true},
       {"no plaster under line 1", dip, {}, line1, 0.2, true},
+      {"a plaster of no thickness with a V between", dip, thinPlaster, thinLine1, 0.2, true},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {
@@ -661,6 +669,441 @@ TEST(RoadChecks, Line1AlongLine0sSideClosingOnTheGroundIsNoNotch) {
       for (const std::string& f : vnt_test::NotchFaults(cs.db))
         if (f.find(" line 1: ") != std::string::npos) ++line1Notches;
       EXPECT_EQ(line1Notches, c.notch ? 2u : 0u);
+    }
+}
+
+// The design's soil-cut plaster table laying line 9 `thickness` thick on both sides over the whole road.
+void LayPlaster(CalcSection* cs, double thickness) {
+  SfDesign* design = SfDesignCreate();
+  SfSoilCutPlasters* plasters = SfSoilCutPlastersCreate();
+  SfSoilCutPlaster* entry = pSfSoilCutPlasterInsert(plasters, 0.0);
+  entry->to = 1000.0;
+  entry->left = entry->right = thickness;
+  vSfDesignSetSoilCutPlasters(design, plasters);
+  vSfDbSetDesign(cs->db, design);
+}
+
+// A level cut 2 m under a flat ground (the surface, line 21, at 102), the rock (line 6) 2 m under the
+// cut with a crack 0.1 wide and 1.5 deep at 3. A line that follows the rock into the crack takes the
+// crack's notch over (a cut on the rock, a covering on it); a V of its own over the crack, 1.3 deep in
+// the level cut, or one following the crack's sides but reaching 0.3 below its bottom, does not.
+TEST(RoadChecks, ANotchOverAPocketOfTheGroundIsTheGroundsOnlyWhereItFollowsIt) {
+  const std::vector<P> surface = {{0, 102}, {12, 102}};
+  const std::vector<P> rock = {{0, 98}, {2.95f, 98}, {3, 96.5f}, {3.05f, 98}, {12, 98}};
+  const std::vector<P> levelCut = {{0, 100}, {8, 100}, {10, 102}};
+  const std::vector<P> onTheRock = {{0, 98}, {2.95f, 98}, {3, 96.5f}, {3.05f, 98}, {8, 98}, {10, 102}};
+  const std::vector<P> vInTheCut = {{0, 100}, {2.8f, 100}, {3, 98.7f}, {3.2f, 100}, {8, 100}, {10, 102}};
+  const std::vector<P> belowTheCrack = {{0, 98}, {2.95f, 98}, {3, 96.2f}, {3.05f, 98}, {8, 98}, {10, 102}};
+  const std::vector<P> coveringOnTheRock = {{2, 98}, {2.95f, 98}, {3, 96.5f}, {3.05f, 98}, {8, 98}};
+  const std::vector<P> coveringV = {{2, 99.8f}, {2.8f, 99.8f}, {3, 98.5f}, {3.2f, 99.8f}, {5, 99.8f}, {8, 100}};
+  struct Case {
+    const char* what;
+    int number;  // 0, or the covering under line 0
+    std::vector<P> line0, line;
+    bool notch;  // counted on each side
+  };
+  const Case cases[] = {
+      {"line 0 following the rock into the crack", 0, onTheRock, {}, false},
+      {"a V of line 0 in the level cut over the crack", 0, vInTheCut, {}, true},
+      {"line 0 following the crack's sides 0.3 below its bottom", 0, belowTheCrack, {}, true},
+      {"a covering following the rock into the crack", 9, onTheRock, coveringOnTheRock, false},
+      {"a V of a covering under the level cut over the crack", 9, levelCut, coveringV, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs;
+      cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
+      if (c.number != 0) cs.AddTheo(c.number, AcrossAGap(Raised(c.line, shift)));
+      cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
+      const std::vector<std::string> faults =
+          c.number == 0 ? vnt_test::Line0NotchFaults(cs.db) : vnt_test::GeometryFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.notch ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
+// A notch of line 0 (a V 0.5 deep and 0.2 wide) and a plaster 0.2 thick under it: the plaster laid
+// under the V takes it over, 0.2 deeper; a V reaching 1 m deeper, or one beside line 0's over the same
+// span, is the plaster's own, and so is the V of a line with no thickness of its own (line 6) 0.2
+// under line 0's.
+TEST(RoadChecks, ANotchOfLine0ExcusesOnlyANotchFollowingIt) {
+  const std::vector<P> line0 = {{0, 100}, {2.9f, 100}, {3, 99.5f}, {3.1f, 100}, {8, 100}, {10, 102}};
+  const std::vector<P> under = {{2, 99.8f}, {2.9f, 99.8f}, {3, 99.3f}, {3.1f, 99.8f}, {5, 99.8f}};
+  const std::vector<P> deeper = {{2, 99.8f}, {2.9f, 99.8f}, {3, 98.3f}, {3.1f, 99.8f}, {5, 99.8f}};
+  const std::vector<P> beside = {{2, 99.8f}, {3.05f, 99.8f}, {3.12f, 99.3f}, {3.19f, 99.8f}, {5, 99.8f}};
+  struct Case {
+    const char* what;
+    int number;
+    std::vector<P> line;
+    bool notch;  // counted on each side
+  };
+  const Case cases[] = {
+      {"the plaster laid under line 0's V", 9, under, false},
+      {"the plaster 1 m deeper", 9, deeper, true},
+      {"the plaster's V beside line 0's", 9, beside, true},
+      {"line 6 under line 0's V", 6, under, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs;
+      LayPlaster(&cs, 0.2);
+      cs.AddTheo(0, BothSides(Raised(line0, shift)));
+      cs.AddTheo(c.number, AcrossAGap(Raised(c.line, shift)));
+      const std::vector<std::string> faults = vnt_test::NotchFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.notch ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
+// A rise and fall narrower than half its height is a spike unless a ground line draws it: line 0 rising
+// 1 m over 2 cm in a cut 2 m under a flat ground, line 1 rising 0.49 over 2 cm under a level line 0, and
+// the same in a covering, count; each line on a spike of the soil (line 1 of the ground) 1 m high (line
+// 0 and line 1 on it, a plaster 0.2 thick following it under line 0 on it) does not, but one following
+// the spike 0.5 under it, deeper than the plaster's thickness, does.
+TEST(RoadChecks, ASpikeCountsUnlessAGroundLineDrawsIt) {
+  const std::vector<P> surface = {{0, 102}, {12, 102}};
+  const std::vector<P> rock = {{0, 97}, {12, 97}};
+  const std::vector<P> flatSoil = {{0, 98}, {12, 98}};
+  const std::vector<P> spikySoil = {{0, 99.5f}, {2.99f, 99.5f}, {3, 100.5f}, {3.01f, 99.5f}, {12, 99.5f}};
+  const std::vector<P> level0 = {{0, 100}, {8, 100}, {10, 102}};
+  const std::vector<P> spike0 = {{0, 100}, {2.99f, 100}, {3, 101}, {3.01f, 100}, {8, 100}, {10, 102}};
+  const std::vector<P> level1 = {{0, 99.5f}, {8, 99.5f}, {10, 102}};
+  const std::vector<P> spike1 = {{0, 99.5f}, {2.99f, 99.5f}, {3, 99.99f}, {3.01f, 99.5f}, {8, 99.5f}, {10, 102}};
+  const std::vector<P> onSoil0 = {{0, 99.5f}, {2.99f, 99.5f}, {3, 100.5f}, {3.01f, 99.5f}, {8, 99.5f}, {10, 102}};
+  // The coverings end on line 0's end.
+  const std::vector<P> covering = {{2, 99.5f}, {2.99f, 99.5f}, {3, 99.99f}, {3.01f, 99.5f}, {8, 99.5f}, {10, 102}};
+  const std::vector<P> onTheSpike = {{2, 99.3f}, {2.99f, 99.3f}, {3, 100.3f}, {3.01f, 99.3f}, {8, 99.3f}, {10, 102}};
+  const std::vector<P> tooDeep = {{2, 99.0f}, {2.99f, 99.0f}, {3, 100.0f}, {3.01f, 99.0f}, {8, 99.0f}, {10, 102}};
+  struct Case {
+    const char* what;
+    std::vector<P> soil, line0;
+    int number;  // a further line, or 0
+    std::vector<P> line;
+    bool spike;  // counted on each side
+  };
+  const Case cases[] = {
+      {"line 0 rising 1 m over 2 cm in the cut", flatSoil, spike0, 0, {}, true},
+      {"line 0 on the soil's spike", spikySoil, onSoil0, 0, {}, false},
+      {"line 1 rising 0.49 over 2 cm under level line 0", flatSoil, level0, 1, spike1, true},
+      {"line 1 on the soil's spike under line 0 on it", spikySoil, onSoil0, 1, onSoil0, false},
+      {"a covering rising 0.49 over 2 cm under level line 0", flatSoil, level0, 9, covering, true},
+      {"a covering 0.2 under the soil's spike", spikySoil, onSoil0, 9, onTheSpike, false},
+      {"a covering 0.5 under the soil's spike", spikySoil, onSoil0, 9, tooDeep, true},
+      {"an erosion protection rising 0.49 over 2 cm under level line 0", flatSoil, level0, 14, covering, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs;
+      LayPlaster(&cs, 0.2);
+      cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
+      if (c.number == 1) cs.AddTheo(1, BothSides(Raised(c.line, shift)));
+      if (c.number > 1) cs.AddTheo(c.number, AcrossAGap(Raised(c.line, shift)));
+      cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, shift)));
+      cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(c.soil, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
+      const std::vector<std::string> faults = vnt_test::GeometryFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.spike ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
+// The design's surfaces of line 0: on each side, beyond the road, a fill slope (7.01) of no width
+// falling 1:1.5 to the ground.
+void LayFillSlopes(CalcSection* cs) {
+  SfDesign* design = SfDesignCreate();
+  SfSurfGenList* list = SfSurfGenCreate();
+  SfSurfGroup* group = pSfSurfGenInsertGroup(list, cs->TheoId(0));
+  for (const int number : {-70100, 70100}) {
+    SfSurface* surface = pSfSurfGroupAddSurface(group, number);
+    for (const double chainage : {0.0, 1000.0}) pSfSurfaceAddPoint(surface, chainage, kSfUndefinedD, -0.67);
+  }
+  vSfDesignSetSurfGen(design, list);
+  vSfDbSetDesign(cs->db, design);
+}
+
+// A cut's side ending on a ground falling away outward (line 0 ends on it at 8): a covering ends on line
+// 0's end, under line 0's last piece within its thickness beyond that end, or drawn out along its last
+// face to the ground, under the ground's surface beyond line 0's end; a plaster's end 12 m beyond and 10
+// m above the ground, a protection's end 0.09 beyond line 0's end and 0.05 above the ground, line 1
+// running on 0.3 above it, a covering's end drawn out 0.5 beyond line 0's end short of the ground, and
+// line 0 ending in the ground off every ground line count, but where the section ends first; line 0
+// ending in the air at the lanes' edge, where the design lays no slope beyond the road, or at the top
+// of a cut face rising in the air where the design lays no fill slope down to the ground, does not;
+// ending in the air where the design lays a fill slope, at a fill slope's point or at the cut face's
+// top, it does.
+TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
+  const std::vector<P> surface = {{0, 100}, {8, 100}, {12, 98}, {30, 98}};
+  const std::vector<P> rock = {{0, 98}, {8, 98}, {12, 96}, {30, 96}};
+  // Line 0's end a point of the cut face (code 6.00).
+  const std::vector<P> line0 = {{0, 99}, {6, 99, 40100}, {8, 100, 60000}};
+  const std::vector<P> inTheGround = {{0, 98.5f}, {6, 98.5f, 40100}, {8, 99, 60000}};
+  const std::vector<P> atTheWidth = {{0, 99}, {6, 99, 40100}, {8, 100, 60000}, {20, 106, 60001}};
+  // Line 0 ending at the lanes' edge (code 1.02) in the air, the design laying no slope beyond it (the
+  // end the edge itself or a removal's end next to it), or at a fill slope's point beyond the edge.
+  const std::vector<P> atTheLanesEdge = {{0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}};
+  const std::vector<P> removalAtTheLanesEdge = {
+      {0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}, {5, 100.5f, 80900}};
+  const std::vector<P> slopeInTheAir = {{0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}, {6, 100.5f, 70100}};
+  // The ditch at 6 and a cut face rising 1:2 from it to its slope top 1.0 up, over a ground below.
+  const std::vector<P> cutFaceInTheAir = {{0, 101.1f}, {4.5f, 101, 10200}, {6, 100.2f, 40100}, {8, 101.2f, 60000}};
+  struct Case {
+    const char* what;
+    std::vector<P> line0;
+    int number;  // 1, 9 or 14
+    std::vector<P> line;
+    float width;  // the section's half width
+    size_t faults;  // on each side
+    bool fillSlope = false;  // the design lays line 0 a fill slope (7.01) falling to the ground
+  };
+  const Case cases[] = {
+      {"a plaster ending on line 0's end", line0, 9, {{6, 98.8f}, {7.9f, 99.75f}, {8, 100}}, 50, 0},
+      {"a plaster drawn out to the falling ground", line0, 9, {{6, 98.8f}, {7.9f, 99.75f}, {8.4f, 99.8f}}, 50, 0},
+      {"a plaster's end 12 m beyond and 10 m above", line0, 9, {{6, 98.8f}, {7.9f, 99.75f}, {20, 108}}, 50, 3},
+      {"a protection's end 0.09 beyond and 0.05 above", line0, 14, {{6, 98.8f}, {7.9f, 99.75f}, {8.09f, 100.005f}},
+       50, 1},
+      {"line 1 running on 0.3 above the ground", line0, 1, {{0, 98.5f}, {6, 98.5f}, {7.9f, 99.75f}, {9, 99.8f}}, 50, 1},
+      {"a plaster's end laid under line 0's last piece 0.1 beyond its end", line0, 9,
+       {{6, 98.8f}, {7.9f, 99.75f}, {8.1f, 99.85f}}, 50, 0},
+      {"a plaster's end drawn out 0.5 beyond line 0's end, 0.1 under the ground", line0, 9,
+       {{6, 98.8f}, {7.9f, 99.75f}, {8.5f, 99.65f}}, 50, 1},
+      {"line 0 ending in the ground, off every ground line", inTheGround, 9, {}, 50, 1},
+      {"line 0 ending at the section's width", atTheWidth, 9, {}, 20, 0},
+      {"line 0 ending at the lanes' edge above the ground", atTheLanesEdge, 9, {}, 50, 0},
+      {"line 0 ending at a removal's end next to the lanes' edge", removalAtTheLanesEdge, 9, {}, 50, 0},
+      {"line 0 ending at a fill slope's point above the ground", slopeInTheAir, 9, {}, 50, 1, true},
+      {"line 0's cut face rising in the air, the design laying no fill slope", cutFaceInTheAir, 9, {}, 50, 0},
+      {"line 0's cut face rising in the air, the design laying a fill slope", cutFaceInTheAir, 9, {}, 50, 1, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs(100.0, c.width);
+      if (c.fillSlope) LayFillSlopes(&cs);
+      cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
+      if (c.number == 1) cs.AddTheo(1, BothSides(Raised(c.line, shift)));
+      if (c.number > 1 && !c.line.empty()) cs.AddTheo(c.number, AcrossAGap(Raised(c.line, shift)));
+      cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
+      const std::vector<std::string> faults = vnt_test::GeometryFaults(cs.db);
+      EXPECT_EQ(faults.size(), 2 * c.faults) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
+// A cut's side closing on the ground beyond a rock bench (right side): line 0 comes along the rock's
+// top at 106 to 6.2, follows the rock down a fall of 3 to 6.4, rises 1:2 to the soil at 6.5 and climbs
+// the removal's wall 1.5 to the ground's surface, where it ends. The drop is the rock's and the climb
+// the side's close on the ground. Ending on the unsuitable soil's top 2 m under the surface, climbing
+// from the rock 5:1 to the soil, or climbing a wall that rises from no ground line, line 0 draws a
+// notch of its own. Beyond the wall line 0 may climb on along the surface, however steep, to its rim;
+// climbing so in the air it draws one.
+TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
+  const std::vector<P> rock = {{5, 106}, {6.2f, 106}, {6.4f, 103}, {7, 103}, {9, 103}};
+  const std::vector<P> soil = {{5, 106.05f}, {6.2f, 106.05f}, {6.4f, 103.05f}, {7, 103.05f}, {9, 103.05f}};
+  const std::vector<P> unsuitableTop = Raised(soil, 1.5f);
+  const std::vector<P> surface = {{5, 107.6f}, {6.2f, 107.6f}, {6.4f, 104.55f}, {9, 104.55f}};
+  const std::vector<P> highSurface = {{5, 109.6f}, {6.2f, 109.6f}, {6.4f, 106.55f}, {9, 106.55f}};
+  const std::vector<P> steepSoil = {{5, 106.05f}, {6.2f, 106.05f}, {6.4f, 103.05f}, {6.5f, 103.5f}, {9, 103.5f}};
+  const std::vector<P> closes = {{0, 106}, {6.2f, 106}, {6.4f, 103}, {6.5f, 103.05f}, {6.5f, 104.55f}};
+  const std::vector<P> steep = {{0, 106}, {6.2f, 106}, {6.4f, 103}, {6.5f, 103.5f}, {6.5f, 104.55f}};
+  const std::vector<P> wallInTheAir = {{0, 106}, {6.2f, 106}, {6.4f, 103}, {6.44f, 103.02f}, {6.44f, 104.55f}};
+  // The surface rising 4:1 beyond the wall's top, line 0 climbing along it.
+  const std::vector<P> risingSurface = {{5, 107.6f}, {6.2f, 107.6f}, {6.4f, 104.55f}, {6.5f, 104.55f},
+                                        {6.7f, 105.35f}, {9, 105.35f}};
+  std::vector<P> alongTheSurface = closes;
+  alongTheSurface.push_back({6.7f, 105.35f});
+  struct Case {
+    const char* what;
+    std::vector<P> line0, soil, surface;
+    bool notch;  // counted on each side
+  };
+  const Case cases[] = {
+      {"the removal's wall up to the ground's surface", closes, soil, surface, false},
+      {"ending 2 m under the ground's surface", closes, soil, highSurface, true},
+      {"climbing 5:1 from the rock to the soil", steep, steepSoil, surface, true},
+      {"a wall rising from no ground line", wallInTheAir, soil, surface, true},
+      {"the wall, then along the surface rising 4:1", alongTheSurface, soil, risingSurface, false},
+      {"the wall, then 4:1 above the surface", alongTheSurface, soil, surface, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs;
+      cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
+      cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, shift)));
+      cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(c.soil, shift)));
+      cs.Add(lSfLayerIdMake(2, 11), BothSides(Raised(unsuitableTop, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(c.surface, shift)));
+      const std::vector<std::string> faults = vnt_test::Line0NotchFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.notch ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
+// A step of the rock drawn as a face a few millimetres wide is read as the engine reads it, a step: a
+// covering point on it, between its ends, lies on the rock, not inside it, on either side; on a slope
+// 2 cm wide, read along the slope, the same point lies 0.75 inside the rock.
+TEST(RoadChecks, ARockStepDrawnAsANarrowFaceIsReadAsAStep) {
+  struct Case {
+    const char* what;
+    float width;  // the face's width
+    bool inRock;
+  };
+  const Case cases[] = {
+      {"a vertical step", 0, false},
+      {"a face 5 mm wide", 0.005f, false},
+      {"a face 7.5 mm wide", 0.0075f, false},
+      {"a slope 2 cm wide", 0.02f, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs;
+      cs.AddTheo(0, BothSides(Raised({{0, 100}, {6, 100}, {10, 102}}, shift)));
+      cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised({{0, 99}, {9, 99}, {9 + c.width, 104}, {12, 104}}, shift)));
+      // A point a quarter of the way across the face, 0.5 over its foot.
+      cs.AddTheo(14, AcrossAGap(Raised({{8, 101}, {9 + 0.25f * c.width, 99.5f}}, shift)));
+      EXPECT_EQ(vnt_test::InRockFaults(cs.db).size(), c.inRock ? 2u : 0u);
+    }
+}
+
+// Line 0's side closing on the ground rises and falls within a few decimetres where it climbs a
+// removal's wall 1.0 up to the ground's surface and follows the surface falling away beyond (right
+// side, the wall at 10), where a curb at the road's edge is followed by a fill removal's step down to
+// its bottom (at line 0's end, or with line 0 going on beyond it), where line 0 is closed down the
+// section's edge (a section 12 wide), and where a rock cut's face (3:1) meets the face of a step of the
+// rock and follows the rock down it: no spike. The same climb 2 cm wide instead of a face, the step
+// ending in the air (at line 0's end or with line 0 going on), the fall at 12 in a section 20 wide,
+// and the rock cut's face at 12:1 are spikes of line 0's own.
+TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
+  const std::vector<P> soil = {{0, 100}, {10, 100}, {10.2f, 99.2f}, {30, 99.2f}};
+  const std::vector<P> surface = {{0, 101}, {10, 101}, {10.2f, 100.2f}, {30, 100.2f}};
+  const std::vector<P> fill = {{0, 99.5f}, {30, 99.5f}};
+  const std::vector<P> fillSurface = {{0, 99.8f}, {30, 99.8f}};
+  const std::vector<P> wall = {{0, 100.3f},         {9, 100, 40100},      {10, 100, 60000},
+                               {10, 101, 80100},    {10.2f, 100.2f, 80101}, {11, 100.2f, 80900}};
+  std::vector<P> steepClimb = wall;
+  steepClimb[3].offset = 10.02f;
+  const std::vector<P> curbAndStep = {{0, 100.3f}, {4.5f, 100.2f, 10200}, {4.5f, 100.35f, 39901}, {4.5f, 99.5f, 80100}};
+  std::vector<P> goingOn = curbAndStep;
+  goingOn.push_back({6, 99.5f, 80101});
+  std::vector<P> inTheAir = curbAndStep;
+  inTheAir.back().height = 99.65f;
+  std::vector<P> inTheMiddle = inTheAir;
+  inTheMiddle.push_back({6, 99.65f, 80101});
+  const std::vector<P> sectionsEdge = {{0, 100.5f}, {11.8f, 100.5f, 60000}, {11.8f, 101, 80100}, {12, 101, 80101},
+                                       {12, 100.5f, 80900}};
+  // A rock cut's face (3:1) from the ditch at 6 meeting the face of a step of the rock 2.5 high at 6.2
+  // (3 mm wide) and following the rock down it and outward.
+  const std::vector<P> rockStep = {{0, 99.96f}, {6.2f, 99.965f}, {6.203f, 97.465f}, {30, 97.5f}};
+  const std::vector<P> rockSurface = {{0, 100.6f}, {30, 100.6f}};
+  const std::vector<P> rockCut = {{0, 99.9f}, {6, 99.1625f, 40100}, {6.2002f, 99.7632f, 50000},
+                                  {6.203f, 97.4651f, 59901}, {7, 97.4662f, 59902}};
+  std::vector<P> tooSteepCut = rockCut;
+  tooSteepCut[1].offset = 6.15f;
+  struct Case {
+    const char* what;
+    std::vector<P> line0, soil, surface;
+    float width;  // the section's half width
+    bool spike;   // counted on each side
+  };
+  const Case cases[] = {
+      {"up the removal's wall and down the surface", wall, soil, surface, 50, false},
+      {"up 2 cm wide and down the surface", steepClimb, soil, surface, 50, true},
+      {"a curb and a fill removal's step down at line 0's end", curbAndStep, fill, fillSurface, 50, false},
+      {"the step down, line 0 going on beyond it", goingOn, fill, fillSurface, 50, false},
+      {"a face down in the middle to a point off the ground", inTheMiddle, fill, fillSurface, 50, true},
+      {"the step down ending in the air", inTheAir, fill, fillSurface, 50, true},
+      {"closed down the section's edge", sectionsEdge, soil, surface, 12, false},
+      {"a rock cut's face 3:1 to a rock step it follows down", rockCut, rockStep, rockSurface, 50, false},
+      {"the same face 12:1", tooSteepCut, rockStep, rockSurface, 50, true},
+      {"down a face at 12 in a section 20 wide", sectionsEdge, soil, surface, 20, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs(100.0, c.width);
+      cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
+      cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(c.soil, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(c.surface, shift)));
+      const std::vector<std::string> faults = vnt_test::SpikeFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.spike ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
+// Line 1, the coverings' bottom, runs up the side of the lowest pavement layer (line 70) to line 0's
+// curb top and down the stone slope (line 5, 10:1) from there: the rise and fall are the two bodies'
+// faces meeting under line 0, no spike of line 1's. Without the stone slope, or topped 5 cm under line
+// 0's lanes (the layer's side and the stone slope following it), it is one.
+TEST(RoadChecks, Line1AlongTheFacesOfBodiesMeetingUnderLine0IsNoSpike) {
+  const std::vector<P> line0 = {{0, 100.3f}, {4.5f, 100.2f, 10200}, {4.5f, 100.35f, 39901}, {6, 99.6f, 40100},
+                                {8, 100.6f, 60000}};
+  // Line 1 up the layer's side at x to `top` and down the stone slope, the layer and the stone slope
+  // meeting there.
+  const auto shape = [](float x, float top) {
+    return std::vector<std::vector<P>>{
+        {{0, 99.6f}, {x, 99.55f, 10200}, {x, top, 10201}, {x + 0.04f, top - 0.4f, 40100}, {6, 99.6f, 40101},
+         {8, 100.6f, 60000}},
+        {{0, 99.6f}, {x, 99.55f, 10200}, {x, top, 10201}},
+        {{x, top, 1}, {x + 0.04f, top - 0.4f, 40100}}};
+  };
+  struct Case {
+    const char* what;
+    float x, top;     // where line 1 tops
+    bool stoneSlope;  // line 5 drawn
+    bool spike;       // counted on each side
+  };
+  const Case cases[] = {
+      {"up the layer's side to the curb's top and down the stone slope", 4.5f, 100.35f, true, false},
+      {"the same without the stone slope", 4.5f, 100.35f, false, true},
+      {"topped 5 cm under line 0's lanes", 4.3f, 100.1544f, true, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      const std::vector<std::vector<P>> lines = shape(c.x, c.top);
+      CalcSection cs;
+      cs.AddTheo(0, BothSides(Raised(line0, shift)));
+      cs.AddTheo(1, BothSides(Raised(lines[0], shift)));
+      cs.AddTheo(70, BothSides(Raised(lines[1], shift)));
+      if (c.stoneSlope) cs.AddTheo(5, AcrossAGap(Raised(lines[2], shift)));
+      const std::vector<std::string> faults = vnt_test::SpikeFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.spike ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
+// Line 0 climbing a removal's wall 1.0 to the ground's surface at 10 and carried on level 0.2 to line
+// 1's end, under the surface rising beyond: line 0 completed out to the coverings' bottom, its end on
+// no ground line and sound. Carried on 0.5, or to a point that is not line 1's end, its end is off the
+// ground.
+TEST(RoadChecks, Line0CarriedOnToLine1sEndUnderTheSurfaceEndsSoundly) {
+  const std::vector<P> soil = {{0, 100}, {30, 100}};
+  const std::vector<P> surface = {{0, 101}, {10, 101}, {12, 102}, {30, 102}};
+  const auto road = [](float end, float line1End) {
+    return std::vector<std::vector<P>>{
+        {{0, 100.3f}, {9, 100, 40100}, {10, 100, 60000}, {10, 101, 80100}, {end, 101, 80900}},
+        {{0, 99.6f}, {9, 99.8f, 40100}, {10, 99.8f, 60000}, {line1End, 99.8f, 60001}, {line1End, 101, 80100}}};
+  };
+  struct Case {
+    const char* what;
+    float end, line1End;
+    bool off;  // counted on each side
+  };
+  const Case cases[] = {
+      {"carried on 0.2 to line 1's end", 10.2f, 10.2f, false},
+      {"carried on 0.5 to line 1's end", 10.5f, 10.5f, true},
+      {"carried on 0.2 past line 1's end", 10.2f, 10.1f, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      const std::vector<std::vector<P>> lines = road(c.end, c.line1End);
+      CalcSection cs;
+      cs.AddTheo(0, BothSides(Raised(lines[0], shift)));
+      cs.AddTheo(1, BothSides(Raised(lines[1], shift)));
+      cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(soil, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
+      const std::vector<std::string> faults = vnt_test::BeyondEndFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.off ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
     }
 }
 

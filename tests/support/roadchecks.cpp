@@ -10,9 +10,11 @@
 
 #include <fmt/format.h>
 
+#include "calc/steepface.h"
 #include "design/design.h"
 #include "design/erosion.h"
 #include "design/rangetables.h"
+#include "design/surfgen.h"
 #include "roaddb/layerid.h"
 #include "roaddb/partcode.h"
 #include "roaddb/sectionline.h"
@@ -25,21 +27,25 @@ namespace vnt_test {
 namespace {
 
 constexpr double kSpanTol = 0.001;  // a notch of line 0 this near a line's notch lies over its span
-// A piece of line 0 whose ends lie this near in offset stands vertically (single precision rounds the
-// two ends of a curb or a step apart by a few millionths).
-constexpr double kVerticalTol = 0.0005;
+// Two points this near in offset stand one over the other (single precision rounds the two ends of a
+// curb or a step apart by a few millionths): a piece between them is vertical whatever it rises.
+constexpr double kOffsetTol = 0.0005;
 // Beside each point of line 0, this far to either side, a line's segments are compared with line 0:
-// beyond a vertical piece of line 0 within kVerticalTol, where a segment of the line passing over its
-// foot shows.
+// beyond a vertical piece of line 0, where a segment of the line passing over its foot shows.
 constexpr double kBeside = 0.001;
 constexpr int kGroundKind = 2;        // the kind of the section's ground lines (the physical lines)
-constexpr double kOnGroundTol = 0.005;  // a point this near a ground line stands on it
 
 struct Pt {
   double x;  // offset
   double y;  // height
 };
 using Run = std::vector<Pt>;  // defined points between gap points, in line order
+
+// Whether the piece from a to b is a face, read as a step as the engine reads it (calc/steepface.h): its
+// ends within kOffsetTol in offset, or a steep face a few millimetres wide.
+bool IsFace(const Pt& a, const Pt& b) {
+  return std::fabs(b.x - a.x) <= kOffsetTol || boSfXsIsSteepFace(a.x, a.y, b.x, b.y);
+}
 
 std::vector<Run> Runs(const SfSectionLine* line) {
   std::vector<Run> runs(1);
@@ -122,6 +128,16 @@ std::vector<Notch> Notches(const Run& run) {
   return Notches(run, [](const Notch&) { return false; });
 }
 
+// The run turned upside down (heights negated): its notches are the run's spikes, a rise and fall as
+// narrow, at the same indices.
+Run UpsideDown(Run r) {
+  for (Pt& p : r) p.y = -p.y;
+  return r;
+}
+
+// The lines a spike is looked for in: line 0, line 1 and the coverings 9 and 14.
+constexpr int kSpikeLines[] = {0, 1, 9, 14};
+
 bool IsOutline(int number) {
   return number == 30 || number == 31 || number == 41 || number == 80 || number == 81;
 }
@@ -131,9 +147,9 @@ bool IsCovered(int number) {
   return covered.count(number) > 0;
 }
 
-// The highest (top) or lowest height of the runs' segments at the offset (a vertical piece, its ends
-// within kVerticalTol in offset, gives its upper or lower end; a lone point its own height); NaN where
-// none lies over it.
+// The highest (top) or lowest height of the runs' segments at the offset (a face, IsFace, gives its
+// upper or lower end over its offsets and within kOffsetTol beside them; a lone point its own height);
+// NaN where none lies over it.
 double ExtremeAt(const std::vector<Run>& runs, double x, bool top) {
   double out = std::numeric_limits<double>::quiet_NaN();
   for (const Run& r : runs)
@@ -144,8 +160,8 @@ double ExtremeAt(const std::vector<Run>& runs, double x, bool top) {
       const Pt a = r[i], b = i + 1 < r.size() ? r[i + 1] : r[i];
       const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
       double y;
-      if (hi - lo <= kVerticalTol) {
-        if (x < lo - kVerticalTol || x > hi + kVerticalTol) continue;
+      if (IsFace(a, b) || hi == lo) {
+        if (x < lo - kOffsetTol || x > hi + kOffsetTol) continue;
         y = top ? std::max(a.y, b.y) : std::min(a.y, b.y);
       } else {
         if (x < lo || x > hi) continue;
@@ -185,19 +201,24 @@ void EachComputedLine(const SfDb* db, F f) {
   }
 }
 
-// Whether p stands on the ground line's runs: at the top of their segments at its offset, or on a
-// vertical piece of them (its ends within kVerticalTol in offset) between its ends, the face of a step
-// of the ground.
+// Whether p stands on the ground line's runs: at the top of their segments at its offset, or on a face
+// of them (IsFace) between its ends, the face of a step of the ground.
 bool StandsOn(const std::vector<Run>& runs, const Pt& p) {
   const double y = TopAt(runs, p.x);
   if (!std::isnan(y) && std::fabs(y - p.y) <= kOnGroundTol) return true;
   for (const Run& r : runs)
     for (size_t i = 0; i + 1 < r.size(); ++i) {
       const Pt a = r[i], b = r[i + 1];
-      if (std::fabs(a.x - b.x) > kVerticalTol || std::fabs(p.x - a.x) > kVerticalTol) continue;
+      if (!IsFace(a, b) || p.x < std::min(a.x, b.x) - kOffsetTol || p.x > std::max(a.x, b.x) + kOffsetTol) continue;
       if (p.y >= std::min(a.y, b.y) - kOnGroundTol && p.y <= std::max(a.y, b.y) + kOnGroundTol) return true;
     }
   return false;
+}
+
+// Whether p stands on one of the runs (StandsOn), each read alone: on a ground line under the surface
+// too, when the runs are the ground's.
+bool StandsOnOne(const std::vector<Run>& runs, const Pt& p) {
+  return std::any_of(runs.begin(), runs.end(), [&p](const Run& r) { return StandsOn({r}, p); });
 }
 
 // Whether p is the foot of the stone slope (line 5's outer end) standing on a ground line: the slope is
@@ -213,6 +234,37 @@ bool IsStoneSlopeFoot(const SfSection& s, SfLayerId lineId, const Pt& p) {
         if (StandsOn(Runs(g), p)) return true;
       }
     }
+  return false;
+}
+
+// The line's first defined point, or with `last` its last one; null without one.
+const SfSectionPoint* FirstDefined(const SfSectionLine* line, bool last) {
+  const SfSectionPoint* found = nullptr;
+  for (const SfSectionPoint* p = line ? pSfSectLineGetFirstPt(line) : nullptr; p; p = pSfSectPtGetNext(p))
+    if (boSfSectPtIsDefined(p)) {
+      found = p;
+      if (!last) break;
+    }
+  return found;
+}
+
+// The highest category (the major part of a point's code) of the road's own points: the lanes (1), the
+// shoulders (2) and the curbs (3). Side slopes, ditches, the rock and the removals come after.
+constexpr int kLastRoadCategory = 3;
+constexpr int kRemovalCategory = 8;  // the category of a removal's points
+
+// Whether the design lays line 0 a surface on the side that falls to the ground at the section's
+// chainage: one of no width (running on to the ground) falling outward (a fill slope).
+bool SlopesDownToTheGround(const SfDb* db, const SfSection& s, int side) {
+  const SfDesign* design = pSfDbGetDesign(db);
+  const SfSurfGroup* group =
+      design ? pSfSurfGenFindGroup(pSfDesignGetSurfGen(design), lSfLayerIdMake(iSfDbGetCalcTheo(db), 0)) : nullptr;
+  for (const SfSurface* f = group ? pSfSurfGroupFirstSurface(group) : nullptr; f; f = pSfSurfaceNext(f)) {
+    if ((f->number < 0) != (side == kSfSideLeft)) continue;
+    double width = kSfUndefinedD, slope = kSfUndefinedD;
+    if (!iSfSurfaceWidthSlopeAt(f, s.chainage, &width, &slope, 0)) continue;
+    if (width == kSfUndefinedD && slope != kSfUndefinedD && slope < 0.0) return true;
+  }
   return false;
 }
 
@@ -242,6 +294,19 @@ bool UnderTheSurface(const std::vector<Run>& ground, const Run& r, size_t from, 
       if (!std::isnan(y) && y > TopAt(ground, v.x) + kOnGroundTol) return false;
     }
   return true;
+}
+
+// Whether p stands on the ground's surface (the highest ground line): at its height, or on a face of a
+// ground line (StandsOn) that the surface steps down beside, no lower than the surface's foot of the
+// step (the lower of its heights just beyond the widest face on either side). A point on a lower ground
+// line, under the surface, does not.
+bool OnTheSurface(const std::vector<Run>& ground, const Pt& p) {
+  const double top = TopAt(ground, p.x);
+  if (std::isnan(top) || p.y > top + kOnGroundTol) return false;
+  if (p.y >= top - kOnGroundTol) return true;
+  constexpr double kPastFace = kSfSteepFaceRun + kOffsetTol;
+  const double foot = std::min(TopAt(ground, p.x - kPastFace), TopAt(ground, p.x + kPastFace));
+  return StandsOnOne(ground, p) && p.y >= foot - kOnGroundTol;
 }
 
 // Whether a notch of line 1 is a stone slope standing in a valley of the ground: the stone slope's foot
@@ -322,6 +387,78 @@ bool FollowsGround(const SfSection& s, const Run& r, const Notch& n) {
   return false;
 }
 
+// A point of a line this near a covering's run lies on the covering (line 1 copies the covering's
+// points; a piece of line 1 across a covering's point keeps to it within the single-precision rounding).
+constexpr double kOnCoveringTol = 0.001;
+// How far a point may lie under line 0 beyond a covering's thickness (single-precision points at any
+// height, and the offset pieces' crossing rounded).
+constexpr double kThicknessTol = 0.002;
+
+// The thicknesses the design's tables lay covering line `number` with at the section's chainage on
+// the side: the soil-cut plaster's (line 9) thickness for the side; for the erosion protection (line
+// 14), the thinnest and the thickest its package there lays (its height table's top and bottom
+// thicknesses and its thickness over a low cut: the face runs between two of them, each laid square
+// under line 0), of those it lays at all. NaN without one.
+struct Thickness {
+  double thin, thick;
+};
+Thickness CoveringThickness(const SfDb* db, const SfSection& s, int number, int side) {
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  const SfDesign* design = pSfDbGetDesign(db);
+  Thickness t{kNone, kNone};
+  if (!design) return t;
+  std::vector<double> laid;
+  if (number == 9) {
+    const SfSoilCutPlaster* entry = pSfSoilCutPlasterFindAt(pSfDesignGetSoilCutPlasters(design), s.chainage);
+    laid.push_back(entry ? dSfSoilCutPlasterGetSide(entry, side) : kSfUndefinedD);
+  } else if (number == 14) {
+    const SfErosion* erosion = pSfDesignGetErosion(design);
+    const SfErosionPackage* package = erosion ? erosion->FindPackageAt(s.chainage, side) : nullptr;
+    if (!package) return t;
+    laid.push_back(package->GetLowSoilCut2());
+    for (const SfErosionHeightEntry& e : package->Heights()) laid.insert(laid.end(), {e.GetValue1(), e.GetValue2()});
+  }
+  for (const double v : laid)
+    if (v > 0.0) t = {std::isnan(t.thin) ? v : std::min(t.thin, v), std::isnan(t.thick) ? v : std::max(t.thick, v)};
+  return t;
+}
+
+// How far under the line it follows a notch of line `number` may reach over the offsets lo to hi: the
+// thickest covering the design's tables lay there for a covering (9, 14), the thicker of the two for
+// line 1 (the coverings' bottom), and nothing for any other line or where the tables lay none.
+double LaidDepth(const SfDb* db, const SfSection& s, int number, double lo, double hi) {
+  std::vector<int> coverings;
+  if (number == 9 || number == 14) coverings = {number};
+  if (number == 1) coverings = {9, 14};
+  double depth = 0.0;
+  for (const int c : coverings)
+    for (const int side : {kSfSideLeft, kSfSideRight}) {
+      if ((side == kSfSideLeft && lo >= 0.0) || (side == kSfSideRight && hi <= 0.0)) continue;
+      const double t = CoveringThickness(db, s, c, side).thick;
+      if (!std::isnan(t)) depth = std::max(depth, t);
+    }
+  return depth;
+}
+
+// The distance from p to the nearest point of the runs' segments.
+double DistanceTo(const std::vector<Run>& runs, const Pt& p) {
+  double d = std::numeric_limits<double>::infinity();
+  for (const Run& r : runs)
+    for (size_t i = 0; i < r.size(); ++i) {
+      const Pt a = r[i], b = i + 1 < r.size() ? r[i + 1] : r[i];
+      const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+      const double u = len2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+      d = std::min(d, std::hypot(p.x - (a.x + u * dx), p.y - (a.y + u * dy)));
+    }
+  return d;
+}
+
+// Whether the piece from a to b lies along the runs: its ends and its middle within `tol` of them.
+bool Along(const std::vector<Run>& runs, const Pt& a, const Pt& b, double tol) {
+  return DistanceTo(runs, a) <= tol && DistanceTo(runs, b) <= tol &&
+         DistanceTo(runs, {0.5 * (a.x + b.x), 0.5 * (a.y + b.y)}) <= tol;
+}
+
 // Where a ground run, walked from its point k by `step`, first climbs to the level: the offset on the
 // segment that reaches it, and *lo and *hi widened by every offset passed on the way; false where it
 // never does, or not before the walk spans `widest`.
@@ -338,19 +475,19 @@ bool ClimbsTo(const Run& g, size_t k, int step, double level, double widest, dou
 }
 
 // Whether a ground run has a narrow pocket over the offsets lo to hi whose bottom, one of its points,
-// lies no higher than `bottom`: the ground drops from a level more than kNotchDepth above that point
-// and climbs back to it within less than kNotchNarrowness times the depth (less kAboveTol), as a
-// computed line's notch does, but measured to where the ground's segments reach the level on either
-// side, not to its next points. The ground is a surface: a pocket between a step's face and a slope
-// rising back past the step's top is as narrow as that slope makes it, however far on its next point
-// lies. Between two heights of the run's points beside the pocket the width grows linearly with the
-// level, so the levels tried are those heights and the least depth a notch takes; each walk stops at
-// the widest span a notch as deep as the run allows may have.
-bool NarrowPocketUnder(const Run& g, double lo, double hi, double bottom) {
+// lies no higher than `bottom` plus `laid` (a notch reaching at most `laid` under it): the ground drops from a level more than
+// kNotchDepth above that point and climbs back to it within less than kNotchNarrowness times the depth
+// (less kAboveTol), as a computed line's notch does, but measured to where the ground's segments reach
+// the level on either side, not to its next points. The ground is a surface: a pocket between a step's
+// face and a slope rising back past the step's top is as narrow as that slope makes it, however far on
+// its next point lies. Between two heights of the run's points beside the pocket the width grows
+// linearly with the level, so the levels tried are those heights and the least depth a notch takes;
+// each walk stops at the widest span a notch as deep as the run allows may have.
+bool NarrowPocketUnder(const Run& g, double lo, double hi, double bottom, double laid) {
   double top = -std::numeric_limits<double>::infinity();
   for (const Pt& p : g) top = std::max(top, p.y);
   for (size_t k = 0; k < g.size(); ++k) {
-    if (g[k].y > bottom + kOnGroundTol || top - g[k].y <= kNotchDepth) continue;
+    if (g[k].y > bottom + laid + kOnGroundTol || top - g[k].y <= kNotchDepth) continue;
     const double widest = kNotchNarrowness * (top - g[k].y);
     std::vector<double> levels{g[k].y + kNotchDepth + kAboveTol};
     for (int step : {-1, 1}) {
@@ -372,22 +509,34 @@ bool NarrowPocketUnder(const Run& g, double lo, double hi, double bottom) {
   return false;
 }
 
-// Whether a ground line has a narrow pocket of its own over the notch's span whose bottom lies no
-// higher than the notch's (NarrowPocketUnder): a line that follows the rock where that has a narrow
-// pocket (a vertical step beside a bump) takes the pocket over, at most as deep as the rock goes (a
-// covering stops at its laid depth inside it), under the ground's surface throughout (a chord in the
-// air across a valley of the ground is the line's own) and without going down a vertical piece and
-// back up it, nor up one and back down it where the notch starts or ends (a line that climbs a step of
-// the ground and drops straight back to its foot, beside a pocket the step closes).
-bool InGroundsNotch(const SfSection& s, const Run& r, const Notch& n) {
+// Whether the notch follows the runs point by point, no farther from them than `laid`: each of its
+// points lies within `laid` of their segments (on them but for the heights' rounding where `laid` is
+// 0). A notch of its own, away from what the runs draw or deeper under it than `laid`, leaves them.
+bool Follows(const std::vector<Run>& runs, const Run& r, const Notch& n, double laid) {
+  for (size_t i = n.from; i <= n.to; ++i)
+    if (DistanceTo(runs, r[i]) > laid + kOnGroundTol) return false;
+  return true;
+}
+
+// Whether a ground line has a narrow pocket of its own over the notch's span which the notch follows,
+// point by point (Follows), no deeper under it than `laid`, whose bottom lies no higher than the
+// notch's plus `laid` (NarrowPocketUnder): a line that follows the rock
+// where that has a narrow pocket (a vertical step beside a bump) takes the pocket over, a covering at
+// most its thickness under it (it stops at its laid depth inside it), under the ground's surface
+// throughout (a chord in the air across a valley of the ground is the line's own) and without going
+// down a face and back up it, nor up one and back down it where the notch starts or ends (a line that
+// climbs a step of the ground and drops straight back to its foot, beside a pocket the step closes).
+// A notch away from the pocket, or reaching deeper than it, is the line's own whatever pocket the ground
+// has elsewhere over the span.
+bool InGroundsNotch(const SfSection& s, const Run& r, const Notch& n, double laid) {
   for (size_t i = n.from > 0 ? n.from - 1 : 0; i + 2 <= n.to + 1 && i + 2 < r.size(); ++i)
-    if (std::fabs(r[i + 1].x - r[i].x) <= kVerticalTol && std::fabs(r[i + 2].x - r[i + 1].x) <= kVerticalTol &&
+    if (IsFace(r[i], r[i + 1]) && IsFace(r[i + 1], r[i + 2]) &&
         (r[i + 1].y - r[i].y) * (r[i + 2].y - r[i + 1].y) < 0.0)
       return false;
   const std::vector<Run> ground = GroundRuns(s);
   if (!UnderTheSurface(ground, r, n.from, n.to)) return false;
   for (const Run& gr : ground)
-    if (NarrowPocketUnder(gr, n.lo, n.hi, r[n.bottom].y)) return true;
+    if (Follows({gr}, r, n, laid) && NarrowPocketUnder(gr, n.lo, n.hi, r[n.bottom].y, laid)) return true;
   return false;
 }
 
@@ -405,7 +554,7 @@ bool EndStepFromGround(const SfSection& s, const std::vector<Run>& line0, const 
   const bool right = n.to + 1 == r.size() && r[n.to].x > 0.0;
   if (left == right) return false;
   const size_t end = left ? n.from : n.to, foot = left ? n.from + 1 : n.to - 1;
-  if (std::fabs(r[end].x - r[foot].x) > kVerticalTol || !(r[end].y > r[foot].y)) return false;
+  if (!IsFace(r[foot], r[end]) || !(r[end].y > r[foot].y)) return false;
   // Line 0's outermost offset on the side; the end must stand on a point of line 0 there.
   double outer = left ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
   for (const Run& r0 : line0)
@@ -413,7 +562,7 @@ bool EndStepFromGround(const SfSection& s, const std::vector<Run>& line0, const 
   bool atLine0End = false;
   for (const Run& r0 : line0)
     for (const Pt& p : r0)
-      atLine0End = atLine0End || (std::fabs(p.x - outer) <= kVerticalTol && std::fabs(p.x - r[end].x) <= kSpanTol &&
+      atLine0End = atLine0End || (std::fabs(p.x - outer) <= kOffsetTol && std::fabs(p.x - r[end].x) <= kSpanTol &&
                                   std::fabs(p.y - r[end].y) <= kSpanTol);
   if (!atLine0End) return false;
   Notch rest = n;
@@ -422,17 +571,25 @@ bool EndStepFromGround(const SfSection& s, const std::vector<Run>& line0, const 
   return UnderTheSurface(GroundRuns(s), r, n.from, n.to);
 }
 
+// The steepest a side's slope in the soil climbs (rise over run) where a side closes on the ground
+// beyond a rock it followed down: the cut and excavation slopes in the soil a road is designed with
+// are 1:1 and gentler (a rock cut's face, steeper, does not rise from there).
+constexpr double kSteepestSideSlope = 1.0;
+
 // Whether a notch of line 0 is its side closing on the ground from the ground it follows: the notch
 // lies on one side, its points from its inner rim out to one of them trace a ground line
-// (FollowsGround), from that point out to its outer rim line 0 never falls, the outer rim stands on a
-// ground line, and the whole lies on or under the ground's surface. Where the rock the cut follows (a
-// rock bench taking the rock's points out to its width, down a step's face too) falls outward, line 0
-// goes down with it, and the side then closes on the ground from where the following ends: its slope
-// rises from there to the soil a removal takes, and the removal's face climbs to the ground's surface.
-// The drop is the ground's and the climb the side's close on the ground, a shape of neither line's
-// own. A line that comes straight back up a vertical piece it went down at one offset, short of that
-// piece's top, that falls on its way out after leaving the ground, or that climbs to no ground line,
-// draws a notch of its own.
+// (FollowsGround), from that point out to its outer rim line 0 never falls and climbs only by a side's
+// slope (no steeper than kSteepestSideSlope), along a ground line, or by a face rising from a ground
+// line (a removal's face
+// from the soil it takes), the outer rim stands on the ground's surface (OnTheSurface), and the whole
+// lies on or under that surface. Where the rock the cut follows (a rock bench taking the rock's points
+// out to its width, down a step's face too) falls outward, line 0 goes down with it, and the side then
+// closes on the ground from where the following ends: its slope rises from there to the soil a removal
+// takes, and the removal's face climbs to the ground's surface. The drop is the ground's and the climb
+// the side's close on the ground, a shape of neither line's own. A line that comes straight back up a
+// face it went down at one offset, short of that face's top, that falls on its way out after leaving
+// the ground, climbs steeper than a side's slope but by a face from the ground, or ends under the
+// ground's surface (on the rock or the soil under it), draws a notch of its own.
 bool ClosesOnTheGround(const SfSection& s, const Run& r, const Notch& n) {
   const bool left = r[n.to].x < 0.0, right = r[n.from].x > 0.0;
   if (left == right) return false;
@@ -450,22 +607,23 @@ bool ClosesOnTheGround(const SfSection& s, const Run& r, const Notch& n) {
     traced = k;
   }
   if (traced == 0) return false;
-  for (size_t k = traced; k + 1 < count; ++k)
-    if (r[at(k + 1)].y < r[at(k)].y - kOnGroundTol) return false;
-  // Not straight down a vertical piece where the tracing ends and straight back up it at the same
-  // offset, short of where the drop started: that goes down the face of a step of the ground to its
-  // foot and back to a point of the same face. A climb from there past the drop's top is the
-  // removal's face, rising through the layers over the rock the line came down.
-  if (traced + 1 < count) {
-    const Pt a = r[at(traced - 1)], b = r[at(traced)], c = r[at(traced + 1)];
-    if (std::fabs(a.x - b.x) <= kVerticalTol && std::fabs(c.x - b.x) <= kVerticalTol && a.y > b.y && c.y > b.y &&
-        c.y <= a.y + kOnGroundTol)
+  const std::vector<Run> ground = GroundRuns(s);
+  for (size_t k = traced; k + 1 < count; ++k) {
+    const Pt a = r[at(k)], b = r[at(k + 1)];
+    if (b.y < a.y - kOnGroundTol) return false;
+    if (Along(ground, a, b, kOnGroundTol)) continue;
+    if (IsFace(a, b) ? !StandsOnOne(ground, a) : b.y - a.y > kSteepestSideSlope * std::fabs(b.x - a.x) + kOnGroundTol)
       return false;
   }
-  const std::vector<Run> ground = GroundRuns(s);
-  const Pt rim = r[at(count - 1)];
-  if (std::none_of(ground.begin(), ground.end(), [&rim](const Run& gr) { return !std::isnan(PlaceOn(gr, rim)); }))
-    return false;
+  // Not straight down a face where the tracing ends and straight back up it at the same offset, short
+  // of where the drop started: that goes down the face of a step of the ground to its foot and back to
+  // a point of the same face. A climb from there past the drop's top is the removal's face, rising
+  // through the layers over the rock the line came down.
+  if (traced + 1 < count) {
+    const Pt a = r[at(traced - 1)], b = r[at(traced)], c = r[at(traced + 1)];
+    if (IsFace(a, b) && IsFace(b, c) && a.y > b.y && c.y > b.y && c.y <= a.y + kOnGroundTol) return false;
+  }
+  if (!OnTheSurface(ground, r[at(count - 1)])) return false;
   return UnderTheSurface(ground, r, n.from, n.to);
 }
 
@@ -516,51 +674,8 @@ bool GroundsNotchUpToLine1(const SfSection& s, const std::vector<Run>& line1, co
       if (!std::isnan(y) && !std::isnan(top) && y < top - kOnGroundTol) return false;
     }
   for (const Run& gr : ground)
-    if (NarrowPocketUnder(gr, n.lo, n.hi, r[n.bottom].y)) return true;
+    if (NarrowPocketUnder(gr, n.lo, n.hi, r[n.bottom].y, 0.0)) return true;
   return false;
-}
-
-// A point of a line this near a covering's run lies on the covering (line 1 copies the covering's
-// points; a piece of line 1 across a covering's point keeps to it within the single-precision rounding).
-constexpr double kOnCoveringTol = 0.001;
-// How far a point may lie under line 0 beyond a covering's thickness (single-precision points at any
-// height, and the offset pieces' crossing rounded).
-constexpr double kThicknessTol = 0.002;
-
-// The thickness the design's tables lay covering line `number` with at the section's chainage on the
-// side: the soil-cut plaster's (line 9) thickness for the side; for the erosion protection (line 14),
-// the thickest its package there lays (its height table's top and bottom thicknesses and its thickness
-// over a low cut: the face runs between two of them, each laid square under line 0). NaN without one.
-double CoveringThickness(const SfDb* db, const SfSection& s, int number, int side) {
-  const SfDesign* design = pSfDbGetDesign(db);
-  double t = std::numeric_limits<double>::quiet_NaN();
-  if (!design) return t;
-  if (number == 9) {
-    const SfSoilCutPlaster* entry = pSfSoilCutPlasterFindAt(pSfDesignGetSoilCutPlasters(design), s.chainage);
-    const double v = entry ? dSfSoilCutPlasterGetSide(entry, side) : kSfUndefinedD;
-    if (v > 0.0) t = v;
-  } else if (number == 14) {
-    const SfErosion* erosion = pSfDesignGetErosion(design);
-    const SfErosionPackage* package = erosion ? erosion->FindPackageAt(s.chainage, side) : nullptr;
-    if (!package) return t;
-    double v = package->GetLowSoilCut2();
-    for (const SfErosionHeightEntry& e : package->Heights()) v = std::max({v, e.GetValue1(), e.GetValue2()});
-    if (v > 0.0) t = v;
-  }
-  return t;
-}
-
-// The distance from p to the nearest point of the runs' segments.
-double DistanceTo(const std::vector<Run>& runs, const Pt& p) {
-  double d = std::numeric_limits<double>::infinity();
-  for (const Run& r : runs)
-    for (size_t i = 0; i < r.size(); ++i) {
-      const Pt a = r[i], b = i + 1 < r.size() ? r[i + 1] : r[i];
-      const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-      const double u = len2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
-      d = std::min(d, std::hypot(p.x - (a.x + u * dx), p.y - (a.y + u * dy)));
-    }
-  return d;
 }
 
 // Whether a notch of a line lies on line 0 throughout: each of its points, and the middle of each of
@@ -584,12 +699,14 @@ bool TracesLine0(const std::vector<Run>& line0, const Run& r, const Notch& n) {
 // line 0's line and its outer end onto line 0's end, so where line 0 dips (a wall's foot and a cut face
 // climbing back, however shallow) the covering dips by as much again as its thickness, over a span as
 // narrow as line 0's dip. It is when line 0's lowest point over the span lies under both of line 0's
-// rims there (its top at the span's ends), and every point of the notch lies on line 0 or under the
-// line of one of line 0's slanted pieces over the span by no more than the covering's thickness
-// (square to that piece), that line lying there no lower than line 0's bottom at the point's offset
-// (a face carried on across a wall's foot), and under line 0's top; line 1's notch must lie on the
-// covering's run wherever it leaves line 0. A deeper notch, one where line 0 does not dip, or one of
-// line 1 off the covering counts.
+// rims there (its top at the span's ends), and every point of the notch lies on line 0 at an end of
+// the covering's runs or off the covering (line 1 along line 0 up to the covering), or under the line
+// of one of line 0's slanted pieces over the span by the covering's thickness (square to that piece,
+// between the thinnest and the thickest the tables lay there), that line lying there no lower than
+// line 0's bottom at the point's offset (a face carried on across a wall's foot), and under line 0's
+// top; line 1's notch must lie on the covering's run wherever it leaves line 0. A deeper notch, one
+// where line 0 does not dip, one of line 1 off the covering, or a covering thinner than the tables lay
+// it (a point of it on line 0 or just under it between its ends) counts.
 bool CoveredDipOfLine0(const SfDb* db, const SfSection& s, const std::vector<Run>& line0, const SfSectionLine& l,
                        const Run& r, const Notch& n) {
   const int number = iSfLayerIdGetNumber(l.id);
@@ -598,6 +715,7 @@ bool CoveredDipOfLine0(const SfDb* db, const SfSection& s, const std::vector<Run
   const int side = n.hi <= 0.0 ? kSfSideLeft : kSfSideRight;
   const std::vector<Pt> points(r.begin() + static_cast<long>(n.from), r.begin() + static_cast<long>(n.to) + 1);
   int covering = number;
+  std::vector<Run> coveringRuns = number == 1 ? std::vector<Run>{} : Runs(&l);
   if (number == 1) {
     covering = 0;
     const int theo = iSfLayerIdGetKind(l.id);
@@ -614,13 +732,14 @@ bool CoveredDipOfLine0(const SfDb* db, const SfSection& s, const std::vector<Run
       }
       if (off && on) {
         covering = c;
+        coveringRuns = runs;
         break;
       }
     }
     if (covering == 0) return false;
   }
-  const double t = CoveringThickness(db, s, covering, side);
-  if (std::isnan(t)) return false;
+  const Thickness t = CoveringThickness(db, s, covering, side);
+  if (std::isnan(t.thick)) return false;
   // Line 0's dip over the span.
   const double rimLo = TopAt(line0, n.lo), rimHi = TopAt(line0, n.hi);
   double lowest = std::min(BottomAt(line0, n.lo), BottomAt(line0, n.hi));
@@ -629,23 +748,91 @@ bool CoveredDipOfLine0(const SfDb* db, const SfSection& s, const std::vector<Run
     for (const Pt& q : r0)
       if (q.x > n.lo && q.x < n.hi) lowest = std::min(lowest, q.y);
   if (lowest >= std::min(rimLo, rimHi) - kAboveTol) return false;
+  // A point of the covering's other than the ends of its runs: the covering has its thickness there.
+  const auto insideCovering = [&coveringRuns](const Pt& p) {
+    for (const Run& c : coveringRuns)
+      for (size_t i = 1; i + 1 < c.size(); ++i)
+        if (std::hypot(c[i].x - p.x, c[i].y - p.y) <= kOnCoveringTol) return true;
+    return false;
+  };
   for (const Pt& p : points) {
     const double top = TopAt(line0, p.x), bottom = BottomAt(line0, p.x);
     if (std::isnan(top) || p.y > top + kAboveTol) return false;
-    if (DistanceTo(line0, p) <= kOnCoveringTol) continue;
+    if (DistanceTo(line0, p) <= kOnCoveringTol && !insideCovering(p)) continue;
     bool laid = false;
     for (const Run& r0 : line0)
       for (size_t i = 0; i + 1 < r0.size() && !laid; ++i) {
         const Pt a = r0[i], b = r0[i + 1];
-        if (std::fabs(b.x - a.x) <= kVerticalTol) continue;
+        if (IsFace(a, b)) continue;
         if (std::max(a.x, b.x) < n.lo - kSpanTol || std::min(a.x, b.x) > n.hi + kSpanTol) continue;
         const double slope = (b.y - a.y) / (b.x - a.x), y = a.y + slope * (p.x - a.x);
         const double under = (y - p.y) / std::sqrt(1.0 + slope * slope);  // square to the piece
-        laid = under >= -kAboveTol && under <= t + kThicknessTol && !std::isnan(bottom) &&
+        laid = under >= t.thin - kThicknessTol && under <= t.thick + kThicknessTol && !std::isnan(bottom) &&
                y >= bottom - kAboveTol;
       }
     if (!laid) return false;
   }
+  return true;
+}
+
+// The steepest slope a road is designed with (rise over run): a rock cut's face.
+constexpr double kSteepestDesignedSlope = 10.0;
+
+// Whether a spike of line 0 is its side's close on the ground: the spike lies on one side and, walked
+// outward from its inner rim, climbs to its top only along a ground line or by faces (a curb, a
+// removal's wall) and slopes no steeper than kSteepestDesignedSlope (a rock cut's face), and falls from
+// there only along a ground line, by such slopes, or by a face down to a ground line or, as its last
+// piece, down to the line's end on the section's width. A removal's wall up to the ground's surface
+// beyond which line 0 follows the surface falling away, a curb at the road's edge from which a fill
+// removal steps down to its bottom, a rock cut's face meeting the face of a step of the rock it then
+// follows down, and line 0 closed down the section's edge are such shapes; a line rising or falling
+// steeper than a designed slope but by a face or along the ground, or falling by a face to a point off
+// the ground but at its end on the section's width, draws a spike of its own.
+bool SideSpike(const SfSection& s, const Run& r, const Notch& n) {
+  const bool left = r[n.to].x < 0.0, right = r[n.from].x > 0.0;
+  if (left == right) return false;
+  const std::vector<Run> ground = GroundRuns(s);
+  const size_t count = n.to - n.from + 1;
+  const auto at = [&](size_t k) { return left ? n.to - k : n.from + k; };
+  const size_t outerEnd = left ? 0 : r.size() - 1;
+  const double limit = left ? -s.leftWidth : s.rightWidth;
+  size_t top = n.from;  // the spike's highest point
+  for (size_t i = n.from; i <= n.to; ++i)
+    if (r[i].y > r[top].y) top = i;
+  for (size_t k = 0; k + 1 < count; ++k) {
+    const Pt a = r[at(k)], b = r[at(k + 1)];
+    if (Along(ground, a, b, kOnGroundTol)) continue;
+    const bool climbing = left ? at(k) > top : at(k) < top;  // before the top, walked outward
+    const double rise = climbing ? b.y - a.y : a.y - b.y;
+    if (rise < -kOnGroundTol) return false;
+    if (!IsFace(a, b) && rise <= kSteepestDesignedSlope * std::fabs(b.x - a.x) + kOnGroundTol) continue;
+    if (climbing && IsFace(a, b)) continue;
+    // Down a face: only to a ground line (a removal's step down to its bottom), or as the line's last
+    // piece to its end on the section's width.
+    if (climbing || !IsFace(a, b)) return false;
+    if (DistanceTo(ground, b) > kOnGroundTol && (at(k + 1) != outerEnd || std::fabs(b.x - limit) > kAboveTol))
+      return false;
+  }
+  return true;
+}
+
+// Whether a spike of line 1 or of a covering is a shape of what it follows: its points and the middles
+// of its pieces on line 0 (line 0's shape, checked there), or its top on line 0 and each of its pieces
+// along another computed line (the faces of the bodies meeting under line 0 there: a pavement layer's
+// side and the stone slope, an excavation slope and line 0's end).
+bool SpikeOfOthers(const SfSection& s, const std::vector<Run>& line0, SfLayerId id, const Run& r, const Notch& n) {
+  if (TracesLine0(line0, r, n)) return true;
+  size_t top = n.from;  // the spike's highest point
+  for (size_t i = n.from; i <= n.to; ++i)
+    if (r[i].y > r[top].y) top = i;
+  if (DistanceTo(line0, r[top]) > kOnCoveringTol) return false;
+  std::vector<std::vector<Run>> others;
+  for (const SfSectionLine* o = pSfSectGetFirstLine(&s); o; o = pSfSectLineGetNext(o))
+    if (iSfLayerIdGetKind(o->id) == iSfLayerIdGetKind(id) && o->id != id) others.push_back(Runs(o));
+  for (size_t i = n.from; i < n.to; ++i)
+    if (std::none_of(others.begin(), others.end(),
+                     [&](const std::vector<Run>& o) { return Along(o, r[i], r[i + 1], kOnCoveringTol); }))
+      return false;
   return true;
 }
 
@@ -656,17 +843,25 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
   EachComputedLine(db, [&](const SfSection& s, const std::vector<Run>& line0, const SfSectionLine& l) {
     const int number = iSfLayerIdGetNumber(l.id);
     if (IsOutline(number)) return;
-    std::vector<Notch> own;  // line 0's notches, by their spans
+    struct Own {
+      Notch notch;
+      double bottom;  // the height of its bottom
+    };
+    std::vector<Own> own;  // line 0's notches
     for (const Run& r : line0)
-      for (const Notch& n : Notches(r)) own.push_back(n);
+      for (const Notch& n : Notches(r)) own.push_back({n, r[n.bottom].y});
     for (const Run& r : Runs(&l))
-      for (const Notch& n :
-           Notches(r, [&s, &r, &line0](const Notch& n) {
-             return FollowsGround(s, r, n) || InGroundsNotch(s, r, n) || EndStepFromGround(s, line0, r, n) ||
-                    (TracesLine0(line0, r, n) && ClosesOnTheGround(s, r, n));
+      for (const Notch& n : Notches(r, [&](const Notch& n) {
+             return FollowsGround(s, r, n) || InGroundsNotch(s, r, n, LaidDepth(db, s, number, n.lo, n.hi)) ||
+                    EndStepFromGround(s, line0, r, n) || (TracesLine0(line0, r, n) && ClosesOnTheGround(s, r, n));
            })) {
-        const bool line0Too = std::any_of(own.begin(), own.end(), [&](const Notch& o) {
-          return o.lo <= n.hi + kSpanTol && n.lo <= o.hi + kSpanTol;
+        // A notch of line 0 over the span that this one follows point by point, at most as deep as it
+        // and no lower than its bottom but for a covering's thickness: line 0's shape taken over.
+        const double laid = LaidDepth(db, s, number, n.lo, n.hi);
+        const bool line0Too = std::any_of(own.begin(), own.end(), [&](const Own& o) {
+          return o.notch.lo <= n.hi + kSpanTol && n.lo <= o.notch.hi + kSpanTol &&
+                 n.depth <= o.notch.depth + laid + kThicknessTol && r[n.bottom].y >= o.bottom - laid - kThicknessTol &&
+                 Follows(line0, r, n, laid);
         });
         if (!line0Too && !(number == 1 && StoneSlopeInValley(s, l.id, r, n)) &&
             !CoveredDipOfLine0(db, s, line0, l, r, n))
@@ -684,7 +879,7 @@ std::vector<std::string> Line0NotchFaults(const SfDb* db) {
     const std::vector<Run> line1 = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 1)));
     for (const Run& r : Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 0))))
       for (const Notch& n : Notches(r, [s, &r, &line1](const Notch& n) {
-             return FollowsGround(*s, r, n) || InGroundsNotch(*s, r, n) || ClosesOnTheGround(*s, r, n) ||
+             return FollowsGround(*s, r, n) || InGroundsNotch(*s, r, n, 0.0) || ClosesOnTheGround(*s, r, n) ||
                     GroundsNotchUpToLine1(*s, line1, r, n);
            }))
         faults.push_back(fmt::format("chainage {} line 0: a notch {:.4f} deep, {:.4f} wide:{}", s->chainage, n.depth,
@@ -810,10 +1005,134 @@ std::vector<std::string> PastLine0Faults(const SfDb* db) {
   return faults;
 }
 
+std::vector<std::string> SpikeFaults(const SfDb* db) {
+  std::vector<std::string> faults;
+  const int theo = iSfDbGetCalcTheo(db);
+  for (const SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s)) {
+    const std::vector<Run> ground = GroundRuns(*s);
+    const std::vector<Run> line0 = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 0)));
+    for (const int number : kSpikeLines)
+      for (const Run& r : Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, number))))
+        for (const Notch& n : Notches(UpsideDown(r), [&](const Notch& n) {
+               if (FollowsGround(*s, r, n)) return true;
+               if (number == 0 ? SideSpike(*s, r, n) : SpikeOfOthers(*s, line0, lSfLayerIdMake(theo, number), r, n))
+                 return true;
+               // Under a spike of a ground line, following it point by point no deeper than laid.
+               const double laid = LaidDepth(db, *s, number, n.lo, n.hi);
+               return std::any_of(ground.begin(), ground.end(), [&](const Run& gr) {
+                 return Follows({gr}, r, n, laid) && NarrowPocketUnder(UpsideDown(gr), n.lo, n.hi, -r[n.bottom].y, 0.0);
+               });
+             }))
+          faults.push_back(fmt::format("chainage {} line {}: a spike {:.4f} high, {:.4f} wide:{}", s->chainage, number,
+                                       n.depth, n.hi - n.lo, Text(r, n.from, n.to)));
+  }
+  return faults;
+}
+
+std::vector<std::string> BeyondEndFaults(const SfDb* db) {
+  std::vector<std::string> faults;
+  const int theo = iSfDbGetCalcTheo(db);
+  for (const SfSection* s = pSfSectsGetFirst(pSfDbGetCrossSections(db)); s; s = pSfSectGetNext(s)) {
+    const std::vector<Run> line0 = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 0)));
+    const std::vector<Run> ground = GroundRuns(*s);
+    if (line0.empty() || ground.empty()) continue;
+    double left = std::numeric_limits<double>::infinity(), right = -left;
+    for (const Run& r : line0)
+      for (const Pt& p : r) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+      }
+    const auto beyond = [&](double x) { return x < left - kOffsetTol || x > right + kOffsetTol; };
+    const auto ends = [](const std::vector<Run>& runs) {
+      std::vector<Pt> out;
+      if (!runs.empty() && runs.front().front().x < 0.0) out.push_back(runs.front().front());
+      if (!runs.empty() && runs.back().back().x > 0.0) out.push_back(runs.back().back());
+      return out;
+    };
+    // Line 0's outer ends on a ground line (the surface, or the bottom of a removal it steps down to at
+    // its end), but where the section ends first, or where line 0 ends at the road's own edge (its end
+    // a point of the lanes, the shoulders, a surface edge or a curb: categories 1 to 3, or a removal's
+    // end next to one), the design laying no slope beyond the road that reaches the ground, or where it
+    // ends in the air, the design laying it no slope falling to the ground on that side.
+    // Carried on from the ground, no farther than kPastEndReach, to line 1's end under the ground's
+    // surface, it is line 0 completed out to the coverings' bottom beyond a removal's wall.
+    const std::vector<Run> line1 = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 1)));
+    const SfSectionLine* top = pSfSectFindLine(s, lSfLayerIdMake(theo, 0));
+    const SfSectionPoint* first = FirstDefined(top, false);
+    const SfSectionPoint* last = FirstDefined(top, true);
+    for (const SfSectionPoint* e : {first, last}) {
+      if (!e || (e == first ? e->offset >= 0.0 : e->offset <= 0.0)) continue;
+      const Pt p{e->offset, e->height};
+      const Run& side = e == first ? line0.front() : line0.back();
+      const Pt before = side.size() > 1 ? (e == first ? side[1] : side[side.size() - 2]) : p;
+      const std::vector<Pt> line1Ends = line1.empty() ? std::vector<Pt>{} : ends(line1);
+      const bool completed =
+          std::any_of(line1Ends.begin(), line1Ends.end(),
+                      [&p](const Pt& q) { return std::hypot(q.x - p.x, q.y - p.y) <= kOnCoveringTol; }) &&
+          DistanceTo(ground, before) <= kOnGroundTol && std::fabs(p.x - before.x) <= kPastEndReach &&
+          p.y <= TopAt(ground, p.x) + kOnGroundTol;
+      const double limit = p.x < 0.0 ? -s->leftWidth : s->rightWidth;
+      // The end a point of the road's own, or a removal's point next to one (the removal's end taking
+      // the road's last point): line 0 ends at the road's edge.
+      const SfSectionPoint* inner = e == first ? pSfSectPtGetNext(e) : pSfSectPtGetPrev(e);
+      const int category = iSfCodeGetMajor(iSfSectPtGetCode(e));
+      const bool atTheRoadsEdge = category <= kLastRoadCategory ||
+                                  (category == kRemovalCategory && inner && boSfSectPtIsDefined(inner) &&
+                                   iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory);
+      // In the air where the design lays line 0 no slope falling to the ground on the side: its surfaces
+      // never come down to a ground lying below them (a road on fill with ditches and cut faces alone).
+      const double surface = TopAt(ground, p.x);
+      const bool noWayDown = !std::isnan(surface) && p.y > surface + kOnGroundTol &&
+                             !SlopesDownToTheGround(db, *s, e == first ? kSfSideLeft : kSfSideRight);
+      if (DistanceTo(ground, p) > kOnGroundTol && std::fabs(p.x - limit) > kAboveTol && !completed &&
+          !atTheRoadsEdge && !noWayDown)
+        faults.push_back(fmt::format("chainage {} line 0: its end ({:.4f},{:.4f}) lies off the ground ({:.4f} "
+                                     "there)",
+                                     s->chainage, p.x, p.y, TopAt(ground, p.x)));
+    }
+    for (const int number : {1, 9, 14}) {
+      const std::vector<Run> runs = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, number)));
+      // A covering's outer end beyond kPastEndReach out of line 0's end, drawn out to the ground, on a
+      // ground line (nearer, it may be the end of the covering laid under line 0's last piece).
+      if (number != 1)
+        for (const Pt& p : ends(runs))
+          if ((p.x < 0.0 ? left - p.x : p.x - right) > kPastEndReach && DistanceTo(ground, p) > kOnGroundTol)
+            faults.push_back(fmt::format("chainage {} line {}: its end ({:.4f},{:.4f}) beyond line 0's end lies off "
+                                         "the ground",
+                                         s->chainage, number, p.x, p.y));
+      // Beyond line 0's end, nothing above the ground's surface: at the line's points, and where its
+      // segments pass over a point of the ground.
+      for (const Run& r : runs) {
+        for (const Pt& p : r) {
+          const double top = TopAt(ground, p.x);
+          if (beyond(p.x) && !std::isnan(top) && p.y > top + kOnGroundTol)
+            faults.push_back(fmt::format("chainage {} line {}: ({:.4f},{:.4f}) beyond line 0's end stands {:.4f} "
+                                         "above the ground's surface",
+                                         s->chainage, number, p.x, p.y, p.y - top));
+        }
+        std::set<double> under;  // the offsets of the ground's points beyond line 0's end
+        for (const Run& gr : ground)
+          for (const Pt& v : gr)
+            if (beyond(v.x)) under.insert(v.x);
+        for (const double x : under) {
+          size_t i = 0;
+          const double y = LowAt(r, x, &i), top = TopAt(ground, x);
+          if (!std::isnan(y) && !std::isnan(top) && y > top + kOnGroundTol)
+            faults.push_back(fmt::format("chainage {} line {}: beyond line 0's end passes {:.4f} above the ground's "
+                                         "surface at {:.4f}:{}",
+                                         s->chainage, number, y - top, x, Text(r, i, i + 1)));
+        }
+      }
+    }
+  }
+  return faults;
+}
+
 std::vector<std::string> GeometryFaults(const SfDb* db) {
   std::vector<std::string> faults;
   for (std::vector<std::string> more :
-       {NotchFaults(db), AboveSurfaceFaults(db), InRockFaults(db), LayerCrossFaults(db), PastLine0Faults(db)})
+       {NotchFaults(db), AboveSurfaceFaults(db), InRockFaults(db), LayerCrossFaults(db), PastLine0Faults(db),
+        SpikeFaults(db), BeyondEndFaults(db)})
     faults.insert(faults.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   return faults;
 }

@@ -1,12 +1,17 @@
 // Test support: what the computed lines of any rebuilt road must hold in every cross section, whatever
-// its tables and its ground (generated roads, imported samples):
+// its tables and its ground (generated roads, imported samples). A piece whose ends lie within 0.5 mm in
+// offset, or a steep face up to 7.5 mm wide (calc/steepface.h), is read as a step, as the engine reads
+// it: by its ends, never by a height across it.
 // - no notch: a computed line never drops by more than kNotchDepth and climbs back within a span
 //   narrower than kNotchNarrowness times that depth (less kAboveTol, so that a shape on the limit is
 //   not counted by rounding), across no gap point, unless line 0 (the designed surface) has such a
-//   notch over an overlapping span, or the notch traces a ground line (its points on one run of the
+//   notch over an overlapping span which this one follows point by point, reaching no deeper than it
+//   and no farther from line 0 than a covering's thickness in the design's tables (line 1 the thicker
+//   covering's, any other line none), or the notch traces a ground line (its points on one run of the
 //   line, going along it one way, without a chord across it: the ground's own shape, which a line
 //   following the ground takes over), or a ground line has a narrow pocket of its own over the span
-//   reaching at least as low (a pocket of the rock, which a line following the rock takes over down to
+//   reaching at least as low (less a covering's thickness), which the notch follows point by point
+//   within that thickness (a pocket of the rock, which a line following the rock takes over down to
 //   its laid depth; the ground's climb back measured to where its segments reach the pocket's rim), or
 //   the notch is the line's end step: its outer end standing on line 0's end, reached by a vertical
 //   last piece from a drop that traces a ground line, all on or under the ground's surface (a covering
@@ -20,9 +25,9 @@
 //   it too), and either its bottom or the line from the foot past a bottom on a ground line on or under
 //   the ground's surface), or, in a covering (line 9 or 14) or line 1 along one, the notch is line 0's
 //   own dip (however shallow: line 0's lowest point over the span under both of its rims) deepened by
-//   the covering laid square under it (every point of the notch on line 0 or under one of line 0's
-//   pieces over the span by no more than the thickness the design's tables give the covering there,
-//   and line 1's points off line 0 on the covering); the outlines of closed bodies (the tunnel
+//   the covering laid square under it (every point of the notch on line 0 at an end of the covering or
+//   off it, or under one of line 0's pieces over the span by the thickness the design's tables give the
+//   covering there, and line 1's points off line 0 on the covering); the outlines of closed bodies (the tunnel
 //   outlines 30 and 31, the closed ditch 41), the composed line that joins two lines end to end (80)
 //   and the composed upper outline of the pavement layers 50 and 70 (81) are shapes of their own and
 //   are left out: the outline of two layers that leaves out the one between them drops from the upper
@@ -66,6 +71,7 @@ constexpr double kNotchNarrowness = 0.5;  // ... when its span is narrower than 
 constexpr double kAboveTol = 0.002;       // how far a line may lie above line 0 (single precision)
 constexpr double kInRockTol = 0.01;       // how far a covering may lie below the rock left by the cut
 constexpr double kPastEndReach = 0.3;     // how far beyond line 0's end a covering but its end may reach
+constexpr double kOnGroundTol = 0.005;    // a point this near a ground line stands on it
 
 // Every notch of every computed line of the road's cross sections, one per row.
 std::vector<std::string> NotchFaults(const SfDb* db);
@@ -87,11 +93,12 @@ std::vector<std::string> LayerCrossFaults(const SfDb* db);
 std::vector<std::string> PastLine0Faults(const SfDb* db);
 
 // Every notch of line 0 of the road's cross sections that the ground does not draw: one that neither
-// traces a ground line nor lies under the ground's surface over a ground line's notch reaching as low
+// traces a ground line nor follows, under the ground's surface, a ground line's notch reaching as low
 // (the shapes NotchFaults passes in any line), nor is a side closing on the ground from the ground it
 // follows (line 0 traces a ground line from the notch's inner rim, then never falls out to its outer
-// rim standing on a ground line, all on or under the ground's surface, and does not come straight
-// back up a vertical piece it went down short of that piece's top: a rock bench following the rock
+// rim standing on the ground's surface, climbing only by a side's slope (1:1 at the steepest) or a face
+// rising from a ground line, all on or under that surface, and does not come straight back up a face
+// it went down short of that face's top: a rock bench following the rock
 // down a fall of it, then the slope and a removal's face up to the ground), nor is a pocket of the
 // ground filled up to line 1 (line 0 on the higher of the ground's surface and line 1 throughout, on
 // line 1 above the ground somewhere, over a narrow pocket of a ground line reaching as low, line 1
@@ -102,7 +109,24 @@ std::vector<std::string> PastLine0Faults(const SfDb* db);
 // line 0 has none.
 std::vector<std::string> Line0NotchFaults(const SfDb* db);
 
-// The faults of all five checks above, in that order.
+// Every spike of lines 0, 1, 9 and 14: a rise and fall higher than kNotchDepth over a span narrower than
+// kNotchNarrowness times its height (a notch upside down) that no ground line draws (the line neither
+// traces a ground line there nor follows, point by point, a spike of one reaching as high, no deeper
+// under it than a covering's thickness), one per row. No designed line rises and falls so: a covering
+// is laid under line 0, line 1 under the coverings, and line 0 over the ground or on it.
+std::vector<std::string> SpikeFaults(const SfDb* db);
+
+// Every point of lines 1, 9 and 14 beyond line 0's end on its side (its leftmost or rightmost offset)
+// standing above the ground's surface (the highest ground line) by more than kOnGroundTol, and every
+// point of the ground there that a segment of theirs passes above so; every outer end of a side of line
+// 0 (its first point on the left, its last on the right) off the ground's surface, but where the
+// section ends first (at its width); and every outer end of a side of a covering (9, 14) lying neither
+// on line 0 nor on a ground line; one per row. Line 0 closes on the ground at its ends, and what is laid
+// beyond it is laid on what the ground gives: nothing stands in the air there.
+std::vector<std::string> BeyondEndFaults(const SfDb* db);
+
+// The faults of NotchFaults, AboveSurfaceFaults, InRockFaults, LayerCrossFaults, PastLine0Faults,
+// SpikeFaults and BeyondEndFaults, in that order.
 std::vector<std::string> GeometryFaults(const SfDb* db);
 
 }  // namespace vnt_test

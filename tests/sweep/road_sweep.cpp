@@ -47,13 +47,15 @@
 //   is not mirrored and its mirror is not checked, and
 // - rebuild into the same sections wherever it lies (heights aside), and
 // - in every placement hold no notch, nothing above line 0, no covering inside the rock, no pavement
-//   layer above the one over it, no covering past line 0's end and no notch of line 0 that the ground
-//   does not draw (support/roadchecks.h).
+//   layer above the one over it, no covering past line 0's end, no notch of line 0 that the ground
+//   does not draw, no spike, and nothing in the air beyond line 0's end nor a side's end off the
+//   ground (support/roadchecks.h).
 // A road whose rebuild does not run counts as asymmetric. One line per road says what it was drawn
 // with and how many sections broke each rule, with the first fault. The last line sums up: `roads N:
 // asymmetric A, moved differing M, raised differing R, notches K, above L, in rock Q, layers crossed X,
-// past end P, line 0 notches Z`, each the number of roads that broke that rule, followed by `, mirror not
-// checked U` when U roads lay on a hillside; the exit status is 1 when A, M, K, L, Q, X, P or Z is not 0.
+// past end P, line 0 notches Z, spikes S, beyond end B`, each the number of roads that broke that rule,
+// followed by `, mirror not checked U` when U roads lay on a hillside; the exit status is 1 when A, M,
+// K, L, Q, X, P, Z, S or B is not 0.
 // A road that differs only when raised or lowered is counted and listed but does not fail the sweep:
 // heights in the hundreds and thousands keep fewer digits in single precision, and where two of the
 // engine's choices lie within that rounding (a crossing a hair inside or outside a polygon's corner)
@@ -349,7 +351,7 @@ std::string Tell(const std::vector<std::string>& faults) {
 
 // The faults of each check, the placement named in front of each row.
 struct Faults {
-  std::vector<std::string> notches, above, inRock, crossed, pastEnd, line0;
+  std::vector<std::string> notches, above, inRock, crossed, pastEnd, line0, spikes, beyondEnd;
 };
 void Check(const GenRoad& road, const char* where, Faults* f) {
   const auto add = [where](std::vector<std::string>&& rows, std::vector<std::string>* to) {
@@ -361,6 +363,8 @@ void Check(const GenRoad& road, const char* where, Faults* f) {
   add(vnt_test::LayerCrossFaults(road.db()), &f->crossed);
   add(vnt_test::PastLine0Faults(road.db()), &f->pastEnd);
   add(vnt_test::Line0NotchFaults(road.db()), &f->line0);
+  add(vnt_test::SpikeFaults(road.db()), &f->spikes);
+  add(vnt_test::BeyondEndFaults(road.db()), &f->beyondEnd);
 }
 
 constexpr const char* kUsage =
@@ -436,7 +440,7 @@ int main(int argc, char** argv) {
   }
   std::mt19937 rng(static_cast<unsigned>(seed));
   int asymmetric = 0, moved = 0, raised = 0, notched = 0, aboveSurface = 0, inRock = 0, crossed = 0, pastEnd = 0,
-      line0 = 0, built = 0;
+      line0 = 0, spikes = 0, beyondEnd = 0, built = 0;
   int unmirrored = 0;  // roads whose ground is not mirror-symmetric, their mirror not checked
   for (int i = 0; i < roads; ++i) {
     const Drawn d = Draw(rng, today, steps, extremes, static_cast<unsigned>(seed), i);
@@ -472,25 +476,31 @@ int main(int argc, char** argv) {
     crossed += f.crossed.empty() ? 0 : 1;
     pastEnd += f.pastEnd.empty() ? 0 : 1;
     line0 += f.line0.empty() ? 0 : 1;
+    spikes += f.spikes.empty() ? 0 : 1;
+    beyondEnd += f.beyondEnd.empty() ? 0 : 1;
     const std::string symmetry =
         !mirrored ? "mirror not checked"
                   : fmt::format("{} sections asymmetric{}", Sections(mirror), mirror.empty() ? "" : ", first " + mirror.front());
     std::printf("road %d (%s): %s; turned %.3f to (%.0f, %.0f): %s; heights %+.0f: %s; "
-                "notches: %s; above: %s; in rock: %s; layers crossed: %s; past line 0's end: %s; line 0 notches: %s\n",
+                "notches: %s; above: %s; in rock: %s; layers crossed: %s; past line 0's end: %s; line 0 notches: %s; "
+                "spikes: %s; beyond line 0's end: %s\n",
                 i, d.name.c_str(), symmetry.c_str(),
                 d.moved.turn, d.moved.start.x, d.moved.start.y, inPlan.empty() ? "the same" : inPlan.c_str(),
                 d.raised.heightShift, inHeight.empty() ? "the same" : inHeight.c_str(), Tell(f.notches).c_str(),
                 Tell(f.above).c_str(), Tell(f.inRock).c_str(), Tell(f.crossed).c_str(), Tell(f.pastEnd).c_str(),
-                Tell(f.line0).c_str());
+                Tell(f.line0).c_str(), Tell(f.spikes).c_str(), Tell(f.beyondEnd).c_str());
     if (only >= 0)
       for (const std::vector<std::string>& faults :
-           {mirror, f.notches, f.above, f.inRock, f.crossed, f.pastEnd, f.line0})
+           {mirror, f.notches, f.above, f.inRock, f.crossed, f.pastEnd, f.line0, f.spikes, f.beyondEnd})
         for (const std::string& row : faults) std::printf("  %s\n", row.c_str());
     std::fflush(stdout);
   }
   std::printf("roads %d: asymmetric %d, moved differing %d, raised differing %d, notches %d, above %d, in rock %d, "
-              "layers crossed %d, past end %d, line 0 notches %d%s\n",
-              built, asymmetric, moved, raised, notched, aboveSurface, inRock, crossed, pastEnd, line0,
+              "layers crossed %d, past end %d, line 0 notches %d, spikes %d, beyond end %d%s\n",
+              built, asymmetric, moved, raised, notched, aboveSurface, inRock, crossed, pastEnd, line0, spikes, beyondEnd,
               unmirrored ? fmt::format(", mirror not checked {}", unmirrored).c_str() : "");
-  return asymmetric || moved || notched || aboveSurface || inRock || crossed || pastEnd || line0 ? 1 : 0;
+  return asymmetric || moved || notched || aboveSurface || inRock || crossed || pastEnd || line0 || spikes ||
+                 beyondEnd
+             ? 1
+             : 0;
 }
