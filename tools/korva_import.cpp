@@ -11,10 +11,12 @@
 // file (links followed: a folder, a pipe, a device, which the import would wait on or read without
 // end) is refused before the import, so nothing is written, not even a log; and so is a
 // factory-settings file in which none of the sections of the factory settings is found (the library
-// would take it with a warning and write a road file whose codes have no names). A failed import is
+// would take it with a warning and write a road file whose codes have no names); and so is a road
+// file the import could not write or would destroy (locked by another process, not the caller's to
+// write, at the import log's path, a path longer than a road file's path may be). A failed import is
 // explained as far as the log of the run tells (the converter's error, the design model that could
-// not be read with the reader's reason) and by what keeps the road file's folder from taking the
-// file.
+// not be read with the reader's reason), else by how the converter ended and by the design model
+// itself, and by what keeps the road file's folder from taking the file.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <iconv.h>
@@ -103,6 +105,10 @@ void PrintHelp(FILE* out) {
                "  --version                the program's version and the road-file version it writes\n"
                "  --help                   this text\n"
                "  --                       the arguments after it are files, even when they start with '-'\n"
+               "\n"
+               "A road file that the import could not write or would destroy is refused before it: one\n"
+               "another process holds locked, one the caller may not write, the import log's path, or a\n"
+               "path longer than 256 bytes. An empty road file holds no road and is left as it is.\n"
                "\n"
                "Exit status: 0 the road file was written, 1 the import failed, a file was refused or the\n"
                "road file was not written (the reason is on standard error), 2 wrong arguments or no\n"
