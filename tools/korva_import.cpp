@@ -675,6 +675,7 @@ int main(int argc, char** argv) {
     ExplainImportFailure(o, logPath, ConverterPath(reinterpret_cast<void*>(convertDatabase)));
     std::fprintf(stderr, "korva-import: the import log of this run is %s\n", logPath.c_str());
   } else if (!logPath.empty()) {
+    ExplainImportFailure(o, logPath, ConverterPath(reinterpret_cast<void*>(convertDatabase)));
     std::fprintf(stderr, "korva-import: the import log %s could not be written\n", logPath.c_str());
   } else {
     std::fprintf(stderr, "korva-import: the import stopped before its log was opened\n");

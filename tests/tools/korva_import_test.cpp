@@ -766,6 +766,18 @@ TEST_F(KorvaImportCli, LogThatCannotBeWritten) {
     EXPECT_TRUE(Has(err, "the road file was not written")) << err;
     EXPECT_EQ(ReadFile(road.string()), good);
   }
+
+  // A log that cannot be made at all: a folder stands at its path, beside the project and in the
+  // current folder alike.
+  fs::remove(logOf("nomodel"));
+  fs::create_directory(logOf("nomodel"));
+  const Outcome o = Run(Q(dir_ / "nomodel.gen") + " " + Q(road) + " --quiet", "cd " + Q(dir_) + " && LC_ALL=C.UTF-8");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_TRUE(Has(o.err, "korva-import: the design model " + (dir_ / "nomodel.kvdm.json").string() +
+                             " cannot be read: No such file or directory\n"))
+      << o.err;
+  EXPECT_TRUE(Has(o.err, "korva-import: the import log " + logOf("nomodel") + " could not be written\n")) << o.err;
+  EXPECT_EQ(ReadFile(road.string()), good);
 }
 
 // An empty road file holds no road: the import names it so and leaves it as it is.
