@@ -537,13 +537,20 @@ std::string ConverterFailure(const std::string& converter) {
   const int status = gConverterStatus;
   if (gConverterHow == CLD_KILLED || gConverterHow == CLD_DUMPED)
     return "it was ended by signal " + std::to_string(status) + " (" + strsignal(status) + ")";
-  if ((status & 0xFF) == (kKorvaConvertOk & 0xFF)) return "";
+  const std::string exited = "it exited with status " + std::to_string(status);
+  switch (iKorvaConverterCode(status)) {
+    case kKorvaConvertOk: return "";
+    case kKorvaConvertMissing: return exited + ": the project's input files are missing";
+    case kKorvaConvertFailed: return exited + ": the conversion failed";
+    case kKorvaConvertRunFailed: return exited + ": its run failed";
+    default: break;
+  }
   // The system's start of a program that cannot be run ends with 127.
   if (::access(converter.c_str(), X_OK) != 0) {
     const int err = errno;
     return "it could not be started: " + converter + ": " + plat::ErrnoText(err);
   }
-  return "it exited with status " + std::to_string(status) + ", a status that names none of its outcomes";
+  return exited + ", a status that names none of its outcomes";
 }
 
 // Says why the design model cannot be read, with the reader's reason, and what may explain a

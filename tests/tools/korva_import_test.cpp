@@ -734,6 +734,7 @@ TEST_F(KorvaImportCli, LogThatCannotBeWritten) {
   const std::string good = ReadFile(road.string());
   ASSERT_TRUE(WriteFile((dir_ / "nomodel.gen").string(), "KORVA project\n"));
   ASSERT_TRUE(WriteFile((dir_ / "exit5.gen").string(), "#exit 5\n"));
+  ASSERT_TRUE(WriteFile((dir_ / "exit232.gen").string(), "#exit 232\n"));
   const auto logOf = [&](const char* name) { return (dir_ / (std::string(name) + ".log")).string(); };
   const auto notWritten = [&](const char* name) {
     return "The import log \"" + logOf(name) + "\" was not written whole: File too large.\n";
@@ -753,7 +754,12 @@ TEST_F(KorvaImportCli, LogThatCannotBeWritten) {
             " cannot be read: No such file or directory\n"}},
       {Q(dir_ / "exit5.gen") + " --convert",
        {notWritten("exit5"), empty("exit5"),
-        "korva-import: the converter did not convert " + (dir_ / "exit5.gen").string() + ": it exited with status 5"}},
+        "korva-import: the converter did not convert " + (dir_ / "exit5.gen").string() +
+            ": it exited with status 5, a status that names none of its outcomes\n"}},
+      {Q(dir_ / "exit232.gen") + " --convert",
+       {notWritten("exit232"), empty("exit232"),
+        "korva-import: the converter did not convert " + (dir_ / "exit232.gen").string() +
+            ": it exited with status 232: the project's input files are missing\n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
