@@ -174,7 +174,8 @@ TempFileInterruptGuard::TempFileInterruptGuard(const std::string& beside) {
   ArmHandlers();
   path_ = MakeTempFileBeside(beside);
   const int reason = plat::GetLastError();
-  if (!path_.empty()) slot_ = ArmFile(path_);
+  // Armed by its whole path: the process may change its current folder while the guard lives.
+  if (!path_.empty()) slot_ = ArmFile(path_[0] == '/' ? path_ : JoinPath(GetCurrentDir(), path_));
   if (blocked) ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   plat::SetLastError(reason);
 }

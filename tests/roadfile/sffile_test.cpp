@@ -252,8 +252,10 @@ TEST_F(SfFileTest, FailedSaveKeepsTheTargetAndLeavesNoTemporaryFile) {
   EXPECT_EQ(boSfFileSave(db_, Path("none/road.sfi").c_str()), 0);
 }
 
-// A large section; with gBulkRaise set, the writer itself sends that signal half-way through.
+// A large section; with gBulkRaise set, the writer itself sends that signal half-way through, after
+// going to the root folder when gBulkMoves is set.
 int gBulkRaise = 0;
+bool gBulkMoves = false;
 constexpr int kBulkLines = 200000;
 
 const SfFileSection kBulk = {
@@ -261,7 +263,10 @@ const SfFileSection kBulk = {
     .present = [](const SfDb*) { return true; },
     .write = [](SfFileWriter& w) {
       for (int i = 0; i < kBulkLines; ++i) {
-        if (i == kBulkLines / 2 && gBulkRaise != 0) ::raise(gBulkRaise);
+        if (i == kBulkLines / 2 && gBulkRaise != 0) {
+          if (gBulkMoves && ::chdir("/") != 0) return false;
+          ::raise(gBulkRaise);
+        }
         const std::string line = "X " + std::to_string(i) + " ................................................";
         w.Line(line.c_str());
       }
@@ -305,7 +310,8 @@ TEST_F(SfFileTest, TemporaryFileIsNamedAfterTheRoadFile) {
 // SIGINT or SIGTERM during a large save ends the process as the signal does, and removes the
 // temporary file first; the road file holds its whole old or whole new content. The signal comes
 // from the writer itself half-way through, and from outside at a moment while the temporary file is
-// there.
+// there; a road file named relative to the current folder loses its temporary file also when the
+// process has gone to another folder meanwhile.
 TEST_F(SfFileTest, InterruptedSaveLeavesNoTemporaryFile) {
   vSfFileSetSections({{&kBulk, 1}});
   const std::string path = Path("road.sfi");
@@ -316,16 +322,21 @@ TEST_F(SfFileTest, InterruptedSaveLeavesNoTemporaryFile) {
   const struct {
     int sig;
     bool fromOutside;
-  } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGINT, true}, {SIGTERM, true}};
+    bool relative;  // saved as "./road.sfi" from the road file's folder; the writer then leaves it
+  } cases[] = {{SIGINT, false, false}, {SIGTERM, false, false}, {SIGINT, true, false},
+               {SIGTERM, true, false}, {SIGTERM, false, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.fromOutside ? " from outside" : " from the writer"));
+    SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.fromOutside ? " from outside" : " from the writer") +
+                 (c.relative ? ", relative path" : ""));
     ASSERT_TRUE(WriteFile(path, "old content"));
     gBulkRaise = c.fromOutside ? 0 : c.sig;
+    gBulkMoves = c.relative;
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       ::alarm(60);
-      for (;;) boSfFileSave(db_, path.c_str());  // until the signal ends it
+      if (c.relative && ::chdir(dir_.path().c_str()) != 0) ::_exit(3);
+      for (;;) boSfFileSave(db_, c.relative ? "./road.sfi" : path.c_str());  // until the signal ends it
     }
     if (c.fromOutside) {
       // Sent once the save has made its temporary file.
@@ -345,6 +356,7 @@ TEST_F(SfFileTest, InterruptedSaveLeavesNoTemporaryFile) {
     }
   }
   gBulkRaise = 0;
+  gBulkMoves = false;
 }
 
 // A save through a symbolic link writes the file the link leads to, in that file's folder, and the
