@@ -288,6 +288,9 @@ TEST_F(KorvaImportCli, SaysWhyTheDesignModelCannotBeRead) {
   std::string wrongType = model;
   wrongType.replace(wrongType.find("\"alignments\": ["), 15, "\"alignments\": \"x\", \"ignored\": [");
   const std::string otherFormat = R"({"format": "geojson", "features": []})";
+  const fs::path lonely = tmp_.path() / "lonely";
+  fs::create_directory(lonely);
+  fs::copy_file(fs::path(kProgram).parent_path().parent_path() / "lib" / "libvntkorva.so", lonely / "libvntkorva.so");
   std::string tooLarge = model;
   const size_t chainage = tooLarge.find("\"end_chainage\": ");
   ASSERT_NE(chainage, std::string::npos);
@@ -336,6 +339,12 @@ TEST_F(KorvaImportCli, SaysWhyTheDesignModelCannotBeRead) {
        ""},
       {project("exit77", &model, "#exit 77\n") + " " + Q(dir_ / "r.sfi") + " --convert",
        {"the converter did not convert " + (dir_ / "exit77.gen").string() + ": it exited with status 77, "},
+       ""},
+      // A library without the converter beside it: the converter cannot be started.
+      {project("alone", &model, "#exit 5\n") + " " + Q(dir_ / "r.sfi") + " --convert --library " +
+           Q(lonely / "libvntkorva.so"),
+       {"the converter did not convert " + (dir_ / "alone.gen").string() + ": it could not be started: " +
+        (lonely / "vntkorva_convert_gen.exe").string() + ": No such file or directory\n"},
        ""},
   };
   for (const auto& c : cases) {
