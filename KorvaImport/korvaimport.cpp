@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cmath>
 #include <cstdarg>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "foundation/textstd.h"
 #include "foundation/wrappers.h"
 #include "platform/module.h"
+#include "platform/winerror.h"
 #include "roaddb/alignlines.h"
 #include "roaddb/factorysettings.h"
 #include "roaddb/sectionline.h"
@@ -106,13 +109,29 @@ void RunStage(KorvaStage stage, KorvaReadContext& c) {
     if (r.stage == stage && r.run) r.run(c);
 }
 
+// The reason of the first write to the import log that failed in this import (0: none); the log's
+// stream drops what it could not write and may close without an error afterwards.
+int gLogWriteError = 0;
+
 // Hands the log path back and closes the log when the routine is left, normally or by an exception.
+// A log whose writes or close failed (a full disk) is named in a warning with the system's reason:
+// the file holds less than the import wrote, often nothing.
 class KorvaLogGuard {
  public:
-  KorvaLogGuard(char** out, const std::string& path, FILE*& log) : out_(out), path_(path), log_(log) {}
+  KorvaLogGuard(char** out, const std::string& path, FILE*& log) : out_(out), path_(path), log_(log) {
+    gLogWriteError = 0;
+  }
   ~KorvaLogGuard() {
     if (out_) *out_ = sStrTempCopy(path_.c_str());
-    if (log_) std::fclose(log_);
+    if (log_) {
+      const bool failed = std::ferror(log_) != 0;
+      errno = 0;
+      if (std::fclose(log_) != 0 && gLogWriteError == 0) gLogWriteError = errno != 0 ? errno : EIO;
+      if (failed && gLogWriteError == 0) gLogWriteError = EIO;
+      if (gLogWriteError != 0)
+        ShowWarning(fmt::format("The import log \"{}\" was not written whole: {}.", path_,
+                                plat::ErrnoText(gLogWriteError)));
+    }
     log_ = nullptr;
   }
   KorvaLogGuard(const KorvaLogGuard&) = delete;
@@ -308,7 +327,9 @@ void vKorvaLog(FILE* log, const char* format, ...) {
       if (ch == '\n') out.push_back('\r');
       out.push_back(ch);
     }
-    std::fwrite(out.data(), 1, out.size(), log);
+    errno = 0;
+    if (std::fwrite(out.data(), 1, out.size(), log) != out.size() && gLogWriteError == 0)
+      gLogWriteError = errno != 0 ? errno : EIO;
   }
   va_end(again);
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,7 +52,13 @@ std::string UnreadRoadFileText(const char* path) {
     return fmt::format("The road file \"{}\" cannot be read: {}. It is left unchanged and nothing was imported.",
                        path, plat::ErrnoText(err));
   }
+  struct stat st {};
+  const bool empty = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
   ::close(fd);
+  if (empty)
+    return fmt::format("The road file \"{}\" is empty (0 bytes): it holds no road. It is left unchanged and nothing "
+                       "was imported; remove it to have the import make a new road file there.",
+                       path);
   return fmt::format("The road file \"{}\" cannot be read (not a road file, cut off or of a newer version). It is "
                      "left unchanged and nothing was imported.",
                      path);
@@ -65,7 +72,9 @@ bool SaveRoadFile(SfDb* db, const char* path) {
   if (boSfFileSave(db, path)) return true;
   const int code = plat::GetLastError();
   ShowWarning(fmt::format("The road file \"{}\" was not written: {}. {}", path ? path : "",
-                          code != plat::kErrorSuccess ? plat::WinErrorText(code) : "a part of it could not be written",
+                          code == plat::kErrorSharingViolation ? "another process holds it locked"
+                          : code != plat::kErrorSuccess        ? plat::WinErrorText(code)
+                                                               : "a part of it could not be written",
                           existed ? "It keeps its previous content." : "No road file was made."));
   return false;
 }

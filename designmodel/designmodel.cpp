@@ -67,6 +67,9 @@ struct BadValue {
 
 enum class Kind { Null, Bool, Number, String, Array, Object };
 
+// The UTF-8 byte-order mark, which some editors put before a text.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 // The keys met so far in one object. A key given twice is refused as broken text: JSON leaves its
 // meaning open, and the plain parser would keep only its last value where the walk reads each.
 // Most objects have a few keys, compared in place; a large one gets a hash set.
@@ -693,8 +696,15 @@ CDesignModel* ParsePlain(std::string_view json, int& error, std::string* reason 
 }
 
 #ifdef VNT_HAVE_SIMDJSON
+static_assert(simdjson::DEFAULT_MAX_DEPTH == kFastParserMaxDepth);
+
 // json must hold simdjson's padding behind its end.
 CDesignModel* ParseFast(const char* json, size_t length, int& error) {
+  // A UTF-8 byte-order mark before the text is read past, as the plain parser reads past it.
+  if (length >= 3 && std::string_view(json, 3) == kUtf8Mark) {
+    json += 3;
+    length -= 3;
+  }
   od::parser parser;
   od::document doc;
   error = -3;
@@ -786,6 +796,28 @@ CDesignModel* ParseModelText(std::string_view json, int& error, JsonParser parse
   return Guarded(error, [&] { return ParsePlain(json, error); });
 }
 
+size_t NestingDepth(std::string_view json) {
+  size_t depth = 0, deepest = 0;
+  bool inText = false, escaped = false;
+  for (const char c : json) {
+    if (inText) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inText = false;
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 std::string TextFailureReason(std::string_view json, int& error) {
   std::string reason;
   error = 0;
@@ -858,7 +890,13 @@ int ReadWholeFile(const std::string& path, FileText& text, std::string* reason =
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     const int err = errno;
-    if (reason) *reason = plat::ErrnoText(err);
+    // A socket cannot be opened at all ("No such device or address"): it is named for what it is,
+    // as a pipe or a device is below.
+    struct stat st {};
+    if (reason && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+      *reason = std::string("it is ") + plat::FileKindText(st.st_mode) + ", not a regular file";
+    else if (reason)
+      *reason = plat::ErrnoText(err);
     return OpenError(err);
   }
   struct stat st {};
@@ -935,10 +973,20 @@ CDesignModel* CDesignModel::Open(const std::string& path, int& error, std::strin
     if (error != 0) return nullptr;
     CDesignModel* model = ParseFileText(text.data(), text.length(), error);
     if (error != 0) {
-      int plainError = 0;
-      reason = detail::TextFailureReason(std::string_view(text.data(), text.length()), plainError);
-      // The parsers agree on every text but one nested deeper than the fast one takes.
-      if (plainError == 0) reason = "the reader cannot take its text (nested more than 1024 levels deep?)";
+      const std::string_view json(text.data(), text.length());
+      // The parsers agree on every text but one nested deeper than the fast one takes (about 1024
+      // levels below the key that holds the deep value). A text nested far deeper is named by its
+      // depth, found in one pass: the plain parser would build the whole deep tree first, which for
+      // a million levels takes long and much memory. Nearer the limit the plain parser tells.
+      const size_t depth = detail::HasFastParser() ? detail::NestingDepth(json) : 0;
+      const std::string tooDeep = "its text is nested " + std::to_string(depth) + " levels deep, more than the reader takes";
+      if (depth > 2 * detail::kFastParserMaxDepth) {
+        reason = tooDeep;
+      } else {
+        int plainError = 0;
+        reason = detail::TextFailureReason(json, plainError);
+        if (plainError == 0) reason = depth > detail::kFastParserMaxDepth ? tooDeep : "the reader cannot take its text";
+      }
     }
     return model;
   } catch (const std::bad_alloc&) {

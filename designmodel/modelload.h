@@ -25,6 +25,13 @@ bool HasFastParser();
 // (not a design model, newer format version). Null on error.
 CDesignModel* ParseModelText(std::string_view json, int& error, JsonParser parser = JsonParser::Fast);
 
+// The deepest nesting of lists and objects in a JSON text (1 for "[]"), counted in one pass outside
+// texts; a text cut off counts the levels it opened.
+size_t NestingDepth(std::string_view json);
+
+// The deepest nesting the fast parser takes; the plain one takes any.
+inline constexpr size_t kFastParserMaxDepth = 1024;
+
 // Why a text is no design model, in words: where it stops being JSON and what was expected there,
 // the key path of a value of the wrong type, or what is wrong with its header. Empty when the text
 // is a design model. error receives the plain parser's error for the text.

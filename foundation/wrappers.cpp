@@ -102,21 +102,31 @@ bool boPathCreateTree(const char* path) {
 
 bool boPathEnsureDir(const char* path) { return boFileExists(path) || boPathCreateTree(path); }
 
+bool boFileMayReplace(const char* target) {
+  if (!target || !*target) return FailWith(EINVAL);
+  struct stat st;
+  if (stat(target, &st) != 0) return true;
+  // A read-only target is refused, whoever the caller is.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    plat::SetLastError(plat::kErrorAccessDenied);
+    return false;
+  }
+  // The caller must be allowed to write the target itself, not only its folder: the rename would
+  // otherwise put the caller's file in the place of one it may not change. The system answers with
+  // the caller's effective identity, so the superuser and access lists are judged as it judges them.
+  if (faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0) return FailWith(errno);
+  if (IsLockedElsewhere(target)) {
+    plat::SetLastError(plat::kErrorSharingViolation);
+    return false;
+  }
+  return true;
+}
+
 bool boFileReplace(const char* target, const char* source) {
   if (!target || !source || !*target || !*source) return FailWith(EINVAL);
   struct stat st;
   if (lstat(source, &st) != 0) return FailWith(errno);
-  if (stat(target, &st) == 0) {
-    // A read-only target is refused, whoever the caller is.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-      plat::SetLastError(plat::kErrorAccessDenied);
-      return false;
-    }
-    if (IsLockedElsewhere(target)) {
-      plat::SetLastError(plat::kErrorSharingViolation);
-      return false;
-    }
-  }
+  if (!boFileMayReplace(target)) return false;
   // The new content reaches the disk before it takes the target's name.
   if (!SyncPath(source, O_RDONLY)) return FailWith(errno);
   if (rename(source, target) != 0) return FailWith(errno);

@@ -26,9 +26,14 @@ bool boPathCreateTree(const char* path);
 bool boPathEnsureDir(const char* path);
 
 // Puts source in the place of target. False, with target unchanged, when source is missing, when
-// target is read-only (no write permission bit set) or locked by another holder, or when the
-// rename fails.
+// target is read-only (no write permission bit set, whoever the caller is), when the caller may not
+// write it (the system's reason, such as access denied, is the last error), when it is locked by
+// another holder, or when the rename fails.
 bool boFileReplace(const char* target, const char* source);
+// Whether boFileReplace would put a file in the place of target as far as target itself decides:
+// true for a missing target; false, with the reason as the last error, for one that is read-only, that
+// the caller may not write or that another holder locks (a sharing violation).
+bool boFileMayReplace(const char* target);
 
 // Message boxes for a text view (not necessarily terminated); the answer is ignored.
 void ShowInfo(std::string_view text);

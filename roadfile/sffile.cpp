@@ -139,8 +139,11 @@ int boSfFileSave(SfDb* db, const char* path) {
   const std::string file = SfFileBehindLinks(target);
   if (file.empty()) return 0;
 
-  // Always beside the file written, so that the final rename stays on one file system.
-  const std::string temp = MakeTempFileName(file, false);
+  // Always beside the file written, so that the final rename stays on one file system, and named
+  // after it ("$$$_<name>.XXXXXXXX.tmp"), so that one left by a process that was killed outright
+  // says whose it is. SIGINT and SIGTERM during the save remove it before they end the process.
+  const TempFileInterruptGuard guard(file);
+  const std::string& temp = guard.path();
   if (temp.empty()) return 0;
   bool ok = boSfFileWriteDb(db, temp.c_str()) != 0;
   if (ok) {

@@ -6,8 +6,11 @@
 // does not matter; it reads them in the registry's reading order.
 //
 // Saving never damages the target: the document is written to a new temporary file in the target's
-// folder, flushed, given the target's permission bits and renamed over the target in one step. Any
-// failure gives 0, keeps the target's old content and leaves no temporary file behind. A target that
+// folder ("$$$_<target's name>.XXXXXXXX.tmp"), flushed, given the target's permission bits and renamed
+// over the target in one step. Any failure gives 0, keeps the target's old content and leaves no
+// temporary file behind; so does SIGINT or SIGTERM during the save, when the process leaves that
+// signal its default action (the file is removed, then the signal ends the process). A target the
+// caller may not write, or that another holder locks, is refused (the system's reason). A target that
 // is a symbolic link is written through: the file at the end of its chain of links is the one
 // replaced (in its own folder), so the link stays a link; a link naming a missing file creates that
 // file.

@@ -11,13 +11,17 @@
 // file (links followed: a folder, a pipe, a device, which the import would wait on or read without
 // end) is refused before the import, so nothing is written, not even a log; and so is a
 // factory-settings file in which none of the sections of the factory settings is found (the library
-// would take it with a warning and write a road file whose codes have no names). A failed import is
+// would take it with a warning and write a road file whose codes have no names); and so is a road
+// file the import could not write or would destroy (locked by another process, not the caller's to
+// write, at the import log's path, a path longer than a road file's path may be). A failed import is
 // explained as far as the log of the run tells (the converter's error, the design model that could
-// not be read with the reader's reason) and by what keeps the road file's folder from taking the
-// file.
+// not be read with the reader's reason), else by how the converter ended and by the design model
+// itself, and by what keeps the road file's folder from taking the file.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +33,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,10 +44,13 @@
 
 #include "KorvaImport/korvaimport.h"
 #include "KvDesignModel.h"
+#include "foundation/pathstd.h"
+#include "foundation/wrappers.h"
 #include "platform/codepage.h"
 #include "platform/fileio.h"
 #include "platform/winerror.h"
 #include "roaddb/factorysettings.h"
+#include "roaddb/sfdb.h"
 #include "roadfile/sffile.h"
 #include "vntlib.h"
 
@@ -97,6 +105,10 @@ void PrintHelp(FILE* out) {
                "  --version                the program's version and the road-file version it writes\n"
                "  --help                   this text\n"
                "  --                       the arguments after it are files, even when they start with '-'\n"
+               "\n"
+               "A road file that the import could not write or would destroy is refused before it: one\n"
+               "another process holds locked, one the caller may not write, the import log's path, or a\n"
+               "path longer than 256 bytes. An empty road file holds no road and is left as it is.\n"
                "\n"
                "Exit status: 0 the road file was written, 1 the import failed, a file was refused or the\n"
                "road file was not written (the reason is on standard error), 2 wrong arguments or no\n"
@@ -428,11 +440,151 @@ std::string RefusedFile(const Options& o) {
   return "";
 }
 
-// Says on standard error why the import stopped, as far as the log of this run tells: the
-// converter's failure, or the design model that could not be read, with the reader's reason.
-void ExplainImportFailure(const Options& o, const std::string& logPath) {
-  const std::vector<std::string> lines = LogLines(logPath);
+// A path with its folder resolved (links, "." and ".."), the name as given; the path itself when the
+// folder cannot be resolved. Two paths naming one place in the folders give the same text.
+std::string PlaceOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  char resolved[PATH_MAX];
+  if (!::realpath(folder.c_str(), resolved)) return path;
+  const std::string base = resolved;
+  return (base == "/" ? "" : base) + "/" + name;
+}
+
+// Where the import will write its log: beside the project, or under its name in the current folder
+// when the project's folder cannot take it.
+std::string ExpectedLogPath(const std::string& gen) {
+  const std::string beside = KorvaLogPathFor(gen);
+  const auto slash = beside.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : beside.substr(0, slash);
+  if (::access(folder.c_str(), W_OK | X_OK) == 0) return beside;
+  return JoinPath(GetCurrentDir(), GetFileName(KorvaLogPathFor(GetFileName(gen))));
+}
+
+// Why the road file is refused before the import, which would otherwise run whole and then fail to
+// save or destroy another file: a path longer than a road file's path may be (the road database
+// keeps at most 256 bytes of it; the system takes at most 4,095) or that the system cannot take, the
+// path of the import log (the log would be written and then replaced by the road file), and a road
+// file that the save could not replace (locked by another process, or one the caller may not
+// write). "" when none.
+std::string RoadFileRefusal(const Options& o) {
+  constexpr size_t kRoadPathMax = sizeof(SfDb{}.path) - 1;
+  const std::string size = std::to_string(o.road.size());
+  if (o.road.size() >= PATH_MAX)
+    return "the road file's path is " + size + " bytes long, longer than the system takes (at most " +
+           std::to_string(PATH_MAX - 1) + " bytes): give a shorter path";
+  if (o.road.size() > kRoadPathMax)
+    return "the road file's path is " + size + " bytes long, longer than a road file's path may be (at most " +
+           std::to_string(kRoadPathMax) + " bytes): give a shorter path, such as one relative to the current folder";
+  struct stat st;
+  if (::stat(o.road.c_str(), &st) != 0 && errno == ENAMETOOLONG)
+    return "the system cannot take the road file's path " + o.road + ": " + plat::ErrnoText(ENAMETOOLONG);
+  // The save writes the file at the end of the road file's links; the log replaces what stands at its
+  // own path, a link included.
+  const std::string behind = SfFileBehindLinks(o.road);
+  const std::string& written = behind.empty() ? o.road : behind;
+  const std::string log = ExpectedLogPath(o.gen);
+  const std::string logPlace = PlaceOf(log);
+  if (PlaceOf(o.road) == logPlace || PlaceOf(written) == logPlace)
+    return "the road file " + Named(o.road) + " is the import log " + log +
+           ": the road file would replace the log; give another road file";
+  if (IsFile(written) && !boFileMayReplace(written.c_str())) {
+    const int code = plat::GetLastError();
+    if (code == plat::kErrorSharingViolation)
+      return "the road file " + Named(o.road) + " is locked by another process, which holds it open: close it "
+             "there, or give another road file";
+    return "the road file " + Named(o.road) + " cannot be written: " + plat::WinErrorText(code);
+  }
+  return "";
+}
+
+// How the converter ended, as the signal of its end told; the program starts no other child.
+volatile sig_atomic_t gConverterEnded = 0;   // 1 once a child ended
+volatile sig_atomic_t gConverterHow = 0;     // CLD_EXITED, CLD_KILLED or CLD_DUMPED
+volatile sig_atomic_t gConverterStatus = 0;  // its exit status, or the signal that ended it
+
+extern "C" void NoteConverterEnd(int, siginfo_t* info, void*) {
+  gConverterHow = info->si_code;
+  gConverterStatus = info->si_status;
+  gConverterEnded = 1;
+}
+
+// Notes how a child (the converter the library starts) ends; the library still waits for it itself.
+void WatchConverter() {
+  struct sigaction action {};
+  action.sa_sigaction = NoteConverterEnd;
+  action.sa_flags = SA_SIGINFO | SA_RESTART | SA_NOCLDSTOP;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGCHLD, &action, nullptr);
+}
+
+// The converter the library starts: beside the library.
+std::string ConverterPath(void* entry) {
+  Dl_info info{};
+  if (!::dladdr(entry, &info) || !info.dli_fname) return kKorvaConverterName;
+  std::string library = info.dli_fname;
+  char resolved[PATH_MAX];
+  if (::realpath(library.c_str(), resolved)) library = resolved;
+  const auto slash = library.find_last_of('/');
+  return (slash == std::string::npos ? std::string(".") : library.substr(0, slash)) + "/" + kKorvaConverterName;
+}
+
+// Why the converter did not convert, as far as its end tells; "" when it converted. The exit status
+// is compared by its low byte, as the library compares it.
+std::string ConverterFailure(const std::string& converter) {
+  if (!gConverterEnded) return "it could not be started";
+  const int status = gConverterStatus;
+  if (gConverterHow == CLD_KILLED || gConverterHow == CLD_DUMPED)
+    return "it was ended by signal " + std::to_string(status) + " (" + strsignal(status) + ")";
+  const std::string exited = "it exited with status " + std::to_string(status);
+  switch (iKorvaConverterCode(status)) {
+    case kKorvaConvertOk: return "";
+    case kKorvaConvertMissing: return exited + ": the project's input files are missing";
+    case kKorvaConvertFailed: return exited + ": the conversion failed";
+    case kKorvaConvertRunFailed: return exited + ": its run failed";
+    default: break;
+  }
+  // The system's start of a program that cannot be run ends with 127.
+  if (::access(converter.c_str(), X_OK) != 0) {
+    const int err = errno;
+    return "it could not be started: " + converter + ": " + plat::ErrnoText(err);
+  }
+  return exited + ", a status that names none of its outcomes";
+}
+
+// Says why the design model cannot be read, with the reader's reason, and what may explain a
+// missing one. A model that opens is named only when the log said it could not be opened.
+void ExplainModel(const Options& o, bool loggedAsUnread) {
+  const std::string model = KvDesignModel::CDesignModel::ModelFilePath(o.gen);
+  int error = 0;
+  std::string reason;
+  std::unique_ptr<KvDesignModel::CDesignModel> opened(KvDesignModel::CDesignModel::Open(o.gen, error, reason));
+  if (error == 0) {
+    if (loggedAsUnread)
+      std::fprintf(stderr, "korva-import: the design model %s could not be opened while the import ran\n",
+                   model.c_str());
+    return;
+  }
+  std::fprintf(stderr, "korva-import: the design model %s cannot be read: %s\n", model.c_str(),
+               ForTerminal(reason).c_str());
+  // A missing model is explained by a misspelt project or a converter not run; a model that is
+  // there but is no regular file has its reason above.
+  struct stat st;
+  const bool modelMissing = error == -2 && ::stat(model.c_str(), &st) != 0 && errno == ENOENT;
   const bool genIsFile = IsFile(o.gen);
+  if (modelMissing && model != o.gen && !genIsFile)
+    std::fprintf(stderr, "korva-import: there is no project %s either: is its name misspelt?\n", o.gen.c_str());
+  else if (modelMissing && genIsFile && !o.convert)
+    std::fprintf(stderr, "korva-import: the converter makes the design model from the project: add --convert\n");
+}
+
+// Says on standard error why the import stopped, as far as the log of this run tells: the
+// converter's failure, or the design model that could not be read, with the reader's reason. A log
+// that tells nothing (the converter ended with a status it does not give, or the log could not be
+// written) leaves it to how the converter ended and to the design model itself.
+void ExplainImportFailure(const Options& o, const std::string& logPath, const std::string& converter) {
+  const std::vector<std::string> lines = LogLines(logPath);
   for (const std::string& line : lines) {
     if (line.rfind("Feil kode ", 0) == 0) {
       std::fprintf(stderr, "korva-import: the converter did not convert %s: %s\n", o.gen.c_str(),
@@ -442,36 +594,19 @@ void ExplainImportFailure(const Options& o, const std::string& logPath) {
       return;
     }
     if (!IsModelOpenFailure(line, o.statusText != 0)) continue;
-    const std::string model = KvDesignModel::CDesignModel::ModelFilePath(o.gen);
-    int error = 0;
-    std::string reason;
-    std::unique_ptr<KvDesignModel::CDesignModel> opened(KvDesignModel::CDesignModel::Open(o.gen, error, reason));
-    if (error == 0) {
-      std::fprintf(stderr, "korva-import: the design model %s could not be opened while the import ran\n",
-                   model.c_str());
-      return;
-    }
-    std::fprintf(stderr, "korva-import: the design model %s cannot be read: %s\n", model.c_str(),
-                 ForTerminal(reason).c_str());
-    // A missing model is explained by a misspelt project or a converter not run; a model that is
-    // there but is no regular file has its reason above.
-    struct stat st;
-    const bool modelMissing = error == -2 && ::stat(model.c_str(), &st) != 0 && errno == ENOENT;
-    if (modelMissing && model != o.gen && !genIsFile)
-      std::fprintf(stderr, "korva-import: there is no project %s either: is its name misspelt?\n", o.gen.c_str());
-    else if (modelMissing && genIsFile && !o.convert)
-      std::fprintf(stderr, "korva-import: the converter makes the design model from the project: add --convert\n");
+    ExplainModel(o, true);
     return;
   }
-  // The converter writes only an empty line when it could not be started or ended with a status
-  // the contract does not name.
   bool empty = true;
   for (const std::string& line : lines) empty = empty && line.empty();
-  if (o.convert && empty && !lines.empty())
-    std::fprintf(stderr,
-                 "korva-import: the converter did not convert %s: it could not be started or ended with an "
-                 "unknown exit status\n",
-                 o.gen.c_str());
+  if (!empty) return;
+  if (o.convert) {
+    if (const std::string why = ConverterFailure(converter); !why.empty()) {
+      std::fprintf(stderr, "korva-import: the converter did not convert %s: %s\n", o.gen.c_str(), why.c_str());
+      return;
+    }
+  }
+  ExplainModel(o, false);
 }
 
 }  // namespace
@@ -504,6 +639,7 @@ int main(int argc, char** argv) {
   }
 
   std::string refusal = RefusedFile(o);
+  if (refusal.empty()) refusal = RoadFileRefusal(o);
   if (refusal.empty()) refusal = SettingsProblem(o.settings);
   if (!refusal.empty()) {
     std::fprintf(stderr, "korva-import: %s\n", refusal.c_str());
@@ -513,6 +649,7 @@ int main(int argc, char** argv) {
   WarnAboutFlags(o);
   // The entry shows its message boxes on standard error: keep them after what was printed before.
   std::fflush(stdout);
+  if (o.convert) WatchConverter();
   char* logOut = nullptr;
   const int result = convertDatabase(o.gen.c_str(), o.road.c_str(), o.flags, &logOut, o.settings.c_str(),
                                      o.statusText, o.convert);
@@ -522,6 +659,11 @@ int main(int argc, char** argv) {
   if (logWritten && o.printLog && !PrintLog(logPath))
     std::fprintf(stderr, "korva-import: the import log %s cannot be read\n", logPath.c_str());
   std::fflush(stdout);
+  // Every import writes a line at least: an empty log is one whose writes failed (a full disk), as
+  // the library's warning above says with the system's reason.
+  std::error_code sizeError;
+  if (logWritten && std::filesystem::file_size(logPath, sizeError) == 0 && !sizeError)
+    std::fprintf(stderr, "korva-import: the import log %s is empty: it was not written\n", logPath.c_str());
 
   if (result == 0) {
     std::ifstream out(o.road, std::ios::binary | std::ios::ate);
@@ -537,9 +679,10 @@ int main(int argc, char** argv) {
   // Which log tells of this run: a log beside the project that this run did not write is older.
   const std::string besideProject = KorvaLogPathFor(o.gen);
   if (logWritten) {
-    ExplainImportFailure(o, logPath);
+    ExplainImportFailure(o, logPath, ConverterPath(reinterpret_cast<void*>(convertDatabase)));
     std::fprintf(stderr, "korva-import: the import log of this run is %s\n", logPath.c_str());
   } else if (!logPath.empty()) {
+    ExplainImportFailure(o, logPath, ConverterPath(reinterpret_cast<void*>(convertDatabase)));
     std::fprintf(stderr, "korva-import: the import log %s could not be written\n", logPath.c_str());
   } else {
     std::fprintf(stderr, "korva-import: the import stopped before its log was opened\n");

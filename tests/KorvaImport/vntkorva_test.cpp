@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -307,6 +309,9 @@ TEST_F(Entry, RoadFileThatCannotBeWritten) {
     void (*previous)(int) = nullptr;
   };
 
+  const std::string locked = (dir_ / "locked.sfi").string();
+  ASSERT_TRUE(WriteFile(locked, good));
+
   const struct {
     std::string road;
     const char* reason;  // the system's reason
@@ -316,6 +321,7 @@ TEST_F(Entry, RoadFileThatCannotBeWritten) {
       {(dir_ / "none" / "road.sfi").string(), "No such file or directory", false, "No road file was made."},
       {readOnly, "Permission denied", false, "It keeps its previous content."},
       {road_, "File too large", true, "It keeps its previous content."},
+      {locked, "another process holds it locked", false, "It keeps its previous content."},
   };
   for (const auto& c : cases) {
     road_ = c.road;
@@ -324,7 +330,11 @@ TEST_F(Entry, RoadFileThatCannotBeWritten) {
     {
       std::optional<FileSizeLimit> limit;
       if (c.halfWay) limit.emplace(good.size() / 2);
+      // Another holder's lock, through an open file of its own.
+      const int fd = c.road == locked ? ::open(locked.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+      if (fd >= 0) ::flock(fd, LOCK_SH);
       result = Run(gen, 0, nullptr);
+      if (fd >= 0) ::close(fd);
     }
     EXPECT_EQ(result, -1) << c.road;
     ASSERT_EQ(boxes_.size(), 1u) << c.road;

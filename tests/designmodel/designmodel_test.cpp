@@ -1,7 +1,9 @@
 // Design-model reader: the sample project read back table by table, open errors, value types,
 // surface numbers, the closed-drainage walk and texts.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -552,6 +554,15 @@ TEST(DesignModelOpen, FailureReasonsOfFiles) {
   ASSERT_EQ(mkfifo((p / "pipe.kvdm.json").c_str(), 0600), 0);
   fs::create_directory(p / "folder.kvdm.json");
   fs::create_symlink("/dev/null", p / "device.kvdm.json");
+  // A socket cannot be opened at all.
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (p / "socket.kvdm.json").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   const struct {
     std::string path;
     const char* reason;
@@ -561,6 +572,7 @@ TEST(DesignModelOpen, FailureReasonsOfFiles) {
       {(p / "pipe.gen").string(), "it is a named pipe, not a regular file"},
       {(p / "device.gen").string(), "it is a character device, not a regular file"},
       {(p / "folder.gen").string(), "it is a folder"},
+      {(p / "socket.gen").string(), "it is a socket, not a regular file"},
       {"", "No such file or directory"},  // the sidecar ".kvdm.json"
       {std::string("a\0b.gen", 7), "its name holds a NUL byte"},
   };
@@ -571,6 +583,72 @@ TEST(DesignModelOpen, FailureReasonsOfFiles) {
     EXPECT_EQ(CDesignModel::Open(c.path, error, reason), nullptr);
     EXPECT_EQ(error, -2);
     EXPECT_EQ(reason, c.reason);
+  }
+  ::close(sock);
+}
+
+// A text nested deeper than the fast parser takes is named by its depth, found in one pass, also
+// for a million levels and when the text is cut off as well; a text up to that depth opens. A UTF-8
+// byte-order mark before the text is read past by either parser.
+TEST(DesignModelOpen, DeepNestingAndByteOrderMark) {
+  TempDir dir("kvdm-test-");
+  const auto nested = [](size_t levels, bool whole) {
+    // The top-level object is the first level.
+    const std::string head = "{\"format\": \"kvdesignmodel\", \"x\": ";
+    return head + std::string(levels - 1, '[') + std::string(whole ? levels - 1 : (levels - 1) / 2, ']') +
+           (whole ? "}" : "");
+  };
+  const std::string mark = "\xEF\xBB\xBF";
+  const bool fast = detail::HasFastParser();
+  const auto tooDeep = [&](size_t levels) {
+    return fast ? "its text is nested " + std::to_string(levels) + " levels deep, more than the reader takes"
+                : std::string();
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    int error;           // with the fast parser where the build has it
+    std::string reason;  // the whole reason, or its start when it ends in "..."
+  } cases[] = {
+      {"1024 levels", nested(1024, true), 0, ""},
+      {"2000 levels", nested(2000, true), fast ? -3 : 0, tooDeep(2000)},
+      {"3000 levels", nested(3000, true), fast ? -3 : 0, tooDeep(3000)},
+      {"3000 levels and a key twice", R"({"a": 1, "a": 2, "x": )" + nested(3000, true) + "}", -3, fast ? tooDeep(3001) : "the key..."},
+      {"100000 levels", nested(100000, true), fast ? -3 : 0, tooDeep(100000)},
+      {"a million levels", nested(1000000, true), fast ? -3 : 0, tooDeep(1000000)},
+      {"a million levels cut off", nested(1000000, false), -3,
+       fast ? tooDeep(1000000) : "the text ends too early (cut off?) at ..."},
+      {"brackets in a text", Doc(R"({"name": "[[[[{{{{\"["})"), 0, ""},
+      {"a byte-order mark", mark + Doc("{}"), 0, ""},
+      {"a byte-order mark before broken text", mark + "{\"format\": \"kvdesignmodel\",", -3,
+       "the text ends too early (cut off?) at ..."},
+      {"a byte-order mark before a foreign text", mark + R"({"format": "geojson"})", -4,
+       "its \"format\" is \"geojson\", not \"kvdesignmodel\": it is no design model"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const fs::path file = dir.path() / ("m" + std::to_string(i) + ".json");
+    WriteFile(file, c.text);
+    int plain = 1, error = 1;
+    std::string reason = "stale";
+    Model without(CDesignModel::Open(file.string(), plain));
+    Model with(CDesignModel::Open(file.string(), error, reason));
+    EXPECT_EQ(plain, c.error);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(with == nullptr, error != 0);
+    if (c.reason.size() > 3 && c.reason.compare(c.reason.size() - 3, 3, "...") == 0)
+      EXPECT_EQ(reason.rfind(c.reason.substr(0, c.reason.size() - 3), 0), 0u) << reason;
+    else
+      EXPECT_EQ(reason, c.reason);
+  }
+  // The mark is read past by both parsers alike.
+  for (const JsonParser parser : {JsonParser::Fast, JsonParser::Plain}) {
+    int error = 1;
+    Model model(Parse(mark + Doc(R"({"model_type": 2})"), error, parser));
+    EXPECT_EQ(error, 0) << ParserName(parser);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetI()->GetModelType(), 2) << ParserName(parser);
   }
 }
 

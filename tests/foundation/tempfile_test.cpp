@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -122,4 +124,50 @@ TEST_F(TempFileTest, ClipboardTextThroughATemporaryFile) {
 
   if (old) setenv("TMPDIR", savedTmp.c_str(), 1); else unsetenv("TMPDIR");
   plat::SetClipboardStore(std::move(saved));
+}
+
+namespace {
+extern "C" void HostsOwnHandler(int) {}
+
+// The action a signal has now, as a handler address (SIG_DFL and SIG_IGN included).
+void (*ActionOf(int sig))(int) {
+  struct sigaction now {};
+  sigaction(sig, nullptr, &now);
+  return now.sa_handler;
+}
+}  // namespace
+
+// The interrupt guard arms its removal only over a signal's default action and gives every action
+// back when it ends: a process that ignores SIGINT or handles SIGTERM itself keeps its handling
+// throughout. Its file lies beside the file named, after it; a second guard shares the handler.
+TEST_F(TempFileTest, InterruptGuardKeepsTheProcessesOwnHandling) {
+  const struct {
+    int sig;
+    void (*action)(int);  // the process's own action
+    bool armed;           // the guard's handler stands in for it while the guard lives
+  } cases[] = {
+      {SIGINT, SIG_DFL, true},  {SIGTERM, SIG_DFL, true},          {SIGINT, SIG_IGN, false},
+      {SIGTERM, SIG_IGN, false}, {SIGINT, HostsOwnHandler, false}, {SIGTERM, HostsOwnHandler, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.action == SIG_DFL ? " default" : c.action == SIG_IGN ? " ignored" : " handled"));
+    void (*const before)(int) = std::signal(c.sig, c.action);
+    {
+      const TempFileInterruptGuard guard(dir_ + "/road.sfi");
+      ASSERT_FALSE(guard.path().empty());
+      EXPECT_EQ(guard.path().rfind(dir_ + "/$$$_road.sfi.", 0), 0u) << guard.path();
+      EXPECT_TRUE(std::filesystem::exists(guard.path()));
+      void (*const during)(int) = ActionOf(c.sig);
+      EXPECT_EQ(during != c.action, c.armed);
+      {
+        const TempFileInterruptGuard second(dir_ + "/other.sfi");
+        EXPECT_EQ(ActionOf(c.sig), during);
+        std::filesystem::remove(second.path());
+      }
+      EXPECT_EQ(ActionOf(c.sig), during) << "the first guard still lives";
+      std::filesystem::remove(guard.path());
+    }
+    EXPECT_EQ(ActionOf(c.sig), c.action);
+    std::signal(c.sig, before);
+  }
 }

@@ -14,6 +14,7 @@
 #include "foundation/wrappers.h"
 #include "platform/msgbox.h"
 #include "platform/winerror.h"
+#include "support/childrun.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -80,6 +81,34 @@ TEST_F(WrappersTest, FileReplaceFailuresKeepTheTarget) {
   // With the lock gone the replacement goes through.
   EXPECT_TRUE(boFileReplace(P("road.sfi").c_str(), P("road.tmp").c_str()));
   EXPECT_EQ(Read(P("road.sfi")), "new");
+}
+
+// A target the caller may not write is refused although its folder would take the rename: the
+// superuser's 0644 file in a folder everybody may write, replaced by another user (a child that
+// gives up the superuser's identity for nobody's).
+TEST_F(WrappersTest, FileReplaceRefusesATargetTheCallerMayNotWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can make a file that another user may not write here";
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  Write(P("road.sfi"), "old");
+  ASSERT_EQ(chmod(P("road.sfi").c_str(), 0644), 0);
+  const vnt_test::ChildOutcome o = vnt_test::RunInChild(
+      [&](std::string& report) {
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) return 3;
+        Write(P("road.tmp"), "new");
+        const bool replaced = boFileReplace(P("road.sfi").c_str(), P("road.tmp").c_str());
+        report = plat::WinErrorText(plat::GetLastError());
+        return replaced ? 1 : 0;
+      },
+      30);
+  ASSERT_TRUE(o.ended);
+  ASSERT_NE(o.status, 3) << "the child could not become nobody";
+  EXPECT_EQ(o.status, 0) << "the file was replaced";
+  EXPECT_EQ(o.report, "Permission denied");
+  EXPECT_EQ(Read(P("road.sfi")), "old");
+  struct stat st;
+  ASSERT_EQ(::stat(P("road.sfi").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u) << "the file is still the superuser's";
+  EXPECT_EQ(Read(P("road.tmp")), "new");
 }
 
 TEST_F(WrappersTest, FolderTrees) {

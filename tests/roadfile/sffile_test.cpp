@@ -2,7 +2,11 @@
 // types a load accepts or refuses, the save through a temporary file beside the target with its
 // failures, and the registry's writing order, reading order and reading conditions.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 
 #include <filesystem>
 #include <string>
@@ -246,6 +250,113 @@ TEST_F(SfFileTest, FailedSaveKeepsTheTargetAndLeavesNoTemporaryFile) {
   gProbeFails = false;
   // A folder that does not exist gives no temporary file at all.
   EXPECT_EQ(boSfFileSave(db_, Path("none/road.sfi").c_str()), 0);
+}
+
+// A large section; with gBulkRaise set, the writer itself sends that signal half-way through, after
+// going to the root folder when gBulkMoves is set.
+int gBulkRaise = 0;
+bool gBulkMoves = false;
+constexpr int kBulkLines = 200000;
+
+const SfFileSection kBulk = {
+    .name = "BULK",
+    .present = [](const SfDb*) { return true; },
+    .write = [](SfFileWriter& w) {
+      for (int i = 0; i < kBulkLines; ++i) {
+        if (i == kBulkLines / 2 && gBulkRaise != 0) {
+          if (gBulkMoves && ::chdir("/") != 0) return false;
+          ::raise(gBulkRaise);
+        }
+        const std::string line = "X " + std::to_string(i) + " ................................................";
+        w.Line(line.c_str());
+      }
+      return true;
+    },
+};
+
+// The temporary file of a save is named after the road file it replaces and lies beside it.
+TEST_F(SfFileTest, TemporaryFileIsNamedAfterTheRoadFile) {
+  vSfFileSetSections({{&kProbe, 1}});
+  gProbeDir = dir_.path();
+  gProbeFails = false;
+  const std::string longName = std::string(250, 'n') + ".sfi";
+  const struct {
+    std::string name;     // the road file
+    std::string seenTop;  // how the temporary file's name begins
+  } cases[] = {
+      {"road.sfi", "$$$_road.sfi."},
+      {"my road.sfi", "$$$_my road.sfi."},
+      {longName, "$$$_" + longName.substr(0, 238) + "."},  // cut to fit the folder's entries
+  };
+  // Saved by name from the road file's folder, as the long name leaves no room for a folder in the
+  // road database's path.
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gProbeSeen.clear();
+    ASSERT_EQ(boSfFileSave(db_, c.name.c_str()), 1);
+    ASSERT_EQ(gProbeSeen.size(), 1u);
+    const std::string& seen = gProbeSeen[0];
+    EXPECT_EQ(seen.rfind(c.seenTop, 0), 0u) << seen;
+    EXPECT_EQ(seen.size(), c.seenTop.size() + 8 + 4) << seen;
+    EXPECT_EQ(seen.substr(seen.size() - 4), ".tmp") << seen;
+    EXPECT_TRUE(TempFiles(dir_.path()).empty());
+    EXPECT_TRUE(fs::exists(dir_.path() / c.name));
+  }
+  fs::current_path(before);
+}
+
+// SIGINT or SIGTERM during a large save ends the process as the signal does, and removes the
+// temporary file first; the road file holds its whole old or whole new content. The signal comes
+// from the writer itself half-way through, and from outside at a moment while the temporary file is
+// there; a road file named relative to the current folder loses its temporary file also when the
+// process has gone to another folder meanwhile.
+TEST_F(SfFileTest, InterruptedSaveLeavesNoTemporaryFile) {
+  vSfFileSetSections({{&kBulk, 1}});
+  const std::string path = Path("road.sfi");
+  gBulkRaise = 0;
+  ASSERT_EQ(boSfFileSave(db_, Path("whole.sfi").c_str()), 1);
+  const std::string whole = ReadFile(Path("whole.sfi"));
+  ASSERT_GT(whole.size(), 10'000'000u);
+  const struct {
+    int sig;
+    bool fromOutside;
+    bool relative;  // saved as "./road.sfi" from the road file's folder; the writer then leaves it
+  } cases[] = {{SIGINT, false, false}, {SIGTERM, false, false}, {SIGINT, true, false},
+               {SIGTERM, true, false}, {SIGTERM, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.fromOutside ? " from outside" : " from the writer") +
+                 (c.relative ? ", relative path" : ""));
+    ASSERT_TRUE(WriteFile(path, "old content"));
+    gBulkRaise = c.fromOutside ? 0 : c.sig;
+    gBulkMoves = c.relative;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::alarm(60);
+      if (c.relative && ::chdir(dir_.path().c_str()) != 0) ::_exit(3);
+      for (;;) boSfFileSave(db_, c.relative ? "./road.sfi" : path.c_str());  // until the signal ends it
+    }
+    if (c.fromOutside) {
+      // Sent once the save has made its temporary file.
+      for (int i = 0; i < 20000 && TempFiles(dir_.path()).empty(); ++i) ::usleep(500);
+      EXPECT_FALSE(TempFiles(dir_.path()).empty()) << "the save never began";
+      ::kill(pid, c.sig);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), c.sig) << "ended by the signal itself";
+    EXPECT_TRUE(TempFiles(dir_.path()).empty()) << TempFiles(dir_.path())[0];
+    const std::string now = ReadFile(path);
+    EXPECT_TRUE(now == "old content" || now == whole) << now.size() << " bytes";
+    if (!c.fromOutside) {
+      EXPECT_EQ(now, "old content");
+    }
+  }
+  gBulkRaise = 0;
+  gBulkMoves = false;
 }
 
 // A save through a symbolic link writes the file the link leads to, in that file's folder, and the

@@ -2,7 +2,11 @@
 // its exit status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -284,6 +288,9 @@ TEST_F(KorvaImportCli, SaysWhyTheDesignModelCannotBeRead) {
   std::string wrongType = model;
   wrongType.replace(wrongType.find("\"alignments\": ["), 15, "\"alignments\": \"x\", \"ignored\": [");
   const std::string otherFormat = R"({"format": "geojson", "features": []})";
+  const fs::path lonely = tmp_.path() / "lonely";
+  fs::create_directory(lonely);
+  fs::copy_file(fs::path(kProgram).parent_path().parent_path() / "lib" / "libvntkorva.so", lonely / "libvntkorva.so");
   std::string tooLarge = model;
   const size_t chainage = tooLarge.find("\"end_chainage\": ");
   ASSERT_NE(chainage, std::string::npos);
@@ -328,7 +335,16 @@ TEST_F(KorvaImportCli, SaysWhyTheDesignModelCannotBeRead) {
       // The converter ends with a status it does not give: the log holds an empty line only.
       {project("exit5", &model, "#exit 5\n") + " " + Q(dir_ / "r.sfi") + " --convert",
        {"the converter did not convert " + (dir_ / "exit5.gen").string() +
-        ": it could not be started or ended with an unknown exit status"},
+        ": it exited with status 5, a status that names none of its outcomes\n"},
+       ""},
+      {project("exit77", &model, "#exit 77\n") + " " + Q(dir_ / "r.sfi") + " --convert",
+       {"the converter did not convert " + (dir_ / "exit77.gen").string() + ": it exited with status 77, "},
+       ""},
+      // A library without the converter beside it: the converter cannot be started.
+      {project("alone", &model, "#exit 5\n") + " " + Q(dir_ / "r.sfi") + " --convert --library " +
+           Q(lonely / "libvntkorva.so"),
+       {"the converter did not convert " + (dir_ / "alone.gen").string() + ": it could not be started: " +
+        (lonely / "vntkorva_convert_gen.exe").string() + ": No such file or directory\n"},
        ""},
   };
   for (const auto& c : cases) {
@@ -352,10 +368,22 @@ TEST_F(KorvaImportCli, SaysWhyTheDesignModelCannotBeRead) {
   project("pipe", nullptr);
   ASSERT_EQ(::mkfifo((dir_ / "pipe.kvdm.json").c_str(), 0600), 0);
   fs::create_symlink("/dev/null", dir_ / "gone.kvdm.json");  // its project is missing
+  project("socket", nullptr);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (dir_ / "socket.kvdm.json").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   const struct {
     const char* name;
     const char* kind;
-  } notFiles[] = {{"device", "a character device"}, {"pipe", "a named pipe"}, {"gone", "a character device"}};
+  } notFiles[] = {{"device", "a character device"},
+                  {"pipe", "a named pipe"},
+                  {"gone", "a character device"},
+                  {"socket", "a socket"}};
   for (const auto& c : notFiles) {
     SCOPED_TRACE(c.name);
     const Outcome o = Run(Q(dir_ / (std::string(c.name) + ".gen")) + " " + Q(dir_ / "r.sfi") + " --quiet");
@@ -367,6 +395,7 @@ TEST_F(KorvaImportCli, SaysWhyTheDesignModelCannotBeRead) {
     EXPECT_FALSE(Has(o.err, "misspelt")) << o.err;
     EXPECT_TRUE(Has(o.err, "the road file was not written")) << o.err;
   }
+  ::close(sock);
   EXPECT_FALSE(fs::exists(dir_ / "r.sfi"));
 }
 
@@ -617,6 +646,165 @@ TEST_F(KorvaImportCli, RoadFileThatCannotBeRead) {
   EXPECT_FALSE(Has(o.err, "not a road file")) << o.err;
   EXPECT_TRUE(Has(o.err, "the road file was not written")) << o.err;
   EXPECT_EQ(ReadFile(road.string()), good);
+}
+
+// A road file the import could not write or that it would destroy is refused before the import, so
+// that nothing is written, not even the log: the import log's own path (the road file would replace
+// the log), also through a link or another spelling; a path longer than a road file's path may be or
+// than the system takes, or with a name the system cannot take; and a road file that another process
+// holds locked.
+TEST_F(KorvaImportCli, RoadFilesRefusedBeforeTheImport) {
+  const fs::path road = dir_ / "e6-hov.sfi";
+  const fs::path log = dir_ / "e6-hov.log";
+  ASSERT_EQ(Run(gen_ + " " + Q(road) + " --quiet").status, 0);
+  const std::string good = ReadFile(road.string());
+  const std::string goodLog = ReadFile(log.string());
+  fs::create_symlink("e6-hov.log", dir_ / "to-log.sfi");
+  const std::string longName = std::string(256, 'n');  // one name longer than the system takes
+  const std::string longPath = (dir_ / std::string(299 - dir_.string().size(), 'r')).string();
+  std::string hugePath = dir_.string();
+  while (hugePath.size() < 4200) hugePath += "/d";
+  hugePath += "/r.sfi";
+  const std::string isTheLog = " is the import log " + log.string() + ": the road file would replace the log; give "
+                               "another road file\n";
+  const struct {
+    std::string road;  // as given
+    std::string why;   // the first line of standard error
+    std::string in;    // the folder it runs in; the test's own when empty
+  } cases[] = {
+      {log.string(), "the road file " + log.string() + isTheLog, ""},
+      {(dir_ / "." / "e6-hov.log").string(), "the road file " + (dir_ / "." / "e6-hov.log").string() + isTheLog, ""},
+      {(dir_ / "to-log.sfi").string(),
+       "the road file " + (dir_ / "to-log.sfi").string() + " (a link to " + log.string() + ")" + isTheLog, ""},
+      {longPath, "the road file's path is 300 bytes long, longer than a road file's path may be (at most 256 bytes): "
+                 "give a shorter path, such as one relative to the current folder\n", ""},
+      {hugePath, "the road file's path is " + std::to_string(hugePath.size()) + " bytes long, longer than the system "
+                 "takes (at most 4095 bytes): give a shorter path\n", ""},
+      {longName, "the system cannot take the road file's path " + longName + ": File name too long\n", dir_.string()},
+      {road.string(), "the road file " + road.string() + " is locked by another process, which holds it open: close it "
+                      "there, or give another road file\n", ""},
+  };
+  ASSERT_EQ(longPath.size(), 300u);
+  // Another process's lock: one taken here through an open file of this test.
+  const int fd = ::open(road.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+  timeLimit_ = 30;  // a refusal reads nothing
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.road.substr(0, 300));
+    const Outcome o = Run(gen_ + " " + Q(c.road) + " --quiet",
+                          (c.in.empty() ? "" : "cd " + Q(c.in) + " && ") + std::string("LC_ALL=C.UTF-8"));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "korva-import: " + c.why + "korva-import: nothing was imported: the road file " + c.road +
+                         " is left as it is\n");
+    EXPECT_EQ(ReadFile(log.string()), goodLog) << "the import did not run";
+    EXPECT_EQ(ReadFile(road.string()), good);
+  }
+  ::close(fd);
+  EXPECT_EQ(fs::read_symlink(dir_ / "to-log.sfi"), "e6-hov.log");
+  // Without the lock the same road file is taken.
+  EXPECT_EQ(Run(gen_ + " " + Q(road) + " --quiet").status, 0);
+}
+
+// The superuser's road file in a folder of another user, who may write the folder but not the file,
+// is refused for that user with the system's reason: the file keeps its bytes and its owner.
+TEST_F(KorvaImportCli, RoadFileOfAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can make a file that another user may not write here";
+  const std::string drop = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  if (vnt_test::RunShell(drop + " " + Q(kProgram) + " --version", tmp_.path() / "stderr", 30).status != 0)
+    GTEST_SKIP() << "the user nobody cannot run the program here (setpriv missing, or its folders closed)";
+  fs::permissions(tmp_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  const fs::path mine = tmp_.path() / "mine";
+  fs::create_directory(mine);
+  ASSERT_EQ(::chown(mine.c_str(), 65534, 65534), 0);
+  const fs::path road = mine / "r.sfi";
+  ASSERT_EQ(Run(gen_ + " " + Q(road) + " --quiet").status, 0);
+  ASSERT_EQ(::chmod(road.c_str(), 0644), 0);
+  const std::string good = ReadFile(road.string());
+  const Outcome o = Run(gen_ + " " + Q(road) + " --quiet", "cd " + Q(mine) + " && LC_ALL=C.UTF-8 " + drop);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "korva-import: the road file " + road.string() + " cannot be written: Permission denied\n" +
+                       "korva-import: nothing was imported: the road file " + road.string() + " is left as it is\n");
+  EXPECT_EQ(ReadFile(road.string()), good);
+  struct stat st;
+  ASSERT_EQ(::stat(road.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u) << "the road file is still the superuser's";
+  EXPECT_EQ(std::distance(fs::directory_iterator(mine), fs::directory_iterator()), 1) << "nothing written beside it";
+}
+
+// Writes that fail as on a full disk (no file may grow here): the log is left empty, which the
+// library's warning names with the system's reason and the program says; a failing import still
+// says why it failed although its log tells nothing.
+TEST_F(KorvaImportCli, LogThatCannotBeWritten) {
+  const fs::path road = dir_ / "e6-hov.sfi";
+  ASSERT_EQ(Run(gen_ + " " + Q(road) + " --quiet").status, 0);
+  const std::string good = ReadFile(road.string());
+  ASSERT_TRUE(WriteFile((dir_ / "nomodel.gen").string(), "KORVA project\n"));
+  ASSERT_TRUE(WriteFile((dir_ / "exit5.gen").string(), "#exit 5\n"));
+  ASSERT_TRUE(WriteFile((dir_ / "exit232.gen").string(), "#exit 232\n"));
+  const auto logOf = [&](const char* name) { return (dir_ / (std::string(name) + ".log")).string(); };
+  const auto notWritten = [&](const char* name) {
+    return "The import log \"" + logOf(name) + "\" was not written whole: File too large.\n";
+  };
+  const auto empty = [&](const char* name) {
+    return "korva-import: the import log " + logOf(name) + " is empty: it was not written\n";
+  };
+  const struct {
+    std::string args;
+    std::vector<std::string> err;  // parts of standard error
+  } cases[] = {
+      {gen_, {notWritten("e6-hov"), empty("e6-hov"),
+              "The road file \"" + road.string() + "\" was not written: File too large. It keeps its previous content.\n"}},
+      {Q(dir_ / "nomodel.gen"),
+       {notWritten("nomodel"), empty("nomodel"),
+        "korva-import: the design model " + (dir_ / "nomodel.kvdm.json").string() +
+            " cannot be read: No such file or directory\n"}},
+      {Q(dir_ / "exit5.gen") + " --convert",
+       {notWritten("exit5"), empty("exit5"),
+        "korva-import: the converter did not convert " + (dir_ / "exit5.gen").string() +
+            ": it exited with status 5, a status that names none of its outcomes\n"}},
+      {Q(dir_ / "exit232.gen") + " --convert",
+       {notWritten("exit232"), empty("exit232"),
+        "korva-import: the converter did not convert " + (dir_ / "exit232.gen").string() +
+            ": it exited with status 232: the project's input files are missing\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    // Standard error, which a file would not take either, comes through the pipe of standard output.
+    const Outcome o =
+        Run(c.args + " " + Q(road) + " --quiet 2>&1 >/dev/null", "trap '' XFSZ; ulimit -f 0; LC_ALL=C.UTF-8");
+    const std::string& err = o.out;
+    EXPECT_EQ(o.status, 1);
+    for (const std::string& part : c.err) EXPECT_TRUE(Has(err, part)) << part << "\n" << err;
+    EXPECT_TRUE(Has(err, "the road file was not written")) << err;
+    EXPECT_EQ(ReadFile(road.string()), good);
+  }
+
+  // A log that cannot be made at all: a folder stands at its path, beside the project and in the
+  // current folder alike.
+  fs::remove(logOf("nomodel"));
+  fs::create_directory(logOf("nomodel"));
+  const Outcome o = Run(Q(dir_ / "nomodel.gen") + " " + Q(road) + " --quiet", "cd " + Q(dir_) + " && LC_ALL=C.UTF-8");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_TRUE(Has(o.err, "korva-import: the design model " + (dir_ / "nomodel.kvdm.json").string() +
+                             " cannot be read: No such file or directory\n"))
+      << o.err;
+  EXPECT_TRUE(Has(o.err, "korva-import: the import log " + logOf("nomodel") + " could not be written\n")) << o.err;
+  EXPECT_EQ(ReadFile(road.string()), good);
+}
+
+// An empty road file holds no road: the import names it so and leaves it as it is.
+TEST_F(KorvaImportCli, EmptyRoadFile) {
+  const fs::path road = dir_ / "empty.sfi";
+  ASSERT_TRUE(WriteFile(road.string(), ""));
+  const Outcome o = Run(gen_ + " " + Q(road) + " --quiet");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_TRUE(Has(o.err, "The road file \"" + road.string() + "\" is empty (0 bytes): it holds no road. It is left "
+                         "unchanged and nothing was imported; remove it to have the import make a new road file "
+                         "there.\n")) << o.err;
+  EXPECT_EQ(fs::file_size(road), 0u);
 }
 
 }  // namespace
