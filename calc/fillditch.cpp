@@ -58,29 +58,29 @@ void Tidy(SfSection* section, SfSectionLine* line) {
 
 // Whether the piece from q to r is a step of the line: a face read as a step (calc/steepface.h), or two
 // points at one offset whatever they rise.
-bool IsStep(const SfSectionPoint* q, const SfSectionPoint* r) {
+bool IsStepPiece(const SfSectionPoint* q, const SfSectionPoint* r) {
   return boSfXsPtsAreSteepFace(q, r) ||
          (boSfSectPtIsDefined(q) && boSfSectPtIsDefined(r) &&
           std::fabs(static_cast<double>(r->offset) - q->offset) < kSameOffset);
 }
 
-// The point lies within tol of a step of the line (IsStep): a height read at the offset answers only one
+// The point lies within tol of a step of the line (IsStepPiece): a height read at the offset answers only one
 // end of such a piece, never the points between its ends.
-bool OnStep(const SfSectionLine* line, const SfSectionPoint* p, double tol) {
+bool PointOnAStep(const SfSectionLine* line, const SfSectionPoint* p, double tol) {
   for (const SfSectionPoint* q = pSfSectLineGetFirstPt(line); q; q = pSfSectPtGetNext(q)) {
     const SfSectionPoint* r = pSfSectPtGetNext(q);
-    if (r && IsStep(q, r) &&
+    if (r && IsStepPiece(q, r) &&
         dGeoSegmentDistSq(q->offset, q->height, r->offset, r->height, p->offset, p->height) <= tol * tol)
       return true;
   }
   return false;
 }
 
-// The points of the line's step at the offset (IsStep), in the order a walk outward on the side meets
+// The points of the line's step at the offset (IsStepPiece), in the order a walk outward on the side meets
 // them: the first is the line's first point at the offset, or the inner end of a face across it; the
 // step goes on while its pieces are steps and its width stays within kSfSteepFaceRun (a wider run of
 // steep pieces is a slope). Empty where the line has no point at the offset and no face across it.
-std::vector<const SfSectionPoint*> StepAt(const SfSectionLine* line, double offset, int side) {
+std::vector<const SfSectionPoint*> StepPointsAt(const SfSectionLine* line, double offset, int side) {
   const SfXsOutward out(side);
   std::vector<const SfSectionPoint*> step;
   for (const SfSectionPoint* q = side == 1 ? pSfSectLineGetLastPt(line) : pSfSectLineGetFirstPt(line); q;
@@ -90,14 +90,15 @@ std::vector<const SfSectionPoint*> StepAt(const SfSectionLine* line, double offs
       continue;
     }
     if (!step.empty()) {
-      if (!IsStep(step.back(), q) || std::fabs(static_cast<double>(q->offset) - step.front()->offset) > kSfSteepFaceRun)
+      if (!IsStepPiece(step.back(), q) ||
+          std::fabs(static_cast<double>(q->offset) - step.front()->offset) > kSfSteepFaceRun)
         break;
       step.push_back(q);
       continue;
     }
     const SfSectionPoint* r = pSfSectPtStepOut(q, side);
     const bool at = std::fabs(static_cast<double>(q->offset) - offset) < kSameOffset;
-    const bool across = r && IsStep(q, r) && !out.Outward(q->offset, offset) && !out.Outward(offset, r->offset);
+    const bool across = r && IsStepPiece(q, r) && !out.Outward(q->offset, offset) && !out.Outward(offset, r->offset);
     if (at || across) step.push_back(q);
     else if (out.Outward(q->offset, offset)) break;
   }
@@ -105,7 +106,7 @@ std::vector<const SfSectionPoint*> StepAt(const SfSectionLine* line, double offs
 }
 
 // Where the ground, followed outward from line 0's end o0, first reaches the junction's offset: the
-// inner end of a step standing there or across it (IsStep: a step's face, or the ground body's side at
+// inner end of a step standing there or across it (IsStepPiece: a step's face, or the ground body's side at
 // the section's edge), or the ground's point at the junction; null when the ground has no point there,
 // or reaches the junction itself first: where the junction lies on the ground's piece into a point
 // (within kSamePoint), the ground gets there along that piece, and the point, though within kSameOffset
@@ -131,7 +132,7 @@ const SfSectionPoint* GroundReachingJunction(const SfSectionLine* ground, const 
     if (std::fabs(static_cast<double>(q->offset) - added->offset) < kSameOffset) return q;
     if (out.Outward(q->offset, added->offset)) return nullptr;
     const SfSectionPoint* r = pSfSectPtStepOut(q, side);
-    if (r && IsStep(q, r) && !out.Outward(added->offset, r->offset)) return q;
+    if (r && IsStepPiece(q, r) && !out.Outward(added->offset, r->offset)) return q;
   }
   return nullptr;
 }
@@ -149,7 +150,7 @@ void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, con
     return std::fabs(static_cast<double>(p->offset) - added->offset) < kSameOffset;
   };
   SfCode code = kSfUndefined;  // the code the splice gave the first ground point at the junction's offset
-  vSfXsBuildDeleteWhile(line0, pSfSectPtStepIn(added, side), side, false, o0, [&](const SfSectionPoint* p) {
+  vSfXsBuildDeleteWhile(line0, pSfSectPtStepIn(added, side), side, SfXsWalk::kInward, o0, [&](const SfSectionPoint* p) {
     if (!atJunction(p)) return false;
     code = iSfSectPtGetCode(p);  // read before the point goes: the last one's, the innermost, is kept
     return true;
@@ -162,7 +163,7 @@ void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, con
   pSfSectLineInsertPtValues(line0, side == 1 ? pSfSectPtGetNext(added) : added, reached->offset, reached->height, code);
 }
 
-// Where line 0's end `from` lies at the foot or on the face of a step of `line` rising outward (StepAt: a
+// Where line 0's end `from` lies at the foot or on the face of a step of `line` rising outward (StepPointsAt: a
 // step up of the ground, or line 1 climbing the rock's face), that line climbs the piece from the end
 // before it leaves the end's offset. Neither the splice along the ground (which starts beyond every
 // ground point at its start's offset) nor the lift (which keeps the column of its stretch's start as it
@@ -175,7 +176,7 @@ SfSectionPoint* ClimbAtEnd(SfSectionLine* line0, const SfSectionLine* line, SfSe
                            SfCode* code) {
   if (!line) return from;
   const double height = from->height;
-  const std::vector<const SfSectionPoint*> step = StepAt(line, from->offset, side);
+  const std::vector<const SfSectionPoint*> step = StepPointsAt(line, from->offset, side);
   // The piece's points in the order the line reaches them: the end at one of them, or on the face between
   // two, where the one before lies under it.
   bool reached = false;
@@ -343,7 +344,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
   const SfCalcSectLinePtr ground(SfXsBuildRegionLine(regions, kSfRegionUnion99));
   auto onGround = [&](const SfSectionPoint* p) {
     return ground && (pSfSectLineFindSegmentAt(ground.get(), p->offset, p->height, kSamePoint) ||
-                      OnStep(ground.get(), p, kSamePoint));
+                      PointOnAStep(ground.get(), p, kSamePoint));
   };
   for (int side = 1; side <= 2; ++side) {
     SfSectionPoint* o0 = pSfSectLineGetOuterPt(line0, side);

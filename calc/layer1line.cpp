@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr double kSame = 1e-5;        // equal offsets and heights
+constexpr double kSame = 1e-5;        // equal offsets and heights within float noise (not a face)
 constexpr double kOnLine1 = 0.0001;   // a pavement point already on line 1
 constexpr double kGapSurface = 0.01;  // a line-0 height already on line 1 at a gap
 constexpr double kNear = 0.001;       // a point at an offset; a point already on line 1

@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr double kSame = 1e-5;
-constexpr double kNear = 0.0005;
+constexpr double kSame = 1e-5;   // equal offsets, heights and depths within float noise (boGeoEqual's)
+constexpr double kNear = 0.0005;  // points this near in offset and height are one point
 constexpr uint32_t kBuildSubgradeSteps = 0x20000;
 constexpr int kNoClass = -2;  // no previous point seen on the side
 
@@ -82,7 +82,6 @@ bool OutwardSlope(const SfSectionPoint* a, const SfSectionPoint* b, int side, do
   *slope = (b->height - a->height) / run;
   return true;
 }
-double Outward(int side) { return side == 1 ? -1.0 : 1.0; }
 // The outward slope of the layer's first slanted piece inward of b (b's own inner piece first), within
 // b's run of defined points.
 bool SlopeBeforeStep(const SfSectionPoint* b, int side, double* slope) {
@@ -94,7 +93,7 @@ bool SlopeBeforeStep(const SfSectionPoint* b, int side, double* slope) {
 
 // The point run outward of p on the side along slope (a negative run goes inward).
 GeoPoint2d AlongSlope(const SfSectionPoint* p, double run, int side, double slope) {
-  return GeoPoint2d{p->offset + run * Outward(side), p->height + run * slope};
+  return GeoPoint2d{p->offset + run * SfXsOutward(side).sign, p->height + run * slope};
 }
 
 // Where the segment from a to b crosses line 0, the crossing nearest a: a runs outward or inward on the
@@ -194,7 +193,7 @@ bool RisesAbove(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine* l
     // Upward: the piece turns to the left of the line's outward direction on the right side, to its
     // right on the left side.
     const double turn = ex * dy - ey * dx;
-    if (Outward(side) * turn <= 0.0) continue;
+    if (SfXsOutward(side).sign * turn <= 0.0) continue;
     const double wx = in->offset - a.x, wy = in->height - a.y;
     const double t = (wx * ey - wy * ex) / -turn;
     const double s = (wx * dy - wy * dx) / -turn;
@@ -271,24 +270,6 @@ bool StepsInward(const SfSectionLine* line0, const SfSectionPoint* r, int side) 
   if (!in || !Near(in->offset, r->offset, kSame)) return false;
   const SfSectionPoint* innermost = pSfSectLineFindOffsetInnermostTol(line0, r->offset, kSame, side);
   return innermost && innermost != r && iSfCodeGetSideOrBoth(Code(innermost)) == side;
-}
-
-// Of neighbouring points equal within 1e-5 in offset and height, the inner one goes: a slope
-// construction that ends where it starts (at a curb of line 0) leaves its start point's copy and the
-// constructed point in line 5, in line order the other way round on the left, and the constructed
-// point with its outer code stays on either side.
-void RemoveDupPtsKeepOuter(SfSectionLine* line) {
-  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p;) {
-    SfSectionPoint* q = pSfSectPtGetNext(p);
-    if (q && boGeoEqual(p->offset, q->offset) && boGeoEqual(p->height, q->height)) {
-      if (p->offset < 0.0f) {
-        vSfSectLineDeletePt(line, q);  // p, the outer on the left, is tried against its new neighbour
-        continue;
-      }
-      vSfSectLineDeletePt(line, p);
-    }
-    p = q;
-  }
 }
 
 bool HasPointAt(const SfSectionLine* line, const GeoPoint2d& at) {
@@ -704,7 +685,9 @@ void vSfXsBuildPavementLayerLine(SfDb* db, SfSection* section, const GrPolygonSe
     vSfXsBuildUnfoldLine(m.line);
     if (!hadLine5) {
       vSfXsBuildUnfoldLineKeep(line5, m.line);
-      RemoveDupPtsKeepOuter(line5);
+      // A slope construction that ends where it starts (at a curb of line 0) leaves its start point's
+      // copy and the constructed point in line 5: the constructed point with its outer code stays.
+      vSfXsBuildRemoveDupPtsKeepOuter(line5);
       vSfXsBuildRepairOverhangs(line5, m.line);
       vSfSectLineOrderCodes(line5);
       boSfSectLineTrimUndefined(line5);
