@@ -103,6 +103,21 @@ bool CrossesLine0(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine*
   return boSfXsBuildXYSegCrossLine(&a, &b, line0, at, b.x > a.x ? 1 : 0, kNear) != 0;
 }
 
+// The layer's slope from L out to the offset of p (the run between the two offsets): its end, and
+// whether it crosses line 0 on its way (CrossesLine0) and where.
+struct SlopeFrom {
+  GeoPoint2d to;       // the slope's end at p's offset
+  bool crosses;        // it crosses line 0 before
+  GeoPoint2d at{};     // ... there, the crossing nearest L
+};
+SlopeFrom SlopeToOffsetOf(const SfSectionPoint* L, const SfSectionPoint* p, int side, double slope,
+                          const SfSectionLine* line0) {
+  const double run = std::fabs(p->offset - L->offset);
+  SlopeFrom r{AlongSlope(L, run, side, slope), false};
+  r.crosses = CrossesLine0(SfSectPtXY(L), r.to, line0, &r.at);
+  return r;
+}
+
 // The bottom of the nearest layer over the layer of the id: the section's line of the same kind with
 // the highest number below the layer's, down to 50; null when there is none (line 0 lies over it).
 const SfSectionLine* LayerAbove(const SfSection* section, SfLayerId id, const SfSectionLine* own) {
@@ -553,27 +568,21 @@ void Thick::Side(int side) {
       L = point;
     } else if (isHigh && Major(code) < 4) {
       if (hasSlope) {
-        const double run = std::fabs(p->offset - L->offset);
-        const GeoPoint2d from = SfSectPtXY(L);
-        const GeoPoint2d to = AlongSlope(L, run, side, slope);
-        GeoPoint2d x{};
-        if (CrossesLine0(from, to, line0, &x)) {
-          Add(line, side, x.x, x.y, code);
+        const SlopeFrom sl = SlopeToOffsetOf(L, p, side, slope, line0);
+        if (sl.crosses) {
+          Add(line, side, sl.at.x, sl.at.y, code);
           break;
         }
-        L = Add(line, side, to.x, to.y, code);
+        L = Add(line, side, sl.to.x, sl.to.y, code);
       }
     } else if (isLow) {
       if (!Near(prevDepth, low, kSame)) {
         bool done = false;
         if (hasSlope) {
-          const double run = std::fabs(p->offset - L->offset);
-          const GeoPoint2d from = SfSectPtXY(L);
-          const GeoPoint2d to = AlongSlope(L, run, side, slope);
-          GeoPoint2d x{};
-          if (CrossesLine0(from, to, line0, &x)) {
-            if (!(Near(x.x, L->offset, kNear) && Near(x.y, L->height, kNear)))
-              L = Add(line, side, x.x, x.y, code);
+          const SlopeFrom sl = SlopeToOffsetOf(L, p, side, slope, line0);
+          if (sl.crosses) {
+            if (!(Near(sl.at.x, L->offset, kNear) && Near(sl.at.y, L->height, kNear)))
+              L = Add(line, side, sl.at.x, sl.at.y, code);
             done = true;
           }
         }
