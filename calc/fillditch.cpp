@@ -64,8 +64,8 @@ bool IsStepPiece(const SfSectionPoint* q, const SfSectionPoint* r) {
           std::fabs(static_cast<double>(r->offset) - q->offset) < kSameOffset);
 }
 
-// The point lies within tol of a step of the line (IsStepPiece): a height read at the offset answers only one
-// end of such a piece, never the points between its ends.
+// The point lies within tol of a step of the line (IsStepPiece): a height read at the offset answers
+// only one end of such a piece, never the points between its ends.
 bool PointOnAStep(const SfSectionLine* line, const SfSectionPoint* p, double tol) {
   for (const SfSectionPoint* q = pSfSectLineGetFirstPt(line); q; q = pSfSectPtGetNext(q)) {
     const SfSectionPoint* r = pSfSectPtGetNext(q);
@@ -76,8 +76,8 @@ bool PointOnAStep(const SfSectionLine* line, const SfSectionPoint* p, double tol
   return false;
 }
 
-// The points of the line's step at the offset (IsStepPiece), in the order a walk outward on the side meets
-// them: the first is the line's first point at the offset, or the inner end of a face across it; the
+// The points of the line's step at the offset (IsStepPiece), in the order a walk outward on the side
+// meets them: the first is the line's first point at the offset, or the inner end of a face across it; the
 // step goes on while its pieces are steps and its width stays within kSfSteepFaceRun (a wider run of
 // steep pieces is a slope). Empty where the line has no point at the offset and no face across it.
 std::vector<const SfSectionPoint*> StepPointsAt(const SfSectionLine* line, double offset, int side) {
@@ -98,7 +98,8 @@ std::vector<const SfSectionPoint*> StepPointsAt(const SfSectionLine* line, doubl
     }
     const SfSectionPoint* r = pSfSectPtStepOut(q, side);
     const bool at = std::fabs(static_cast<double>(q->offset) - offset) < kSameOffset;
-    const bool across = r && IsStepPiece(q, r) && !out.Outward(q->offset, offset) && !out.Outward(offset, r->offset);
+    const bool across =
+        r && IsStepPiece(q, r) && !out.Outward(q->offset, offset) && !out.Outward(offset, r->offset);
     if (at || across) step.push_back(q);
     else if (out.Outward(q->offset, offset)) break;
   }
@@ -106,8 +107,8 @@ std::vector<const SfSectionPoint*> StepPointsAt(const SfSectionLine* line, doubl
 }
 
 // Where the ground, followed outward from line 0's end o0, first reaches the junction's offset: the
-// inner end of a step standing there or across it (IsStepPiece: a step's face, or the ground body's side at
-// the section's edge), or the ground's point at the junction; null when the ground has no point there,
+// inner end of a step standing there or across it (IsStepPiece: a step's face, or the ground body's
+// side at the section's edge), or the ground's point at the junction; null when the ground has no point there,
 // or reaches the junction itself first: where the junction lies on the ground's piece into a point
 // (within kSamePoint), the ground gets there along that piece, and the point, though within kSameOffset
 // of the junction's offset, lies beyond the junction along the ground (the lower end of a face a few
@@ -163,9 +164,9 @@ void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, con
   pSfSectLineInsertPtValues(line0, side == 1 ? pSfSectPtGetNext(added) : added, reached->offset, reached->height, code);
 }
 
-// Where line 0's end `from` lies at the foot or on the face of a step of `line` rising outward (StepPointsAt: a
-// step up of the ground, or line 1 climbing the rock's face), that line climbs the piece from the end
-// before it leaves the end's offset. Neither the splice along the ground (which starts beyond every
+// Where line 0's end `from` lies at the foot or on the face of a step of `line` rising outward
+// (StepPointsAt: a step up of the ground, or line 1 climbing the rock's face), that line climbs the
+// piece from the end before it leaves the end's offset. Neither the splice along the ground (which starts beyond every
 // ground point at its start's offset) nor the lift (which keeps the column of its stretch's start as it
 // stands) takes that column in, and line 0 would run on as a chord under the piece's top, under the
 // ground's step or under line 1 there. The piece's points above the end go in outward of it, as the

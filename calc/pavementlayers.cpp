@@ -557,7 +557,7 @@ void Thick::Side(int side) {
           if (CrossesLine0(from, to, line0, &x)) {
             SfSectionPoint* on = InsertInside(line, step, side, x.x, x.y, StepCode(Code(step), -1));
             // The surface points beyond the crossing would fold the line back: they go.
-            for (SfSectionPoint* b = Inner(on, side); Defined(b) && (side == 1 ? b->offset < x.x : b->offset > x.x);) {
+            for (SfSectionPoint* b = Inner(on, side); Defined(b) && SfXsOutward(side).Outward(b->offset, x.x);) {
               SfSectionPoint* next = Inner(b, side);
               vSfSectLineDeletePt(line, b);
               b = next;

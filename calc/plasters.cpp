@@ -202,8 +202,8 @@ double TopOfSlopeOrStep(const SfXsLineProfile& top, double x) {
 
 // Whether a body's top rises more than `over` above the run (given by its lowest height at an
 // offset, LowestOver) anywhere over the outward span: at the run's points (the top read there by
-// TopOfSlopeOrStep), and at the top's own stations within the span (between them both are straight, so the
-// greatest rise lies at one of them). A top with no height at an offset says nothing there.
+// TopOfSlopeOrStep), and at the top's own stations within the span (between them both are straight,
+// so the greatest rise lies at one of them). A top with no height at an offset says nothing there.
 template <typename Under>
 bool TopRisesOver(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& at, const SfXsOutwardSpan& span,
                   const Under& under, double over) {

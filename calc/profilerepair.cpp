@@ -275,7 +275,7 @@ int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, 
     // would take the line on past toPt to the piece's far end and back to toPt at one offset, a notch
     // of the copy's own. toPt at that first end is a crossing found in double precision and stored in
     // single, so its height is matched to the end's within kSpliceAtEnd.
-    const bool beyond = side == 1 ? c->offset < toPt->offset : c->offset > toPt->offset;
+    const bool beyond = SfXsOutward(side).Outward(c->offset, toPt->offset);
     const bool onPiece = before && boGeoEqual(c->offset, toPt->offset) && boGeoEqual(before->offset, toPt->offset);
     const bool pastOnPiece = onPiece && ((std::min(before->height, c->height) < toPt->height &&
                                           toPt->height < std::max(before->height, c->height)) ||

@@ -11,6 +11,7 @@
 #include "calc/lineenvelope.h"
 #include "calc/owners.h"
 #include "calc/polycross.h"
+#include "calc/profilecross.h"
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
 #include "calc/sectlinefromhost.h"
@@ -62,7 +63,7 @@ bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 const SfSectionPoint* DefinedAtOrOutward(const SfSectionLine* line, float offset, int side) {
   for (const SfSectionPoint* p = side == 1 ? pSfSectLineGetLastPt(line) : pSfSectLineGetFirstPt(line); p;
        p = pSfSectPtStepOut(p, side))
-    if (Defined(p) && (side == 1 ? p->offset <= offset : p->offset >= offset)) return p;
+    if (Defined(p) && !SfXsOutward(side).Inward(p->offset, offset)) return p;
   return nullptr;
 }
 bool DefinedValue(double v) { return v > kSfDefinedAbove; }
@@ -400,7 +401,7 @@ void vSfXsBuildSpliceAlongPolygon(const GrPolygon* polygon, const SfSectionLine*
   } else if (outline) {
     const SfSectionPoint* op =
         side == 1 ? pSfSectLineFindOffsetLeft(outline, a->offset) : pSfSectLineFindOffsetRight(outline, a->offset);
-    const bool outward = op && (side == 1 ? op->offset < x1.x : op->offset > x1.x);
+    const bool outward = op && SfXsOutward(side).Outward(op->offset, x1.x);
     if (outward && boSfXsBuildInPolygon(polygon, GeoPoint2d{(pa.x + x1.x) / 2.0, (pa.y + x1.y) / 2.0})) x1IsA = true;
   }
   // The crossings go in between a and b: before a on side 1, before b on side 2.

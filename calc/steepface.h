@@ -39,9 +39,9 @@ inline constexpr double kSfSteepFaceSlope = 20.0;  // ... when it rises more tha
 
 // Whether the piece from (ax, ay) to (bx, by) is a steep face, read as a step.
 bool boSfXsIsSteepFace(double ax, double ay, double bx, double by);
+// The same for the piece between two section points; false when either is missing or a gap point.
+bool boSfXsPtsAreSteepFace(const SfSectionPoint* a, const SfSectionPoint* b);
 // Whether the piece rises or falls more than kSfSteepFaceSlope times its run, whatever its width: as
 // steep as a face, steeper than any slope a road is designed with. A piece of any width so steep is no
 // slope to follow or to read a height along; a face is such a piece no wider than kSfSteepFaceRun.
 bool boSfXsIsFaceSteep(double ax, double ay, double bx, double by);
-// The same for the piece between two section points; false when either is missing or a gap point.
-bool boSfXsPtsAreSteepFace(const SfSectionPoint* a, const SfSectionPoint* b);
