@@ -409,6 +409,7 @@ class LiftReader {
 int boSfXsBuildLiftOnto(SfSectionLine* line, SfSectionPoint* from, SfSectionPoint* to, int side,
                         const SfSectionLine* over, double tol) {
   if (!line || !Defined(from) || !Defined(to) || !over || (side != 1 && side != 2)) return 0;
+  // The stretch from `from` out to `to`, over walked outward, and the columns both are read at.
   std::vector<LiftStation> a;
   if (!StretchStations(from, to, side, &a) || a.size() < 2) return 0;
   const double u0 = a.front().u;
