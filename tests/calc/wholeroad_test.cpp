@@ -200,7 +200,7 @@ TEST(WholeRoad, WhereTheRoadLiesMovesOnlyItsPlanResults) {
 //   ends there;
 // - unsuitable soil removed in a step (mode 2) where the cut face from the ditch ends on the ground
 //   and the soil reaches the ground there: the face ends on the soil, not at the ditch.
-// And so for single sections of roads drawn at random where the erosion protection once turned on the
+// And so for single sections of roads drawn at random where the erosion protection would turn with the
 // datum: a face a few millimetres long drawn on to the ground, an inner end on the rock surface, a join
 // along the last millimetre of a rock bench, and line 1 going on from the face's end, which the plaster
 // holds too.
@@ -364,7 +364,7 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
   }
 }
 
-// A section of a mirror-symmetric road drawn at random where a computed line once held a notch or rose
+// A section of a mirror-symmetric road drawn at random where a computed line can hold a notch or rise
 // above line 0; the road is built with two sections, the second at the chainage.
 struct DrawnSection {
   const char* what;
@@ -481,7 +481,7 @@ const GenRoadOptions kPlasterBehindAWallOverARockCrest = {
     .rockAtStep = 0.15};
 
 // Sections of mirror-symmetric roads drawn at random where the coverings (the erosion protection, line
-// 14, the soil-cut plaster, line 9) and line 1 along them once held a notch or rose above line 0, each
+// 14, the soil-cut plaster, line 9) and line 1 along them can hold a notch or rise above line 0, each
 // built with two sections, the second at the chainage, where it lies and raised:
 // - at the top of a cut through rock under a thin soil, the protection's point in rock moves up to
 //   where it leaves the rock, the rock's highest stretch, instead of staying 0.6 under it;
@@ -949,9 +949,9 @@ TEST(WholeRoad, Line0CarriedOnToLine1sEndGoesOverThePlaster) {
 // the ditch's bottom lies in the removed soil and the ground lies above the road: the fill slope laid
 // instead runs down under the ground to the side of its body, and the step down from there to the
 // unsuitable soil's body lies along that side. Such a side is built again with its ditch, cut face and
-// removal wall, on the left and on the right alike; the right side once kept the fill slope to the
-// section's edge and a step 20 down beyond it, for the step met the body's side only where that side
-// closed the polygon's ring.
+// removal wall, on the left and on the right alike: the step 20 down beyond the section's edge meets
+// the body's side only where that side closes the polygon's ring, and the right side would keep the
+// fill slope to the section's edge and that step beyond it.
 TEST(WholeRoad, AFillSlopeUnderTheGroundGivesWayToTheDitchOnBothSides) {
   const std::vector<DrawnSection> sections = {
       {"removals down to the ground", 175.0,
