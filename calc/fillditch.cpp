@@ -58,18 +58,18 @@ void Tidy(SfSection* section, SfSectionLine* line) {
 
 // Whether the piece from q to r is a step of the line: a face read as a step (calc/steepface.h), or two
 // points at one offset whatever they rise.
-bool IsStep(const SfSectionPoint* q, const SfSectionPoint* r) {
+bool IsStepPiece(const SfSectionPoint* q, const SfSectionPoint* r) {
   return boSfXsPtsAreSteepFace(q, r) ||
          (boSfSectPtIsDefined(q) && boSfSectPtIsDefined(r) &&
           std::fabs(static_cast<double>(r->offset) - q->offset) < kSameOffset);
 }
 
-// The point lies within tol of a step of the line (IsStep): a height read at the offset answers only one
-// end of such a piece, never the points between its ends.
-bool OnStep(const SfSectionLine* line, const SfSectionPoint* p, double tol) {
+// The point lies within tol of a step of the line (IsStepPiece): a height read at the offset answers
+// only one end of such a piece, never the points between its ends.
+bool PointOnAStep(const SfSectionLine* line, const SfSectionPoint* p, double tol) {
   for (const SfSectionPoint* q = pSfSectLineGetFirstPt(line); q; q = pSfSectPtGetNext(q)) {
     const SfSectionPoint* r = pSfSectPtGetNext(q);
-    if (r && IsStep(q, r) &&
+    if (r && IsStepPiece(q, r) &&
         dGeoSegmentDistSq(q->offset, q->height, r->offset, r->height, p->offset, p->height) <= tol * tol)
       return true;
   }
@@ -81,7 +81,7 @@ bool OnStep(const SfSectionLine* line, const SfSectionPoint* p, double tol) {
 // where the line has no point at the offset. A face a few millimetres wide (calc/steepface.h) across
 // or beyond the offset is no column: its points lie outward of the offset, where the splice along the
 // ground and the lift over line 1 take them in as they take any point beyond line 0's end.
-std::vector<const SfSectionPoint*> StepAt(const SfSectionLine* line, double offset, int side) {
+std::vector<const SfSectionPoint*> StepPointsAt(const SfSectionLine* line, double offset, int side) {
   const SfXsOutward out(side);
   std::vector<const SfSectionPoint*> step;
   for (const SfSectionPoint* q = side == 1 ? pSfSectLineGetLastPt(line) : pSfSectLineGetFirstPt(line); q;
@@ -142,7 +142,7 @@ void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, con
     return std::fabs(static_cast<double>(p->offset) - added->offset) < kSameOffset;
   };
   SfCode code = kSfUndefined;  // the code the splice gave the first ground point at the junction's offset
-  vSfXsBuildDeleteWhile(line0, pSfSectPtStepIn(added, side), side, false, o0, [&](const SfSectionPoint* p) {
+  vSfXsBuildDeleteWhile(line0, pSfSectPtStepIn(added, side), side, SfXsWalk::kInward, o0, [&](const SfSectionPoint* p) {
     if (!atJunction(p)) return false;
     code = iSfSectPtGetCode(p);  // read before the point goes: the last one's, the innermost, is kept
     return true;
@@ -155,9 +155,9 @@ void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, con
   pSfSectLineInsertPtValues(line0, side == 1 ? pSfSectPtGetNext(added) : added, reached->offset, reached->height, code);
 }
 
-// Where line 0's end `from` lies at the foot or on the face of a step of `line` rising outward (StepAt: a
-// step up of the ground, or line 1 climbing the rock's face), that line climbs the piece from the end
-// before it leaves the end's offset. Neither the splice along the ground (which starts beyond every
+// Where line 0's end `from` lies at the foot or on the face of a step of `line` rising outward
+// (StepPointsAt: a step up of the ground, or line 1 climbing the rock's face), that line climbs the
+// piece from the end before it leaves the end's offset. Neither the splice along the ground (which starts beyond every
 // ground point at its start's offset) nor the lift (which keeps the column of its stretch's start as it
 // stands) takes that column in, and line 0 would run on as a chord under the piece's top, under the
 // ground's step or under line 1 there. The piece's points above the end go in outward of it, as the
@@ -168,7 +168,7 @@ SfSectionPoint* ClimbAtEnd(SfSectionLine* line0, const SfSectionLine* line, SfSe
                            SfCode* code) {
   if (!line) return from;
   const double height = from->height;
-  const std::vector<const SfSectionPoint*> step = StepAt(line, from->offset, side);
+  const std::vector<const SfSectionPoint*> step = StepPointsAt(line, from->offset, side);
   // The piece's points in the order the line reaches them: the end at one of them, or on the face between
   // two, where the one before lies under it.
   bool reached = false;
@@ -336,7 +336,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
   const SfCalcSectLinePtr ground(SfXsBuildRegionLine(regions, kSfRegionUnion99));
   auto onGround = [&](const SfSectionPoint* p) {
     return ground && (pSfSectLineFindSegmentAt(ground.get(), p->offset, p->height, kSamePoint) ||
-                      OnStep(ground.get(), p, kSamePoint));
+                      PointOnAStep(ground.get(), p, kSamePoint));
   };
   for (int side = 1; side <= 2; ++side) {
     SfSectionPoint* o0 = pSfSectLineGetOuterPt(line0, side);

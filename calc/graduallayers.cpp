@@ -5,6 +5,7 @@
 
 #include "calc/pavementlayers.h"
 #include "calc/pavementpackage.h"
+#include "calc/profilecross.h"
 #include "calc/profilerepair.h"
 #include "design/design.h"
 #include "design/gradings.h"
@@ -38,7 +39,6 @@ SfSectionLine* FindFrom(const SfSection* section, int kind, int number) {
 
 bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 // +1 when outward on the side runs toward growing offsets.
-double OutSign(int side) { return side == 1 ? -1.0 : 1.0; }
 // A walk in the direction runs toward growing offsets (the line's own order).
 bool Rightward(int side, bool outward) { return (side == 2) == outward; }
 SfSectionPoint* Step(const SfSectionPoint* p, int side, bool outward) {
@@ -54,7 +54,7 @@ struct Ray {
   GeoPoint2d b;
 };
 Ray MakeRay(const GeoPoint2d& from, int side, bool outward, double rise) {
-  const double dx = (outward ? 1.0 : -1.0) * OutSign(side) * kReach;
+  const double dx = (outward ? 1.0 : -1.0) * SfXsOutward(side).sign * kReach;
   return {from, {from.x + dx, from.y + rise * kReach}};
 }
 bool Cross(const Ray& r, const Ray& s, GeoPoint2d* out) {
@@ -144,7 +144,7 @@ SfSectionPoint* pSfXsNextFlatPt(const SfSectionLine* /*line*/, const SfSectionPo
     if (!Defined(q)) return nullptr;
     const SfSectionPoint* outer = inward ? p : q;
     const SfSectionPoint* inner = inward ? q : p;
-    const double width = OutSign(side) * (static_cast<double>(outer->offset) - inner->offset);
+    const double width = SfXsOutward(side).sign * (static_cast<double>(outer->offset) - inner->offset);
     if (width > kValueTol) {
       const double s = (static_cast<double>(outer->height) - inner->height) / width;
       if (std::fabs(s) <= kFlatSlope) {
@@ -175,7 +175,7 @@ bool boSfXsGradualWedge(bool inward, SfSectionLine* layer, SfSectionPoint* pl, S
   SfSectionPoint* cPoint = outward ? pl : pSfSectPtStepIn(m, side);
   if (!Defined(cPoint)) return false;
   const Ray a = MakeRay(SfSectPtXY(anchor), side, outward, outward ? slope : -slope);
-  const GeoPoint2d b0{p0->offset + OutSign(side) * extraWidth, p0->height};
+  const GeoPoint2d b0{p0->offset + SfXsOutward(side).sign * extraWidth, p0->height};
   const Ray b = MakeRay(b0, side, outward, gradient);
   GeoPoint2d c;
   if (!Cross(a, b, &c)) return false;
@@ -222,7 +222,7 @@ void vSfXsGradualThinnerExt(SfSectionLine* layer, SfSectionPoint* pl, SfSectionP
   SfSectionPoint* cPoint = outward ? pl : pSfSectPtStepIn(m1, side);
   if (!Defined(cPoint)) return;
   const Ray a = MakeRay(SfSectPtXY(anchor), side, outward, outward ? slope : -slope);
-  const GeoPoint2d b0{p0->offset + OutSign(side) * extraWidth, p0->height};
+  const GeoPoint2d b0{p0->offset + SfXsOutward(side).sign * extraWidth, p0->height};
   const Ray b = MakeRay(b0, side, outward, gradient);
   GeoPoint2d c;
   if (!Cross(a, b, &c)) return;

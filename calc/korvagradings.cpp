@@ -9,6 +9,7 @@
 #include "calc/korvasides.h"
 #include "calc/owners.h"
 #include "calc/polycross.h"
+#include "calc/profilecross.h"
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
 #include "calc/sectlineclip.h"
@@ -192,9 +193,9 @@ int iSfXsTieGradingEnd(SfDb* db, const GrPolygonSet* regions, SfSection* section
     const double h = dSfSectLineHeightAtInnermost(line, t->offset, side);
     const GeoPoint2d at{t->offset, Defined(h) ? h : static_cast<double>(end->height)};
     vSfSectPtSetXY(end, &at);
-    const double out = side == 1 ? -1.0 : 1.0;
+    const SfXsOutward out(side);
     for (SfSectionPoint* q = pSfSectPtStepIn(end, side);
-         q && (static_cast<double>(q->offset) - end->offset) * out > kSame;) {
+         q && out.Out(static_cast<double>(q->offset) - end->offset) > kSame;) {
       SfSectionPoint* next = pSfSectPtStepIn(q, side);
       vSfSectLineDeletePt(line, q);
       q = next;
@@ -312,7 +313,7 @@ bool SymmetricBottom(SfDb* db, const GrPolygonSet* regions, SfSection* section, 
 bool OneSidedBottom(SfDb* db, const GrPolygonSet* regions, SfSection* section, SfSectionLine* line,
                     const SfSectionLine* line0, const SfSectionLine* ref, Blast& b, bool toRegion) {
   const int s = b.type == 2 ? 2 : 1, o = 3 - s;
-  const double out = s == 2 ? 1.0 : -1.0;
+  const double out = SfXsOutward(s).sign;
   const SfSectionPoint* a = DefinedCode(b.code1) ? pSfSectLineFindCodeInside(line0, b.code1, SideOfCode(b.code1))
                                                  : pSfXsBuildLastPtInsideCode(line0, iSfCodeMakeSide(3, 99, 99, 2), s);
   if (!DefinedPt(a)) return false;
@@ -339,29 +340,6 @@ bool OneSidedBottom(SfDb* db, const GrPolygonSet* regions, SfSection* section, S
   DropAnchorOutsideCodes(line, b, aOffset, aCode, anchorHeight);
   pSfSectLineAddCenterPt(line);
   return true;
-}
-
-// Of each pair of neighbouring points equal within 1e-5 in offset and height, the inner one is deleted
-// and the outer one kept, on either side alike. A tie whose new end point comes to rest on the blast
-// bottom's end (the end lies at the tie point's offset and the move onto the corridor above line 1
-// carries the new point down onto it) leaves such a pair: the line's end keeps the tie point's code
-// 5.99 on both sides, as it does where the two points lie apart. Deleting the first point of every
-// pair would keep the bottom's 5.08 on side 1 but the tie's 5.99 on side 2. A pair at the centre
-// (offset 0) loses its first point.
-void RemoveDupPtsKeepOuter(SfSectionLine* line) {
-  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p;) {
-    SfSectionPoint* q = pSfSectPtGetNext(p);
-    if (q && boGeoEqual(p->offset, q->offset) && boGeoEqual(p->height, q->height)) {
-      // On side 1 the line runs inward, so the later point of the pair is the inner one.
-      const bool side1 = p->offset < 0.0f && !boGeoEqual(p->offset, 0.0);
-      if (side1) {
-        vSfSectLineDeletePt(line, q);
-        continue;  // p may equal its new neighbour as well
-      }
-      vSfSectLineDeletePt(line, p);
-    }
-    p = q;
-  }
 }
 
 // Line 2 from the deep-rock blast at the section's chainage.
@@ -402,7 +380,12 @@ int BuildBlastLine(SfDb* db, SfSection* section, const GrPolygonSet* regions, bo
   SfSectionLine* kept = pSfXsClipGradingLine(section, line, toRegion, line1,
                                              pSfXsBuildFindRegionPolygon(regions, kRegionRock), regionLine.get());
   if (kept) {
-    RemoveDupPtsKeepOuter(kept);
+    // A tie whose new end point comes to rest on the blast bottom's end (the end lies at the tie
+    // point's offset and the move onto the corridor above line 1 carries the new point down onto it)
+    // leaves a doubled point: the line's end keeps the tie point's code 5.99 on both sides, as it does
+    // where the two points lie apart (deleting the first point of every pair would keep the bottom's
+    // 5.08 on side 1 but the tie's 5.99 on side 2).
+    vSfXsBuildRemoveDupPtsKeepOuter(kept);
     if (iSfSectLineCountPts(kept) > 1) pSfSectLineAddCenterPt(kept);
     if (iSfSectLineCountPts(kept) > 1) {
       vSfXsClearUndefCodes(kept);

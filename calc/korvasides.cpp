@@ -35,7 +35,7 @@ bool boSfXsSlopeToRisingRef(SfSectionLine* line, const SfSectionPoint* end, int 
                             const SfSectionLine* reference) {
   if (!line || !end || !reference || (side != 1 && side != 2)) return false;
   if (!boSfSectPtIsDefined(end) || !std::isfinite(slope)) return false;
-  const double out = side == 1 ? -1.0 : 1.0;
+  const double out = SfXsOutward(side).sign;
   const GeoPoint2d from{end->offset, end->height};
   const GeoPoint2d to{end->offset + kRay * out, end->height + kRay * slope};
   for (const SfSectionPoint* p = pSfSectLineGetFirstPtOnSide(reference, side); p; p = pSfSectPtStepOut(p, side)) {
@@ -68,12 +68,11 @@ constexpr double kUndef = -99999.0;
 constexpr double kConstruct = 200.0;  // length of a width or beam construction line
 
 bool DefinedValue(double v) { return v > -99998.0; }
-double Out(int side) { return side == 1 ? -1.0 : 1.0; }
 
 // Rise per unit of outward distance from inner to outer; false on a gap or a vertical step.
 bool SegSlope(const SfSectionPoint* inner, const SfSectionPoint* outer, int side, double* slope) {
   if (!inner || !outer || !boSfSectPtIsDefined(inner) || !boSfSectPtIsDefined(outer)) return false;
-  const double run = (static_cast<double>(outer->offset) - inner->offset) * Out(side);
+  const double run = (static_cast<double>(outer->offset) - inner->offset) * SfXsOutward(side).sign;
   if (run == 0.0) return false;
   *slope = (static_cast<double>(outer->height) - inner->height) / run;
   return true;
@@ -142,7 +141,7 @@ bool boSfXsKorvaSectWidthSlope(const SfKorvaGradingSect* sect, const SfSection* 
   const double x = section->chainage;
   const double elev = sect->elevation;
   if (elevation) *elevation = elev;
-  const double out = Out(side);
+  const double out = SfXsOutward(side).sign;
   const SfSectionPoint* codePt = nullptr;
   switch (sect->widthMethod) {
     case 0:
@@ -239,7 +238,7 @@ bool EndSlopeMeets(const SfSectionPoint* in, const SfSectionPoint* end, double* 
   if (!end || (side != 1 && side != 2) || !SegSlope(in, end, side, &s)) return false;
   if (slope) *slope = s;
   const GeoPoint2d a{end->offset, end->height};
-  const GeoPoint2d b{end->offset + Out(side) * kConstruct, end->height + s * kConstruct};
+  const GeoPoint2d b{end->offset + SfXsOutward(side).sign * kConstruct, end->height + s * kConstruct};
   GeoPoint2d x{};
   return StretchCrossesLine(a, b, referenceLine, side, &x);
 }
@@ -279,7 +278,7 @@ bool EndWidthSlope(const SfKorvaGradingSect* sect, double chainage, const SfSect
     return result;
   };
   if (!sect || !end || !boSfSectPtIsDefined(end) || (side != 1 && side != 2)) return report(false);
-  const double out = Out(side);
+  const double out = SfXsOutward(side).sign;
   switch (sect->widthMethod) {
     case 0: {
       const bool meets = EndSlopeMeets(in, end, &w, &s, referenceLine, side);
@@ -538,7 +537,7 @@ void GradingSide::SlopeOut(double slope) {
 // other side's first point, when that side's piece may be continued through the centre, else none.
 const SfSectionPoint* GradingSide::EndInner() const {
   if (!cur) return nullptr;
-  if (!through && !(static_cast<double>(cur->offset) * Out(side) > kSame)) return nullptr;
+  if (!through && !(static_cast<double>(cur->offset) * SfXsOutward(side).sign > kSame)) return nullptr;
   return pSfSectPtStepIn(cur, side);
 }
 

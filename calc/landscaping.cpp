@@ -6,6 +6,7 @@
 #include "calc/korvasides.h"
 #include "calc/owners.h"
 #include "calc/polycross.h"
+#include "calc/profilecross.h"
 #include "calc/regions.h"
 #include "calc/sectlinefromhost.h"
 #include "calc/sectpolygons.h"
@@ -180,7 +181,7 @@ void BuildSide(SfSectionLine* line10, const SfSectionLine* line0, const SfLandsc
   if (!end) return;
   const double x = section->chainage;
   const int type = iSfLandscapingGetType(entry);
-  const double out = side == kSfSideLeft ? -1.0 : 1.0;
+  const double out = SfXsOutward(side).sign;
   auto stopTest = [&](SfSectionPoint* p) {
     return iSfXsBuildLandscapingStop(region99, corridors.below0.get(), corridors.below1.get(), line0, p, side,
                                      type) == 1;

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr double kSame = 1e-5;        // equal offsets and heights
+constexpr double kSame = 1e-5;        // equal offsets and heights within float noise (not a face)
 constexpr double kOnLine1 = 0.0001;   // a pavement point already on line 1
 constexpr double kGapSurface = 0.01;  // a line-0 height already on line 1 at a gap
 constexpr double kNear = 0.001;       // a point at an offset; a point already on line 1
@@ -784,7 +784,7 @@ void vSfXsBuildMode3Lines(SfSection* section, const SfLayerNameList* layerNames,
     const SfSectionPoint* e = EndOnSide(line1, side);
     if (!e) continue;
     const double limit = side == 1 ? e->offset - kNear : e->offset + kNear;
-    auto beyond = [&](const SfSectionPoint* q) { return side == 1 ? q->offset <= limit : q->offset >= limit; };
+    auto beyond = [&](const SfSectionPoint* q) { return !SfXsOutward(side).Inward(q->offset, limit); };
     const SfSectionPoint* first = pSfSectLineGetFirstPtOnSide(line0, side);
     while (first && !beyond(first)) first = pSfSectPtStepOut(first, side);
     // A wall of line 0 at first's offset is taken from where line 1 joins it.
@@ -812,7 +812,7 @@ void vSfXsBuildMode3Lines(SfSection* section, const SfLayerNameList* layerNames,
     for (const SfSectionPoint* q = pSfSectLineGetOuterPt(line0, side); q; q = pSfSectPtStepIn(q, side)) {
       if (side == 1 ? q->offset >= -kSame : q->offset <= kSame) break;  // the centre reached
       if (boSfSectPtEqual(q, i, kSame)) continue;
-      if (side == 1 ? q->offset >= limit : q->offset <= limit) {
+      if (!SfXsOutward(side).Outward(q->offset, limit)) {
         SfSectionPoint* before = side == 1 ? pSfSectPtGetNext(prev) : prev;
         SfSectionPoint* added = pSfSectLineInsertPtValues(line1, before, q->offset, q->height, iSfSectPtGetCode(q));
         if (added) prev = added;

@@ -167,6 +167,89 @@ std::vector<Station> WalkStations(const std::vector<LinePoint>& pts, size_t from
   return out;
 }
 
+// The envelope's height where the line stands at y and the cap at capY: the cap's within the
+// tolerance of the line's, else the lower.
+double Combine(double y, double capY, double tol) { return std::fabs(y - capY) <= tol ? capY : std::min(y, capY); }
+
+// A break of the envelope: where a station of either line stands, the two lines read there.
+struct Break {
+  double x;
+  Reading a, b;
+  double xIn, xOut;  // where the envelope's heights reached from the left and left to the right stand
+};
+
+// Where the line and the cap cross between the breaks prev and k, both going on between them, beyond
+// the tolerance on both sides of the crossing; false where they do not, or where the crossing stands
+// at a station. A crossing nearer a station than kStationReach stands at the station: whether two
+// lines that part there by about the tolerance cross just beside it or meet at it turns on their
+// rounding, and so would a point of the envelope. Not where the lines are steep, though: without the
+// crossing the envelope runs straight from one station to the next, and along a steep face that
+// chord passes under both lines by far more than the tolerance at the crossing (4 cm along a 10:1 face
+// 5 mm from a station). The crossing stays there, even within the tolerance of the station in offset:
+// along a face a few centimetres wide (a step of the rock drawn as a face) the chord passes under it
+// by centimetres within that offset. Beside a steep face the two lines' stretches end at offsets of
+// their own (a face's end, the other line's station within the face's width), and so they do at a
+// break where two stations within the tolerance were taken as one: each is read over its own stretch,
+// and they are compared where both have one. Read from the break's one offset, the line whose station
+// stood a fraction of a millimetre away would be shifted by that much, and where it is steep (the face
+// of a step drawn a centimetre wide, too wide to read as one station, meeting a slope of the other
+// line at its top) the crossing would move along the other line by that fraction times the steepness,
+// off the steep line by centimetres in height.
+bool CrossingBetween(const Break& prev, const Break& k, double tol, GeoPoint2d* at) {
+  const bool faced = prev.a.face || prev.b.face || k.a.face || k.b.face;
+  double x0 = prev.x, x1 = k.x;
+  double ya0 = prev.a.out, ya1 = k.a.in, yb0 = prev.b.out, yb1 = k.b.in;
+  const double ax0 = prev.a.xOut, ax1 = k.a.xIn, bx0 = prev.b.xOut, bx1 = k.b.xIn;
+  if (faced || std::min(ax1, bx1) > std::max(ax0, bx0)) {
+    auto along = [](double u0, double y0, double u1, double y1, double u) {
+      return u1 - u0 > 0.0 ? y0 + (y1 - y0) * (u - u0) / (u1 - u0) : y0;
+    };
+    x0 = std::max(ax0, bx0);
+    x1 = std::min(ax1, bx1);
+    ya0 = along(ax0, prev.a.out, ax1, k.a.in, x0);
+    ya1 = along(ax0, prev.a.out, ax1, k.a.in, x1);
+    yb0 = along(bx0, prev.b.out, bx1, k.b.in, x0);
+    yb1 = along(bx0, prev.b.out, bx1, k.b.in, x1);
+  }
+  const double d0 = ya0 - yb0, d1 = ya1 - yb1;
+  if (!((!faced || x1 > x0) && ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol)))) return false;
+  const double t = d0 / (d0 - d1);
+  const double cx = x0 + t * (x1 - x0);
+  const double cy = ya0 + t * (ya1 - ya0);
+  const double from = Combine(ya0, yb0, tol), to = Combine(ya1, yb1, tol);
+  const bool chordUnder = cy - (from + t * (to - from)) > tol;
+  if (!((cx - prev.xOut > kStationReach && k.xIn - cx > kStationReach) || chordUnder)) return false;
+  *at = GeoPoint2d{cx, cy};
+  return true;
+}
+
+// The crossings, in line order, of the steep face the station st holds (of the line whose defined
+// points are `own`) with the other line, read on its stretch at the face's two ends (`other`), each
+// given to emit(x, y). Where the two cross on the face, the envelope goes through the crossing: the
+// straight piece from the end taken from one line to the end taken from the other would pass under
+// both there (under the face's own height across the rest of it, metres in a few millimetres). The
+// crossing is taken on the face's own pieces: a station holding a vertical piece and a face (a step
+// up of the rock at the top of a step of the ground drawn as a face a few millimetres wide) climbs to
+// its top before it falls, and the chord from the height reached from the left to the one left to the
+// right runs under that top, across the face by up to its rise: a crossing on it would stand inside
+// the body under the face (7 cm below the rock 0.3 mm beside the top of a face 5 mm wide falling 2.4).
+template <class Emit>
+void CrossingsOnFace(const Station& st, const std::vector<LinePoint>& own, const Reading& other, double tol,
+                     Emit&& emit) {
+  auto otherAt = [&](double u) {
+    return other.xOut - other.xIn > 0.0 ? other.in + (other.out - other.in) * (u - other.xIn) / (other.xOut - other.xIn)
+                                        : other.in;
+  };
+  for (size_t j = st.first; j < st.last && j + 1 < own.size(); ++j) {
+    const LinePoint &p = own[j], &q = own[j + 1];
+    const double d0 = p.y - otherAt(p.x), d1 = q.y - otherAt(q.x);
+    if ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol)) {
+      const double t = d0 / (d0 - d1);
+      emit(p.x + t * (q.x - p.x), static_cast<float>(p.y + t * (q.y - p.y)));
+    }
+  }
+}
+
 }  // namespace
 
 SfXsLineProfile::SfXsLineProfile(const SfSectionLine* line, double tol, bool faces) : tol_(tol) {
@@ -272,7 +355,7 @@ double SfXsLineProfile::ReachedAt(double x, bool fromLeft) const {
     const Station& n = stations_[right ? k + 1 : k - 1];
     const double nx = right ? n.xIn : n.xOut, ny = right ? n.in : n.out;
     const double sx = right ? at->xOut : at->xIn, sy = right ? at->out : at->in;
-    if (nx == sx || !(std::fabs(ny - sy) > kSfSteepFaceSlope * std::fabs(nx - sx))) return reached;
+    if (nx == sx || !boSfXsIsFaceSteep(sx, sy, nx, ny)) return reached;
     return sy + (ny - sy) * ((x - sx) / (nx - sx));
   }
   if (it == stations_.begin() || it == stations_.end()) return kSfUndefinedD;
@@ -301,19 +384,12 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
     if (!inGap) emit(lastX, kSfGapHeight);
     inGap = true;
   };
-  auto combine = [tol](double y, double capY) { return std::fabs(y - capY) <= tol ? capY : std::min(y, capY); };
-
   // Whether the combined height is the cap's.
   auto capWins = [tol](double y, double capY) { return std::fabs(y - capY) <= tol || capY < y; };
 
   // The cap's stations left of the line's extent only bound the stretch that reaches into it.
   size_t ia = 0, ib = 0;
   while (ib < b.size() && b[ib].hi < a.front().lo - tol) ++ib;
-  struct Break {
-    double x;
-    Reading a, b;
-    double xIn, xOut;  // where the envelope's heights reached from the left and left to the right stand
-  };
   std::optional<Break> prev;
   const double end = a.back().hi + tol;
   while (ia < a.size()) {
@@ -357,8 +433,8 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
       if (along.has && !k.b.left && k.b.right && k.a.in > k.b.out + tol) lineIn = along.in;
       if (along.has && !k.b.right && k.b.left && k.a.out > k.b.in + tol) lineOut = along.out;
     }
-    const double in = k.b.has && k.b.left ? combine(k.a.in, k.b.in) : lineIn;
-    const double outY = k.b.has && k.b.right ? combine(k.a.out, k.b.out) : lineOut;
+    const double in = k.b.has && k.b.left ? Combine(k.a.in, k.b.in, tol) : lineIn;
+    const double outY = k.b.has && k.b.right ? Combine(k.a.out, k.b.out, tol) : lineOut;
     if (k.a.face || k.b.face) {
       k.xIn = capIn ? k.b.xIn : k.a.xIn;
       k.xOut = capOut ? k.b.xOut : k.a.xOut;
@@ -369,82 +445,17 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
       if (!prev->a.right || !k.a.left) {
         emitGap();
       } else if (prev->b.right && k.b.left) {
-        // Where the two cross between stations, beyond the tolerance on both sides of the crossing.
-        // A crossing nearer a station than kStationReach stands at the station: whether two lines
-        // that part there by about the tolerance cross just beside it or meet at it turns on their
-        // rounding, and so would a point of the envelope. Not where the lines are steep, though:
-        // without the crossing the envelope runs straight from one station to the next, and along a
-        // steep face that chord passes under both lines by far more than the tolerance at the
-        // crossing (4 cm along a 10:1 face 5 mm from a station). The crossing stays there, even
-        // within the tolerance of the station in offset: along a face a few centimetres wide (a step
-        // of the rock drawn as a face) the chord passes under it by centimetres within that offset.
-        // Beside a steep face the two lines' stretches end at offsets of their own (a face's end, the
-        // other line's station within the face's width), and so they do at a break where two stations
-        // within the tolerance were taken as one: each is read over its own stretch, and they are
-        // compared where both have one. Read from the break's one offset, the line whose station stood
-        // a fraction of a millimetre away would be shifted by that much, and where it is steep (the
-        // face of a step drawn a centimetre wide, too wide to read as one station, meeting a slope of
-        // the other line at its top) the crossing would move along the other line by that fraction
-        // times the steepness, off the steep line by centimetres in height.
-        const bool faced = prev->a.face || prev->b.face || k.a.face || k.b.face;
-        double x0 = prev->x, x1 = x;
-        double ya0 = prev->a.out, ya1 = k.a.in, yb0 = prev->b.out, yb1 = k.b.in;
-        const double ax0 = prev->a.xOut, ax1 = k.a.xIn, bx0 = prev->b.xOut, bx1 = k.b.xIn;
-        if (faced || std::min(ax1, bx1) > std::max(ax0, bx0)) {
-          auto along = [](double u0, double y0, double u1, double y1, double u) {
-            return u1 - u0 > 0.0 ? y0 + (y1 - y0) * (u - u0) / (u1 - u0) : y0;
-          };
-          x0 = std::max(ax0, bx0);
-          x1 = std::min(ax1, bx1);
-          ya0 = along(ax0, prev->a.out, ax1, k.a.in, x0);
-          ya1 = along(ax0, prev->a.out, ax1, k.a.in, x1);
-          yb0 = along(bx0, prev->b.out, bx1, k.b.in, x0);
-          yb1 = along(bx0, prev->b.out, bx1, k.b.in, x1);
-        }
-        const double d0 = ya0 - yb0, d1 = ya1 - yb1;
-        if ((!faced || x1 > x0) && ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol))) {
-          const double t = d0 / (d0 - d1);
-          const double cx = x0 + t * (x1 - x0);
-          const double cy = ya0 + t * (ya1 - ya0);
-          const double from = combine(ya0, yb0), to = combine(ya1, yb1);
-          const bool chordUnder = cy - (from + t * (to - from)) > tol;
-          if ((cx - prev->xOut > kStationReach && k.xIn - cx > kStationReach) || chordUnder) {
-            emit(cx, static_cast<float>(cy));
-            inGap = false;
-          }
+        GeoPoint2d c;
+        if (CrossingBetween(*prev, k, tol, &c)) {
+          emit(c.x, static_cast<float>(c.y));
+          inGap = false;
         }
       }
     }
     if (k.a.has) {
       emit(k.xIn, static_cast<float>(in));
-      // A steep face of one line with the other read on its stretch at the face's two ends: where the
-      // two cross on the face, the envelope goes through the crossing. The straight piece from the
-      // end taken from one line to the end taken from the other would pass under both there (under
-      // the face's own height across the rest of it, metres in a few millimetres). The crossing is
-      // taken on the face's own pieces, in line order: a station holding a vertical piece and a face
-      // (a step up of the rock at the top of a step of the ground drawn as a face a few millimetres
-      // wide) climbs to its top before it falls, and the chord from the height reached from the left
-      // to the one left to the right runs under that top, across the face by up to its rise: a
-      // crossing on it would stand inside the body under the face (7 cm below the rock 0.3 mm beside
-      // the top of a face 5 mm wide falling 2.4).
-      if (takeA != takeB && k.b.has && std::fabs(k.xOut - k.xIn) > tol) {
-        const Station& st = takeA ? a[ia] : b[ib];
-        const std::vector<LinePoint>& own = takeA ? ptsA : ptsB;
-        const Reading& other = takeA ? k.b : k.a;
-        auto otherAt = [&](double u) {
-          return other.xOut - other.xIn > 0.0
-                     ? other.in + (other.out - other.in) * (u - other.xIn) / (other.xOut - other.xIn)
-                     : other.in;
-        };
-        for (size_t j = st.first; j < st.last && j + 1 < own.size(); ++j) {
-          const LinePoint &p = own[j], &q = own[j + 1];
-          const double d0 = p.y - otherAt(p.x), d1 = q.y - otherAt(q.x);
-          if ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol)) {
-            const double t = d0 / (d0 - d1);
-            emit(p.x + t * (q.x - p.x), static_cast<float>(p.y + t * (q.y - p.y)));
-          }
-        }
-      }
+      if (takeA != takeB && k.b.has && std::fabs(k.xOut - k.xIn) > tol)
+        CrossingsOnFace(takeA ? a[ia] : b[ib], takeA ? ptsA : ptsB, takeA ? k.b : k.a, tol, emit);
       if (std::fabs(outY - in) > tol || std::fabs(k.xOut - k.xIn) > tol) emit(k.xOut, static_cast<float>(outY));
       inGap = false;
     }

@@ -6,6 +6,7 @@
 
 #include "calc/keypoints.h"
 #include "calc/polycross.h"
+#include "calc/profilecross.h"
 #include "calc/regions.h"
 #include "calc/sectpolygons.h"
 #include "calc/slopebench.h"
@@ -33,7 +34,6 @@ bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 bool DefinedValue(double v) { return v > kSfDefinedAbove; }
 SfCode Code(const SfSectionPoint* p) { return iSfSectPtGetCode(p); }
 int Major(SfCode c) { return iSfCodeGetMajor(c); }
-double Outward(int side) { return side == 1 ? -1.0 : 1.0; }
 SfLayerId TheoId(const SfDb* db, int number) { return lSfLayerIdMake(iSfDbGetCalcTheo(db), number); }
 
 SfSectionPoint* Add(SfSectionLine* line, int side, double offset, double height, SfCode code) {
@@ -68,10 +68,10 @@ Anchor AnchorOf(const SfSectionLine* line0, SfCode code, int side) {
 // A far point from the last point along the slope: at offset ±1000000.0, or closer when the height
 // would drop (or climb) kFarDrop or more on the way, for a height at or below -99998 reads as a gap.
 SfSectionPoint* AddFar(SfSectionLine* line, int side, const SfSectionPoint* last, double slope, SfCode code) {
-  double run = kSfXsFar - Outward(side) * last->offset;
+  double run = kSfXsFar - SfXsOutward(side).sign * last->offset;
   if (run <= 0.0) run = kSfXsFar;
   if (std::fabs(slope) * run >= kFarDrop) run = kFarDrop / std::fabs(slope) * 0.999;
-  return Add(line, side, last->offset + Outward(side) * run, last->height + slope * run, code);
+  return Add(line, side, last->offset + SfXsOutward(side).sign * run, last->height + slope * run, code);
 }
 
 // The height at the offset on the line through point and its inner neighbour; the point's own height
@@ -263,7 +263,7 @@ void Build::CarryAcross(int from) {
   if (!Defined(edge)) return;
   // The carried layer is the innermost segment's line continued across the centre.
   const double inX = in->offset, inH = in->height;
-  const double rising = Outward(to) * crossfall;  // rise per unit outward on the other side
+  const double rising = SfXsOutward(to).sign * crossfall;  // rise per unit outward on the other side
   SfSectionPoint* far = AddFar(layer, to, in, rising, Code(edge));
   if (!far) return;
   if (!Slope(edge, far, to, 1, StoneSide(to), 1)) {

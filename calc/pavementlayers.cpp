@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr double kSame = 1e-5;
-constexpr double kNear = 0.0005;
+constexpr double kSame = 1e-5;   // equal offsets, heights and depths within float noise (boGeoEqual's)
+constexpr double kNear = 0.0005;  // points this near in offset and height are one point
 constexpr uint32_t kBuildSubgradeSteps = 0x20000;
 constexpr int kNoClass = -2;  // no previous point seen on the side
 
@@ -82,7 +82,6 @@ bool OutwardSlope(const SfSectionPoint* a, const SfSectionPoint* b, int side, do
   *slope = (b->height - a->height) / run;
   return true;
 }
-double Outward(int side) { return side == 1 ? -1.0 : 1.0; }
 // The outward slope of the layer's first slanted piece inward of b (b's own inner piece first), within
 // b's run of defined points.
 bool SlopeBeforeStep(const SfSectionPoint* b, int side, double* slope) {
@@ -94,7 +93,7 @@ bool SlopeBeforeStep(const SfSectionPoint* b, int side, double* slope) {
 
 // The point run outward of p on the side along slope (a negative run goes inward).
 GeoPoint2d AlongSlope(const SfSectionPoint* p, double run, int side, double slope) {
-  return GeoPoint2d{p->offset + run * Outward(side), p->height + run * slope};
+  return GeoPoint2d{p->offset + run * SfXsOutward(side).sign, p->height + run * slope};
 }
 
 // Where the segment from a to b crosses line 0, the crossing nearest a: a runs outward or inward on the
@@ -102,6 +101,21 @@ GeoPoint2d AlongSlope(const SfSectionPoint* p, double run, int side, double slop
 // and on the right side the first when the segment runs outward (the reverse when it runs inward).
 bool CrossesLine0(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine* line0, GeoPoint2d* at) {
   return boSfXsBuildXYSegCrossLine(&a, &b, line0, at, b.x > a.x ? 1 : 0, kNear) != 0;
+}
+
+// The layer's slope from L out to the offset of p (the run between the two offsets): its end, and
+// whether it crosses line 0 on its way (CrossesLine0) and where.
+struct SlopeFrom {
+  GeoPoint2d to;       // the slope's end at p's offset
+  bool crosses;        // it crosses line 0 before
+  GeoPoint2d at{};     // ... there, the crossing nearest L
+};
+SlopeFrom SlopeToOffsetOf(const SfSectionPoint* L, const SfSectionPoint* p, int side, double slope,
+                          const SfSectionLine* line0) {
+  const double run = std::fabs(p->offset - L->offset);
+  SlopeFrom r{AlongSlope(L, run, side, slope), false};
+  r.crosses = CrossesLine0(SfSectPtXY(L), r.to, line0, &r.at);
+  return r;
 }
 
 // The bottom of the nearest layer over the layer of the id: the section's line of the same kind with
@@ -194,7 +208,7 @@ bool RisesAbove(const GeoPoint2d& a, const GeoPoint2d& b, const SfSectionLine* l
     // Upward: the piece turns to the left of the line's outward direction on the right side, to its
     // right on the left side.
     const double turn = ex * dy - ey * dx;
-    if (Outward(side) * turn <= 0.0) continue;
+    if (SfXsOutward(side).sign * turn <= 0.0) continue;
     const double wx = in->offset - a.x, wy = in->height - a.y;
     const double t = (wx * ey - wy * ex) / -turn;
     const double s = (wx * dy - wy * dx) / -turn;
@@ -271,24 +285,6 @@ bool StepsInward(const SfSectionLine* line0, const SfSectionPoint* r, int side) 
   if (!in || !Near(in->offset, r->offset, kSame)) return false;
   const SfSectionPoint* innermost = pSfSectLineFindOffsetInnermostTol(line0, r->offset, kSame, side);
   return innermost && innermost != r && iSfCodeGetSideOrBoth(Code(innermost)) == side;
-}
-
-// Of neighbouring points equal within 1e-5 in offset and height, the inner one goes: a slope
-// construction that ends where it starts (at a curb of line 0) leaves its start point's copy and the
-// constructed point in line 5, in line order the other way round on the left, and the constructed
-// point with its outer code stays on either side.
-void RemoveDupPtsKeepOuter(SfSectionLine* line) {
-  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p;) {
-    SfSectionPoint* q = pSfSectPtGetNext(p);
-    if (q && boGeoEqual(p->offset, q->offset) && boGeoEqual(p->height, q->height)) {
-      if (p->offset < 0.0f) {
-        vSfSectLineDeletePt(line, q);  // p, the outer on the left, is tried against its new neighbour
-        continue;
-      }
-      vSfSectLineDeletePt(line, p);
-    }
-    p = q;
-  }
 }
 
 bool HasPointAt(const SfSectionLine* line, const GeoPoint2d& at) {
@@ -561,7 +557,7 @@ void Thick::Side(int side) {
           if (CrossesLine0(from, to, line0, &x)) {
             SfSectionPoint* on = InsertInside(line, step, side, x.x, x.y, StepCode(Code(step), -1));
             // The surface points beyond the crossing would fold the line back: they go.
-            for (SfSectionPoint* b = Inner(on, side); Defined(b) && (side == 1 ? b->offset < x.x : b->offset > x.x);) {
+            for (SfSectionPoint* b = Inner(on, side); Defined(b) && SfXsOutward(side).Outward(b->offset, x.x);) {
               SfSectionPoint* next = Inner(b, side);
               vSfSectLineDeletePt(line, b);
               b = next;
@@ -572,27 +568,21 @@ void Thick::Side(int side) {
       L = point;
     } else if (isHigh && Major(code) < 4) {
       if (hasSlope) {
-        const double run = std::fabs(p->offset - L->offset);
-        const GeoPoint2d from = SfSectPtXY(L);
-        const GeoPoint2d to = AlongSlope(L, run, side, slope);
-        GeoPoint2d x{};
-        if (CrossesLine0(from, to, line0, &x)) {
-          Add(line, side, x.x, x.y, code);
+        const SlopeFrom sl = SlopeToOffsetOf(L, p, side, slope, line0);
+        if (sl.crosses) {
+          Add(line, side, sl.at.x, sl.at.y, code);
           break;
         }
-        L = Add(line, side, to.x, to.y, code);
+        L = Add(line, side, sl.to.x, sl.to.y, code);
       }
     } else if (isLow) {
       if (!Near(prevDepth, low, kSame)) {
         bool done = false;
         if (hasSlope) {
-          const double run = std::fabs(p->offset - L->offset);
-          const GeoPoint2d from = SfSectPtXY(L);
-          const GeoPoint2d to = AlongSlope(L, run, side, slope);
-          GeoPoint2d x{};
-          if (CrossesLine0(from, to, line0, &x)) {
-            if (!(Near(x.x, L->offset, kNear) && Near(x.y, L->height, kNear)))
-              L = Add(line, side, x.x, x.y, code);
+          const SlopeFrom sl = SlopeToOffsetOf(L, p, side, slope, line0);
+          if (sl.crosses) {
+            if (!(Near(sl.at.x, L->offset, kNear) && Near(sl.at.y, L->height, kNear)))
+              L = Add(line, side, sl.at.x, sl.at.y, code);
             done = true;
           }
         }
@@ -704,7 +694,9 @@ void vSfXsBuildPavementLayerLine(SfDb* db, SfSection* section, const GrPolygonSe
     vSfXsBuildUnfoldLine(m.line);
     if (!hadLine5) {
       vSfXsBuildUnfoldLineKeep(line5, m.line);
-      RemoveDupPtsKeepOuter(line5);
+      // A slope construction that ends where it starts (at a curb of line 0) leaves its start point's
+      // copy and the constructed point in line 5: the constructed point with its outer code stays.
+      vSfXsBuildRemoveDupPtsKeepOuter(line5);
       vSfXsBuildRepairOverhangs(line5, m.line);
       vSfSectLineOrderCodes(line5);
       boSfSectLineTrimUndefined(line5);

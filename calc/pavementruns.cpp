@@ -21,11 +21,11 @@ namespace {
 
 constexpr int kSurfaceEdgeLine = 5;
 constexpr double kOnLineTol = 0.0005;    // a point lies on another line within this
-constexpr double kSameOffsetTol = 1e-5;  // the two points of a vertical step
+constexpr double kSameOffsetTol = 1e-5;  // one offset within float noise (a vertical step's two points)
 constexpr double kFlatSlope = 0.1;       // a line-5 segment flatter than this carries a layer on
 constexpr double kRayLength = 100.0;     // how far a step's lower slope is carried
 constexpr double kDupTol = 1e-5;         // doubled points of a run
-constexpr double kSteepSlope = 0.1;      // a segment steeper than this is steep
+constexpr double kSteepSlope = 0.1;      // a segment steeper than this carries no layer (not a face)
 constexpr double kRunCrossTol = 0.0005;  // crossings of two runs
 
 SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {

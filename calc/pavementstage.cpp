@@ -155,7 +155,9 @@ void vSfXsClipUpperLayersToLowest(SfDb* db, SfSection* section, int lowest) {
 
 namespace {
 
-// Whether the end point closes the layer up a wall: its neighbour inward stands under it at its offset.
+// Whether the end point closes the layer up a wall: its neighbour inward stands under it at its offset
+// (within kLayerCrossTol: the closure drew the two at one offset). This reads the closure the layer's
+// end was given, not line 0's pieces, so it asks no face question (calc/steepface.h).
 bool ClosedUpWall(const SfSectionPoint* end, const SfSectionPoint* in) {
   return in && boSfSectPtIsDefined(in) && std::fabs(in->offset - end->offset) <= kLayerCrossTol &&
          in->height < end->height;

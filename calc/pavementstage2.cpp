@@ -66,8 +66,7 @@ bool CrossesLine(const SfSectionLine* line1, const SfSectionPoint* a, const SfSe
 SfSectionPoint* InsertCopyByOffset(SfSectionLine* line1, int side, const SfSectionPoint* from,
                                    const SfSectionPoint* p) {
   for (SfSectionPoint* q = pSfSectLineGetFirstPtOnSide(line1, side); q; q = pSfSectPtStepOut(q, side)) {
-    const bool fartherOut = side == 1 ? q->offset < p->offset : q->offset > p->offset;
-    if (!fartherOut) continue;
+    if (!SfXsOutward(side).Outward(q->offset, p->offset)) continue;
     const SfSectionPoint* inner = pSfSectPtStepIn(q, side);
     if (!inner || !boSfSectPtIsDefined(inner)) return nullptr;
     bool reached = boSfSectPtEqual(inner, from, kOnLine);

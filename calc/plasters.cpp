@@ -40,7 +40,10 @@ constexpr double kRockRaise = 0.0005;
 // ground's surface lies in the body, whichever way single precision rounds either at any height.
 constexpr double kGroundLower = 0.0005;
 constexpr double kNoSlope = 99998.0;     // the slope of a segment that has none
-constexpr double kVerticalRun = 1e-5;    // a face whose run is below this is vertical
+// Two offsets nearer than this give no run to divide by (the same offset within float noise): a piece
+// so narrow is read by its ends' heights, not interpolated. Whether a piece is a face read as a step is
+// calc/steepface.h's question.
+constexpr double kVerticalRun = 1e-5;
 constexpr double kSameSegmentTol = 1e-5;  // a segment whose ends are this near has no length
 constexpr double kCoincidentTol = 0.0005;  // section points this near in offset and height coincide
 constexpr double kOnPieceTol = 1e-6;  // a point this near a segment lies on it (offsets rounded alike)
@@ -174,7 +177,7 @@ double ExtremeOver(const SfSectionLine* line, double x, bool highest) {
 // of a few to one (the foot of a steep fall of the ground that line 0's end stands a fraction of a
 // millimetre beyond, its slope continued reaching the ground there), which would read as ground rising
 // over line 0's end where none does. Read from the vertex toward x, as mirrored tops read alike.
-double TopOver(const SfXsLineProfile& top, double x) {
+double TopOfSlopeOrStep(const SfXsLineProfile& top, double x) {
   const double h = top.TopAt(x);
   const std::vector<SfXsLineProfile::Station>& st = top.Stations();
   auto it = std::lower_bound(st.begin(), st.end(), x - kCoincidentTol,
@@ -199,13 +202,13 @@ double TopOver(const SfXsLineProfile& top, double x) {
 
 // Whether a body's top rises more than `over` above the run (given by its lowest height at an
 // offset, LowestOver) anywhere over the outward span: at the run's points (the top read there by
-// TopOver), and at the top's own stations within the span (between them both are straight, so the
-// greatest rise lies at one of them). A top with no height at an offset says nothing there.
+// TopOfSlopeOrStep), and at the top's own stations within the span (between them both are straight,
+// so the greatest rise lies at one of them). A top with no height at an offset says nothing there.
 template <typename Under>
 bool TopRisesOver(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& at, const SfXsOutwardSpan& span,
                   const Under& under, double over) {
   for (const GeoPoint2d& q : at) {
-    const double h = TopOver(top, q.x), y = under(q.x);
+    const double h = TopOfSlopeOrStep(top, q.x), y = under(q.x);
     if (h > kSfDefinedAbove && !std::isnan(y) && h - y > over) return true;
   }
   for (const SfXsLineProfile::Station& st : top.Stations()) {
@@ -218,8 +221,8 @@ bool TopRisesOver(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& at,
 
 // Whether the rock's top falls as a slope over the offsets from `from` to `to`: no station there is a
 // vertical piece or a steep face (calc/steepface.h), and no piece between two stations that reaches
-// into that span rises or falls more than kSfSteepFaceSlope times its run, steeper than any slope a
-// road is designed with. A step of the ground and of the rock under it beyond line 0's end, drawn
+// into that span is as steep as a face whatever its width (boSfXsIsFaceSteep), steeper than any slope
+// a road is designed with. A step of the ground and of the rock under it beyond line 0's end, drawn
 // straight down or as a face however wide (a face a centimetre wide reads as a slope elsewhere, yet
 // falls a hundred times its width), is no slope to follow down: a covering giving way to the rock
 // stands on the step's face at line 0's end. One pass over the stations.
@@ -234,7 +237,7 @@ bool RockFallsAsSlope(const SfXsLineProfile& rockTop, double from, double to) {
     if (k + 1 == st.size() || !s.toNext) continue;
     const SfXsLineProfile::Station& n = st[k + 1];
     if (n.xIn < lo || s.xOut > hi) continue;
-    if (std::fabs(n.in - s.out) > kSfSteepFaceSlope * std::fabs(n.xIn - s.xOut)) return false;
+    if (boSfXsIsFaceSteep(s.xOut, s.out, n.xIn, n.in)) return false;
   }
   return true;
 }
@@ -254,20 +257,20 @@ bool RockFallsAwayUnder(const SfXsLineProfile& rockTop, const std::vector<GeoPoi
                         const SfXsOutwardSpan& span, double endHeight, double reach, int side) {
   if (stretch.size() < 2 || !(reach > 0.0)) return false;
   const GeoPoint2d& cross = stretch.front();
-  const double atVertical = TopOver(rockTop, cross.x);
+  const double atVertical = TopOfSlopeOrStep(rockTop, cross.x);
   if (!(atVertical > kSfDefinedAbove) || atVertical > endHeight + kRockRaise) return false;
-  const double sign = side == kSfSideLeft ? -1.0 : 1.0;
-  const double from = cross.x + sign * reach;
+  const SfXsOutward out(side);
+  const double from = cross.x + out.sign * reach;
   if (!RockFallsAsSlope(rockTop, cross.x, from)) return false;
   auto level = [atVertical](double) { return atVertical; };
   if (TopRisesOver(rockTop, stretch, span, level, kRockRaise)) return false;
   // The stretch from `reach` beyond the vertical on: its point there and those beyond it.
-  if (!(sign * stretch.back().x > sign * from)) return true;
+  if (!out.Outward(stretch.back().x, from)) return true;
   std::vector<GeoPoint2d> far;
   const double there = LowestOver(stretch, from);
   if (!std::isnan(there)) far.push_back({from, there});
   for (const GeoPoint2d& q : stretch)
-    if (sign * q.x > sign * from) far.push_back(q);
+    if (out.Outward(q.x, from)) far.push_back(q);
   auto under = [&stretch](double x) { return LowestOver(stretch, x); };
   return !TopRisesOver(rockTop, far, SfXsOutwardSpan(side, from, stretch.back().x, 0.0), under, kRockRaise);
 }
@@ -301,7 +304,7 @@ bool RunRisesOverTop(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& 
 // Whether the side of `line` ends farther out than `reach` (a signed outward offset, as side * offset).
 bool EndsBeyond(const SfSectionLine* line, int side, double reach) {
   const SfSectionPoint* end = line ? pSfSectLineGetOuterPt(line, side) : nullptr;
-  return Defined(end) && (side == kSfSideLeft ? -1.0 : 1.0) * end->offset > reach;
+  return Defined(end) && SfXsOutward(side).Out(end->offset) > reach;
 }
 
 // A covering is laid on what the cut leaves: it ends at line 0's end, the outer point of line 0 on the
@@ -967,6 +970,8 @@ CutSide ScanCutSide(const SfSectionLine* line0, int side) {
 
 // Whether line 0 rises from c as a wall: its next point outward stands more than kSamePointTol higher,
 // steeper than the steepest erosion face (a vertical piece, a hair out of plumb either way, included).
+// This compares the piece with the protection's own steepest face, a slope of the design, whatever its
+// width: not whether the piece is a face read as a step (calc/steepface.h).
 bool WallRisesFrom(const SfSectionPoint* c, int side) {
   const SfSectionPoint* o = pSfSectPtStepOut(c, side);
   if (!Defined(o)) return false;
@@ -1306,13 +1311,13 @@ void FollowSteps(SfSectionLine* line, const RockSteps& steps, LaidSide& laid, Sf
   for (SfSectionPoint* s = pSfSectPtStepOut(from, side); s && s != to; s = pSfSectPtStepOut(s, side)) ++spliced;
   const bool toCoded = iSfSectPtGetCode(to) == sided(startCode + spliced);
   // The spliced points at a piece's offset lie next to the point standing on it.
-  auto dropAt = [&](const RockSteps::Piece* v, SfSectionPoint* s, bool outward) {
-    vSfXsBuildDeleteWhile(line, s, side, outward, from,
+  auto dropAt = [&](const RockSteps::Piece* v, SfSectionPoint* s, SfXsWalk way) {
+    vSfXsBuildDeleteWhile(line, s, side, way, from,
                           [&](const SfSectionPoint* q) { return q != to && Defined(q) && v->Holds(q->offset); });
   };
-  if (vTo) dropAt(vTo, pSfSectPtStepIn(to, side), false);
-  if (vFrom) dropAt(vFrom, pSfSectPtStepOut(from, side), true);
-  if (vFirst && vFirst != vTo) dropAt(vFirst, pSfSectPtStepOut(from, side), true);
+  if (vTo) dropAt(vTo, pSfSectPtStepIn(to, side), SfXsWalk::kInward);
+  if (vFrom) dropAt(vFrom, pSfSectPtStepOut(from, side), SfXsWalk::kOutward);
+  if (vFirst && vFirst != vTo) dropAt(vFirst, pSfSectPtStepOut(from, side), SfXsWalk::kOutward);
   const GeoPoint2d pf = SfSectPtXY(from), pt = SfSectPtXY(to);
   // The piece's points after `after` and before `before` along it (positions as RockSteps::Along),
   // each put outward of the last one laid, the first outward of `at`. A point within kSamePointTol of
@@ -1506,7 +1511,7 @@ void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const S
   // it along the piece: the splice leaves out the source point at the offset of the point outward of
   // `from`, which is p, and on a piece that is the end met first, taking the piece's far end (a step's
   // foot) instead. None of them stays.
-  vSfXsBuildDeleteWhile(line, pSfSectPtStepIn(p, side), side, false, from, [p](const SfSectionPoint* q) {
+  vSfXsBuildDeleteWhile(line, pSfSectPtStepIn(p, side), side, SfXsWalk::kInward, from, [p](const SfSectionPoint* q) {
     return Defined(q) && std::fabs(static_cast<double>(q->offset) - p->offset) <= kCoincidentTol;
   });
   KeepLaidOverValleys(line, laid, from, p, side, startCode);
@@ -1666,20 +1671,24 @@ void vSfXsBuildRemoveFolds(SfSectionLine* line) {
   }
 }
 
-void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* line0) {
-  const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
-  const SfCalcSectLinePtr outline(rock && line0 ? SfXsBuildRegionLine(regions, kSfRegionRock) : nullptr);
-  const SfCalcSectLinePtr rockLine(outline ? SfXsBuildLowerEnvelope(outline.get(), line0, kCoincidentTol) : nullptr);
-  if (!line || !rockLine) return;
+namespace {
+
+// The rock a covering gives way to, and what the walk along a side asks of it: the rock polygon, its
+// surface the cut leaves (rockLine: the region's outline capped by line 0) and line 0's profile.
+class RockRegion {
+ public:
+  RockRegion(const GrPolygon* rock, const SfSectionLine* rockLine, const SfSectionLine* line0)
+      : rock_(rock), rockLine_(rockLine), surface_(line0, kCoincidentTol) {}
+
   // In rock: in the rock region and under line 0, both tested with the point raised by kRockRaise.
-  const SfXsLineProfile surface(line0, kCoincidentTol);
-  auto inRockAt = [&](const GeoPoint2d& at) {
-    if (!boSfXsBuildInPolygon(rock, GeoPoint2d{at.x, at.y + kRockRaise})) return false;
-    const double top = surface.TopAt(at.x);
+  bool InRockAt(const GeoPoint2d& at) const {
+    if (!boSfXsBuildInPolygon(rock_, GeoPoint2d{at.x, at.y + kRockRaise})) return false;
+    const double top = surface_.TopAt(at.x);
     return !(top > kSfDefinedAbove) || at.y + kRockRaise < top;
-  };
-  auto inRock = [&](const SfSectionPoint* p) { return inRockAt(SfSectPtXY(p)); };
-  // Whether the point, in rock as inRockAt reads it, stands on a face of the rock rising outward at
+  }
+  bool InRock(const SfSectionPoint* p) const { return InRockAt(SfSectPtXY(p)); }
+
+  // Whether the point, in rock as InRockAt reads it, stands on a face of the rock rising outward at
   // its offset (a wall or a step up of the rock, the rock beyond the face alone): moved kRockRaise
   // inward as well as up, it lies out of the rock polygon. The polygon test holds a point on the
   // outline as inside, and raising a point does not take it off a vertical face: a side cut on the
@@ -1687,10 +1696,11 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   // face, in rock where line 0's end falls on the wall's offset and out of it where rounding puts the
   // end a fraction of a millimetre inward (at another height, or the section built again). Moved
   // inward, it reads alike either way.
-  auto onRisingFace = [&](const SfSectionPoint* p, int side) {
+  bool OnRisingFace(const SfSectionPoint* p, int side) const {
     const double inward = side == kSfSideLeft ? kRockRaise : -kRockRaise;
-    return !boSfXsBuildInPolygon(rock, GeoPoint2d{p->offset + inward, p->height + kRockRaise});
-  };
+    return !boSfXsBuildInPolygon(rock_, GeoPoint2d{p->offset + inward, p->height + kRockRaise});
+  }
+
   // The crossing of the segment from a to b with the rock surface nearest a, of those at least `from`
   // away from a; false where there is none. A point of the rock surface lying on the segment is such a
   // crossing too, whichever way the rock line runs through it: a piece crosses at its start and not at
@@ -1698,25 +1708,33 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   // on a vertical segment of the covering (an end step laid on the face of a step of the rock), its end
   // at the rock's top would be found as the start of the piece after it on one side and missed on the
   // other, where the rock line runs the other way.
-  auto nearestCrossing = [&](const GeoPoint2d& a, const GeoPoint2d& b, double from, GeoPoint2d* at) {
+  bool NearestCrossing(const GeoPoint2d& a, const GeoPoint2d& b, double from, GeoPoint2d* at) const {
     SfXsNearestCrossing nearest(a, b, a, [from](const GeoPoint2d&, double distance) { return distance >= from; });
-    nearest.OfferLine(rockLine.get());
-    for (const SfSectionPoint* v = pSfSectLineGetFirstPt(rockLine.get()); v; v = pSfSectPtGetNext(v))
+    nearest.OfferLine(rockLine_);
+    for (const SfSectionPoint* v = pSfSectLineGetFirstPt(rockLine_); v; v = pSfSectPtGetNext(v))
       if (Defined(v)) nearest.OfferPoint(SfSectPtXY(v), kOnPieceTol);
     if (nearest.Found()) *at = nearest.At();
     return nearest.Found();
-  };
+  }
+
   // Where the segment from q to p, q out of rock and p in it, last enters the rock: its crossing with
   // the rock surface nearest q. The rock's highest stretch is as real a boundary as any (at a cut's
   // top the covering leaves the rock there).
-  auto entry = [&](const SfSectionPoint* q, const SfSectionPoint* p, GeoPoint2d* at) {
-    return nearestCrossing(SfSectPtXY(q), SfSectPtXY(p), 0.0, at);
-  };
+  bool Entry(const SfSectionPoint* q, const SfSectionPoint* p, GeoPoint2d* at) const {
+    return NearestCrossing(SfSectPtXY(q), SfSectPtXY(p), 0.0, at);
+  }
+
   // Whether the rock surface has a point outward of a and inward of the point at, both by more than
   // kSamePointTol (offsets counted outward on the side, so that both sides read alike).
-  auto rockPointBetween = [&](const SfSectionPoint* a, const GeoPoint2d& at, int side) {
-    return boSfXsBuildLineHasPointIn(rockLine.get(), SfXsOutwardSpan(side, a->offset, at.x, kSamePointTol));
-  };
+  bool RockPointBetween(const SfSectionPoint* a, const GeoPoint2d& at, int side) const {
+    return boSfXsBuildLineHasPointIn(rockLine_, SfXsOutwardSpan(side, a->offset, at.x, kSamePointTol));
+  }
+
+  // Whether the point lies on the rock surface (within kSamePointTol).
+  bool OnSurface(const SfSectionPoint* p) const {
+    return pSfSectLineFindSegmentAt(rockLine_, p->offset, p->height, kSamePointTol) != nullptr;
+  }
+
   // Where the segment from p, in rock, to q, out of it, leaves the rock; false where it leaves it at q
   // itself. That is its crossing with the rock surface nearest q, unless q lies on the rock surface
   // (within kSamePointTol): the crossing at q is then a touch that single precision puts a hair inside
@@ -1725,36 +1743,111 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   // place would leave the piece between them inside the rock. There the stretch of the piece from q to
   // its next crossing (or to p) decides, tested at its middle: in rock, the covering leaves the rock at
   // q; out of rock, at that next crossing, the touch at q being no exit.
-  auto leaving = [&](const SfSectionPoint* q, const SfSectionPoint* p, GeoPoint2d* at) {
-    if (!pSfSectLineFindSegmentAt(rockLine.get(), q->offset, q->height, kSamePointTol)) return entry(q, p, at);
+  bool Leaving(const SfSectionPoint* q, const SfSectionPoint* p, GeoPoint2d* at) const {
+    if (!OnSurface(q)) return Entry(q, p, at);
     const GeoPoint2d a = SfSectPtXY(q), b = SfSectPtXY(p);
     GeoPoint2d next = b;
-    const bool found = nearestCrossing(a, b, kSamePointTol, &next);
-    if (inRockAt(GeoPoint2d{(a.x + next.x) / 2.0, (a.y + next.y) / 2.0})) return false;
+    const bool found = NearestCrossing(a, b, kSamePointTol, &next);
+    if (InRockAt(GeoPoint2d{(a.x + next.x) / 2.0, (a.y + next.y) / 2.0})) return false;
     if (found) {
       *at = next;
       return true;
     }
-    return entry(q, p, at);
+    return Entry(q, p, at);
+  }
+
+  // A point of the side in rock; the side's outer end not where it stands on a face of the rock rising
+  // outward (OnRisingFace): it ends on the rock's surface there, against the rock beyond it. Read in
+  // rock, it would be taken down to the rock reached from inward at its offset, the face's foot, and
+  // the covering would follow the rock there from where its piece meets the face, down under ground
+  // the covering lies over (a valley of the rock under its last piece) or metres down the face.
+  bool InRockOnSide(SfSectionPoint* p, int side) const {
+    if (!InRock(p)) return false;
+    return NextDefined(pSfSectPtStepOut(p, side), side) || !OnRisingFace(p, side);
+  }
+
+  // The point itself or the first defined point outward of it on the side; null when none.
+  static SfSectionPoint* NextDefined(SfSectionPoint* p, int side) {
+    while (p && !boSfSectPtIsDefined(p)) p = pSfSectPtStepOut(p, side);
+    return p;
+  }
+
+ private:
+  const GrPolygon* rock_;
+  const SfSectionLine* rockLine_;
+  SfXsLineProfile surface_;
+};
+
+// Where the covering enters the rock on its piece from p (out of rock) to q (in rock) and the rock
+// surface has a point between p and that crossing, that point lies under the piece, in ground the
+// covering does not reach: the rock surface, spliced in later from p, would drop from p straight onto
+// it (onto the bottom of a valley of the rock) and come back up the rock's flank, a notch the
+// covering's own piece never had. The crossing is kept as a point of the covering, on the rock surface,
+// and the rock surface comes in from there. It is taken on the piece as it was laid, before the points
+// in rock beyond q go as the covering leaves the rock. Without such a point the piece from p to the
+// first rock point spliced in stays above the rock, and nothing is added. Nor where p lies on the rock
+// surface itself (within kSamePointTol): whether it reads as in the rock or just out of it is then a
+// matter of rounding, and the rock surface spliced in from p starts on the rock already, with nothing
+// under the piece to drop onto.
+void KeepEntryOverRockPoint(SfSectionLine* line, const RockRegion& rock, SfSectionPoint* p, SfSectionPoint* q,
+                            int side) {
+  if (rock.OnSurface(p)) return;
+  GeoPoint2d enters;
+  const GeoPoint2d pp = SfSectPtXY(p), pq = SfSectPtXY(q);
+  if (rock.Entry(p, q, &enters) && rock.RockPointBetween(p, enters, side) &&
+      dGeoDistance(&pp, &enters) >= kSamePointTol && dGeoDistance(&pq, &enters) >= kSamePointTol) {
+    // The next code outward of p's, as the splice numbers the points it brings in.
+    const SfCode pCode = iSfSectPtGetCode(p);
+    InsertInward(line, q, side, enters, side == kSfSideLeft ? pCode - 1 : pCode + 1);
+  }
+}
+
+// The covering leaves the rock on its piece from p (in rock) to q (out of it): p moves up to where the
+// covering leaves the rock, and the rock surface is spliced in from p's inner neighbour up to it. Where
+// it leaves it at q itself (q lies on the rock surface and the piece inward of it in rock), p takes q's
+// place, and goes once the rock surface is spliced in up to it: no point of the covering stays inside
+// the rock. So does p where its crossing lies at q, or at a point of the rock surface, which the splice
+// brings in: a crossing a hair beside either would keep a doubled point or not as rounding places the
+// crossing.
+void LeaveRock(SfSectionLine* line, const RockRegion& rock, const SfSectionLine* rockLine, const RockSteps& steps,
+               LaidSide& laidSide, SfSectionPoint* p, SfSectionPoint* q, int side) {
+  SfSectionPoint* r = pSfSectPtStepIn(p, side);
+  if (!Defined(r)) return;
+  GeoPoint2d x;
+  if (rock.Leaving(q, p, &x)) vSfSectPtSetXY(p, &x);
+  else vSfSectPtCopyXY(p, q);
+  const SfCode rCode = iSfSectPtGetCode(r);
+  const SfCode startCode = side == kSfSideLeft ? 1 - rCode : rCode + 1;
+  iSfXsBuildSpliceOutward(line, rockLine, r, p, side, startCode, 0);
+  FollowSteps(line, steps, laidSide, r, p, side, startCode);
+  KeepLaidOverValleys(line, laidSide, r, p, side, startCode);
+  SfSectionPoint* last = pSfSectPtStepIn(p, side);
+  if (boSfSectPtEqual(p, q, kSamePointTol)) {
+    // p stood at q: so may the rock surface's last point spliced in (q on the rock line's own
+    // point), which goes with it. q stays, with its code.
+    if (last != r && Defined(last) && boSfSectPtEqual(last, q, kSamePointTol)) vSfSectLineDeletePt(line, last);
+    vSfSectLineDeletePt(line, p);
+  } else if (last != r && Defined(last) && boSfSectPtEqual(last, p, kSamePointTol)) {
+    vSfSectLineDeletePt(line, p);
+  }
+}
+
+}  // namespace
+
+void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* line0) {
+  const GrPolygon* rockPolygon = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
+  const SfCalcSectLinePtr outline(rockPolygon && line0 ? SfXsBuildRegionLine(regions, kSfRegionRock) : nullptr);
+  const SfCalcSectLinePtr rockLine(outline ? SfXsBuildLowerEnvelope(outline.get(), line0, kCoincidentTol) : nullptr);
+  if (!line || !rockLine) return;
+  const RockRegion rock(rockPolygon, rockLine.get(), line0);
+  auto entry = [&rock](const SfSectionPoint* q, const SfSectionPoint* p, GeoPoint2d* at) {
+    return rock.Entry(q, p, at);
   };
   // The vertical pieces of the rock surface, which the splice does not read as a covering meets them.
   const RockSteps steps(rockLine.get());
   // Read with the faces of the rock's outline and of line 0: a narrow end of the rock's slope cut off
   // by line 0 is no step.
   const SfXsLineProfile rockTop(rockLine.get(), outline.get(), line0, kCoincidentTol);
-  auto nextDefined = [](SfSectionPoint* p, int side) {
-    while (p && !boSfSectPtIsDefined(p)) p = pSfSectPtStepOut(p, side);
-    return p;
-  };
-  // A point of the side in rock; the side's outer end not where it stands on a face of the rock rising
-  // outward (onRisingFace): it ends on the rock's surface there, against the rock beyond it. Read in
-  // rock, it would be taken down to the rock reached from inward at its offset, the face's foot, and
-  // the covering would follow the rock there from where its piece meets the face, down under ground
-  // the covering lies over (a valley of the rock under its last piece) or metres down the face.
-  auto inRockOnSide = [&](SfSectionPoint* p, int side) {
-    if (!inRock(p)) return false;
-    return nextDefined(pSfSectPtStepOut(p, side), side) || !onRisingFace(p, side);
-  };
   // Each side is walked to its outer end: a covering may leave the rock and dip into it again further
   // out (a wave of the rock under a long cut, a bump of the ground), or start on line 0 over a piece
   // out of rock before it enters the rock.
@@ -1762,63 +1855,16 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   LaidSide laid[2] = {LaidSide(line, kSfSideLeft), LaidSide(line, kSfSideRight)};
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
     LaidSide& laidSide = laid[side == kSfSideLeft ? 0 : 1];
-    SfSectionPoint* p = nextDefined(pSfSectLineGetFirstPtOnSide(line, side), side);
-    bool pIn = p && inRockOnSide(p, side);
+    SfSectionPoint* p = RockRegion::NextDefined(pSfSectLineGetFirstPtOnSide(line, side), side);
+    bool pIn = p && rock.InRockOnSide(p, side);
     while (p) {
-      SfSectionPoint* q = nextDefined(pSfSectPtStepOut(p, side), side);
+      SfSectionPoint* q = RockRegion::NextDefined(pSfSectPtStepOut(p, side), side);
       if (!q) break;
-      const bool qIn = inRockOnSide(q, side);
-      // Where the covering enters the rock on its piece from p to q and the rock surface has a point
-      // between p and that crossing, that point lies under the piece, in ground the covering does not
-      // reach: the rock surface, spliced in later from p, would drop from p straight onto it (onto the
-      // bottom of a valley of the rock) and come back up the rock's flank, a notch the covering's own
-      // piece never had. The crossing is kept as a point of the covering, on the rock surface, and
-      // the rock surface comes in from there. It is taken now, on the piece as it was laid: the points
-      // in rock beyond q go before the covering leaves the rock. Without such a point the piece from p
-      // to the first rock point spliced in stays above the rock, and nothing is added. Nor where p lies on
-      // the rock surface itself (within kSamePointTol): whether it reads as in the rock or just out of
-      // it is then a matter of rounding, and the rock surface spliced in from p starts on the rock
-      // already, with nothing under the piece to drop onto.
-      if (!pIn && qIn && !pSfSectLineFindSegmentAt(rockLine.get(), p->offset, p->height, kSamePointTol)) {
-        GeoPoint2d enters;
-        const GeoPoint2d pp = SfSectPtXY(p), pq = SfSectPtXY(q);
-        if (entry(p, q, &enters) && rockPointBetween(p, enters, side) && dGeoDistance(&pp, &enters) >= kSamePointTol &&
-            dGeoDistance(&pq, &enters) >= kSamePointTol) {
-          // The next code outward of p's, as the splice numbers the points it brings in.
-          const SfCode pCode = iSfSectPtGetCode(p);
-          InsertInward(line, q, side, enters, side == kSfSideLeft ? pCode - 1 : pCode + 1);
-        }
-      }
+      const bool qIn = rock.InRockOnSide(q, side);
+      if (!pIn && qIn) KeepEntryOverRockPoint(line, rock, p, q, side);
       if (pIn && !qIn) {
-        SfSectionPoint* r = pSfSectPtStepIn(p, side);
-        if (Defined(r)) {
-          // p moves up to where the covering leaves the rock. Where it leaves it at q itself (q lies
-          // on the rock surface and the piece inward of it in rock), p takes q's place, and goes
-          // once the rock surface is spliced in up to it: no point of the covering stays inside the
-          // rock. So does p where its crossing lies at q, or at a point of the rock
-          // surface, which the splice brings in: a crossing a hair beside either would keep a
-          // doubled point or not as rounding places the crossing.
-          GeoPoint2d x;
-          if (leaving(q, p, &x)) vSfSectPtSetXY(p, &x);
-          else vSfSectPtCopyXY(p, q);
-          const SfCode rCode = iSfSectPtGetCode(r);
-          const SfCode startCode = side == kSfSideLeft ? 1 - rCode : rCode + 1;
-          iSfXsBuildSpliceOutward(line, rockLine.get(), r, p, side, startCode, 0);
-          FollowSteps(line, steps, laidSide, r, p, side, startCode);
-          KeepLaidOverValleys(line, laidSide, r, p, side, startCode);
-          SfSectionPoint* last = pSfSectPtStepIn(p, side);
-          if (boSfSectPtEqual(p, q, kSamePointTol)) {
-            // p stood at q: so may the rock surface's last point spliced in (q on the rock line's own
-            // point), which goes with it. q stays, with its code.
-            if (last != r && Defined(last) && boSfSectPtEqual(last, q, kSamePointTol))
-              vSfSectLineDeletePt(line, last);
-            vSfSectLineDeletePt(line, p);
-          } else if (last != r && Defined(last) && boSfSectPtEqual(last, p, kSamePointTol)) {
-            vSfSectLineDeletePt(line, p);
-          }
-        }
-      } else if (pIn && qIn && !pSfSectLineFindSegmentAt(rockLine.get(), p->offset, p->height, kSamePointTol) &&
-                 Defined(pSfSectPtStepIn(p, side))) {
+        LeaveRock(line, rock, rockLine.get(), steps, laidSide, p, q, side);
+      } else if (pIn && qIn && !rock.OnSurface(p) && Defined(pSfSectPtStepIn(p, side))) {
         // A point inside the rock between two others in it goes. The side's innermost point stays: it
         // is where the covering meets line 0 (on the rock's face where line 0 runs down one), and the
         // piece that leaves the rock further out splices the rock surface in from it; without it that

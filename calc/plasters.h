@@ -32,7 +32,10 @@ struct SfSectionPoint;
 inline constexpr int kSfSoilCutPlasterLine = 9;      // number of the soil-cut plaster line
 inline constexpr int kSfErosionLine = 14;            // number of the erosion-protection line
 inline constexpr int kSfBuildSoilCutPlasters = 0x800;  // BUILDSETTINGS bit that turns the plasters on
-inline constexpr double kSfVerticalEndWidth = 0.0015;  // an end step at most this wide is vertical
+// A covering's end step, laid straight down at its last point's offset, stands within this of that
+// offset at any height single precision rounds it to: the end step is laid vertical (its own offsets
+// alike within rounding), not a face of the ground read as a step (calc/steepface.h).
+inline constexpr double kSfVerticalEndWidth = 0.0015;
 inline constexpr double kSfCoveringReach = 100.0;      // how far a covering's outer end is drawn out
 inline constexpr double kSfErosionSteepest = 1.5;      // steepest erosion face (rise over run)
 

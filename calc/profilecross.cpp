@@ -162,6 +162,16 @@ bool EndCross(const SfSectionPoint* e, const SfSectionPoint* n, const SfSectionL
   return found;
 }
 
+// Whether the piece p-q rises or falls more than it runs: a point on it between its ends, its offset
+// rounded to single precision, lands off the piece by more in height than in offset (the rounding
+// times the slope), so a stretch leaving the body through it is put at the offset of the piece's top
+// (OnWall). This asks where a point on any piece steeper than 1:1 keeps its place when rounded, not
+// whether the piece is a face read as a step (calc/steepface.h).
+bool RisesMoreThanItRuns(const SfSectionPoint* p, const SfSectionPoint* q) {
+  const double dx = static_cast<double>(q->offset) - p->offset, dy = static_cast<double>(q->height) - p->height;
+  return std::fabs(dy) > std::fabs(dx);
+}
+
 // The line's end piece (its first or its last segment) when that is steeper than it is wide (a step's
 // wall at the line's end) and lies within tol of the point: its first point, or null. Of two, the
 // nearer.
@@ -175,8 +185,7 @@ const SfSectionPoint* EndWallBeside(const SfSectionLine* line, const GeoPoint2d&
   for (const SfSectionPoint* p : ends) {
     const SfSectionPoint* q = p ? pSfSectPtGetNext(p) : nullptr;
     if (!Defined(p) || !Defined(q)) continue;
-    const double dx = static_cast<double>(q->offset) - p->offset, dy = static_cast<double>(q->height) - p->height;
-    if (std::fabs(dy) <= std::fabs(dx)) continue;
+    if (!RisesMoreThanItRuns(p, q)) continue;
     const double d = dGeoSegmentDistSq(p->offset, p->height, q->offset, q->height, at.x, at.y);
     if (d <= best && (!wall || d < best)) {
       wall = p;
@@ -251,9 +260,7 @@ int boSfXsBuildXYSegCrossLineArc(const GeoPoint2d* a, const GeoPoint2d* b, const
   return found;
 }
 
-void SfXsNearestCrossing::Offer(const GeoPoint2d& c, const GeoPoint2d& d) {
-  GeoPoint2d x;
-  if (iGeoSegmentsIntersect(&a_, &b_, &c, &d, &x) != 1) return;
+void SfXsNearestCrossing::Keep(const GeoPoint2d& x) {
   const double dist = dGeoDistance(&near_, &x);
   if (accept_ && !accept_(x, dist)) return;
   if (best_ < 0.0 || dist < best_) {
@@ -262,14 +269,13 @@ void SfXsNearestCrossing::Offer(const GeoPoint2d& c, const GeoPoint2d& d) {
   }
 }
 
+void SfXsNearestCrossing::Offer(const GeoPoint2d& c, const GeoPoint2d& d) {
+  GeoPoint2d x;
+  if (iGeoSegmentsIntersect(&a_, &b_, &c, &d, &x) == 1) Keep(x);
+}
+
 void SfXsNearestCrossing::OfferPoint(const GeoPoint2d& c, double tol) {
-  if (dGeoSegmentDistSq(a_.x, a_.y, b_.x, b_.y, c.x, c.y) > tol * tol) return;
-  const double dist = dGeoDistance(&near_, &c);
-  if (accept_ && !accept_(c, dist)) return;
-  if (best_ < 0.0 || dist < best_) {
-    best_ = dist;
-    at_ = c;
-  }
+  if (!(dGeoSegmentDistSq(a_.x, a_.y, b_.x, b_.y, c.x, c.y) > tol * tol)) Keep(c);
 }
 
 void SfXsNearestCrossing::OfferLine(const SfSectionLine* line) {
@@ -338,9 +344,7 @@ int boSfXsBuildStretchLeavesLine(const GeoPoint2d* a, const GeoPoint2d* b, const
     const double h = dSfSectLineHeightAtTol(line, static_cast<float>(mid.x), 1e-5);
     if (h > kSfDefinedAbove && mid.y <= h + tol) continue;
     GeoPoint2d at = c.x;
-    const double dx = static_cast<double>(c.q->offset) - c.p->offset;
-    const double dy = static_cast<double>(c.q->height) - c.p->height;
-    if (std::fabs(dy) > std::fabs(dx)) at = OnWall(c.p, c.q, at.y);
+    if (RisesMoreThanItRuns(c.p, c.q)) at = OnWall(c.p, c.q, at.y);
     if (out) *out = at;
     return 1;
   }

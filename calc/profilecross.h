@@ -84,6 +84,9 @@ class SfXsNearestCrossing {
   const GeoPoint2d& At() const { return at_; }
 
  private:
+  // Keeps the crossing x where accept_ takes it and it lies strictly nearer near_ than the one kept.
+  void Keep(const GeoPoint2d& x);
+
   GeoPoint2d a_, b_, near_;
   Accept accept_;
   double best_ = -1.0;

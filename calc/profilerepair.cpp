@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "calc/profilecross.h"
 #include "foundation/intersect.h"
 #include "roaddb/pointsearch.h"
 #include "roaddb/sectionedit.h"
@@ -128,7 +129,7 @@ SfSectionPoint* AtOrOutward(const SfSectionLine* source, float offset, int side)
 
 int boSfXsBuildIsOutward(const SfSectionPoint* a, const SfSectionPoint* b, int side) {
   if (!a || !b) return 0;
-  return side == 2 ? b->offset > a->offset : a->offset > b->offset;
+  return SfXsOutward(side == 2 ? 2 : 1).Outward(b->offset, a->offset);
 }
 
 int boSfXsBuildIsOutwardTol(const SfSectionPoint* a, const SfSectionPoint* b, int side, double tol) {
@@ -155,11 +156,11 @@ void vSfXsBuildDeleteBetween(SfSectionLine* line, SfSectionPoint* a, SfSectionPo
   }
 }
 
-void vSfXsBuildDeleteWhile(SfSectionLine* line, SfSectionPoint* start, int side, bool outward,
+void vSfXsBuildDeleteWhile(SfSectionLine* line, SfSectionPoint* start, int side, SfXsWalk way,
                            const SfSectionPoint* stop, const std::function<bool(const SfSectionPoint*)>& take) {
   if (!line) return;
   for (SfSectionPoint* p = start; p && p != stop && take(p);) {
-    SfSectionPoint* next = outward ? pSfSectPtStepOut(p, side) : pSfSectPtStepIn(p, side);
+    SfSectionPoint* next = way == SfXsWalk::kOutward ? pSfSectPtStepOut(p, side) : pSfSectPtStepIn(p, side);
     vSfSectLineDeletePt(line, p);
     p = next;
   }
@@ -172,6 +173,21 @@ void vSfXsBuildRemoveDupPts(SfSectionLine* line, int sameCodeOnly) {
     if (q && boGeoEqual(p->offset, q->offset) && boGeoEqual(p->height, q->height) &&
         (!sameCodeOnly || iSfSectPtGetCode(p) == iSfSectPtGetCode(q)))
       vSfSectLineDeletePt(line, p);
+    p = q;
+  }
+}
+
+void vSfXsBuildRemoveDupPtsKeepOuter(SfSectionLine* line) {
+  if (!line) return;
+  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p;) {
+    SfSectionPoint* q = pSfSectPtGetNext(p);
+    if (q && boGeoEqual(p->offset, q->offset) && boGeoEqual(p->height, q->height)) {
+      if (p->offset < 0.0f && !boGeoEqual(p->offset, 0.0)) {
+        vSfSectLineDeletePt(line, q);
+        continue;  // p, the outer point on side 1, is tried against its new neighbour
+      }
+      vSfSectLineDeletePt(line, p);
+    }
     p = q;
   }
 }
@@ -259,7 +275,7 @@ int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, 
     // would take the line on past toPt to the piece's far end and back to toPt at one offset, a notch
     // of the copy's own. toPt at that first end is a crossing found in double precision and stored in
     // single, so its height is matched to the end's within kSpliceAtEnd.
-    const bool beyond = side == 1 ? c->offset < toPt->offset : c->offset > toPt->offset;
+    const bool beyond = SfXsOutward(side).Outward(c->offset, toPt->offset);
     const bool onPiece = before && boGeoEqual(c->offset, toPt->offset) && boGeoEqual(before->offset, toPt->offset);
     const bool pastOnPiece = onPiece && ((std::min(before->height, c->height) < toPt->height &&
                                           toPt->height < std::max(before->height, c->height)) ||
@@ -294,7 +310,71 @@ struct LiftStation {
 constexpr double kLiftSameU = 1e-6;  // points this near in u form one station (a vertical piece)
 constexpr double kLiftReach = 0.006;  // a crossing this near a column in u is the column's
 
-double OutwardU(const SfSectionPoint* p, int side) { return side == 1 ? -static_cast<double>(p->offset) : p->offset; }
+double OutwardU(const SfSectionPoint* p, int side) { return SfXsOutward(side).Out(p->offset); }
+
+// The stations of the stretch from `from` out to `to` on the side, its points at one u joined into a
+// station; false where a point of it is a gap point or steps back inward.
+bool StretchStations(SfSectionPoint* from, SfSectionPoint* to, int side, std::vector<LiftStation>* out) {
+  std::vector<LiftStation>& a = *out;
+  for (SfSectionPoint* p = from;; p = pSfSectPtStepOut(p, side)) {
+    if (!Defined(p)) return false;
+    const double u = OutwardU(p, side);
+    if (!a.empty() && u < a.back().u - kLiftSameU) return false;
+    if (!a.empty() && u <= a.back().u + kLiftSameU) {
+      a.back().out = p->height;
+      a.back().last = p;
+    } else {
+      if (!a.empty()) a.back().toNext = true;
+      a.push_back({u, p->height, p->height, false, p, p});
+    }
+    if (p == to) return true;
+  }
+}
+
+// The stations of `over` walked outward on the side: a gap point ends a run, a point stepping back
+// joins the station before it.
+std::vector<LiftStation> OverStations(const SfSectionLine* over, int side) {
+  std::vector<LiftStation> b;
+  bool gap = false;
+  for (const SfSectionPoint* p = side == 1 ? pSfSectLineGetLastPt(over) : pSfSectLineGetFirstPt(over); p;
+       p = side == 1 ? pSfSectPtGetPrev(p) : pSfSectPtGetNext(p)) {
+    if (!Defined(p)) {
+      gap = true;
+      continue;
+    }
+    const double u = OutwardU(p, side);
+    if (!b.empty() && !gap && u <= b.back().u + kLiftSameU) {
+      b.back().out = p->height;
+    } else {
+      if (!b.empty()) b.back().toNext = !gap;
+      b.push_back({u, p->height, p->height, false, nullptr, nullptr});
+    }
+    gap = false;
+  }
+  return b;
+}
+
+// A column the lift reads both lines at.
+struct LiftColumn {
+  double u;
+  const LiftStation* own;  // the stretch's station there, or null
+};
+
+// The columns: the stretch's stations (a) and over's stations (b) strictly inside the stretch, by
+// rising u.
+std::vector<LiftColumn> LiftColumns(const std::vector<LiftStation>& a, const std::vector<LiftStation>& b) {
+  const double u0 = a.front().u, uN = a.back().u;
+  std::vector<LiftColumn> cols;
+  size_t ib = 0;
+  while (ib < b.size() && b[ib].u <= u0 + kLiftSameU) ++ib;
+  for (size_t ia = 0; ia < a.size(); ++ia) {
+    for (; ib < b.size() && b[ib].u < a[ia].u - kLiftSameU && b[ib].u < uN - kLiftSameU; ++ib)
+      cols.push_back({b[ib].u, nullptr});
+    if (ib < b.size() && std::fabs(b[ib].u - a[ia].u) <= kLiftSameU) ++ib;
+    cols.push_back({a[ia].u, &a[ia]});
+  }
+  return cols;
+}
 
 // What a line has at a u: the heights reached and left, and whether it goes on inward and outward.
 struct LiftReading {
@@ -329,57 +409,13 @@ class LiftReader {
 int boSfXsBuildLiftOnto(SfSectionLine* line, SfSectionPoint* from, SfSectionPoint* to, int side,
                         const SfSectionLine* over, double tol) {
   if (!line || !Defined(from) || !Defined(to) || !over || (side != 1 && side != 2)) return 0;
-  // The stretch, from `from` out to `to`.
+  // The stretch from `from` out to `to`, over walked outward, and the columns both are read at.
   std::vector<LiftStation> a;
-  for (SfSectionPoint* p = from;; p = pSfSectPtStepOut(p, side)) {
-    if (!Defined(p)) return 0;
-    const double u = OutwardU(p, side);
-    if (!a.empty() && u < a.back().u - kLiftSameU) return 0;
-    if (!a.empty() && u <= a.back().u + kLiftSameU) {
-      a.back().out = p->height;
-      a.back().last = p;
-    } else {
-      if (!a.empty()) a.back().toNext = true;
-      a.push_back({u, p->height, p->height, false, p, p});
-    }
-    if (p == to) break;
-  }
-  if (a.size() < 2) return 0;
-  const double u0 = a.front().u, uN = a.back().u;
-  // Over, walked outward: a gap point ends a run, a point stepping back joins the station before it.
-  std::vector<LiftStation> b;
-  bool gap = false;
-  for (const SfSectionPoint* p = side == 1 ? pSfSectLineGetLastPt(over) : pSfSectLineGetFirstPt(over); p;
-       p = side == 1 ? pSfSectPtGetPrev(p) : pSfSectPtGetNext(p)) {
-    if (!Defined(p)) {
-      gap = true;
-      continue;
-    }
-    const double u = OutwardU(p, side);
-    if (!b.empty() && !gap && u <= b.back().u + kLiftSameU) {
-      b.back().out = p->height;
-    } else {
-      if (!b.empty()) b.back().toNext = !gap;
-      b.push_back({u, p->height, p->height, false, nullptr, nullptr});
-    }
-    gap = false;
-  }
+  if (!StretchStations(from, to, side, &a) || a.size() < 2) return 0;
+  const double u0 = a.front().u;
+  const std::vector<LiftStation> b = OverStations(over, side);
   if (b.empty()) return 0;
-
-  // The columns: the stretch's stations and over's stations strictly inside the stretch, by rising u.
-  struct Column {
-    double u;
-    const LiftStation* own;  // the stretch's station there, or null
-  };
-  std::vector<Column> cols;
-  size_t ib = 0;
-  while (ib < b.size() && b[ib].u <= u0 + kLiftSameU) ++ib;
-  for (size_t ia = 0; ia < a.size(); ++ia) {
-    for (; ib < b.size() && b[ib].u < a[ia].u - kLiftSameU && b[ib].u < uN - kLiftSameU; ++ib)
-      cols.push_back({b[ib].u, nullptr});
-    if (ib < b.size() && std::fabs(b[ib].u - a[ia].u) <= kLiftSameU) ++ib;
-    cols.push_back({a[ia].u, &a[ia]});
-  }
+  const std::vector<LiftColumn> cols = LiftColumns(a, b);
 
   LiftReader ra(a), rb(b);
   int changed = 0;
@@ -398,7 +434,7 @@ int boSfXsBuildLiftOnto(SfSectionLine* line, SfSectionPoint* from, SfSectionPoin
   LiftReading prevA, prevB;
   double prevU = u0;
   for (size_t k = 0; k < cols.size(); ++k) {
-    const Column& c = cols[k];
+    const LiftColumn& c = cols[k];
     const LiftReading ca = ra.At(c.u), cb = rb.At(c.u);
     if (k > 0 && prevB.has && prevB.outward && cb.has && cb.inward) {
       // Where the two cross between columns, beyond the tolerance on both sides of the crossing. A

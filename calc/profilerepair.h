@@ -23,6 +23,8 @@ struct SfSectionLine;
 struct SfSectionPoint;
 
 // Small operations.
+// Whether b lies outward of a on the side (SfXsOutward's test between the two points' offsets; any side
+// but 2 reads as side 1).
 int boSfXsBuildIsOutward(const SfSectionPoint* a, const SfSectionPoint* b, int side);
 // 0 when the offsets differ by no more than tol; else boSfXsBuildIsOutward for sides 1 and 2, 0 otherwise.
 int boSfXsBuildIsOutwardTol(const SfSectionPoint* a, const SfSectionPoint* b, int side, double tol);
@@ -31,15 +33,21 @@ int boSfXsBuildIsOutwardTol(const SfSectionPoint* a, const SfSectionPoint* b, in
 SfSectionPoint* pSfXsBuildGapBetween(const SfSectionPoint* a, const SfSectionPoint* b);
 // Deletes the points strictly between a and b (b following a).
 void vSfXsBuildDeleteBetween(SfSectionLine* line, SfSectionPoint* a, SfSectionPoint* b);
-// Walking from `start` (start itself first) inward on the side, or outward with `outward` set, deletes
-// each point while the walk has one, it is not `stop` and `take` accepts it (as the points standing at
-// one offset beside a point a splice ended on); the first point refused stays, and so does `stop`.
-// `take` reads each point before it goes, and the walk finds the next point first.
-void vSfXsBuildDeleteWhile(SfSectionLine* line, SfSectionPoint* start, int side, bool outward,
+// Which way a walk along a side of a line goes.
+enum class SfXsWalk { kInward, kOutward };
+// Walking from `start` (start itself first) the way given on the side, deletes each point while the
+// walk has one, it is not `stop` and `take` accepts it (as the points standing at one offset beside a
+// point a splice ended on); the first point refused stays, and so does `stop`. `take` reads each point
+// before it goes, and the walk finds the next point first.
+void vSfXsBuildDeleteWhile(SfSectionLine* line, SfSectionPoint* start, int side, SfXsWalk way,
                            const SfSectionPoint* stop, const std::function<bool(const SfSectionPoint*)>& take);
 // Of neighbouring points equal within 1e-5 in offset and height (with sameCodeOnly also in code), the
 // first is deleted.
 void vSfXsBuildRemoveDupPts(SfSectionLine* line, int sameCodeOnly);
+// Of neighbouring points equal within 1e-5 in offset and height, the inner one is deleted and the outer
+// one (with its code) kept, on either side alike: on side 1 the line runs inward, so there the later
+// point of a pair goes. A pair at the centre (offset within 1e-5 of 0) loses its first point.
+void vSfXsBuildRemoveDupPtsKeepOuter(SfSectionLine* line);
 // Per side, walking outward, a gap point that lies outward of its outer neighbour takes its offset.
 void vSfXsBuildPullGapPts(SfSectionLine* line);
 // Per side, walking inward from the side's outer point (when its code sign gives that side): a point

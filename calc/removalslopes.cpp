@@ -11,6 +11,7 @@
 #include "calc/lineenvelope.h"
 #include "calc/owners.h"
 #include "calc/polycross.h"
+#include "calc/profilecross.h"
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
 #include "calc/sectlinefromhost.h"
@@ -28,8 +29,11 @@
 
 namespace {
 
-constexpr double kStepRun = 0.0002;     // a near-vertical step lies this far outward of the end
-constexpr double kStepSlope = 99998.0;  // at this slope (19.9996 up or down)
+// The near-vertical step this stage draws at a side's end (NearVertical): its point lies this far
+// outward of the end, at this slope (19.9996 up or down), a ray to be moved onto the polygon. It is what
+// the stage draws, not a test of a face (calc/steepface.h reads the faces of the ground).
+constexpr double kStepRun = 0.0002;
+constexpr double kStepSlope = 99998.0;
 constexpr double kMinSlopeDist = 0.0005;
 // A point of a removal placed this near the side's end (in offset and in height) ends where the side
 // ended, and a side's end this near a polygon's outline lies on it: a slope that starts on the
@@ -59,7 +63,7 @@ bool Defined(const SfSectionPoint* p) { return p && boSfSectPtIsDefined(p); }
 const SfSectionPoint* DefinedAtOrOutward(const SfSectionLine* line, float offset, int side) {
   for (const SfSectionPoint* p = side == 1 ? pSfSectLineGetLastPt(line) : pSfSectLineGetFirstPt(line); p;
        p = pSfSectPtStepOut(p, side))
-    if (Defined(p) && (side == 1 ? p->offset <= offset : p->offset >= offset)) return p;
+    if (Defined(p) && !SfXsOutward(side).Inward(p->offset, offset)) return p;
   return nullptr;
 }
 bool DefinedValue(double v) { return v > kSfDefinedAbove; }
@@ -81,8 +85,9 @@ PointPtr LoosePoint(const GeoPoint2d& at, SfCode code) {
 }
 
 // Whether the end lies on a step of the ground body rising outward (two points of its outline at one
-// offset within kSameOffset, or a face read as a step, calc/steepface.h), within kAtSideEnd of the step
-// and more than that under its top: a slope meeting the face of a step up of the ground. The outline is
+// offset within kSameOffset, or a face read as a step, calc/steepface.h): within kAtSideEnd of the
+// step's piece (a side's end on the outline) and under its top by more than the outline's points stand
+// apart to be two (kSameOffset): a slope meeting the face of a step up of the ground. The outline is
 // walked from left to right, so the step rises outward where its outer end (the left one on side 1, the
 // right one on side 2) is the higher; mirrored outlines read alike.
 bool OnStepUpOfGround(const SfSectionLine* ground, const SfSectionPoint* end, int side) {
@@ -95,7 +100,7 @@ bool OnStepUpOfGround(const SfSectionLine* ground, const SfSectionPoint* end, in
     if (outer->height <= inner->height) continue;
     if (dGeoSegmentDistSq(q->offset, q->height, r->offset, r->height, end->offset, end->height) <=
             kAtSideEnd * kAtSideEnd &&
-        end->height < outer->height - kAtSideEnd)
+        end->height < outer->height - kSameOffset)
       return true;
   }
   return false;
@@ -111,15 +116,15 @@ SfSectionPoint* NearVertical(SfSectionLine* line, int side, bool up, SfCode code
 
 // Drops what an upward step at the side's end climbs straight back up: while the step's point p has an
 // inner neighbour e of the slopes or the rock beyond the ditch (code major 5 or more) that the line came
-// down to from its own inner neighbour i on a vertical piece (within kSameOffset in offset), e more
-// than kAtSideEnd under p, e is deleted; the road's own points stay whatever lies beside them. A cut
-// whose slope leaves the rock on the face of a vertical step down of the rock follows the rock down that
-// face to where the slope leaves it; where the ground steps down in the same column, its foot stands on
-// the face above that point, and the step up to the ground would climb the face's own column back to the
-// foot: line 0 going down the face and back up it at one offset, a notch of no width that no ground
-// draws. Without those points the line goes down the face to the step's point and ends there. A face
-// a few millimetres wide is left as it is: the step rises outward of the line's point on it, not back
-// up the piece the line came down.
+// down to from its own inner neighbour i on a vertical piece (within kSameOffset in offset), e under p
+// by more than points at one offset stand apart to be two (kSameOffset), e is deleted; the road's own
+// points stay whatever lies beside them. A cut whose slope leaves the rock on the face of a vertical
+// step down of the rock follows the rock down that face to where the slope leaves it; where the ground
+// steps down in the same column, its foot stands on the face above that point, and the step up to the
+// ground would climb the face's own column back to the foot: line 0 going down the face and back up it
+// at one offset, a notch of no width that no ground draws. Without those points the line goes down the
+// face to the step's point and ends there. A face a few millimetres wide is left as it is: the step
+// rises outward of the line's point on it, not back up the piece the line came down.
 void DropColumnUnderStep(SfSectionLine* line, const SfSectionPoint* p, int side) {
   for (;;) {
     SfSectionPoint* e = pSfSectPtStepIn(p, side);
@@ -127,7 +132,7 @@ void DropColumnUnderStep(SfSectionLine* line, const SfSectionPoint* p, int side)
     if (!Defined(i)) return;
     const bool column = std::fabs(static_cast<double>(i->offset) - e->offset) < kSameOffset;
     if (!column || iSfCodeGetMajor(iSfSectPtGetCode(e)) < 5 || !(i->height > e->height) ||
-        !(static_cast<double>(e->height) < static_cast<double>(p->height) - kAtSideEnd))
+        !(static_cast<double>(e->height) < static_cast<double>(p->height) - kSameOffset))
       return;
     vSfSectLineDeletePt(line, e);
   }
@@ -236,6 +241,89 @@ void LeaveVerticalBeyond(SfSectionLine* line, const SfSectionLine* outline, cons
   }
 }
 
+// Removal down to the ground (fill code or unsuitable-soil mode 3): the slope from the point to the
+// ground body, then a step down to union 97 coded stepCode. 0 when no slope reaches the ground body.
+int RemoveDownToGround(SfSectionLine* line, SfSectionPoint* point, int side, double slope, SfCode code,
+                       SfCode stepCode, const GrPolygon* p99, const GrPolygon* u97, bool pIn99) {
+  double d = 0.0;
+  if (!boSfXsBuildPolygonSlopeDist(p99, point, slope, &d, side)) return 0;
+  SfSectionPoint* at = pIn99 ? nullptr : pSfSectLineExtendSide(line, side, d, slope, code);
+  if (!at) {
+    if (!point || boSfXsBuildSectPtInPolygon(u97, point)) at = pSfSectLineExtendSide(line, side, d, slope, code);
+    else at = point;
+  }
+  SfCalcSectLinePtr ground;
+  auto endOnStepUp = [&]() {
+    ground.reset(SfXsBuildSectLineFromPolygon(p99));
+    return ground && OnStepUpOfGround(ground.get(), at, side);
+  };
+  if (u97 && at) {
+    // An end that lies on union 97 already needs no step down to it. The outline of union 97 leaves
+    // out the sides of its body, and a slope that found no ground ran out through the body's side and
+    // ends on it: a step from there would run down along the side, meet nothing (an edge along a
+    // stretch is met only at its vertices) and stay 20 below, just beyond the extent, so that the
+    // side would not be seen to end at the extent's border.
+    const SfCalcSectLinePtr o(SfXsBuildSectLineFromPolygon(u97));
+    // Nor does an end on the face of a step up of the ground, under the step's top: the step down
+    // would run down the face's own column, beyond which the ground stands higher, and take out nothing;
+    // line 0 would come straight back up that column to the step's top where it closes on the ground
+    // beyond, a notch of no width that no ground draws. The side ends on the face instead, and the
+    // line junction takes line 0 up the face and on along the ground.
+    if ((!o || !pSfSectLineFindSegmentAt(o.get(), at->offset, at->height, 0.01)) &&
+        !boSfXsBuildOnOutline(u97, SfSectPtXY(at), kAtSideEnd) && !endOnStepUp()) {
+      bool moved = false;
+      NearVertical(line, side, false, stepCode, u97, &moved);  // stays where it was added when it does not move
+    }
+  }
+  return 1;
+}
+
+// The step up coded stepCode from `start`, where the rest of the side's slope starts, to the ground
+// body. A step that ends where it starts (within kAtSideEnd: the slope ended on the ground, and the
+// crossing there is reported off it by rounding, or not at all) climbs nothing and goes, as one that
+// meets nothing does. Nor does a step that climbs back to where the line came down to its start in
+// the same column: a slope spliced along the removal's bottom over its edge and down the face of a step
+// down of the ground to its end there, the step rising along that face meets the ground body first at
+// the bottom's edge (a vertex of the face), and the line would go down the face and straight back up
+// to the edge, a slit of no width that no ground draws. The side ends on the face.
+void StepUpToGround(SfSectionLine* line, const SfSectionPoint* start, int side, SfCode stepCode,
+                    const GrPolygon* p99) {
+  const GeoPoint2d from = SfSectPtXY(start);
+  const SfSectionPoint* came = pSfSectPtStepIn(start, side);
+  while (Defined(came) && boSfSectPtEqualXY(came, &from, kAtSideEnd)) came = pSfSectPtStepIn(came, side);
+  // The point the line came down from to the start: in the start's column (kSameOffset) and above it.
+  const bool fromAbove = Defined(came) && std::fabs(came->offset - from.x) <= kSameOffset &&
+                         came->height > from.y + kSameOffset;
+  const GeoPoint2d above = fromAbove ? SfSectPtXY(came) : from;
+  bool moved = false;
+  SfSectionPoint* s = NearVertical(line, side, true, stepCode, p99, &moved);
+  if (s && (!moved || boSfSectPtEqualXY(s, &from, kAtSideEnd) ||
+            (fromAbove && boSfSectPtEqualXY(s, &above, kAtSideEnd))))
+    vSfSectLineDeletePt(line, s);
+}
+
+// From X straight to the last slope end written to line 4. Where the removal's bottom stands above the
+// straight piece (the slope spliced along a peak of the soil it leaves), the line goes over it, as
+// line 1 does along that bottom: the straight piece would cut into soil the removal leaves in place.
+void JoinXToWrittenEnd(SfDb* db, SfSectionLine* line, SfSectionPoint* x, SfSectionPoint* written, int side) {
+  SfSectionPoint* left = side == 1 ? written : x;
+  SfSectionPoint* right = side == 1 ? x : written;
+  SfCalcSectLinePtr bottom(CopyStretch(left, right));
+  vSfXsBuildDeleteBetween(line, left, right);
+  const SfDesign* design = pSfDbGetDesign(db);
+  if (design && !boSfDesignTestBuildSetting(design, static_cast<int>(kBuildKeepFillRemovalEnd))) {
+    vSfSectLineDeletePt(line, written);
+  } else {
+    vSfSectPtSetCode(written, iSfCodeMake2Side(8, 9, side));
+    // The end may lie on the face of a step down of the ground, under the bottom's edge at its own
+    // offset (the slope from the bottom runs through the soil to the face): the bottom reaches that
+    // offset at the edge and goes down the face to the end, and so does the line, over the edge
+    // rather than under it in a chord.
+    vSfXsBuildLiftOntoToEnd(line, x, written, side, {bottom.get()}, kLiftTol,
+                            iSfCodeAddMinor(iSfSectPtGetCode(x), side, 1));
+  }
+}
+
 }  // namespace
 
 // ---- slopes to the terrain ----
@@ -313,7 +401,7 @@ void vSfXsBuildSpliceAlongPolygon(const GrPolygon* polygon, const SfSectionLine*
   } else if (outline) {
     const SfSectionPoint* op =
         side == 1 ? pSfSectLineFindOffsetLeft(outline, a->offset) : pSfSectLineFindOffsetRight(outline, a->offset);
-    const bool outward = op && (side == 1 ? op->offset < x1.x : op->offset > x1.x);
+    const bool outward = op && SfXsOutward(side).Outward(op->offset, x1.x);
     if (outward && boSfXsBuildInPolygon(polygon, GeoPoint2d{(pa.x + x1.x) / 2.0, (pa.y + x1.y) / 2.0})) x1IsA = true;
   }
   // The crossings go in between a and b: before a on side 1, before b on side 2.
@@ -419,7 +507,7 @@ void vSfXsBuildRockUnderSlope(const void* /*ignored1*/, const GrPolygonSet* set,
   if (!endsInRock) return;
   // O ends the side on the rock's surface; the points the splice brought in where it stands (R, the
   // rock line's own point at the edge) go.
-  vSfXsBuildDeleteWhile(line, pSfSectPtStepIn(o, side), side, false, i2, [&rockX](const SfSectionPoint* q) {
+  vSfXsBuildDeleteWhile(line, pSfSectPtStepIn(o, side), side, SfXsWalk::kInward, i2, [&rockX](const SfSectionPoint* q) {
     return Defined(q) && boSfSectPtEqualXY(q, &rockX, kSameOffset);
   });
 }
@@ -455,39 +543,7 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
   };
 
   // Removal down to the ground: the slope to the ground body, then a step down to union 97.
-  if (fillCode == 3 || uMode == 3) {
-    double d = 0.0;
-    if (!boSfXsBuildPolygonSlopeDist(p99, point, slope, &d, side)) return 0;
-    SfSectionPoint* at = pIn99 ? nullptr : pSfSectLineExtendSide(line, side, d, slope, code);
-    if (!at) {
-      if (!point || boSfXsBuildSectPtInPolygon(u97, point)) at = pSfSectLineExtendSide(line, side, d, slope, code);
-      else at = point;
-    }
-    SfCalcSectLinePtr ground;
-    auto endOnStepUp = [&]() {
-      ground.reset(SfXsBuildSectLineFromPolygon(p99));
-      return ground && OnStepUpOfGround(ground.get(), at, side);
-    };
-    if (u97 && at) {
-      // An end that lies on union 97 already needs no step down to it. The outline of union 97 leaves
-      // out the sides of its body, and a slope that found no ground ran out through the body's side and
-      // ends on it: a step from there would run down along the side, meet nothing (an edge along a
-      // stretch is met only at its vertices) and stay 20 below, just beyond the extent, so that the
-      // side would not be seen to end at the extent's border.
-      const SfSectionLine* o = outline();
-      // Nor does an end on the face of a step up of the ground, under the step's top: the step down
-      // would run down the face's own column, beyond which the ground stands higher, and take out nothing;
-      // line 0 would come straight back up that column to the step's top where it closes on the ground
-      // beyond, a notch of no width that no ground draws. The side ends on the face instead, and the
-      // line junction takes line 0 up the face and on along the ground.
-      if ((!o || !pSfSectLineFindSegmentAt(o, at->offset, at->height, 0.01)) &&
-          !boSfXsBuildOnOutline(u97, SfSectPtXY(at), kAtSideEnd) && !endOnStepUp()) {
-        bool moved = false;
-        NearVertical(line, side, false, c1(), u97, &moved);  // stays where it was added when it does not move
-      }
-    }
-    return 1;
-  }
+  if (fillCode == 3 || uMode == 3) return RemoveDownToGround(line, point, side, slope, code, c1(), p99, u97, pIn99);
 
   // The slope to the removal polygon, else to the ground body.
   SfCalcHostLinePtr removal(SfXsBuildUnionPolygonCopy(set, unsuitable ? 0 : 1));
@@ -547,25 +603,7 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
   // The rest up to the ground body, from the point the slope starts at.
   const int rest = topsoil ? fillCode : uMode;
   if (rest == 2) {
-    // A step that ends where it starts (within kAtSideEnd: the slope ended on the ground, and the
-    // crossing there is reported off it by rounding, or not at all) climbs nothing and goes, as one
-    // that meets nothing does.
-    // Nor does a step that climbs back to where the line came down to its start in the same column:
-    // a slope spliced along the removal's bottom over its edge and down the face of a step down of
-    // the ground to its end there, the step rising along that face meets the ground body first at the
-    // bottom's edge (a vertex of the face), and the line would go down the face and straight back up
-    // to the edge, a slit of no width that no ground draws. The side ends on the face.
-    const GeoPoint2d from = SfSectPtXY(start);
-    const SfSectionPoint* came = pSfSectPtStepIn(start, side);
-    while (Defined(came) && boSfSectPtEqualXY(came, &from, kAtSideEnd)) came = pSfSectPtStepIn(came, side);
-    const bool fromAbove = Defined(came) && std::fabs(came->offset - from.x) <= kAtSideEnd &&
-                           came->height > from.y + kAtSideEnd;
-    const GeoPoint2d above = fromAbove ? SfSectPtXY(came) : from;
-    bool moved = false;
-    SfSectionPoint* s = NearVertical(line, side, true, c1(), p99, &moved);
-    if (s && (!moved || boSfSectPtEqualXY(s, &from, kAtSideEnd) ||
-              (fromAbove && boSfSectPtEqualXY(s, &above, kAtSideEnd))))
-      vSfSectLineDeletePt(line, s);
+    StepUpToGround(line, start, side, c1(), p99);
   } else {
     double t = kSfDefaultTerrainSlope, d3 = 0.0;
     dSfXsBuildSlopeToTerrain(group, side, section->chainage, &t);
@@ -580,28 +618,7 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
     }
   }
 
-  // From X straight to the last slope end written to line 4. Where the removal's bottom stands
-  // above the straight piece (the slope spliced along a peak of the soil it leaves), the line goes
-  // over it, as line 1 does along that bottom: the straight piece would cut into soil the removal
-  // leaves in place.
-  if (x && written) {
-    SfSectionPoint* left = side == 1 ? written : x;
-    SfSectionPoint* right = side == 1 ? x : written;
-    SfCalcSectLinePtr bottom(CopyStretch(left, right));
-    vSfXsBuildDeleteBetween(line, left, right);
-    const SfDesign* design = pSfDbGetDesign(db);
-    if (design && !boSfDesignTestBuildSetting(design, static_cast<int>(kBuildKeepFillRemovalEnd))) {
-      vSfSectLineDeletePt(line, written);
-    } else {
-      vSfSectPtSetCode(written, iSfCodeMake2Side(8, 9, side));
-      // The end may lie on the face of a step down of the ground, under the bottom's edge at its own
-      // offset (the slope from the bottom runs through the soil to the face): the bottom reaches that
-      // offset at the edge and goes down the face to the end, and so does the line, over the edge
-      // rather than under it in a chord.
-      vSfXsBuildLiftOntoToEnd(line, x, written, side, {bottom.get()}, kLiftTol,
-                              iSfCodeAddMinor(iSfSectPtGetCode(x), side, 1));
-    }
-  }
+  if (x && written) JoinXToWrittenEnd(db, line, x, written, side);
   return 1;
 }
 

@@ -43,7 +43,8 @@ SfSectionLine* Theo(const SfDb* db, const SfSection* section, int number) {
   return section ? pSfSectFindLine(section, lSfLayerIdMake(iSfDbGetCalcTheo(db), number)) : nullptr;
 }
 
-// The slope of the segment from inner to outer, counted outward.
+// The slope of the segment from inner to outer, counted outward; a run of no width (within boGeoEqual's
+// float noise) gives no quotient and reads as kVertical. A value, not a face question (calc/steepface.h).
 double OutSlope(const SfSectionPoint* inner, const SfSectionPoint* outer) {
   const double run = std::fabs(static_cast<double>(outer->offset) - inner->offset);
   const double rise = static_cast<double>(outer->height) - inner->height;
@@ -486,7 +487,7 @@ int iSfXsBuildTopsoilSlope(SfDb* db, SfSection* section, const GrPolygonSet* set
   const GeoPoint2d pa = SfSectPtXY(a);
   GeoPoint2d far;
   if (used) {
-    const double outward = side == 1 ? -1.0 : 1.0;
+    const double outward = SfXsOutward(side).sign;
     far = GeoPoint2d{pa.x + (reverse ? outward : -outward) * kSfXsFar, pa.y - kSfXsFar * std::fabs(slope)};
   } else {
     if (boGeoEqual(run, 0.0) || std::fabs(towardAn) < 0.15) return 0;

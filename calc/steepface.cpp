@@ -5,8 +5,11 @@
 #include "roaddb/sectionpoint.h"
 
 bool boSfXsIsSteepFace(double ax, double ay, double bx, double by) {
-  const double run = std::fabs(bx - ax), rise = std::fabs(by - ay);
-  return run <= kSfSteepFaceRun && rise > kSfSteepFaceSlope * run;
+  return std::fabs(bx - ax) <= kSfSteepFaceRun && boSfXsIsFaceSteep(ax, ay, bx, by);
+}
+
+bool boSfXsIsFaceSteep(double ax, double ay, double bx, double by) {
+  return std::fabs(by - ay) > kSfSteepFaceSlope * std::fabs(bx - ax);
 }
 
 bool boSfXsPtsAreSteepFace(const SfSectionPoint* a, const SfSectionPoint* b) {

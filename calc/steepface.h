@@ -26,7 +26,10 @@
 // line junction (calc/fillditch.cpp), the walls of line 0 a pavement layer's end may stand on in
 // superstructure mode 1 (calc/pavementlayers.cpp), the walls of line 0 an edge's slope meets and line
 // 0's slope beside an edge point (calc/surfaceedge.cpp), and the ground's height under an end of line 0
-// that the topsoil removal closes on (calc/topsoilremoval.cpp).
+// that the topsoil removal closes on (calc/topsoilremoval.cpp). The slope half of the test alone
+// (boSfXsIsFaceSteep) tells a stretch too steep to read a height along or to follow as a slope,
+// whatever its width: between a line's stations (calc/lineenvelope.h) and over the rock a covering
+// gives way to (calc/plasters.cpp).
 #pragma once
 
 struct SfSectionPoint;
@@ -38,3 +41,7 @@ inline constexpr double kSfSteepFaceSlope = 20.0;  // ... when it rises more tha
 bool boSfXsIsSteepFace(double ax, double ay, double bx, double by);
 // The same for the piece between two section points; false when either is missing or a gap point.
 bool boSfXsPtsAreSteepFace(const SfSectionPoint* a, const SfSectionPoint* b);
+// Whether the piece rises or falls more than kSfSteepFaceSlope times its run, whatever its width: as
+// steep as a face, steeper than any slope a road is designed with. A piece of any width so steep is no
+// slope to follow or to read a height along; a face is such a piece no wider than kSfSteepFaceRun.
+bool boSfXsIsFaceSteep(double ax, double ay, double bx, double by);

@@ -43,18 +43,18 @@ TEST(ProfileRepair, DeleteWhileWalkingFromAPoint) {
   struct Case {
     const char* what;
     int start;  // index in the right side's rows
-    bool outward;
+    SfXsWalk way;
     int stop;  // index in the right side's rows, or -1
     bool definedOnly;
     std::vector<P> left;  // what stays of the right side's rows
   } cases[] = {
-      {"inward through a gap point", 5, false, -1, false, {{0, 0}, {2, 1}, {5, 3}}},
-      {"inward up to a gap point", 5, false, -1, true, {{0, 0}, {2, 1}, {3, 1.5f}, {3, 2.5f}, {3, G}, {5, 3}}},
-      {"inward up to the stop", 5, false, 3, false, {{0, 0}, {2, 1}, {3, 1.5f}, {3, 2.5f}, {5, 3}}},
-      {"outward", 2, true, -1, false, {{0, 0}, {2, 1}, {5, 3}}},
-      {"outward up to a gap point", 2, true, -1, true, {{0, 0}, {2, 1}, {3, G}, {3, 3}, {5, 3}}},
-      {"a start refused", 6, false, -1, false, right},
-      {"a start that is the stop", 5, false, 5, false, right},
+      {"inward through a gap point", 5, SfXsWalk::kInward, -1, false, {{0, 0}, {2, 1}, {5, 3}}},
+      {"inward up to a gap point", 5, SfXsWalk::kInward, -1, true, {{0, 0}, {2, 1}, {3, 1.5f}, {3, 2.5f}, {3, G}, {5, 3}}},
+      {"inward up to the stop", 5, SfXsWalk::kInward, 3, false, {{0, 0}, {2, 1}, {3, 1.5f}, {3, 2.5f}, {5, 3}}},
+      {"outward", 2, SfXsWalk::kOutward, -1, false, {{0, 0}, {2, 1}, {5, 3}}},
+      {"outward up to a gap point", 2, SfXsWalk::kOutward, -1, true, {{0, 0}, {2, 1}, {3, G}, {3, 3}, {5, 3}}},
+      {"a start refused", 6, SfXsWalk::kInward, -1, false, right},
+      {"a start that is the stop", 5, SfXsWalk::kInward, 5, false, right},
   };
   const int n = static_cast<int>(right.size());
   // The line's rows: the left side's rows mirrored (the centre point once) and the right side's.
@@ -71,8 +71,8 @@ TEST(ProfileRepair, DeleteWhileWalkingFromAPoint) {
       Line line(rows(right, right));
       auto at = [&](int k) { return line.At(side == 2 ? n - 1 + k : n - 1 - k); };
       SfSectionPoint* stop = c.stop >= 0 ? at(c.stop) : nullptr;
-      if (c.definedOnly) vSfXsBuildDeleteWhile(line.line, at(c.start), side, c.outward, stop, definedAtThree);
-      else vSfXsBuildDeleteWhile(line.line, at(c.start), side, c.outward, stop, atThree);
+      if (c.definedOnly) vSfXsBuildDeleteWhile(line.line, at(c.start), side, c.way, stop, definedAtThree);
+      else vSfXsBuildDeleteWhile(line.line, at(c.start), side, c.way, stop, atThree);
       ExpectRows(line.line, side == 2 ? rows(right, c.left) : rows(c.left, right));
     }
   }
@@ -89,6 +89,43 @@ TEST(ProfileRepair, DuplicatesAndGapPoints) {
   Line gaps({{-5, 0}, {-6, G}, {-2, 0}, {0, 0}, {2, 0}, {4, G}, {3, 0}});
   vSfXsBuildPullGapPts(gaps.line);
   ExpectRows(gaps.line, {{-5, 0}, {-5, G}, {-2, 0}, {0, 0}, {2, 0}, {3, G}, {3, 0}});
+}
+
+// Of a doubled point the outer one and its code stay, on the left as on the right (the mirror row); a
+// pair at the centre, within 1e-5 of offset 0, loses its first point; a run of three leaves one point.
+TEST(ProfileRepair, DuplicatesKeepTheOuterPoint) {
+  struct Case {
+    const char* what;
+    std::vector<P> right, kept;  // the right side's rows; the left side reads as their mirror
+  };
+  const Case cases[] = {
+      {"a pair", {{1, 0, 10100}, {4, 2, 10101}, {4, 2, 10102}, {6, 2, 10103}},
+       {{1, 0, 10100}, {4, 2, 10102}, {6, 2, 10103}}},
+      {"a pair a hair apart", {{4, 2, 10101}, {4.000004f, 2.000004f, 10102}}, {{4.000004f, 2.000004f, 10102}}},
+      {"a run of three", {{4, 2, 10101}, {4, 2, 10102}, {4, 2, 10103}}, {{4, 2, 10103}}},
+  };
+  const auto mirror = [](std::vector<P> rows) {
+    for (P& r : rows) {
+      r.offset = -r.offset;
+      r.code = -r.code;
+    }
+    return std::vector<P>(rows.rbegin(), rows.rend());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Line right(c.right);
+    vSfXsBuildRemoveDupPtsKeepOuter(right.line);
+    ExpectRows(right.line, c.kept);
+    Line left(mirror(c.right));
+    vSfXsBuildRemoveDupPtsKeepOuter(left.line);
+    ExpectRows(left.line, mirror(c.kept));
+  }
+  for (const float at : {0.0f, -0.000004f, 0.000004f}) {
+    SCOPED_TRACE(at);
+    Line centre({{-2, 0, -10101}, {at, 1, 0}, {at, 1, 7}, {2, 0, 10101}});
+    vSfXsBuildRemoveDupPtsKeepOuter(centre.line);
+    ExpectRows(centre.line, {{-2, 0, -10101}, {at, 1, 7}, {2, 0, 10101}});
+  }
 }
 
 // A left point coded for the right side takes the code outside it one minor step inward; the centre

@@ -200,7 +200,7 @@ TEST(WholeRoad, WhereTheRoadLiesMovesOnlyItsPlanResults) {
 //   ends there;
 // - unsuitable soil removed in a step (mode 2) where the cut face from the ditch ends on the ground
 //   and the soil reaches the ground there: the face ends on the soil, not at the ditch.
-// And so for single sections of roads drawn at random where the erosion protection once turned on the
+// And so for single sections of roads drawn at random where the erosion protection would turn with the
 // datum: a face a few millimetres long drawn on to the ground, an inner end on the rock surface, a join
 // along the last millimetre of a rock bench, and line 1 going on from the face's end, which the plaster
 // holds too.
@@ -364,7 +364,7 @@ TEST(WholeRoad, HeightsRaisedOrLoweredChangeOnlyTheHeights) {
   }
 }
 
-// A section of a mirror-symmetric road drawn at random where a computed line once held a notch or rose
+// A section of a mirror-symmetric road drawn at random where a computed line can hold a notch or rise
 // above line 0; the road is built with two sections, the second at the chainage.
 struct DrawnSection {
   const char* what;
@@ -481,7 +481,7 @@ const GenRoadOptions kPlasterBehindAWallOverARockCrest = {
     .rockAtStep = 0.15};
 
 // Sections of mirror-symmetric roads drawn at random where the coverings (the erosion protection, line
-// 14, the soil-cut plaster, line 9) and line 1 along them once held a notch or rose above line 0, each
+// 14, the soil-cut plaster, line 9) and line 1 along them can hold a notch or rise above line 0, each
 // built with two sections, the second at the chainage, where it lies and raised:
 // - at the top of a cut through rock under a thin soil, the protection's point in rock moves up to
 //   where it leaves the rock, the rock's highest stretch, instead of staying 0.6 under it;
@@ -627,9 +627,9 @@ TEST(WholeRoad, LineOneKeepsUnderTheSurfaceWithoutNotches) {
 
 // A section of a mirror-symmetric road drawn at random whose rock cut rises from the ditch to a rock
 // slope top under a soil slope, the rock half a metre under the soil with a wave: the erosion
-// protection's face drawn inward met the rock face 0.27 under the rock slope top, the protection ran
-// down the rock face to there and its next point stayed 0.18 inside the rock. It is joined to the rock
-// slope top and follows the rock from there.
+// protection's face drawn inward meets the rock face 0.27 under the rock slope top; run down the rock
+// face to there, the protection's next point would stand 0.18 inside the rock. It is joined to the
+// rock slope top and follows the rock from there.
 TEST(WholeRoad, TheProtectionOverARockCutStaysOutOfTheRock) {
   ExpectSoundSections({
       {"a rock cut under a soil slope", 415.0,
@@ -916,8 +916,8 @@ TEST(WholeRoad, AnErosionFaceCutAtItsFootByThePlasterJoinsLine0AsLaid) {
 // plaster laid under that slope starts 0.17 below line 0 and is joined to it by a copy of line 0's point
 // there, on the rock's face; both read as in rock. The copy stays the side's innermost point, and the
 // rock surface is spliced in from it out to where the plaster leaves the rock, on both sides alike:
-// with the copy gone, the piece leaving the rock had no inner point to splice from, and the plaster's
-// first point stayed 0.13 inside the rock.
+// without the copy the piece leaving the rock would have no inner point to splice from, and the
+// plaster's first point would stay 0.13 inside the rock.
 TEST(WholeRoad, APlasterStartingInRockAtTheFootOfARockStepFollowsTheRock) {
   ExpectSoundSections({
       {"a plaster joined to line 0 on the face of a rock step", 235.0,
@@ -949,9 +949,9 @@ TEST(WholeRoad, Line0CarriedOnToLine1sEndGoesOverThePlaster) {
 // the ditch's bottom lies in the removed soil and the ground lies above the road: the fill slope laid
 // instead runs down under the ground to the side of its body, and the step down from there to the
 // unsuitable soil's body lies along that side. Such a side is built again with its ditch, cut face and
-// removal wall, on the left and on the right alike; the right side once kept the fill slope to the
-// section's edge and a step 20 down beyond it, for the step met the body's side only where that side
-// closed the polygon's ring.
+// removal wall, on the left and on the right alike: the step 20 down beyond the section's edge meets
+// the body's side only where that side closes the polygon's ring, and the right side would keep the
+// fill slope to the section's edge and that step beyond it.
 TEST(WholeRoad, AFillSlopeUnderTheGroundGivesWayToTheDitchOnBothSides) {
   const std::vector<DrawnSection> sections = {
       {"removals down to the ground", 175.0,
@@ -1427,18 +1427,18 @@ std::function<void(const GenRoad&, const SfSection&)> EndsAtLine0sEnd(int number
 // Sections of mirror-symmetric roads whose cut face meets the ground where the ground beyond does not
 // fall away from it, each built with two sections, the second at the chainage, where it lies and
 // raised. The soil-cut plaster (line 9) and the erosion protection (line 14), drawn on from their last
-// face to the ground, ran on beyond line 0's end under ground the cut does not take:
+// face to the ground, would run on beyond line 0's end under ground the cut does not take:
 // - superstructure mode 1 on a fine relief whose ground, and the rock 0.05 under it, steps 2 up at
 //   18.06: line 0 ends at the foot of that wall or 4 cm short of it, on the ground falling to it, and
-//   the coverings went up the wall and on along the rock under the ground, 4.9 to 5.0 beyond line 0's
-//   end; lower down, line 0 ends in a dip of the relief and the plaster went on over a bump of the rock
-//   under the ground, 2.1 beyond it;
+//   the coverings drawn on would go up the wall and on along the rock under the ground, 4.9 to 5.0
+//   beyond line 0's end; lower down, line 0 ends in a dip of the relief and the plaster would go on
+//   over a bump of the rock under the ground, 2.1 beyond it;
 // - the rock 0.05 under a ground falling gently beyond line 0's end: the protection drawn on to the
-//   ground 0.53 beyond the end lay in the rock and followed it 0.45 on;
+//   ground 0.53 beyond the end would lie in the rock and follow it 0.45 on;
 // - the topsoil and unsuitable soil removed beyond a cut over shallow rock, line 0 climbing the
-//   removal's wall 0.85 to end on its top: the protection ran on through the rock and under the soil
-//   beside the removal to the ground's top, 1.9 beyond the wall; over rock deeper down, through that
-//   soil alone.
+//   removal's wall 0.85 to end on its top: the protection would run on through the rock and under the
+//   soil beside the removal to the ground's top, 1.9 beyond the wall; over rock deeper down, through
+//   that soil alone.
 // Each covering ends at line 0's end, on both sides: no point of it lies beyond (PastLine0Faults),
 // nor in the rock, above line 0 or in a notch.
 TEST(WholeRoad, ACoveringEndsAtLine0sEnd) {
@@ -1817,44 +1817,20 @@ TEST(WholeRoad, TheErosionProtectionEndsOnTheRockBesideAFaceAtLine0sEnd) {
   });
 }
 
-// A section of a road drawn by the sweep in a rock cut on a hillside falling 0.44 per run (seed 2071
-// road 65), a curb at each shoulder, the ground stepping 1.1 down at 8 as a face 2 cm wide: on the
-// downhill side, still in cut, line 0 follows the rock from the cut face's top down the face to its foot and on from a
-// point 0.1 mm beyond it, where the erosion protection starts. Line 1 goes down the face to its foot and
-// through that point onto the protection; taking the two for one at the outer point, it would pass
-// 5.5 mm over line 0's foot of the face. The hillside falling the other way gives the mirror image of
-// lines 0, 1 and 14, and so does every height raised by 900.
-TEST(WholeRoad, Line1TakesAFacesFootAndThePointBesideItOnAHillside) {
-  constexpr double kChainage = 25.0;
-  GenRoadOptions o{.symmetric = true, .groundLift = 4.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8,
-                   .blastLine = false, .slopeTops = true, .rockCut = true, .curbs = true, .wearingCourse = 0.1,
-                   .baseCourse = 0.0, .subBase = 0.0, .subBaseShoulders = 0.0, .rockUnderSoil = 0.5,
-                   .rockWave = 0.0, .relief = 0.5, .blastDepth = 2.0, .stepHeight = -1.1, .stepAt = 8.0,
-                   .stepWidth = 0.02};
-  o.sections = 2;
-  o.spacing = kChainage / 1.5;
-  ExpectSoundMirroredHillsides(o, kChainage, 0.44, {0, 1, kSfErosionLine});
+namespace {
+
+// A cut through soil in layers (the topsoil removed, the unsuitable soil under it 1.15 deep) on a bumpy
+// ground with a fine relief, the ground stepping 2.2 down at `at` as a face `width` wide and the rock,
+// 0.5 under the ground, stepping 2.3 up straight at 9.7: the road the cases of a covering beside a step
+// of the ground drawn as a face, near the rock's step, vary.
+GenRoadOptions FaceNearARockStep(double at, double width) {
+  return {.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8,
+          .korvaGradings = false, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.15, .relief = 1.5, .blastDepth = 2.0,
+          .minDitch = 0.6, .stepHeight = -2.2, .stepAt = at, .rockStepHeight = 2.3, .rockStepAt = 9.7,
+          .stepWidth = width, .rockStepWidth = 0.0};
 }
 
-// A section of a road drawn by the sweep in a rock cut on a hillside falling 0.65 per run (seed 2105
-// road 55), the rock 0.05 under an uneven ground, an erosion protection applying on the cut side: line 0
-// follows the rock from a slope top in a dip at 24.6, climbs 0.3 to a ridge at 24.9 and falls steeply
-// to 25.2. The plaster's first pair, 0.2 under the climb, is joined to line 0 where it meets the piece
-// inward of the slope top drawn on, at 24.81; the pair under the fall, swung back under the ridge,
-// crosses the first pair's line only inward of that join, at 24.79, and neither pair as laid. Left
-// standing, the first pair's outer end lay 16 mm over line 0 beyond the ridge, the next pair's inner
-// end 6 mm over it inward of the ridge, and line 1, which takes the plaster, came up to the first.
-// The hillside falling the other way gives the mirror image of lines 0, 1 and 9, and so does every
-// height raised by 900.
-TEST(WholeRoad, PlasterPairsMeetOnTheJoinsStepUnderARidge) {
-  constexpr double kChainage = 535.0;
-  GenRoadOptions o{.symmetric = true, .groundLift = 0.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8,
-                   .baseGrading = false, .surfaceEdges = false, .rockCut = true, .topsoil = 1, .unsuitable = 1,
-                   .rockUnderSoil = 0.05, .rockWave = 0.0, .relief = 1.5, .rockSlopeTop = true, .minDitch = 1.0};
-  o.sections = 2;
-  o.spacing = kChainage / 1.5;
-  ExpectSoundMirroredHillsides(o, kChainage, 0.65, {0, 1, kSfSoilCutPlasterLine});
-}
+}  // namespace
 
 // Sections of mirror-symmetric roads drawn by the sweep where a covering came out inside the rock
 // beside a step of the ground drawn as a face a few centimetres wide, the rock under the ground:
@@ -1876,11 +1852,7 @@ TEST(WholeRoad, ACoveringBesideAStepsFaceCentimetresWideStaysOutOfTheRock) {
         .plasters = false, .blastDepth = 1.4, .stepHeight = -2.1, .stepAt = 11.65, .stepWidth = 0.012}},
   }, kSfErosionLine);
   ExpectSoundSections({
-      {"a slope top on a face 4 cm wide over a V of the rock", 165.0,
-       {.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8,
-        .korvaGradings = false, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.15, .relief = 1.5, .blastDepth = 2.0,
-        .minDitch = 0.6, .stepHeight = -2.2, .stepAt = 9.45, .rockStepHeight = 2.3, .rockStepAt = 9.7,
-        .stepWidth = 0.04, .rockStepWidth = 0.0}},
+      {"a slope top on a face 4 cm wide over a V of the rock", 165.0, FaceNearARockStep(9.45, 0.04)},
   }, kSfSoilCutPlasterLine);
 }
 
@@ -1889,15 +1861,9 @@ TEST(WholeRoad, ACoveringBesideAStepsFaceCentimetresWideStaysOutOfTheRock) {
 // millimetre of each other, three in a row, the middle one nearer each of the others than they are to
 // each other. The plaster keeps the outer one alone on each side, whichever way the walk meets them.
 TEST(WholeRoad, APlastersEndStepDownAFaceACentimetreWideIsMirrored) {
-  GenRoadOptions o{.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8,
-                   .korvaGradings = false, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.15, .relief = 1.5,
-                   .blastDepth = 2.0, .minDitch = 0.6, .stepHeight = -2.2, .stepAt = 9.46, .rockStepHeight = 2.3,
-                   .rockStepAt = 9.7, .stepWidth = 0.01, .rockStepWidth = 0.0};
-  GenRoadOptions later = o;
-  later.stepAt = 9.72;
   ExpectSoundSections({
-      {"a face 1 cm wide at 9.46", 145.0, o},
-      {"a face 1 cm wide at 9.72", 1745.0, later},
+      {"a face 1 cm wide at 9.46", 145.0, FaceNearARockStep(9.46, 0.01)},
+      {"a face 1 cm wide at 9.72", 1745.0, FaceNearARockStep(9.72, 0.01)},
   }, kSfSoilCutPlasterLine);
 }
 
@@ -1907,15 +1873,9 @@ TEST(WholeRoad, APlastersEndStepDownAFaceACentimetreWideIsMirrored) {
 // same flank as the step on both sides, whichever way the rock line runs, and so does line 1 following
 // the coverings.
 TEST(WholeRoad, ACoveringOverAVOfTheRockWiderThanAFaceIsMirrored) {
-  GenRoadOptions o{.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8,
-                   .korvaGradings = false, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.15, .relief = 1.5,
-                   .blastDepth = 2.0, .minDitch = 0.6, .stepHeight = -2.2, .stepAt = 9.35, .rockStepHeight = 2.3,
-                   .rockStepAt = 9.7, .stepWidth = 0.01, .rockStepWidth = 0.0};
-  GenRoadOptions later = o;
-  later.stepAt = 9.46;
   ExpectSoundSections({
-      {"a face 1 cm wide at 9.35", 1455.0, o},
-      {"a face 1 cm wide at 9.46", 1835.0, later},
+      {"a face 1 cm wide at 9.35", 1455.0, FaceNearARockStep(9.35, 0.01)},
+      {"a face 1 cm wide at 9.46", 1835.0, FaceNearARockStep(9.46, 0.01)},
   }, kSfSoilCutPlasterLine);
 }
 
@@ -1928,21 +1888,14 @@ TEST(WholeRoad, ACoveringOverAVOfTheRockWiderThanAFaceIsMirrored) {
 // line 0 going down it; the protection, closed to the ground on the face, so ends 0.04 over it and
 // line 0 runs through that end. Faces 5 mm to 2 cm wide beside them hold the same shape.
 TEST(WholeRoad, ACoveringCappedByAStepsFaceACentimetreWideStaysUnderLine0) {
-  GenRoadOptions o{.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8,
-                   .korvaGradings = false, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.15, .relief = 1.5,
-                   .blastDepth = 2.0, .minDitch = 0.6, .stepHeight = -2.2, .stepAt = 9.4, .rockStepHeight = 2.3,
-                   .rockStepAt = 9.7, .stepWidth = 0.01, .rockStepWidth = 0.0};
   std::vector<std::string> names;
   std::vector<DrawnSection> sections;
   for (const double at : {9.4, 9.42})
     for (const double width : {0.005, 0.01, 0.015, 0.02}) names.push_back(fmt::format("a face {} wide at {}", width, at));
   size_t n = 0;
   for (const double at : {9.4, 9.42})
-    for (const double width : {0.005, 0.01, 0.015, 0.02}) {
-      o.stepAt = at;
-      o.stepWidth = width;
-      sections.push_back({names[n++].c_str(), 1735.0, o});
-    }
+    for (const double width : {0.005, 0.01, 0.015, 0.02})
+      sections.push_back({names[n++].c_str(), 1735.0, FaceNearARockStep(at, width)});
   ExpectSoundSections(sections, kSfSoilCutPlasterLine);
 }
 
@@ -2058,10 +2011,10 @@ TEST(WholeRoad, LineOneClimbsAStepRisingFromTheStoneSlopesFoot) {
 // shoulder the road stands in fill: the surface edge (line 5) falls 1:1 from line 0's end, and line 1
 // comes up from the pavement's bottom 0.5 lower to line 5's next point 5 cm out and runs on along it
 // to the ground. The line junction takes line 0 down the ground's step to its foot and lifts it over
-// what stands above; over line 1 alone, line 0 came back up from line 1's rising piece to line 5's
-// point, a V 0.43 to 0.48 deep where the step is a face 7 mm or 2 mm wide (its foot on that piece) and
-// 0.21 deep where it stands straight up (the piece crossing the chord to the ground beyond). Neither
-// the ground nor anything built draws it; line 0 follows line 5 there, on both sides alike. Line 0's
+// what stands above. Lifted over line 1 alone, line 0 would come back up from line 1's rising piece to
+// line 5's point, a V 0.43 to 0.48 deep where the step is a face 7 mm or 2 mm wide (its foot on that
+// piece) and 0.21 deep where it stands straight up (the piece crossing the chord to the ground beyond).
+// Neither the ground nor anything built draws such a V; line 0 follows line 5 there, on both sides alike. Line 0's
 // V is no fault of the other checks, which leave a line's notch alone where line 0 has one: the
 // sections are checked for line 0's own notches as well.
 TEST(WholeRoad, Line0FollowsTheSurfaceEdgeOverAStepAtTheShouldersEnd) {
@@ -2095,8 +2048,8 @@ void ExpectNoLine0Notch(const GenRoad& r, const SfSection& s) {
 // - in a cut closed by a wall of the ground 1.9 high where line 0 ends (seed 2005 road 28): line 0
 //   follows the rock from the wall's foot up to a point on its face and from there on up and out.
 // The rock's line goes on down (or up) the face beyond that point; followed to the face's far end, line
-// 0 came back to the point at the same offset, a spike 1.7 to 2.5 deep that no ground draws. It follows
-// the face only as far as the point, on both sides alike.
+// 0 would come back to the point at the same offset, a spike 1.7 to 2.5 deep that no ground draws. It
+// follows the face only as far as the point, on both sides alike.
 TEST(WholeRoad, Line0FollowsARockFaceOnlyToThePointItLeavesItAt) {
   const GenRoadOptions stepDown{.symmetric = true, .groundLift = 0.0, .rockDepth = 3.5, .groundStep = 0.3,
                                 .bump = 0.1, .plasters = false, .rockCut = true, .topsoil = 1,
@@ -2159,94 +2112,14 @@ TEST(WholeRoad, Line0ClimbsAGroundStepsFaceAFillSlopeMeetsWithoutARemovalStepDow
   });
 }
 
-// A section of a road drawn by the sweep in a rock cut on a hillside falling 0.44 per run, superstructure
-// mode 1 (seed 2104 road 32): the rock, 0.05 under the ground, steps 2.5 down at 8.9, and the cut's slope
-// leaves the rock right at the step's top. Line 0 follows the rock out to that point, the first end of
-// the step's face it reaches, and then goes down the face. Followed on down the face to its foot and
-// back up to the point, line 0 drew a spike 2.5 deep at one offset before going down the face a second
-// time. It ends the rock at the point; the hillside falling the other way gives the mirror image of lines
-// 0 and 1, and so does every height raised by 900.
-TEST(WholeRoad, Line0FollowsTheRockToAFacesTopAndGoesDownItOnce) {
-  constexpr double kChainage = 205.0;
-  GenRoadOptions o{.symmetric = true, .groundLift = 5.0, .groundStep = 0.4, .baseGrading = false, .slopeTops = true,
-                   .fillSlopes = true, .rockCut = true, .topsoil = 1, .unsuitable = 3, .superstructure = 1,
-                   .stoneIntermedSlope = 1.0, .excavSlope = -0.2, .wearingCourse = 0.5, .baseCourse = 0.05,
-                   .subBase = 0.15, .subBaseShoulders = 0.09, .soilDepth = 0.6, .rockUnderSoil = 0.5,
-                   .rockWave = 0.6, .relief = 0.5, .blastDepth = 1.4, .rockStepHeight = -2.5, .rockStepAt = 8.9,
-                   .rockStepWidth = 0.0, .rockAtStep = 0.05};
-  o.sections = 2;
-  o.spacing = kChainage / 1.5;
-  ExpectSoundMirroredHillsides(o, kChainage, 0.44, {0, 1}, ExpectNoLine0Notch);
-}
-
-// A section of a road drawn by the sweep in a rock cut on a hillside falling 0.49 per run, the unsuitable
-// soil removed by a step up to the ground (mode 2) (seed 1152 road 85): the ground steps 2.3 down at
-// 11.55, the rock 0.3 under it steps down with it, and the soil slope from the rock bench leaves the rock
-// on the face of its step, 0.22 under the ground's foot on that face. Line 0 follows the rock over the
-// face's top and down to that point, and the removal's step up to the ground climbed back up the face's
-// column to the foot: a notch 0.22 deep and of no width. Line 0 goes down the face only to the ground's
-// foot and ends there; the hillside falling the other way gives the mirror image of lines 0 and 1, and
-// so does every height raised by 900.
-TEST(WholeRoad, Line0GoesDownARockFaceOnlyToTheGroundsFootTheRemovalStepsUpTo) {
-  constexpr double kChainage = 345.0;
-  GenRoadOptions o{.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.1,
-                   .baseGrading = false, .rockCut = true, .unsuitable = 2, .curbs = true, .wearingCourse = 0.08,
-                   .baseCourse = 0.3, .subBase = 0.45, .subBaseShoulders = 0.27, .rockUnderSoil = 1.0,
-                   .rockWave = 1.0, .relief = 1.5, .blastDepth = 1.4, .stepHeight = -2.3, .stepAt = 11.55,
-                   .rockAtStep = 0.3};
-  o.sections = 2;
-  o.spacing = kChainage / 1.5;
-  ExpectSoundMirroredHillsides(o, kChainage, 0.49, {0, 1}, ExpectNoLine0Notch);
-}
-
-// A section of a road drawn by the sweep on a hillside falling 0.47 per run (seed 2107 road 58): the
-// ground steps 2.6 down going outward at 11.65 as a face 9.2 mm wide, and rises 0.8 again within 4 cm
-// of the face's foot (the relief), a V 4.7 cm wide. The cut's slope ends on a vertical piece up to the
-// face 3 mm outward of its top, and the plaster's pair under the slope, laid 0.2 square under it,
-// reaches beyond that vertical over the V, 9 cm above its foot. Line 0, spliced along the ground out
-// to the plaster's end and lifted over line 1 (the plaster's bottom), took a V 0.74 deep whose foot
-// no ground line draws. The plaster ends at line 0's end instead; the hillside falling the other way
-// gives the mirror image of lines 0, 1 and 9, and so does every height raised by 900.
-TEST(WholeRoad, APlasterStandingOverAVOfTheGroundBeyondLine0sEndEndsThere) {
-  constexpr double kChainage = 745.0;
-  GenRoadOptions o{.symmetric = true, .groundLift = 1.5, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8,
-                   .baseGrading = false, .slopeTops = true, .topsoil = 1, .unsuitable = 2, .curbs = true,
-                   .soilDepth = 1.45, .relief = 0.2, .blastDepth = 2.0, .stepHeight = -2.6, .stepAt = 11.65,
-                   .stepWidth = 0.0092};
-  o.sections = 2;
-  o.spacing = kChainage / 1.5;
-  ExpectSoundMirroredHillsides(o, kChainage, 0.47, {0, 1, kSfSoilCutPlasterLine}, ExpectNoLine0Notch);
-}
-
-// A section of a road drawn by the sweep on a hillside falling 0.47 per run (seed 2144 road 99): a rock
-// cut whose line 0 follows the rock out beyond the rock slope top, rising 0.48 over 0.3 to a ridge and
-// falling 0.18 over 0.18 to a foot at 29.875, 12 cm inside the section's edge, from which it climbs
-// straight up 2.1 to the topsoil's top. The plaster's pair under the piece beyond the ridge swings back
-// under it and goes; the pair under the vertical piece, laid 0.2 outward of it, stands beyond the
-// section's edge. The pair under the rising piece reached on beyond the ridge into the air over the
-// falling piece, and the plaster went from its end, 6.6 cm over line 0, straight out to the edge,
-// meeting the vertical piece 7 cm over its foot: line 1 and the plaster stood over line 0. The pair
-// under the rising piece ends where the pair that went, drawn on outward, crosses it, the corner of the
-// layer under the ridge, and the plaster goes on from there under the foot; the hillside falling the
-// other way gives the mirror image of lines 0, 1 and 9, and so does every height raised by 900.
-TEST(WholeRoad, APlasterBeyondARidgeBeforeAWallAtTheSectionsEdgeStaysUnderLine0) {
-  constexpr double kChainage = 1565.0;
-  GenRoadOptions o{.symmetric = true, .groundLift = 4.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8,
-                   .blastLine = false, .deepRockBlast = true, .rockCut = true, .topsoil = 2, .relief = 0.2,
-                   .rockSlopeTop = true, .blastDepth = 1.4, .rockStepHeight = -1.6, .rockStepAt = 4.5,
-                   .rockStepWidth = 0.0, .rockAtStep = 0.1, .wall = 1.8};
-  o.sections = 2;
-  o.spacing = kChainage / 1.5;
-  ExpectSoundMirroredHillsides(o, kChainage, 0.47, {0, 1, kSfSoilCutPlasterLine});
-}
-
 // A section of a mirror-symmetric road drawn by the sweep in superstructure mode 1 (seed 2003 road 98):
 // the ground (the soil 0.05 over the rock) steps 1.1 up at 8, beyond where line 0 ends in the cut, and
 // line 1 runs on to the ground above the step in a straight piece. The line junction takes line 0 out
 // along the ground to the step's foot and up its face to the rock's top and the soil's, and lifts it
 // over line 1. At the step's offset the ground gives those three points; the rock's top, between the
-// two others, stayed 0.39 under line 1 while the foot and the soil's top were lifted onto it: a spike
-// down and back up at one offset. Every point of the step goes over line 1, on both sides alike.
+// two others, stands 0.39 under line 1, and lifting the foot and the soil's top alone onto line 1 would
+// leave a spike down to it and back up at one offset. Every point of the step goes over line 1, on both
+// sides alike.
 TEST(WholeRoad, Line0GoesOverLine1AtEveryPointOfAStepAtItsEnd) {
   ExpectSoundSections({
       {"a step of the soil over the rock beyond line 0's end", 1535.0,
@@ -2290,25 +2163,6 @@ TEST(WholeRoad, Line1FollowsLine0ClosingOnTheGroundFromARockBenchBeyondTheExcava
         .stepHeight = 2.9, .stepAt = 5.55, .rockStepHeight = -3.0, .rockStepAt = 8.0, .stepWidth = 0.025,
         .rockStepWidth = 0.045}},
   }, 1, ExpectNoLine0Notch);
-}
-
-// A section of a road drawn by the sweep in superstructure mode 1 (seed 1149 road 68) on a hillside
-// falling 0.34 per run, the ground stepping 0.8 down at 4.55 as a face 5.7 mm wide: on the side falling
-// away line 0 comes down the step from 1.2 mm beyond the shoulder's end as a face 5.2 mm wide. The
-// wearing course (line 50), closed by its stone slope 1:1 from the shoulder's end, would end 1.4 mm
-// beyond the face's top and 0.14 above the face there, in the air; it ends where its bottom leaves the
-// body through the face, on line 0. The hillside falling the other way gives the mirror image of each
-// layer, and so does every height raised by 900.
-TEST(WholeRoad, AWearingCourseEndsOnAStepsFaceBeyondTheShoulderOnAHillside) {
-  constexpr double kChainage = 5.0;
-  GenRoadOptions o{.groundLift = 0.0, .rockDepth = 1.5, .groundStep = 5.0, .bump = 0.1, .erosion = false,
-                   .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -1.0,
-                   .wearingCourse = 0.05, .baseCourse = 0.4, .subBase = 0.15, .subBaseShoulders = 0.09,
-                   .stepHeight = -0.8, .stepAt = 4.55, .rockStepHeight = 2.3, .rockStepAt = 8.6,
-                   .stepWidth = 0.0057, .rockStepWidth = 0.0073};
-  o.symmetric = true;
-  o.sections = 2;  // at chainages 5 and 15, as in the sweep's road
-  ExpectSoundMirroredHillsides(o, kChainage, 0.34, {50, 60, 70});
 }
 
 // A section of a mirror-symmetric road drawn by the sweep (seed 1153 road 135) in superstructure mode 1:
@@ -2419,23 +2273,17 @@ TEST(WholeRoad, ABaseClosedUpACurbEndsOnAStepsFaceBelowTheCurbsFoot) {
 //   keeps none of its points in it (with the face's crossing with line 0 taken on the chord under the
 //   step's top, one would stand 0.07 inside).
 TEST(WholeRoad, ACoveringBesideAGroundFaceAtARockStepStaysOutOfTheRockAndLine1HasNoNotch) {
-  auto drawn = [](double at, double width) {
-    return GenRoadOptions{.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8,
-                          .korvaGradings = false, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.15, .relief = 1.5,
-                          .blastDepth = 2.0, .minDitch = 0.6, .stepHeight = -2.2, .stepAt = at,
-                          .rockStepHeight = 2.3, .rockStepAt = 9.7, .stepWidth = width, .rockStepWidth = 0.0};
-  };
   ExpectSoundSections({
-      {"a face 3.5 cm wide at 9.64", 385.0, drawn(9.64, 0.035)},
-      {"a face 2.5 cm wide at 9.65", 385.0, drawn(9.65, 0.025)},
-      {"a face 2 cm wide at 9.655", 385.0, drawn(9.655, 0.02)},
-      {"a face 1.5 cm wide at 9.66", 385.0, drawn(9.66, 0.015)},
+      {"a face 3.5 cm wide at 9.64", 385.0, FaceNearARockStep(9.64, 0.035)},
+      {"a face 2.5 cm wide at 9.65", 385.0, FaceNearARockStep(9.65, 0.025)},
+      {"a face 2 cm wide at 9.655", 385.0, FaceNearARockStep(9.655, 0.02)},
+      {"a face 1.5 cm wide at 9.66", 385.0, FaceNearARockStep(9.66, 0.015)},
   }, kSfErosionLine);
   ExpectSoundSections({
-      {"a face 5 mm wide at 9.70", 1205.0, drawn(9.70, 0.005)},
-      {"the same farther along", 1215.0, drawn(9.70, 0.005)},
-      {"a face 3 mm wide at 9.70", 1205.0, drawn(9.70, 0.003)},
-      {"a face 7 mm wide at 9.70", 1205.0, drawn(9.70, 0.007)},
+      {"a face 5 mm wide at 9.70", 1205.0, FaceNearARockStep(9.70, 0.005)},
+      {"the same farther along", 1215.0, FaceNearARockStep(9.70, 0.005)},
+      {"a face 3 mm wide at 9.70", 1205.0, FaceNearARockStep(9.70, 0.003)},
+      {"a face 7 mm wide at 9.70", 1205.0, FaceNearARockStep(9.70, 0.007)},
   }, kSfSoilCutPlasterLine);
 }
 
@@ -2461,26 +2309,134 @@ TEST(WholeRoad, AProtectionEndingOnARockFaceUnderLine0sEndStaysOutOfTheRock) {
   }, kSfErosionLine);
 }
 
-// A section of a road drawn by the sweep in theoretical kind 3 on a hillside falling 0.67 per run
-// (seed 2110 road 116), its fill side on ground in layers whose unsuitable soil (1.2 thick, removed by
-// slopes) and topsoil (removed by a near-vertical step) step 1.4 down at 6.9. The removal's bottom
-// follows the soil over the step's edge, and the slope from it to the topsoil meets the step's face
-// 0.11 under that edge, where the side's fill removal ends. The step up from there to the ground body
-// rose along the face and met it first at the bottom's edge, a vertex of the face: line 0 went down
-// the face to the removal's end and straight back up to the edge, a slit of no width that no ground
-// draws. It ends on the face; the hillside falling the other way gives the mirror image of lines 0 and
-// 1, and so does every height raised by 900.
-TEST(WholeRoad, AFillRemovalEndingOnAStepsFaceClimbsNoSlitBackToTheBottomsEdge) {
-  constexpr double kChainage = 1235.0;
-  GenRoadOptions o{.symmetric = true, .groundLift = -3.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8,
-                   .fillSlopes = true, .rockCut = true, .topsoil = 2, .unsuitable = 1, .theoKind = 3,
-                   .wearingCourse = 0.45, .baseCourse = 0.08, .subBase = 0.08, .subBaseShoulders = 0.05,
-                   .soilDepth = 1.2, .rockUnderSoil = 0.5, .rockWave = 1.0, .relief = 0.2, .blastDepth = 2.0,
-                   .stepHeight = -1.4, .stepAt = 6.9, .rockStepHeight = -1.5, .rockStepAt = 6.0,
-                   .rockStepWidth = 0.0018, .rockAtStep = 0.4};
-  o.sections = 2;
-  o.spacing = kChainage / 1.5;
-  ExpectSoundMirroredHillsides(o, kChainage, 0.67, {0, 1}, ExpectNoLine0Notch);
+// Sections of roads drawn by the sweep on a hillside, each built on the hillside falling each way and at
+// heights +0 and +900, its section at the chainage the second of two (unless a row says otherwise): each
+// is sound by every rule, and the lines compared on the one hillside are the mirror image of the
+// other's (ExpectSoundMirroredHillsides); a row whose check is ExpectNoLine0Notch finds no notch of
+// line 0 either.
+TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
+  struct Case {
+    const char* what;
+    double chainage;
+    double fall;               // the hillside's fall per run, each way
+    std::vector<int> numbers;  // the lines compared
+    GenRoadOptions road;       // its sections and spacing set here
+    std::function<void(const GenRoad&, const SfSection&)> more = {};  // a further check of each section
+    double spacing = 0.0;     // 0: the chainage's section the second of two (spacing chainage / 1.5)
+  };
+  const Case cases[] = {
+      // A rock cut on a hillside falling 0.44 per run (seed 2071 road 65), a curb at each shoulder, the
+      // ground stepping 1.1 down at 8 as a face 2 cm wide: on the downhill side, still in cut, line 0
+      // follows the rock from the cut face's top down the face to its foot and on from a point 0.1 mm
+      // beyond it, where the erosion protection starts. Line 1 goes down the face to its foot and through
+      // that point onto the protection; taking the two for one at the outer point, it would pass 5.5 mm
+      // over line 0's foot of the face. Lines 0, 1 and 14 are compared.
+      {"line 1 takes a face's foot and the point beside it", 25.0, 0.44, {0, 1, kSfErosionLine},
+       {.symmetric = true, .groundLift = 4.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8, .blastLine = false,
+        .slopeTops = true, .rockCut = true, .curbs = true, .wearingCourse = 0.1, .baseCourse = 0.0, .subBase = 0.0,
+        .subBaseShoulders = 0.0, .rockUnderSoil = 0.5, .rockWave = 0.0, .relief = 0.5, .blastDepth = 2.0,
+        .stepHeight = -1.1, .stepAt = 8.0, .stepWidth = 0.02}},
+      // A rock cut on a hillside falling 0.65 per run (seed 2105 road 55), the rock 0.05 under an uneven
+      // ground, an erosion protection applying on the cut side: line 0 follows the rock from a slope top
+      // in a dip at 24.6, climbs 0.3 to a ridge at 24.9 and falls steeply to 25.2. The plaster's first
+      // pair, 0.2 under the climb, is joined to line 0 where it meets the piece inward of the slope top
+      // drawn on, at 24.81; the pair under the fall, swung back under the ridge, crosses the first pair's
+      // line only inward of that join, at 24.79, and neither pair as laid. Left standing, the first
+      // pair's outer end would lie 16 mm over line 0 beyond the ridge, the next pair's inner end 6 mm
+      // over it inward of the ridge, and line 1, which takes the plaster, would come up to the first.
+      // Lines 0, 1 and 9 are compared.
+      {"plaster pairs meet on the join's step under a ridge", 535.0, 0.65, {0, 1, kSfSoilCutPlasterLine},
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8, .baseGrading = false,
+        .surfaceEdges = false, .rockCut = true, .topsoil = 1, .unsuitable = 1, .rockUnderSoil = 0.05, .rockWave = 0.0,
+        .relief = 1.5, .rockSlopeTop = true, .minDitch = 1.0}},
+      // A rock cut on a hillside falling 0.44 per run, superstructure mode 1 (seed 2104 road 32): the
+      // rock, 0.05 under the ground, steps 2.5 down at 8.9, and the cut's slope leaves the rock right at
+      // the step's top. Line 0 follows the rock out to that point, the first end of the step's face it
+      // reaches, and then goes down the face. Followed on down the face to its foot and back up to the
+      // point, line 0 would draw a spike 2.5 deep at one offset before going down the face a second time.
+      // It ends the rock at the point, with no notch. Lines 0 and 1 are compared.
+      {"line 0 follows the rock to a face's top and goes down it once", 205.0, 0.44, {0, 1},
+       {.symmetric = true, .groundLift = 5.0, .groundStep = 0.4, .baseGrading = false, .slopeTops = true,
+        .fillSlopes = true, .rockCut = true, .topsoil = 1, .unsuitable = 3, .superstructure = 1,
+        .stoneIntermedSlope = 1.0, .excavSlope = -0.2, .wearingCourse = 0.5, .baseCourse = 0.05, .subBase = 0.15,
+        .subBaseShoulders = 0.09, .soilDepth = 0.6, .rockUnderSoil = 0.5, .rockWave = 0.6, .relief = 0.5,
+        .blastDepth = 1.4, .rockStepHeight = -2.5, .rockStepAt = 8.9, .rockStepWidth = 0.0, .rockAtStep = 0.05},
+       ExpectNoLine0Notch},
+      // A rock cut on a hillside falling 0.49 per run, the unsuitable soil removed by a step up to the
+      // ground (mode 2) (seed 1152 road 85): the ground steps 2.3 down at 11.55, the rock 0.3 under it
+      // steps down with it, and the soil slope from the rock bench leaves the rock on the face of its
+      // step, 0.22 under the ground's foot on that face. Line 0 follows the rock over the face's top and
+      // down to that point; a step up to the ground from there would climb back up the face's column to
+      // the foot, a notch 0.22 deep and of no width. Line 0 goes down the face only to the ground's foot
+      // and ends there, with no notch. Lines 0 and 1 are compared.
+      {"line 0 goes down a rock face only to the ground's foot the removal steps up to", 345.0, 0.49, {0, 1},
+       {.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.1, .baseGrading = false,
+        .rockCut = true, .unsuitable = 2, .curbs = true, .wearingCourse = 0.08, .baseCourse = 0.3, .subBase = 0.45,
+        .subBaseShoulders = 0.27, .rockUnderSoil = 1.0, .rockWave = 1.0, .relief = 1.5, .blastDepth = 1.4,
+        .stepHeight = -2.3, .stepAt = 11.55, .rockAtStep = 0.3}, ExpectNoLine0Notch},
+      // A hillside falling 0.47 per run (seed 2107 road 58): the ground steps 2.6 down going outward at
+      // 11.65 as a face 9.2 mm wide, and rises 0.8 again within 4 cm of the face's foot (the relief), a V
+      // 4.7 cm wide. The cut's slope ends on a vertical piece up to the face 3 mm outward of its top, and
+      // the plaster's pair under the slope, laid 0.2 square under it, reaches beyond that vertical over
+      // the V, 9 cm above its foot. Line 0, spliced along the ground out to a plaster's end there and
+      // lifted over line 1 (the plaster's bottom), would take a V 0.74 deep whose foot no ground line
+      // draws. The plaster ends at line 0's end instead, and line 0 has no notch. Lines 0, 1 and 9 are
+      // compared.
+      {"a plaster standing over a V of the ground beyond line 0's end ends there", 745.0, 0.47,
+       {0, 1, kSfSoilCutPlasterLine},
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8, .baseGrading = false,
+        .slopeTops = true, .topsoil = 1, .unsuitable = 2, .curbs = true, .soilDepth = 1.45, .relief = 0.2,
+        .blastDepth = 2.0, .stepHeight = -2.6, .stepAt = 11.65, .stepWidth = 0.0092}, ExpectNoLine0Notch},
+      // A hillside falling 0.47 per run (seed 2144 road 99): a rock cut whose line 0 follows the rock out
+      // beyond the rock slope top, rising 0.48 over 0.3 to a ridge and falling 0.18 over 0.18 to a foot
+      // at 29.875, 12 cm inside the section's edge, from which it climbs straight up 2.1 to the topsoil's
+      // top. The plaster's pair under the piece beyond the ridge swings back under it and goes; the pair
+      // under the vertical piece, laid 0.2 outward of it, stands beyond the section's edge. The pair
+      // under the rising piece, left as laid, would reach on beyond the ridge into the air over the
+      // falling piece, and the plaster would go from its end, 6.6 cm over line 0, straight out to the
+      // edge, meeting the vertical piece 7 cm over its foot: line 1 and the plaster would stand over line
+      // 0. The pair under the rising piece ends where the pair that went, drawn on outward, crosses it,
+      // the corner of the layer under the ridge, and the plaster goes on from there under the foot. Lines
+      // 0, 1 and 9 are compared.
+      {"a plaster beyond a ridge before a wall at the section's edge stays under line 0", 1565.0, 0.47,
+       {0, 1, kSfSoilCutPlasterLine},
+       {.symmetric = true, .groundLift = 4.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8, .blastLine = false,
+        .deepRockBlast = true, .rockCut = true, .topsoil = 2, .relief = 0.2, .rockSlopeTop = true, .blastDepth = 1.4,
+        .rockStepHeight = -1.6, .rockStepAt = 4.5, .rockStepWidth = 0.0, .rockAtStep = 0.1, .wall = 1.8}},
+      // Superstructure mode 1 (seed 1149 road 68) on a hillside falling 0.34 per run, the ground stepping
+      // 0.8 down at 4.55 as a face 5.7 mm wide: on the side falling away line 0 comes down the step from
+      // 1.2 mm beyond the shoulder's end as a face 5.2 mm wide. The wearing course (line 50), closed by
+      // its stone slope 1:1 from the shoulder's end, would end 1.4 mm beyond the face's top and 0.14
+      // above the face there, in the air; it ends where its bottom leaves the body through the face, on
+      // line 0. Layers 50, 60 and 70 are compared; the road's sections stand at chainages 5 and 15, as in
+      // the sweep's road.
+      {"a wearing course ends on a step's face beyond the shoulder", 5.0, 0.34, {50, 60, 70},
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 1.5, .groundStep = 5.0, .bump = 0.1, .erosion = false,
+        .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -1.0, .wearingCourse = 0.05,
+        .baseCourse = 0.4, .subBase = 0.15, .subBaseShoulders = 0.09, .stepHeight = -0.8, .stepAt = 4.55,
+        .rockStepHeight = 2.3, .rockStepAt = 8.6, .stepWidth = 0.0057, .rockStepWidth = 0.0073}, {}, vnt_test::kGenRoadSpacing},
+      // Theoretical kind 3 on a hillside falling 0.67 per run (seed 2110 road 116), its fill side on
+      // ground in layers whose unsuitable soil (1.2 thick, removed by slopes) and topsoil (removed by a
+      // near-vertical step) step 1.4 down at 6.9. The removal's bottom follows the soil over the step's
+      // edge, and the slope from it to the topsoil meets the step's face 0.11 under that edge, where the
+      // side's fill removal ends. A step up from there to the ground body would rise along the face and
+      // meet it first at the bottom's edge, a vertex of the face: line 0 would go down the face to the
+      // removal's end and straight back up to the edge, a slit of no width that no ground draws. It ends
+      // on the face, with no notch. Lines 0 and 1 are compared.
+      {"a fill removal ending on a step's face climbs no slit back to the bottom's edge", 1235.0, 0.67, {0, 1},
+       {.symmetric = true, .groundLift = -3.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8, .fillSlopes = true,
+        .rockCut = true, .topsoil = 2, .unsuitable = 1, .theoKind = 3, .wearingCourse = 0.45, .baseCourse = 0.08,
+        .subBase = 0.08, .subBaseShoulders = 0.05, .soilDepth = 1.2, .rockUnderSoil = 0.5, .rockWave = 1.0,
+        .relief = 0.2, .blastDepth = 2.0, .stepHeight = -1.4, .stepAt = 6.9, .rockStepHeight = -1.5,
+        .rockStepAt = 6.0, .rockStepWidth = 0.0018, .rockAtStep = 0.4}, ExpectNoLine0Notch},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GenRoadOptions o = c.road;
+    o.sections = 2;
+    o.spacing = c.spacing > 0.0 ? c.spacing : c.chainage / 1.5;
+    ExpectSoundMirroredHillsides(o, c.chainage, c.fall, c.numbers, c.more);
+  }
 }
 
 // Sections of a mirror-symmetric road in superstructure mode 1 with curbs, ground in layers and a
