@@ -278,15 +278,15 @@ bool RockFallsAwayUnder(const SfXsLineProfile& rockTop, const std::vector<GeoPoi
 // Whether the run stands more than `over` above a body's top over the outward span: at one of the
 // top's stations within the span, the run read at its lowest there (LowestOver), or at one of the
 // run's own points past its first (the point on the vertical through line 0's end), the top read
-// there by TopOver. Between those offsets both are straight, so the run is compared with the top all
-// along: a top falling away between two stations far apart (a ground with points metres apart
+// there by TopOfSlopeOrStep. Between those offsets both are straight, so the run is compared with the
+// top all along: a top falling away between two stations far apart (a ground with points metres apart
 // falling steeply beyond line 0's end) is seen as well as one that bends under the run. The top's
 // profile keeps every vertex a station of its own (no faces), so the foot of a steep face a few
 // millimetres wide is compared at its own height, not at the face's top. At the top's stations the
 // run is compared where the top bends only: a run's end that stands on the top (a vertical end
 // step's upper point, met on a steep face single precision rounds by millimetres in height) is not
-// taken for standing over it; at its own points the top is read as TopOver reads it, beside a vertex
-// along the slope toward it, at a vertical piece or a steep face by its top.
+// taken for standing over it; at its own points the top is read as TopOfSlopeOrStep reads it, beside a
+// vertex along the slope toward it, at a vertical piece or a steep face by its top.
 bool RunRisesOverTop(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& run, const SfXsOutwardSpan& span,
                      double over) {
   for (const SfXsLineProfile::Station& st : top.Stations()) {
@@ -295,7 +295,7 @@ bool RunRisesOverTop(const SfXsLineProfile& top, const std::vector<GeoPoint2d>& 
     if (!std::isnan(y) && y - st.top > over) return true;
   }
   for (size_t k = 1; k < run.size(); ++k) {
-    const double h = TopOver(top, run[k].x);
+    const double h = TopOfSlopeOrStep(top, run[k].x);
     if (h > kSfDefinedAbove && run[k].y - h > over) return true;
   }
   return false;
