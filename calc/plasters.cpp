@@ -1488,7 +1488,11 @@ void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const S
   };
   SfSectionPoint* from = r;
   GeoPoint2d x;
-  if (entry(r, p, &x)) {
+  // Where r lies on the rock surface itself (within kSamePointTol), the rock surface spliced in from r
+  // starts on the rock already: the chord from r to an entry with no point of the rock surface between
+  // runs along that surface, and an entry found on it is a crossing of two all but parallel lines, which
+  // single precision puts anywhere along them or nowhere, differently on mirrored sides.
+  if (!pSfSectLineFindSegmentAt(rockLine, r->offset, r->height, kSamePointTol) && entry(r, p, &x)) {
     const GeoPoint2d pr = SfSectPtXY(r), pp = SfSectPtXY(p);
     if (dGeoDistance(&pr, &x) >= kSamePointTol && dGeoDistance(&pp, &x) >= kSamePointTol &&
         !boSfXsBuildLineHasPointIn(rockLine, SfXsOutwardSpan(side, r->offset, x.x, kSamePointTol))) {
@@ -1671,10 +1675,28 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   const SfCalcSectLinePtr outline(rock && line0 ? SfXsBuildRegionLine(regions, kSfRegionRock) : nullptr);
   const SfCalcSectLinePtr rockLine(outline ? SfXsBuildLowerEnvelope(outline.get(), line0, kCoincidentTol) : nullptr);
   if (!line || !rockLine) return;
-  // In rock: in the rock region and under line 0, both tested with the point raised by kRockRaise.
+  // Read with the faces of the rock's outline and of line 0: a narrow end of the rock's slope cut off
+  // by line 0 is no step.
+  const SfXsLineProfile rockTop(rockLine.get(), outline.get(), line0, kCoincidentTol);
+  // Whether the point stands on a steep face of the rock's top (calc/steepface.h): its offset within
+  // the face's (kOnPieceTol) and its height from the face's lower end up to its top. Such a point is
+  // read as on a vertical step, on the rock's outline and so in the rock polygon: raised by kRockRaise,
+  // a point of a face a few millimetres wide moves off it by less than single precision rounds its
+  // offset, and the polygon's own test holds a point that near its outline as on it by a margin that
+  // grows with the coordinates, so the point would read in rock at one height and out of it at another.
+  auto onRockFace = [&](const GeoPoint2d& at) {
+    for (const SfXsLineProfile::Station& st : rockTop.Stations()) {
+      if (st.lo > at.x + kOnPieceTol) break;
+      if (st.face && at.x <= st.hi + kOnPieceTol && at.y >= std::min(st.in, st.out) && at.y <= st.top) return true;
+    }
+    return false;
+  };
+  // In rock: in the rock region (or on a steep face of its top) and under line 0, both tested with the
+  // point raised by kRockRaise.
   const SfXsLineProfile surface(line0, kCoincidentTol);
   auto inRockAt = [&](const GeoPoint2d& at) {
-    if (!boSfXsBuildInPolygon(rock, GeoPoint2d{at.x, at.y + kRockRaise})) return false;
+    const GeoPoint2d raised{at.x, at.y + kRockRaise};
+    if (!boSfXsBuildInPolygon(rock, raised)) return false;
     const double top = surface.TopAt(at.x);
     return !(top > kSfDefinedAbove) || at.y + kRockRaise < top;
   };
@@ -1739,9 +1761,6 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   };
   // The vertical pieces of the rock surface, which the splice does not read as a covering meets them.
   const RockSteps steps(rockLine.get());
-  // Read with the faces of the rock's outline and of line 0: a narrow end of the rock's slope cut off
-  // by line 0 is no step.
-  const SfXsLineProfile rockTop(rockLine.get(), outline.get(), line0, kCoincidentTol);
   auto nextDefined = [](SfSectionPoint* p, int side) {
     while (p && !boSfSectPtIsDefined(p)) p = pSfSectPtStepOut(p, side);
     return p;
