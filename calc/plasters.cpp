@@ -1696,7 +1696,7 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   const SfXsLineProfile surface(line0, kCoincidentTol);
   auto inRockAt = [&](const GeoPoint2d& at) {
     const GeoPoint2d raised{at.x, at.y + kRockRaise};
-    if (!boSfXsBuildInPolygon(rock, raised)) return false;
+    if (!onRockFace(raised) && !boSfXsBuildInPolygon(rock, raised)) return false;
     const double top = surface.TopAt(at.x);
     return !(top > kSfDefinedAbove) || at.y + kRockRaise < top;
   };
