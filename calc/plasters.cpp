@@ -1685,10 +1685,11 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   // offset, and the polygon's own test holds a point that near its outline as on it by a margin that
   // grows with the coordinates, so the point would read in rock at one height and out of it at another.
   auto onRockFace = [&](const GeoPoint2d& at) {
-    for (const SfXsLineProfile::Station& st : rockTop.Stations()) {
-      if (st.lo > at.x + kOnPieceTol) break;
-      if (st.face && at.x <= st.hi + kOnPieceTol && at.y >= std::min(st.in, st.out) && at.y <= st.top) return true;
-    }
+    const std::vector<SfXsLineProfile::Station>& stations = rockTop.Stations();
+    for (auto st = std::lower_bound(stations.begin(), stations.end(), at.x - kOnPieceTol,
+                                    [](const SfXsLineProfile::Station& s, double v) { return s.hi < v; });
+         st != stations.end() && st->lo <= at.x + kOnPieceTol; ++st)
+      if (st->face && at.y >= std::min(st->in, st->out) && at.y <= st->top) return true;
     return false;
   };
   // In rock: in the rock region (or on a steep face of its top) and under line 0, both tested with the
