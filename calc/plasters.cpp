@@ -1493,7 +1493,11 @@ void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const S
   };
   SfSectionPoint* from = r;
   GeoPoint2d x;
-  if (entry(r, p, &x)) {
+  // Where r lies on the rock surface itself (within kSamePointTol), the rock surface spliced in from r
+  // starts on the rock already: the chord from r to an entry with no point of the rock surface between
+  // runs along that surface, and an entry found on it is a crossing of two all but parallel lines, which
+  // single precision puts anywhere along them or nowhere, differently on mirrored sides.
+  if (!pSfSectLineFindSegmentAt(rockLine, r->offset, r->height, kSamePointTol) && entry(r, p, &x)) {
     const GeoPoint2d pr = SfSectPtXY(r), pp = SfSectPtXY(p);
     if (dGeoDistance(&pr, &x) >= kSamePointTol && dGeoDistance(&pp, &x) >= kSamePointTol &&
         !boSfXsBuildLineHasPointIn(rockLine, SfXsOutwardSpan(side, r->offset, x.x, kSamePointTol))) {
@@ -1677,12 +1681,30 @@ namespace {
 // surface the cut leaves (rockLine: the region's outline capped by line 0) and line 0's profile.
 class RockRegion {
  public:
-  RockRegion(const GrPolygon* rock, const SfSectionLine* rockLine, const SfSectionLine* line0)
-      : rock_(rock), rockLine_(rockLine), surface_(line0, kCoincidentTol) {}
+  RockRegion(const GrPolygon* rock, const SfSectionLine* rockLine, const SfXsLineProfile& rockTop,
+             const SfSectionLine* line0)
+      : rock_(rock), rockLine_(rockLine), rockTop_(rockTop), surface_(line0, kCoincidentTol) {}
 
-  // In rock: in the rock region and under line 0, both tested with the point raised by kRockRaise.
+  // Whether the point stands on a steep face of the rock's top (calc/steepface.h): its offset within
+  // the face's (kOnPieceTol) and its height from the face's lower end up to its top. Such a point is
+  // read as on a vertical step, on the rock's outline and so in the rock polygon: raised by kRockRaise,
+  // a point of a face a few millimetres wide moves off it by less than single precision rounds its
+  // offset, and the polygon's own test holds a point that near its outline as on it by a margin that
+  // grows with the coordinates, so the point would read in rock at one height and out of it at another.
+  bool OnRockFace(const GeoPoint2d& at) const {
+    const std::vector<SfXsLineProfile::Station>& stations = rockTop_.Stations();
+    for (auto st = std::lower_bound(stations.begin(), stations.end(), at.x - kOnPieceTol,
+                                    [](const SfXsLineProfile::Station& s, double v) { return s.hi < v; });
+         st != stations.end() && st->lo <= at.x + kOnPieceTol; ++st)
+      if (st->face && at.y >= std::min(st->in, st->out) && at.y <= st->top) return true;
+    return false;
+  }
+
+  // In rock: in the rock region (or on a steep face of its top) and under line 0, both tested with the
+  // point raised by kRockRaise.
   bool InRockAt(const GeoPoint2d& at) const {
-    if (!boSfXsBuildInPolygon(rock_, GeoPoint2d{at.x, at.y + kRockRaise})) return false;
+    const GeoPoint2d raised{at.x, at.y + kRockRaise};
+    if (!OnRockFace(raised) && !boSfXsBuildInPolygon(rock_, raised)) return false;
     const double top = surface_.TopAt(at.x);
     return !(top > kSfDefinedAbove) || at.y + kRockRaise < top;
   }
@@ -1775,6 +1797,7 @@ class RockRegion {
  private:
   const GrPolygon* rock_;
   const SfSectionLine* rockLine_;
+  const SfXsLineProfile& rockTop_;  // the rock's top read with its faces, owned by the caller
   SfXsLineProfile surface_;
 };
 
@@ -1839,15 +1862,15 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   const SfCalcSectLinePtr outline(rockPolygon && line0 ? SfXsBuildRegionLine(regions, kSfRegionRock) : nullptr);
   const SfCalcSectLinePtr rockLine(outline ? SfXsBuildLowerEnvelope(outline.get(), line0, kCoincidentTol) : nullptr);
   if (!line || !rockLine) return;
-  const RockRegion rock(rockPolygon, rockLine.get(), line0);
+  // Read with the faces of the rock's outline and of line 0: a narrow end of the rock's slope cut off
+  // by line 0 is no step.
+  const SfXsLineProfile rockTop(rockLine.get(), outline.get(), line0, kCoincidentTol);
+  const RockRegion rock(rockPolygon, rockLine.get(), rockTop, line0);
   auto entry = [&rock](const SfSectionPoint* q, const SfSectionPoint* p, GeoPoint2d* at) {
     return rock.Entry(q, p, at);
   };
   // The vertical pieces of the rock surface, which the splice does not read as a covering meets them.
   const RockSteps steps(rockLine.get());
-  // Read with the faces of the rock's outline and of line 0: a narrow end of the rock's slope cut off
-  // by line 0 is no step.
-  const SfXsLineProfile rockTop(rockLine.get(), outline.get(), line0, kCoincidentTol);
   // Each side is walked to its outer end: a covering may leave the rock and dip into it again further
   // out (a wave of the rock under a long cut, a bump of the ground), or start on line 0 over a piece
   // out of rock before it enters the rock.

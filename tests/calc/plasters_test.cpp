@@ -1909,9 +1909,11 @@ TEST(PlasterParts, ACoveringGoesAlongAVerticalStepOfTheRockFromTheEndItMeets) {
 // The same steps of the rock drawn as faces 3 mm wide (from 5 to 5.003): the covering meets the face's
 // ends in the order of their offsets and goes along the face from the end it meets walking outward to
 // where it leaves it, as along a vertical step: leaving the rock at the top of a face falling outward,
-// it keeps no point on the face; entering from the foot of a face rising outward, it climbs the face to
-// its top and follows the top to where it leaves the rock, not through the rock's corner. Both sides
-// alike, where they lie and raised.
+// it keeps no point on the face; leaving it at the foot of that face, it comes down the face to the
+// foot and holds it once, coded as the splice codes it (a point on the face reads as on the rock's
+// outline, in rock, whatever the heights); entering from the foot of a face rising outward, it climbs
+// the face to its top and follows the top to where it leaves the rock, not through the rock's corner.
+// Both sides alike, where they lie and raised.
 TEST(PlasterParts, ACoveringGoesAlongAStepOfTheRockDrawnAsAFaceFromTheEndItMeets) {
   const std::vector<std::pair<double, double>> fallingAt5 = {{2, 4}, {5, 4}, {5.003, 1}, {60, 1}};
   const std::vector<std::pair<double, double>> risingAt5 = {{2, 1}, {5, 1}, {5.003, 4}, {60, 4}};
@@ -1919,6 +1921,9 @@ TEST(PlasterParts, ACoveringGoesAlongAStepOfTheRockDrawnAsAFaceFromTheEndItMeets
       {"leaving at the top of a face falling outward", fallingAt5,
        {{1, 4.5f, 10100}, {3, 3, 10200}, {5, 4, 10300}, {7, 4.5f, 10400}},
        {{1, 4.5f, 10100}, {2, 4, 10101}, {5, 4, 10300}, {7, 4.5f, 10400}}},
+      {"leaving at the foot of a face falling outward", fallingAt5,
+       {{1, 4.5f, 10100}, {3, 3, 10200}, {5.003f, 1, 10300}, {7, 4, 10400}},
+       {{1, 4.5f, 10100}, {2, 4, 10101}, {5, 4, 10102}, {5.003f, 1, 10103}, {7, 4, 10400}}},
       {"entering from the foot of a face rising outward", risingAt5,
        {{1, 2, 10100}, {5, 1, 10300}, {7, 3.5f, 10400}, {8, 4.5f, 10500}},
        {{1, 2, 10100}, {5, 1, 10300}, {5.003f, 4, 10301}, {7.5f, 4, 10302}, {8, 4.5f, 10500}}},

@@ -2502,3 +2502,24 @@ TEST(WholeRoad, AProtectionOverAGroundFallingAwayBeyondLine0sEndEndsThere) {
       {"the same further on", 1345.0, cut},
   }, kSfErosionLine, NothingAboveTheGround);
 }
+
+// Sections of a mirror-symmetric road with slope tops and a rock cut up a steep valley (the sweep's
+// seed 1 road 93): the rock steps 2.7 up at 8 as a face 2 mm wide, and line 0's cut face meets the
+// rock's top at 9.0, runs 0.2 mm along it and climbs on through soil to the slope top at 9.02. The
+// plaster and the protection laid under that last piece end in the rock; from line 0's point on the
+// rock's top (within a tenth of a millimetre) they follow the rock's top out to their ends, one straight
+// piece running along their own laid piece: no point of them lies between, on either side. A crossing
+// of the laid piece with the rock's top taken there as the point where the covering enters the rock
+// would be a crossing of two all but parallel lines, found on one side and not on the other.
+TEST(WholeRoad, ACoveringEndingInRockFromAPointOnItsTopFollowsItAlikeOnBothSides) {
+  const GenRoadOptions valley{.symmetric = true, .rockDepth = 0.5, .groundStep = 0.5, .baseGrading = false,
+                             .surfaceEdges = false, .slopeTops = true, .rockCut = true, .wearingCourse = 0.15,
+                             .baseCourse = 0.35, .subBase = 0.0, .subBaseShoulders = 0.0, .rockUnderSoil = 1.0,
+                             .relief = 1.0, .rockSlopeTop = true, .blastDepth = 1.4, .rockStepHeight = 2.7,
+                             .rockStepAt = 8.0, .rockStepWidth = 0.002, .valley = 0.45, .valleyFrom = 7.5};
+  ExpectSoundSections({
+      {"line 0 meeting the rock's top at 9.0", 115.0, valley},
+      {"the same further on", 125.0, valley},
+      {"the same where the road climbs", 1715.0, valley},
+  }, kSfSoilCutPlasterLine);
+}
