@@ -1,0 +1,67 @@
+// Fuzz entry point: the construction engine over the generated road of the tests (tests/support/genroad.h).
+// The input is read as the generator's options (genroadbytes.h: every field from its own bytes, within a
+// sane range, a road of 3 to 6 sections); the road is generated and every section rebuilt through the
+// construction driver, and the road must hold what every road holds (tests/support/roadchecks.h:
+// GeometryFaults and Line0NotchFaults) and, where its ground is mirrored (a symmetric road off a
+// hillside), rebuild into mirrored sections (tests/support/roadcompare.h). A rebuild that does not run,
+// or any fault, prints the options read and the fault rows and aborts, so that the fuzzer keeps the input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "genroadbytes.h"
+#include "platform/msgbox.h"
+#include "support/genroad.h"
+#include "support/roadchecks.h"
+#include "support/roadcompare.h"
+
+namespace {
+
+// The options as one row, each field as the bytes give it.
+class OptionsText {
+ public:
+  void Flag(bool& v) { Add(v ? "1" : "0"); }
+  void Pick(int& v, std::initializer_list<int>) { Add(fmt::format("{}", v)); }
+  void Real(double& v, double, double, double) { Add(fmt::format("{}", v)); }
+  void Switch(double& v, double, double, double) { Add(fmt::format("{}", v)); }
+  void Share(double& v, double, int, int) { Add(fmt::format("{}", v)); }
+  const std::string& text() const { return text_; }
+
+ private:
+  void Add(const std::string& value) { text_ += (text_.empty() ? "" : " ") + value; }
+  std::string text_;
+};
+
+// Prints what failed and aborts.
+[[noreturn]] void Fail(vnt_test::GenRoadOptions o, const char* what, const std::vector<std::string>& rows) {
+  OptionsText text;
+  vnt_fuzz::GenRoadFields(text, o);
+  std::fprintf(stderr, "genroad: %s\noptions (in the order of genroadbytes.h): %s\n", what, text.text().c_str());
+  for (const std::string& row : rows) std::fprintf(stderr, "  %s\n", row.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = (plat::SetMessageBoxHandler([](plat::MsgKind, const std::string&, const std::string&,
+                                                           unsigned) { return plat::kIdOk; }),
+                             true);
+  (void)ready;
+  const vnt_test::GenRoadOptions options = vnt_fuzz::GenRoadFromBytes(data, size);
+  const vnt_test::GenRoad road(options);
+  if (!road.Rebuild()) Fail(options, "the rebuild did not run", {});
+  std::vector<std::string> faults = vnt_test::GeometryFaults(road.db());
+  for (std::string& row : vnt_test::Line0NotchFaults(road.db())) faults.push_back(std::move(row));
+  if (!faults.empty()) Fail(options, "faults of the road checks", faults);
+  if (options.symmetric && options.hillside == 0.0) {
+    const std::vector<std::string> mirror = vnt_test::MirrorFaults(road);
+    if (!mirror.empty()) Fail(options, "sections not mirrored", mirror);
+  }
+  return 0;
+}
