@@ -58,7 +58,7 @@ void GenRoadFields(Io& io, vnt_test::GenRoadOptions& o) {
   io.Real(o.excavSlope, -2.0, 2.0, 0.01);
   io.Pick(o.theoKind, {1, 3});
   io.Flag(o.curbs);
-  io.Real(o.landscapingStart, 0.0, 29.0, 0.01);
+  io.Real(o.landscapingStart, 2.0, 29.0, 0.01);
   io.Real(o.wearingCourse, 0.01, 0.6, 0.01);
   io.Real(o.baseCourse, 0.0, 0.6, 0.01);
   io.Real(o.subBase, 0.0, 0.8, 0.01);
@@ -169,10 +169,15 @@ class GenRoadWriter {
   std::string bytes_;
 };
 
+constexpr double kGenRoadLeastExcavSlope = 0.1;  // an excavation slope at least this steep, up or down
+
 // Keeps the options within what the generator is made for, as the sweep draws them: the rock's step
 // clear of the ground's (its face moved beyond the ground's or inside it, at least kGenRoadFacesApart
-// from it), the sub-base under the shoulders no thicker than under the lanes.
+// from it), the sub-base under the shoulders no thicker than under the lanes, and an excavation slope
+// that rises or falls (at least kGenRoadLeastExcavSlope, a level one never reaching the ground).
 inline void GenRoadSane(vnt_test::GenRoadOptions& o) {
+  if (std::fabs(o.excavSlope) < kGenRoadLeastExcavSlope)
+    o.excavSlope = std::copysign(kGenRoadLeastExcavSlope, o.excavSlope);
   const double rockWidth = o.rockStepWidth >= 0.0 ? o.rockStepWidth : o.stepWidth;
   if (o.stepHeight != 0.0 && o.rockStepHeight != 0.0 && o.rockStepAt < o.stepAt + o.stepWidth + kGenRoadFacesApart &&
       o.rockStepAt + rockWidth > o.stepAt - kGenRoadFacesApart)

@@ -1,10 +1,12 @@
 // The generated-road fuzz target's bytes and seeds: options written as bytes read back as written, every
 // field (a field left behind by the writer or read from another field's bytes would make the seeds other
-// roads than the tests'); any bytes read give options in their ranges and 3 to 6 sections; every seed
+// roads than the tests'); any bytes read give options in their ranges, 3 to 6 sections, and nothing the
+// generator is not made for (a sub-base thicker under the shoulders, a level excavation slope); every seed
 // rebuilds with a top surface in each section (a seed that stopped reaching the engine would pass the
 // corpus replay silently); and the seeds in the corpus are what the seed writer writes now.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -85,6 +87,11 @@ TEST(GenRoadBytes, OptionsWrittenReadBackAsWritten) {
   }
 }
 
+std::vector<uint8_t> Bytes(const GenRoadOptions& o) {
+  const std::string bytes = vnt_fuzz::GenRoadToBytes(o);
+  return {bytes.begin(), bytes.end()};
+}
+
 TEST(GenRoadBytes, AnyBytesGiveOptionsInTheirRanges) {
   const std::pair<const char*, std::vector<uint8_t>> cases[] = {
       {"no bytes", {}},
@@ -93,6 +100,8 @@ TEST(GenRoadBytes, AnyBytesGiveOptionsInTheirRanges) {
       {"every byte 0xff", std::vector<uint8_t>(200, 0xff)},
       {"every byte 0x7f", std::vector<uint8_t>(200, 0x7f)},
       {"a number cut short", std::vector<uint8_t>(4, 0xa5)},
+      {"a level excavation slope", Bytes({.superstructure = 1, .excavSlope = 0.0})},
+      {"a sub-base thicker under the shoulders", Bytes({.subBase = 0.1, .subBaseShoulders = 0.4})},
   };
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
@@ -106,6 +115,7 @@ TEST(GenRoadBytes, AnyBytesGiveOptionsInTheirRanges) {
       EXPECT_LE(fields[i].value, fields[i].hi + 1e-9) << "field " << i;
     }
     EXPECT_LE(o.subBaseShoulders, o.subBase);
+    EXPECT_GE(std::fabs(o.excavSlope), vnt_fuzz::kGenRoadLeastExcavSlope);
   }
 }
 
