@@ -323,10 +323,11 @@ void DrawCoverings(std::mt19937& rng, GenRoadOptions* o, std::string* name) {
       o->superstructure = 1;
       o->excavSlope = pick(std::vector<double>{1.5, -0.5, -1.0, -0.2});
       o->stoneSlope = o->stoneIntermedSlope = pick(std::vector<double>{1.0, 1.5, 10.0});
+      *name += fmt::format(", mode 1 excav {} stone {}", o->excavSlope, o->stoneSlope);
     }
     o->wearingCourse = uniform(0.2, 0.5, 20.0);
     o->baseCourse = o->subBase = o->subBaseShoulders = 0.0;
-    *name += fmt::format(", mode 1 excav {} stone {} one layer {}", o->excavSlope, o->stoneSlope, o->wearingCourse);
+    *name += fmt::format(", one pavement layer {}", o->wearingCourse);
     if (o->rockAtStep < 0.0 && chance(kRockNearOdds)) {
       o->rockAtStep = uniform(0.05, 0.3, 20.0);
       *name += fmt::format(", rock {} under the ground", o->rockAtStep);
