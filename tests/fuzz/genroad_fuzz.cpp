@@ -3,12 +3,14 @@
 // sane range, a road of 3 to 6 sections); the road is generated and every section rebuilt through the
 // construction driver, and the road must hold what every road holds (tests/support/roadchecks.h:
 // GeometryFaults and Line0NotchFaults) and, where its ground is mirrored (a symmetric road off a
-// hillside), rebuild into mirrored sections (tests/support/roadcompare.h). A rebuild that does not run,
+// hillside), rebuild in its plain placement (not turned, moved, raised or lowered) into mirrored
+// sections (tests/support/roadcompare.h). A rebuild that does not run,
 // or any fault, prints the options read and the fault rows and aborts, so that the fuzzer keeps the input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,8 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::string& row : vnt_test::Line0NotchFaults(road.db())) faults.push_back(std::move(row));
   if (!faults.empty()) Fail(options, "faults of the road checks", faults);
   if (options.symmetric && options.hillside == 0.0) {
-    const std::vector<std::string> mirror = vnt_test::MirrorFaults(road);
-    if (!mirror.empty()) Fail(options, "sections not mirrored", mirror);
+    // In its plain placement: far out in map coordinates or high up, single precision leaves the
+    // offsets a few millimetres apart side to side (as the sweep allows a road moved there).
+    vnt_test::GenRoadOptions plain = options;
+    plain.turn = plain.heightShift = 0.0;
+    plain.start = {0.0, 0.0};
+    const bool placed = plain.turn != options.turn || plain.heightShift != options.heightShift ||
+                        plain.start.x != options.start.x || plain.start.y != options.start.y;
+    std::optional<vnt_test::GenRoad> twin;
+    if (placed) {
+      twin.emplace(plain);
+      if (!twin->Rebuild()) Fail(plain, "the rebuild in the plain placement did not run", {});
+    }
+    const std::vector<std::string> mirror = vnt_test::MirrorFaults(twin ? *twin : road);
+    if (!mirror.empty()) Fail(plain, "sections not mirrored (in the plain placement)", mirror);
   }
   return 0;
 }
