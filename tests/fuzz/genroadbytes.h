@@ -2,10 +2,11 @@
 // them. Every field of GenRoadOptions has its place in a fixed order (GenRoadFields): a flag one byte
 // (its low bit), a choice among a few values one byte (taken modulo their count), a number two bytes
 // (little-endian, taken modulo the count of its steps) giving a whole number of steps within the
-// field's range (one more value, for a field the generator switches off below 0, giving -1). Bytes that run out leave the fields after them as GenRoadOptions has them, the
-// sections aside: every road read has 3 to 6 of them. Reading then keeps the options within what the
-// generator is made for (GenRoadSane). Writing gives the bytes that read back as the options, each
-// number rounded to its step and held within its range, so that the roads of the tests seed the corpus.
+// field's range (one more value, for a field the generator switches off below 0, giving -1). Bytes
+// that run out leave the fields after them as GenRoadOptions has them, the sections aside: every road
+// read has 3 to 6 of them. Reading then keeps the options within what the generator is made for
+// (GenRoadSane). Writing gives the bytes that read back as the options, each number rounded to its step
+// and held within its range, so that the roads of the tests seed the corpus.
 #pragma once
 
 #include <algorithm>
@@ -19,7 +20,7 @@
 
 namespace vnt_fuzz {
 
-constexpr double kGenRoadReach = 30.0;  // the sections' reach to either side: ground steps share it
+constexpr double kGenRoadReach = 30.0;       // the sections' reach to either side: ground steps share it
 constexpr double kGenRoadFacesApart = 0.05;  // the least room between the two steps' faces
 constexpr double kGenRoadOff = -1.0;         // a switched field's value when off
 
@@ -90,11 +91,13 @@ void GenRoadFields(Io& io, vnt_test::GenRoadOptions& o) {
 // number and den its inverse where that is, so that a value read is the nearest double to the decimal
 // it stands for.
 struct Steps {
-  double num, den;
-  long lo, hi;
-  Steps(double lo, double hi, double step)
+  double num;  // the step where it is a whole number, else 1
+  double den;  // the step's inverse where it is a whole number, else 1
+  long lo;     // the least k
+  long hi;     // the greatest k
+  Steps(double least, double most, double step)
       : num(step >= 1.0 ? step : 1.0), den(step >= 1.0 ? 1.0 : std::round(1.0 / step)),
-        lo(std::lround(lo * den / num)), hi(std::lround(hi * den / num)) {}
+        lo(std::lround(least * den / num)), hi(std::lround(most * den / num)) {}
   double Value(long k) const { return static_cast<double>(k) * num / den; }
   long Of(double v) const { return std::clamp(std::lround(v * den / num), lo, hi); }
   long Count() const { return hi - lo + 1; }
