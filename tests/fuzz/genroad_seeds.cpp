@@ -89,7 +89,7 @@ std::vector<Seed> Seeds() {
       // The coverings and the ground the sweep draws with --coverings: a thin topsoil removal over
       // unsuitable soil removed in mode 2 to 0.6 under a plaster 0.2 thick, on ground with points 2
       // apart; mode 1 with one pavement layer 0.3 thick, the rock 0.05 under a ground falling away
-      // 1:2.6 beyond the road; thick plasters and protections.
+      // 2.6:1 beyond the road; thick plasters and protections.
       {"thin-topsoil-over-unsuitable-wall",
        At(185.0, {.symmetric = true, .groundLift = 2.5, .groundStep = 2.0, .topsoil = 1, .unsuitable = 2,
                   .soilDepth = 0.6, .topsoilThickness = 0.1, .plasterThickness = 0.2})},
@@ -97,7 +97,7 @@ std::vector<Seed> Seeds() {
        At(55.0, {.symmetric = true, .groundLift = 1.5, .groundStep = 2.0, .korvaGradings = false,
                  .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5, .excavSlope = -0.5,
                  .wearingCourse = 0.3, .baseCourse = 0.0, .subBase = 0.0, .subBaseShoulders = 0.0,
-                 .rockAtStep = 0.05, .valley = -0.38, .valleyFrom = 7.0})},
+                 .rockAtStep = 0.05, .valley = -2.6, .valleyFrom = 7.0})},
       {"thick-coverings",
        At(1325.0, {.symmetric = true, .groundLift = 4.0, .groundStep = 7.5, .topsoil = 2, .unsuitable = 1,
                    .topsoilThickness = 0.3, .plasterThickness = 0.5, .protectionThickness = 0.45})},

@@ -79,7 +79,7 @@ void GenRoadFields(Io& io, vnt_test::GenRoadOptions& o) {
   io.Switch(o.rockStepWidth, 0.0, 0.1, 0.0001);
   io.Switch(o.rockAtStep, 0.0, 1.5, 0.01);
   io.Real(o.wall, -3.0, 3.0, 0.01);
-  io.Real(o.valley, -2.0, 2.0, 0.01);
+  io.Real(o.valley, -4.0, 4.0, 0.01);
   io.Real(o.valleyFrom, 3.0, 20.0, 0.1);
   io.Real(o.hillside, -0.7, 0.7, 0.01);
   io.Switch(o.topsoilThickness, 0.0, 0.5, 0.01);

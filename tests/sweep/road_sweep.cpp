@@ -278,7 +278,7 @@ void DrawExtremeSteps(std::mt19937& rng, GenRoadOptions* o, std::string* name) {
 // thick removed (in cut and fill by one of its codes), with unsuitable soil under it removed in one of the
 // design modes, at times as ground in layers whose soil lies 0.3 to 1.0 under the ground (the depth the
 // unsuitable soil is removed to); soil-cut plasters and erosion protection, each 0.05 to 0.5 thick; the
-// ground falling away 1:2 to 2:1 from 6 to 14 out (in place of a valley or ridge drawn before); ground
+// ground falling away 2:1 to 3.5:1 from 6 to 14 out (in place of a valley or ridge drawn before); ground
 // lines with points 2 to 10 apart (each a whole share of the section's reach); and superstructure mode 1
 // with one pavement layer 0.2 to 0.5 thick, the rock at times 0.05 to 0.3 under the ground.
 void DrawCoverings(std::mt19937& rng, GenRoadOptions* o, std::string* name) {
@@ -310,7 +310,7 @@ void DrawCoverings(std::mt19937& rng, GenRoadOptions* o, std::string* name) {
     *name += fmt::format(", plasters {} protection {} thick", o->plasterThickness, o->protectionThickness);
   }
   if (chance(kFallOdds)) {
-    o->valley = -uniform(0.5, 2.0, 100.0);
+    o->valley = -uniform(2.0, 3.5, 100.0);
     o->valleyFrom = uniform(6.0, 14.0, 2.0);
     *name += fmt::format(", falling {} from {}", -o->valley, o->valleyFrom);
   }
