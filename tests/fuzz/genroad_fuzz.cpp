@@ -5,13 +5,15 @@
 // GeometryFaults and Line0NotchFaults) and, where its ground is mirrored (a symmetric road off a
 // hillside), rebuild in its plain placement (not turned, moved, raised or lowered) into mirrored
 // sections (tests/support/roadcompare.h). A rebuild that does not run,
-// or any fault, prints the options read and the fault rows and aborts, so that the fuzzer keeps the input.
+// or any fault, prints the options read, the fault rows and the section of the first, and aborts, so
+// that the fuzzer keeps the input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -39,12 +41,17 @@ class OptionsText {
   std::string text_;
 };
 
-// Prints what failed and aborts.
-[[noreturn]] void Fail(vnt_test::GenRoadOptions o, const char* what, const std::vector<std::string>& rows) {
+// Prints what failed, the options and the fault rows, then the lines of the section the first row
+// names ("chainage C ..."), and aborts.
+[[noreturn]] void Fail(const vnt_test::GenRoad& road, const char* what, const std::vector<std::string>& rows) {
   OptionsText text;
+  vnt_test::GenRoadOptions o = road.options();
   vnt_fuzz::GenRoadFields(text, o);
   std::fprintf(stderr, "genroad: %s\noptions (in the order of genroadbytes.h): %s\n", what, text.text().c_str());
   for (const std::string& row : rows) std::fprintf(stderr, "  %s\n", row.c_str());
+  constexpr std::string_view kAt = "chainage ";
+  if (!rows.empty() && rows.front().starts_with(kAt))
+    std::fprintf(stderr, "%s", road.Describe(std::strtod(rows.front().c_str() + kAt.size(), nullptr)).c_str());
   std::abort();
 }
 
@@ -57,10 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   const vnt_test::GenRoadOptions options = vnt_fuzz::GenRoadFromBytes(data, size);
   const vnt_test::GenRoad road(options);
-  if (!road.Rebuild()) Fail(options, "the rebuild did not run", {});
+  if (!road.Rebuild()) Fail(road, "the rebuild did not run", {});
   std::vector<std::string> faults = vnt_test::GeometryFaults(road.db());
   for (std::string& row : vnt_test::Line0NotchFaults(road.db())) faults.push_back(std::move(row));
-  if (!faults.empty()) Fail(options, "faults of the road checks", faults);
+  if (!faults.empty()) Fail(road, "faults of the road checks", faults);
   if (options.symmetric && options.hillside == 0.0) {
     // In its plain placement: far out in map coordinates or high up, single precision leaves the
     // offsets a few millimetres apart side to side (as the sweep allows a road moved there).
@@ -72,10 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<vnt_test::GenRoad> twin;
     if (placed) {
       twin.emplace(plain);
-      if (!twin->Rebuild()) Fail(plain, "the rebuild in the plain placement did not run", {});
+      if (!twin->Rebuild()) Fail(*twin, "the rebuild in the plain placement did not run", {});
     }
     const std::vector<std::string> mirror = vnt_test::MirrorFaults(twin ? *twin : road);
-    if (!mirror.empty()) Fail(plain, "sections not mirrored (in the plain placement)", mirror);
+    if (!mirror.empty()) Fail(twin ? *twin : road, "sections not mirrored (in the plain placement)", mirror);
   }
   return 0;
 }
