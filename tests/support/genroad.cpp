@@ -168,9 +168,10 @@ std::vector<GroundPoint> GroundPoints(const GenRoadOptions& o, double wallLeft, 
 // Terrain 3 m either side of the road height over a 1.3 km wave, rock 2.5 m to 4.5 m below it (with the
 // default rock depth). The terrain falls across the section and rolls unevenly, unless the road is
 // symmetric: then every ground line is even in the offset. A topsoil layer puts the terrain on line 21
-// and the soil 0.3 lower; unsuitable soil lies on line 11 over the soil, which sinks 1.2 deeper within
-// 10.5 of the centre. Ground in layers puts both tops on the ground and the soil soilDepth under them.
-// Fine relief adds bumps over a 2.5 m wavelength whose phase moves along the road. The rock never rises
+// and the soil 0.3 (or topsoilThickness) lower; unsuitable soil lies on line 11 over the soil, which
+// sinks 1.2 deeper within 10.5 of the centre. Ground in layers puts both tops on the ground (the
+// unsuitable-soil top topsoilThickness under it when that is given) and the soil soilDepth under the
+// ground, at least as deep as the topsoil. Fine relief adds bumps over a 2.5 m wavelength whose phase moves along the road. The rock never rises
 // above 0.05 under the soil; with rockUnderSoil it follows the soil as it would lie without bumps, so
 // that bumps and waves bring it to the surface in places. A steep valley or a ridge, a hillside and a
 // step of the ground move the ground and everything under it alike; a step of the rock moves the rock
@@ -188,8 +189,11 @@ void Ground(SfSection* section, double chainage, const GenRoadOptions& o, double
   SfSectionLine* rock = pSfSectAddLineSorted(section, lSfLayerIdMake(2, 6));
   // The soil's top and the soil itself under a ground at height g.
   const auto layers = [&](double g, float offset) {
-    if (layered) return std::pair{g, g - o.soilDepth};
-    const double top = o.topsoil ? g - 0.3 : g;
+    if (layered) {
+      const double topsoil = std::max(o.topsoilThickness, 0.0);
+      return std::pair{g - topsoil, g - std::max(o.soilDepth, topsoil)};
+    }
+    const double top = o.topsoil ? g - (o.topsoilThickness >= 0.0 ? o.topsoilThickness : 0.3) : g;
     return std::pair{top, unsuitable && std::abs(offset) <= 10.5f ? top - 1.2 : top};
   };
   // The terrain, the soil's top, the soil and the rock at a point.
@@ -445,14 +449,14 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
     blast->surface = 0;
     vSfDesignSetDeepRockBlasts(design, blasts);
   }
-  // Soil-cut plasters 0.2 thick on the right (both sides when symmetric), an erosion protection package
-  // on the left (both sides when symmetric).
+  // Soil-cut plasters plasterThickness thick on the right (both sides when symmetric), an erosion
+  // protection package on the left (both sides when symmetric).
   if (o.plasters) {
     SfSoilCutPlasters* plasters = SfSoilCutPlastersCreate();
     SfSoilCutPlaster* plaster = pSfSoilCutPlasterInsert(plasters, 0.0);
     plaster->to = length;
-    plaster->left = o.symmetric ? 0.2 : kSfUndefinedD;
-    plaster->right = 0.2;
+    plaster->left = o.symmetric ? o.plasterThickness : kSfUndefinedD;
+    plaster->right = o.plasterThickness;
     vSfDesignSetSoilCutPlasters(design, plasters);
   }
   if (o.erosion) {
@@ -462,8 +466,10 @@ GenRoad::GenRoad(const GenRoadOptions& options) : db_(SfDbCreate()), options_(op
     protection.SetA(0.5);
     protection.SetB(1.0);
     protection.SetLowSoilCut1(2.0);
-    protection.SetLowSoilCut2(0.2);
-    protection.Heights().emplace_back(0.5, 10.0, 0.3, 0.5);
+    const bool given = o.protectionThickness >= 0.0;
+    protection.SetLowSoilCut2(given ? o.protectionThickness : 0.2);
+    protection.Heights().emplace_back(0.5, 10.0, given ? o.protectionThickness : 0.3,
+                                      given ? o.protectionThickness : 0.5);
     erosion->LeftRanges().emplace_back(0.0, length);
     if (o.symmetric) erosion->RightRanges().emplace_back(0.0, length);
   }

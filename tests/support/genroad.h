@@ -51,7 +51,9 @@
 //   ground falling across the whole section (a hillside, one side in cut and the other in fill), which
 //   leaves the road's ground, and so its sections, asymmetric even when its tables are mirrored;
 // - the pavement layers' thicknesses (the layers under the wearing course of no thickness: one layer), and
-//   the KORVA gradings of line 2 and of the base layer each left out.
+//   the KORVA gradings of line 2 and of the base layer each left out;
+// - the thicknesses of the topsoil layer (and so of its removal), of the soil-cut plasters and of the
+//   erosion protection.
 #pragma once
 
 #include <string>
@@ -90,7 +92,8 @@ struct GenRoadOptions {
   bool slopeTops = false;        // symmetric: each cut face with a slope top (6.00) 1.0 up
   bool fillSlopes = false;       // fill slopes (7.01) beyond the cut faces, falling 1:1.5 to the ground
   bool rockCut = false;          // a steep rock face (5.00) beyond each ditch, rock benches where it meets soil
-  int topsoil = 0;               // 1 to 3: a topsoil layer 0.3 thick, removed in cut and fill with that code
+  int topsoil = 0;               // 1 to 3: a topsoil layer (topsoilThickness), removed in cut and fill
+                                 //   with that code
   int unsuitable = 0;            // 1 to 3: unsuitable soil under the road, removed in that design mode
   int superstructure = 0;        // SUPERSTRUCTUREMODE; 1 with stone and excavation slopes:
   double stoneSlope = 1.0;       //   the stone slopes at the sides, both sides
@@ -143,6 +146,14 @@ struct GenRoadOptions {
   double hillside = 0.0;         // the ground falling this much per run from left to right across the
                                  //   whole section: not mirror-symmetric, whatever `symmetric` makes of
                                  //   the tables
+  // The coverings' and the removals' thicknesses, each as in the benchmark's road by default:
+  double topsoilThickness = -1.0;  // 0 or more: the topsoil layer (line 21 down to what lies under it)
+                                   //   this thick, in ground in layers too (the unsuitable-soil top this
+                                   //   much under the ground, the soil still soilDepth under it, at least
+                                   //   as deep); below 0: 0.3, and in ground in layers none
+  double plasterThickness = 0.2;   // the soil-cut plasters'
+  double protectionThickness = -1.0;  // 0 or more: the erosion protection this thick at its top, at its
+                                      //   bottom and in a low soil cut; below 0: 0.3, 0.5 and 0.2
 };
 constexpr int kGenRoadComposedJoined = 80;   // composed line: ditch lines joined
 constexpr int kGenRoadComposedOutline = 81;  // composed line: outline of pavement layers

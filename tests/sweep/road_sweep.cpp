@@ -1,15 +1,15 @@
 // road_sweep: rebuilds many generated roads that no test names and checks what every road must hold.
 //
-//   road_sweep [--today] [--no-steps] [--no-extremes] [ROADS] [SEED] [ROAD [CHAINAGE]]
+//   road_sweep [--today] [--no-steps] [--no-extremes] [--coverings] [ROADS] [SEED] [ROAD [CHAINAGE]]
 //       ROADS roads (140 by default), drawn from SEED (1 by default); with ROAD (0 to ROADS - 1), only the
 //       road of that number among them is built and its faults are listed in full; with CHAINAGE its
 //       lines at the section at or before that chainage are printed too (where the road lies, one line
 //       per row: its number, then each point as offset, height, code; the ground lines after the
 //       computed ones). --no-extremes draws the roads without the extremes (below), --no-steps without
 //       the steps, steep valleys, ridges and hillsides (the extremes' steps among them), and --today
-//       without the wider ground, the steps and the extremes: the steps and the extremes come from
-//       streams of each road's own, so that leaving them out leaves everything else of every road as it
-//       is drawn with them. Arguments that are not whole numbers in their range (a chainage: a number
+//       without the wider ground, the steps and the extremes; --coverings draws the coverings (below)
+//       besides. The steps, the extremes and the coverings come from streams of each road's own, so that
+//       leaving them out leaves everything else of every road as it is drawn with them. Arguments that are not whole numbers in their range (a chainage: a number
 //       from the first section's chainage, 5, to the last one's, 1995), or a ROAD beyond the roads, are
 //       refused with the usage (exit status 2).
 //
@@ -41,7 +41,10 @@
 // faces kept 5 cm apart), a step drawn as a face 0.5 mm to 1 cm wide (two in five), and, in every other
 // road with a step but no wall, the rock 0 to 1 under the ground across the section; and, in every
 // other road whose KORVA gradings give no blast line, a deep rock blast that gives it, tied out to the
-// cut faces' tops. Every road is
+// cut faces' tops. With --coverings, a third stream of the road's own draws the coverings and the
+// ground under them after all the rest (DrawCoverings): topsoil removals, plasters and protections of
+// other thicknesses, unsuitable soil removed under the topsoil, ground falling away steeply beyond the
+// road, sparse ground points and mode 1 with one thick pavement layer. Every road is
 // rebuilt where it lies and again turned, moved to map coordinates and raised or lowered, and must
 // - rebuild into mirrored sections (support/roadcompare.h), unless it lies on a hillside: its ground
 //   is not mirrored and its mirror is not checked, and
@@ -116,6 +119,21 @@ constexpr double kWallOdds = 0.12;
 constexpr double kDeepBlastOdds = 0.5;  // a deep rock blast where no KORVA grading gives the blast line
 constexpr double kFacesApart = 0.05;        // the least room between the two steps' faces
 constexpr unsigned kExtremeStream = 0xe47u;  // the third number seeding a road's second stream
+
+// The odds of the coverings (--coverings), drawn from a third stream of the road's own: a topsoil layer
+// of its own thickness removed, of them with unsuitable soil removed under it, of them as ground in
+// layers (the removal's depth its own); plasters and protection of their own thicknesses; the ground
+// falling away steeply beyond the road; ground lines with sparse points; mode 1 with one thick pavement
+// layer, of them with the rock near the ground.
+constexpr double kRemovalOdds = 0.5;
+constexpr double kUnsuitableUnderOdds = 0.75;
+constexpr double kRemovalDepthOdds = 0.5;
+constexpr double kCoveringOdds = 0.6;
+constexpr double kFallOdds = 0.3;
+constexpr double kSparseOdds = 0.4;
+constexpr double kThickLayerOdds = 0.3;
+constexpr double kRockNearOdds = 0.5;
+constexpr unsigned kCoveringStream = 0xc0fu;  // the third number seeding a road's third stream
 
 // A road drawn at random, with the words that name what was drawn, and its placements.
 struct Drawn {
@@ -257,7 +275,69 @@ void DrawExtremeSteps(std::mt19937& rng, GenRoadOptions* o, std::string* name) {
   }
 }
 
-Drawn Draw(std::mt19937& rng, bool today, bool steps, bool extremes, unsigned seed, int number) {
+// The coverings, drawn from the road's third stream after everything else, so that the other streams run
+// as without them and the rest of the road is drawn as it is without them: a topsoil layer 0.02 to 0.3
+// thick removed (in cut and fill by one of its codes), with unsuitable soil under it removed in one of the
+// design modes, at times as ground in layers whose soil lies 0.3 to 1.0 under the ground (the depth the
+// unsuitable soil is removed to); soil-cut plasters and erosion protection, each 0.05 to 0.5 thick; the
+// ground falling away 2:1 to 3.5:1 from 6 to 14 out (in place of a valley or ridge drawn before); ground
+// lines with points 2 to 10 apart (each a whole share of the section's reach); and superstructure mode 1
+// with one pavement layer 0.2 to 0.5 thick, the rock at times 0.05 to 0.3 under the ground.
+void DrawCoverings(std::mt19937& rng, GenRoadOptions* o, std::string* name) {
+  const auto uniform = [&](double lo, double hi, double per) {
+    return std::round(std::uniform_real_distribution<double>(lo, hi)(rng) * per) / per;
+  };
+  const auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+  const auto pick = [&](const auto& values) {
+    return values[std::uniform_int_distribution<size_t>(0, values.size() - 1)(rng)];
+  };
+  const auto mode = [&]() { return std::uniform_int_distribution<int>(1, 3)(rng); };
+  if (chance(kRemovalOdds)) {
+    o->topsoilThickness = uniform(0.02, 0.3, 100.0);
+    if (o->topsoil == 0) o->topsoil = mode();
+    *name += fmt::format(", topsoil {} thick removed by {}", o->topsoilThickness, o->topsoil);
+    if (chance(kUnsuitableUnderOdds)) {
+      o->unsuitable = mode();
+      *name += fmt::format(", unsuitable removed in mode {}", o->unsuitable);
+      if (chance(kRemovalDepthOdds)) {
+        o->soilDepth = uniform(0.3, 1.0, 20.0);
+        *name += fmt::format(" to {}", o->soilDepth);
+      }
+    }
+  }
+  if (chance(kCoveringOdds)) {
+    o->plasters = o->erosion = true;
+    o->plasterThickness = uniform(0.05, 0.5, 100.0);
+    o->protectionThickness = uniform(0.05, 0.5, 100.0);
+    *name += fmt::format(", plasters {} protection {} thick", o->plasterThickness, o->protectionThickness);
+  }
+  if (chance(kFallOdds)) {
+    o->valley = -uniform(2.0, 3.5, 100.0);
+    o->valleyFrom = uniform(6.0, 14.0, 2.0);
+    *name += fmt::format(", falling {} from {}", -o->valley, o->valleyFrom);
+  }
+  if (chance(kSparseOdds)) {
+    o->groundStep = pick(std::vector<double>{2.0, 2.5, 3.0, 5.0, 6.0, 7.5, 10.0});
+    *name += fmt::format(", ground points {} apart", o->groundStep);
+  }
+  if (chance(kThickLayerOdds)) {
+    if (o->superstructure != 1) {
+      o->superstructure = 1;
+      o->excavSlope = pick(std::vector<double>{1.5, -0.5, -1.0, -0.2});
+      o->stoneSlope = o->stoneIntermedSlope = pick(std::vector<double>{1.0, 1.5, 10.0});
+      *name += fmt::format(", mode 1 excav {} stone {}", o->excavSlope, o->stoneSlope);
+    }
+    o->wearingCourse = uniform(0.2, 0.5, 20.0);
+    o->baseCourse = o->subBase = o->subBaseShoulders = 0.0;
+    *name += fmt::format(", one pavement layer {}", o->wearingCourse);
+    if (o->rockAtStep < 0.0 && chance(kRockNearOdds)) {
+      o->rockAtStep = uniform(0.05, 0.3, 20.0);
+      *name += fmt::format(", rock {} under the ground", o->rockAtStep);
+    }
+  }
+}
+
+Drawn Draw(std::mt19937& rng, bool today, bool steps, bool extremes, bool coverings, unsigned seed, int number) {
   auto pick = [&](const auto& values) { return values[std::uniform_int_distribution<size_t>(0, values.size() - 1)(rng)]; };
   auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
   Drawn d;
@@ -329,6 +409,11 @@ Drawn Draw(std::mt19937& rng, bool today, bool steps, bool extremes, unsigned se
     std::mt19937 own(seq);
     DrawExtremes(own, steps, &o, &d.name);
   }
+  if (coverings) {
+    std::seed_seq seq{seed, static_cast<unsigned>(number), kCoveringStream};
+    std::mt19937 own(seq);
+    DrawCoverings(own, &o, &d.name);
+  }
   d.moved = d.raised = o;
   d.moved.turn = std::uniform_real_distribution<double>(0.0, 2.0 * std::numbers::pi)(rng);
   d.moved.start = {std::uniform_real_distribution<double>(-7e6, 7e6)(rng),
@@ -368,7 +453,7 @@ void Check(const GenRoad& road, const char* where, Faults* f) {
 }
 
 constexpr const char* kUsage =
-    "usage: road_sweep [--today] [--no-steps] [--no-extremes] [ROADS] [SEED] [ROAD [CHAINAGE]]\n"
+    "usage: road_sweep [--today] [--no-steps] [--no-extremes] [--coverings] [ROADS] [SEED] [ROAD [CHAINAGE]]\n"
     "  ROADS roads (140 by default) drawn from SEED (1 by default, 0 to 4294967295); ROAD (0 to ROADS - 1)\n"
     "  builds that road alone and lists its faults, CHAINAGE (5 to 1995, the first and the last section's)\n"
     "  prints its section at or before that chainage.\n"
@@ -376,8 +461,11 @@ constexpr const char* kUsage =
     "  grading left out, steps as faces 0.5 mm to 1 cm wide, a step of the ground and one of the rock in\n"
     "  one road, the rock 0 to 1 under the ground at the steps and a wall where line 0 ends; --no-steps\n"
     "  without any step, steep valley, ridge or hillside; --today without the wider ground, the steps and\n"
-    "  the extremes. The steps and the extremes come from streams of each road's own: leaving them out\n"
-    "  leaves the rest of every road as it is drawn with them.\n";
+    "  the extremes. --coverings draws besides the thicknesses of the topsoil removal, the plasters and\n"
+    "  the protection, unsuitable soil removed under the topsoil, ground falling away steeply beyond the\n"
+    "  road, ground lines with sparse points and mode 1 with one thick pavement layer. The steps, the\n"
+    "  extremes and the coverings come from streams of each road's own: leaving them out leaves the rest\n"
+    "  of every road as it is drawn with them.\n";
 
 // Refuses the arguments: what is wrong, then the usage; the exit status.
 int Refuse(const std::string& why) {
@@ -398,7 +486,7 @@ bool Whole(const char* text, long long lo, long long hi, long long* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool today = false, steps = true, extremes = true;
+  bool today = false, steps = true, extremes = true, coverings = false;
   int first = 1;
   for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
     if (std::strcmp(argv[first], "--today") == 0) {
@@ -407,6 +495,8 @@ int main(int argc, char** argv) {
       steps = false;
     } else if (std::strcmp(argv[first], "--no-extremes") == 0) {
       extremes = false;
+    } else if (std::strcmp(argv[first], "--coverings") == 0) {
+      coverings = true;
     } else if (std::strcmp(argv[first], "--help") == 0) {
       std::printf("%s", kUsage);
       return 0;
@@ -443,7 +533,7 @@ int main(int argc, char** argv) {
       line0 = 0, spikes = 0, beyondEnd = 0, built = 0;
   int unmirrored = 0;  // roads whose ground is not mirror-symmetric, their mirror not checked
   for (int i = 0; i < roads; ++i) {
-    const Drawn d = Draw(rng, today, steps, extremes, static_cast<unsigned>(seed), i);
+    const Drawn d = Draw(rng, today, steps, extremes, coverings, static_cast<unsigned>(seed), i);
     if (only >= 0 && i != only) continue;
     ++built;
     GenRoad road(d.options);
