@@ -261,6 +261,16 @@ bool TieToTerrain(SfSectionLine* line5, SfSectionPoint* last, int side, int dir,
   const GeoPoint2d from = SfSectPtXY(last), to = SfSectPtXY(t);
   GeoPoint2d leaves;
   if (boSfXsBuildStretchLeavesLine(&from, &to, line0, kCrossTol, &leaves)) SetXY(t, leaves);
+  // A tie that meets the ground where it starts (the last point on the face of a wall of the ground
+  // outside the tie's polygon, where the move onto region 99 finds that face first) is no tie: the last
+  // point lies on the terrain already, as on the polygon's outline above. Kept, it would stand on the
+  // last point and the duplicate's removal, which keeps the right one of two equal points, would end
+  // the side with the terrain code on one side and with the layer's on the other.
+  if (std::hypot(static_cast<double>(t->offset) - last->offset, static_cast<double>(t->height) - last->height) <=
+      kOnOutlineTol) {
+    vSfSectLineDeletePt(line5, t);
+    return false;
+  }
   return true;
 }
 

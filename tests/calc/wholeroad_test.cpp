@@ -2482,3 +2482,28 @@ TEST(WholeRoad, AFillRemovalEndingOnAStepsFaceClimbsNoSlitBackToTheBottomsEdge) 
   o.spacing = kChainage / 1.5;
   ExpectSoundMirroredHillsides(o, kChainage, 0.67, {0, 1}, ExpectNoLine0Notch);
 }
+
+// A section of a mirror-symmetric road in theoretical kind 3 (the sweep's seed 2114 road 108 with its
+// coverings drawn) over ground in layers with topsoil and unsuitable soil, a ridge falling 0.57 per run
+// from 6.5 and a wall 1.8 high where line 0 ends. The surface edge's slope meets the lowest layer on the
+// wall's face: line 5's last point lies on the ground there, outside the removal's polygon, and the tie
+// to the terrain meets the ground's face where it starts. Line 5, and line 1 along it, end there with the
+// lowest layer's code on both sides, with no tie point of the terrain's code. (With every height raised
+// by 900 the edge meets the layer a fifth of a millimetre beyond the face, and the tie runs down to the
+// removal's bottom beyond the ridge on both sides.)
+TEST(WholeRoad, ATieMeetingTheGroundWhereLine5EndsLeavesTheLayersCodeOnBothSides) {
+  const GenRoadOptions ridge{.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .groundStep = 2.5,
+                             .slopeTops = true, .topsoil = 2, .unsuitable = 2, .theoKind = 3, .soilDepth = 0.75,
+                             .blastDepth = 2.0, .minDitch = 0.6, .rockAtStep = 0.25, .wall = 1.8, .valley = -0.57,
+                             .valleyFrom = 6.5};
+  ExpectSoundSections({
+      {"the wall's face under the lowest layer's edge", 545.0, ridge},
+  }, 5, [](const GenRoad& road, const SfSection& s) {
+    for (const int number : {1, 5}) {
+      const SfSectionLine* line = pSfSectFindLine(&s, lSfLayerIdMake(Theo(road), number));
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(iSfSectPtGetCode(pSfSectLineGetFirstPt(line)), -iSfSectPtGetCode(pSfSectLineGetLastPt(line)))
+          << "line " << number << "\n" << road.Describe(s.chainage);
+    }
+  });
+}
