@@ -274,6 +274,30 @@ bool TieToTerrain(SfSectionLine* line5, SfSectionPoint* last, int side, int dir,
   return true;
 }
 
+// Ends line 5 on the ground on each side whose outer end is one of the width points (widths: where
+// they were put), lying inside the ground body and reached from above it. Such a point stands on no
+// layer: no layer below was met by the edge's slope (the slope from a width point already passes under
+// the lowest layer's edge), so nothing ties the side to the terrain, and the side would end inside the
+// ground, line 1 and line 0's end carried on to it. The point moves back along its piece to where the
+// piece meets the ground first.
+void EndWidthOnGround(SfSectionLine* line5, const std::vector<GeoPoint2d>& widths, const GrPolygonSet* regions) {
+  const GrPolygon* p99 = pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99);
+  if (!p99) return;
+  for (int side = 1; side <= 2; ++side) {
+    SfSectionPoint* end = pSfSectLineGetOuterPt(line5, side);
+    const SfSectionPoint* in = Defined(end) ? pSfSectPtStepIn(end, side) : nullptr;
+    if (!Defined(in)) continue;
+    const GeoPoint2d e = SfSectPtXY(end);
+    const bool isWidth = std::any_of(widths.begin(), widths.end(), [&](const GeoPoint2d& w) {
+      return static_cast<float>(w.x) == end->offset && static_cast<float>(w.y) == end->height;
+    });
+    if (!isWidth || !boSfXsBuildSectPtInPolygon(p99, end) || boSfXsBuildOnOutline(p99, e, kOnOutlineTol) ||
+        boSfXsBuildSectPtInPolygon(p99, in) || boSfXsBuildOnOutline(p99, SfSectPtXY(in), kOnOutlineTol))
+      continue;
+    boSfXsBuildPtMoveToRegion99(regions, end, side, 0);
+  }
+}
+
 // Appends to line 5 beyond last the layer's points lying beyond last's offset in the direction, up to
 // the layer run's end, codes raised by one each.
 void ContinueAlongLayer(SfSectionLine* line5, SfSectionPoint* last, const SfSectionLine* layer, int side, int dir) {
@@ -576,6 +600,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
   // Each edge record in package order, each layer line from the top down.
   double range[2] = {kSfUndefinedD, kSfUndefinedD};
   const SfPavementSurfEdge* previous = nullptr;
+  std::vector<GeoPoint2d> widths;  // the width points where they were put
   for (const SfPavementSurfEdge* e = pSfPavementPackageFirstSurfEdge(working); e;
        previous = e, e = pSfPavementSurfEdgeNext(e)) {
     const SfSectionPoint* p = pSfSectLineFindCode(line0, e->surface);
@@ -666,6 +691,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
         const SfCode wideCode = iSfCodeAddMinor(iSfSectPtGetCode(nPt), side, step);
         if (SfSectionPoint* wp = InsertBeside(line5, nPt, dir, wide, wideCode)) {
           boSfXsBuildPtMoveToLine(line0, wp, DirSide(dir));
+          widths.push_back(SfSectPtXY(wp));
           last = wp;
         }
       }
@@ -692,6 +718,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
     if (by) g->offset = by->offset;
   }
   boSfSectLineTrimUndefined(line5);
+  EndWidthOnGround(line5, widths, regions);
   if (iSfSectLineCountPts(line5) < 2) vSfSectRemoveLine(section, line5);
 }
 

@@ -2507,3 +2507,40 @@ TEST(WholeRoad, ATieMeetingTheGroundWhereLine5EndsLeavesTheLayersCodeOnBothSides
     }
   });
 }
+
+namespace {
+
+// The height of the ground's surface (the highest ground line) at the offset; NaN where no ground line
+// reaches it.
+double GroundSurfaceAt(const GenRoad& road, const SfSection& s, double offset) {
+  double top = std::nan("");
+  for (const SfSectionLine* l = pSfSectGetFirstLine(&s); l; l = pSfSectLineGetNext(l)) {
+    if (iSfLayerIdGetKind(l->id) == Theo(road)) continue;
+    const double h = dSfSectLineHeightAt(l, static_cast<float>(offset));
+    if (h > kSfDefinedAbove && !(h <= top)) top = h;
+  }
+  return top;
+}
+
+}  // namespace
+
+// Sections of mirror-symmetric roads without fill slopes in fill, thick pavement layers under a deep rock
+// blast, where the surface edge's slope from the base's width point passes under the lowest layer's
+// edge: nothing ties the side to the terrain, and the width point, the side's end, lay 12 mm inside the
+// ground with line 1 and line 0's end carried on to it. Each side of lines 0, 1 and 5 ends on the
+// ground's surface, where the slope meets it.
+TEST(WholeRoad, ASurfaceEdgeEndingInAWidthPointEndsOnTheGround) {
+  const GenRoadOptions plain{.symmetric = true, .korvaGradings = false, .deepRockBlast = true,
+                             .wearingCourse = 0.3, .baseCourse = 0.45, .subBase = 0.25, .subBaseShoulders = 0.15};
+  ExpectSoundSections({
+      {"the generated road's own ground", 535.0, plain},
+  }, 5, [](const GenRoad& road, const SfSection& s) {
+    for (const int number : {0, 1, 5}) {
+      const SfSectionLine* line = pSfSectFindLine(&s, lSfLayerIdMake(Theo(road), number));
+      ASSERT_NE(line, nullptr);
+      for (const SfSectionPoint* end : {pSfSectLineGetFirstPt(line), pSfSectLineGetLastPt(line)})
+        EXPECT_NEAR(end->height, GroundSurfaceAt(road, s, end->offset), 0.001)
+            << "line " << number << " at " << end->offset << "\n" << road.Describe(s.chainage);
+    }
+  });
+}
