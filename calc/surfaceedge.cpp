@@ -275,18 +275,21 @@ bool TieToTerrain(SfSectionLine* line5, SfSectionPoint* last, int side, int dir,
 }
 
 // Ends line 5 on the ground on each side whose outer end is one of the width points (widths: where
-// they were put), lying inside the ground body and reached from above it. Such a point stands on no
-// layer: no layer below was met by the edge's slope (the slope from a width point already passes under
-// the lowest layer's edge), so nothing ties the side to the terrain, and the side would end inside the
-// ground, line 1 and line 0's end carried on to it. The point moves back along its piece to where the
-// piece meets the ground first.
-void EndWidthOnGround(SfSectionLine* line5, const std::vector<GeoPoint2d>& widths, const GrPolygonSet* regions) {
+// they were put), lying outward of line 0's end, inside the ground body and reached from above it. Such
+// a point stands on no layer: no layer below was met by the edge's slope (the slope from a width point
+// already passes under the lowest layer's edge), so nothing ties the side to the terrain, and the side
+// would end inside the ground, line 1 and line 0's end carried on to it. The point moves back along its
+// piece to where the piece meets the ground first. Under line 0 (a ditch or a slope of line 0 beyond
+// the edge) the end is inside the body built there and stays.
+void EndWidthOnGround(SfSectionLine* line5, const std::vector<GeoPoint2d>& widths, const GrPolygonSet* regions,
+                      const SfSectionLine* line0) {
   const GrPolygon* p99 = pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99);
   if (!p99) return;
   for (int side = 1; side <= 2; ++side) {
     SfSectionPoint* end = pSfSectLineGetOuterPt(line5, side);
     const SfSectionPoint* in = Defined(end) ? pSfSectPtStepIn(end, side) : nullptr;
-    if (!Defined(in)) continue;
+    const SfSectionPoint* end0 = pSfSectLineGetOuterPt(line0, side);
+    if (!Defined(in) || !Defined(end0) || !boSfXsBuildIsOutwardTol(end0, end, side, kSameOffsetTol)) continue;
     const GeoPoint2d e = SfSectPtXY(end);
     const bool isWidth = std::any_of(widths.begin(), widths.end(), [&](const GeoPoint2d& w) {
       return static_cast<float>(w.x) == end->offset && static_cast<float>(w.y) == end->height;
@@ -718,7 +721,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
     if (by) g->offset = by->offset;
   }
   boSfSectLineTrimUndefined(line5);
-  EndWidthOnGround(line5, widths, regions);
+  EndWidthOnGround(line5, widths, regions, line0);
   if (iSfSectLineCountPts(line5) < 2) vSfSectRemoveLine(section, line5);
 }
 
