@@ -2524,16 +2524,22 @@ double GroundSurfaceAt(const GenRoad& road, const SfSection& s, double offset) {
 
 }  // namespace
 
-// Sections of mirror-symmetric roads without fill slopes in fill, thick pavement layers under a deep rock
-// blast, where the surface edge's slope from the base's width point passes under the lowest layer's
-// edge: nothing ties the side to the terrain, and the width point, the side's end, lay 12 mm inside the
-// ground with line 1 and line 0's end carried on to it. Each side of lines 0, 1 and 5 ends on the
-// ground's surface, where the slope meets it.
+// Sections of mirror-symmetric roads without fill slopes in fill, where the surface edge's slope from a
+// layer's width point passes under the lowest layer's edge: nothing ties the side to the terrain, and
+// the width point, the side's end, lay inside the ground with line 1 and line 0's end carried on to it:
+// - thick pavement layers under a deep rock blast, the end 12 mm inside the ground;
+// - thin ones (the sweep's seed 1 road 100) over ground with a fine relief, the end 36 mm under its surface.
+// Each side of lines 0, 1 and 5 ends on the ground's surface, where the slope meets it.
 TEST(WholeRoad, ASurfaceEdgeEndingInAWidthPointEndsOnTheGround) {
-  const GenRoadOptions plain{.symmetric = true, .korvaGradings = false, .deepRockBlast = true,
+  const GenRoadOptions thick{.symmetric = true, .korvaGradings = false, .deepRockBlast = true,
                              .wearingCourse = 0.3, .baseCourse = 0.45, .subBase = 0.25, .subBaseShoulders = 0.15};
+  const GenRoadOptions thin{.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 0.4,
+                            .slopeTops = true, .unsuitable = 3, .wearingCourse = 0.1, .baseCourse = 0.04,
+                            .subBase = 0.1, .subBaseShoulders = 0.06, .relief = 1.0, .blastDepth = 2.0,
+                            .minDitch = 0.6, .stepHeight = 2.0, .stepAt = 7.85};
   ExpectSoundSections({
-      {"the generated road's own ground", 535.0, plain},
+      {"thick layers on the generated road's own ground", 535.0, thick},
+      {"thin layers over a fine relief", 465.0, thin},
   }, 5, [](const GenRoad& road, const SfSection& s) {
     for (const int number : {0, 1, 5}) {
       const SfSectionLine* line = pSfSectFindLine(&s, lSfLayerIdMake(Theo(road), number));
