@@ -263,7 +263,44 @@ bool TieToTerrain(SfSectionLine* line5, SfSectionPoint* last, int side, int dir,
   const GeoPoint2d from = SfSectPtXY(last), to = SfSectPtXY(t);
   GeoPoint2d leaves;
   if (boSfXsBuildStretchLeavesLine(&from, &to, line0, kCrossTol, &leaves)) SetXY(t, leaves);
+  // A tie that meets the ground where it starts (the last point on the face of a wall of the ground
+  // outside the tie's polygon, where the move onto region 99 finds that face first) is no tie: the last
+  // point lies on the terrain already, as on the polygon's outline above. Kept, it would stand on the
+  // last point and the duplicate's removal, which keeps the right one of two equal points, would end
+  // the side with the terrain code on one side and with the layer's on the other.
+  if (std::hypot(static_cast<double>(t->offset) - last->offset, static_cast<double>(t->height) - last->height) <=
+      kOnOutlineTol) {
+    vSfSectLineDeletePt(line5, t);
+    return false;
+  }
   return true;
+}
+
+// Ends line 5 on the ground on each side whose outer end is one of the width points (widths: where
+// they were put), lying outward of line 0's end, inside the ground body and reached from above it. Such
+// a point stands on no layer: no layer below was met by the edge's slope (the slope from a width point
+// already passes under the lowest layer's edge), so nothing ties the side to the terrain, and the side
+// would end inside the ground, line 1 and line 0's end carried on to it. The point moves back along its
+// piece to where the piece meets the ground first. Under line 0 (a ditch or a slope of line 0 beyond
+// the edge) the end is inside the body built there and stays.
+void EndWidthOnGround(SfSectionLine* line5, const std::vector<GeoPoint2d>& widths, const GrPolygonSet* regions,
+                      const SfSectionLine* line0) {
+  const GrPolygon* p99 = pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99);
+  if (!p99) return;
+  for (int side = 1; side <= 2; ++side) {
+    SfSectionPoint* end = pSfSectLineGetOuterPt(line5, side);
+    const SfSectionPoint* in = Defined(end) ? pSfSectPtStepIn(end, side) : nullptr;
+    const SfSectionPoint* end0 = pSfSectLineGetOuterPt(line0, side);
+    if (!Defined(in) || !Defined(end0) || !boSfXsBuildIsOutwardTol(end0, end, side, kSameOffsetTol)) continue;
+    const GeoPoint2d e = SfSectPtXY(end);
+    const bool isWidth = std::any_of(widths.begin(), widths.end(), [&](const GeoPoint2d& w) {
+      return static_cast<float>(w.x) == end->offset && static_cast<float>(w.y) == end->height;
+    });
+    if (!isWidth || !boSfXsBuildSectPtInPolygon(p99, end) || boSfXsBuildOnOutline(p99, e, kOnOutlineTol) ||
+        boSfXsBuildSectPtInPolygon(p99, in) || boSfXsBuildOnOutline(p99, SfSectPtXY(in), kOnOutlineTol))
+      continue;
+    boSfXsBuildPtMoveToRegion99(regions, end, side, 0);
+  }
 }
 
 // Appends to line 5 beyond last the layer's points lying beyond last's offset in the direction, up to
@@ -568,6 +605,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
   // Each edge record in package order, each layer line from the top down.
   double range[2] = {kSfUndefinedD, kSfUndefinedD};
   const SfPavementSurfEdge* previous = nullptr;
+  std::vector<GeoPoint2d> widths;  // the width points where they were put
   for (const SfPavementSurfEdge* e = pSfPavementPackageFirstSurfEdge(working); e;
        previous = e, e = pSfPavementSurfEdgeNext(e)) {
     const SfSectionPoint* p = pSfSectLineFindCode(line0, e->surface);
@@ -658,6 +696,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
         const SfCode wideCode = iSfCodeAddMinor(iSfSectPtGetCode(nPt), side, step);
         if (SfSectionPoint* wp = InsertBeside(line5, nPt, dir, wide, wideCode)) {
           boSfXsBuildPtMoveToLine(line0, wp, DirSide(dir));
+          widths.push_back(SfSectPtXY(wp));
           last = wp;
         }
       }
@@ -684,6 +723,7 @@ void vSfXsBuildSurfaceEdgeLine(SfDb* db, SfDesign* design, SfSection* section, c
     if (by) g->offset = by->offset;
   }
   boSfSectLineTrimUndefined(line5);
+  EndWidthOnGround(line5, widths, regions, line0);
   if (iSfSectLineCountPts(line5) < 2) vSfSectRemoveLine(section, line5);
 }
 

@@ -9,7 +9,9 @@
 // built from the point's inner neighbour. The construction direction runs toward the side the edge
 // faces. Line 5 holds one run per edge, each starting at the edge's point with the point's code and
 // stepping that code by one minor unit per further point (up outward, down inward); a terrain tie ends
-// in 7.01 of the side. Every walk here visits each point of a line a bounded number of times; the
+// in 7.01 of the side (one that would meet the ground where it starts is none). A side reaching beyond
+// line 0's end never ends in a width point inside the ground reached from above it: it ends where that
+// piece meets the ground. Every walk here visits each point of a line a bounded number of times; the
 // searches of one line's points on another go through an offset-sorted index.
 #pragma once
 

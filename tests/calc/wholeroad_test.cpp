@@ -2523,3 +2523,71 @@ TEST(WholeRoad, ACoveringEndingInRockFromAPointOnItsTopFollowsItAlikeOnBothSides
       {"the same where the road climbs", 1715.0, valley},
   }, kSfSoilCutPlasterLine);
 }
+
+// A section of a mirror-symmetric road in theoretical kind 3 (the sweep's seed 2114 road 108 with its
+// coverings drawn) over ground in layers with topsoil and unsuitable soil, a ridge falling 0.57 per run
+// from 6.5 and a wall 1.8 high where line 0 ends. The surface edge's slope meets the lowest layer on the
+// wall's face: line 5's last point lies on the ground there, outside the removal's polygon, and the tie
+// to the terrain meets the ground's face where it starts. Line 5, and line 1 along it, end there with the
+// lowest layer's code on both sides, with no tie point of the terrain's code. (With every height raised
+// by 900 the edge meets the layer a fifth of a millimetre beyond the face, and the tie runs down to the
+// removal's bottom beyond the ridge on both sides.)
+TEST(WholeRoad, ATieMeetingTheGroundWhereLine5EndsLeavesTheLayersCodeOnBothSides) {
+  const GenRoadOptions ridge{.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .groundStep = 2.5,
+                             .slopeTops = true, .topsoil = 2, .unsuitable = 2, .theoKind = 3, .soilDepth = 0.75,
+                             .blastDepth = 2.0, .minDitch = 0.6, .rockAtStep = 0.25, .wall = 1.8, .valley = -0.57,
+                             .valleyFrom = 6.5};
+  ExpectSoundSections({
+      {"the wall's face under the lowest layer's edge", 545.0, ridge},
+  }, 5, [](const GenRoad& road, const SfSection& s) {
+    for (const int number : {1, 5}) {
+      const SfSectionLine* line = pSfSectFindLine(&s, lSfLayerIdMake(Theo(road), number));
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(iSfSectPtGetCode(pSfSectLineGetFirstPt(line)), -iSfSectPtGetCode(pSfSectLineGetLastPt(line)))
+          << "line " << number << "\n" << road.Describe(s.chainage);
+    }
+  });
+}
+
+namespace {
+
+// The height of the ground's surface (the highest ground line) at the offset; NaN where no ground line
+// reaches it.
+double GroundSurfaceAt(const GenRoad& road, const SfSection& s, double offset) {
+  double top = std::nan("");
+  for (const SfSectionLine* l = pSfSectGetFirstLine(&s); l; l = pSfSectLineGetNext(l)) {
+    if (iSfLayerIdGetKind(l->id) == Theo(road)) continue;
+    const double h = dSfSectLineHeightAt(l, static_cast<float>(offset));
+    if (h > kSfDefinedAbove && !(h <= top)) top = h;
+  }
+  return top;
+}
+
+}  // namespace
+
+// Sections of mirror-symmetric roads without fill slopes in fill, where the surface edge's slope from a
+// layer's width point passes under the lowest layer's edge: nothing ties the side to the terrain, and
+// the width point, the side's end, lay inside the ground with line 1 and line 0's end carried on to it:
+// - thick pavement layers under a deep rock blast, the end 12 mm inside the ground;
+// - thin ones (the sweep's seed 1 road 100) over ground with a fine relief, the end 36 mm under its surface.
+// Each side of lines 0, 1 and 5 ends on the ground's surface, where the slope meets it.
+TEST(WholeRoad, ASurfaceEdgeEndingInAWidthPointEndsOnTheGround) {
+  const GenRoadOptions thick{.symmetric = true, .korvaGradings = false, .deepRockBlast = true,
+                             .wearingCourse = 0.3, .baseCourse = 0.45, .subBase = 0.25, .subBaseShoulders = 0.15};
+  const GenRoadOptions thin{.symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 0.4,
+                            .slopeTops = true, .unsuitable = 3, .wearingCourse = 0.1, .baseCourse = 0.04,
+                            .subBase = 0.1, .subBaseShoulders = 0.06, .relief = 1.0, .blastDepth = 2.0,
+                            .minDitch = 0.6, .stepHeight = 2.0, .stepAt = 7.85};
+  ExpectSoundSections({
+      {"thick layers on the generated road's own ground", 535.0, thick},
+      {"thin layers over a fine relief", 465.0, thin},
+  }, 5, [](const GenRoad& road, const SfSection& s) {
+    for (const int number : {0, 1, 5}) {
+      const SfSectionLine* line = pSfSectFindLine(&s, lSfLayerIdMake(Theo(road), number));
+      ASSERT_NE(line, nullptr);
+      for (const SfSectionPoint* end : {pSfSectLineGetFirstPt(line), pSfSectLineGetLastPt(line)})
+        EXPECT_NEAR(end->height, GroundSurfaceAt(road, s, end->offset), 0.001)
+            << "line " << number << " at " << end->offset << "\n" << road.Describe(s.chainage);
+    }
+  });
+}
