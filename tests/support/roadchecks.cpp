@@ -268,6 +268,21 @@ bool SlopesDownToTheGround(const SfDb* db, const SfSection& s, int side) {
   return false;
 }
 
+// Whether a computed line (kind theo) has a point of the road's own (categories 1 to
+// kLastRoadCategory) within kSpanTol of p.
+bool RoadPointAt(const SfSection& s, int theo, const Pt& p) {
+  for (const SfSectionLine* l = pSfSectGetFirstLine(&s); l; l = pSfSectLineGetNext(l)) {
+    if (iSfLayerIdGetKind(l->id) != theo) continue;
+    for (const SfSectionPoint* q = pSfSectLineGetFirstPt(l); q; q = pSfSectPtGetNext(q)) {
+      const int category = iSfCodeGetMajor(iSfSectPtGetCode(q));
+      if (boSfSectPtIsDefined(q) && category >= 1 && category <= kLastRoadCategory &&
+          std::hypot(q->offset - p.x, q->height - p.y) <= kSpanTol)
+        return true;
+    }
+  }
+  return false;
+}
+
 // The runs of the section's ground lines.
 std::vector<Run> GroundRuns(const SfSection& s) {
   std::vector<Run> ground;
@@ -817,15 +832,12 @@ bool SideSpike(const SfSection& s, const Run& r, const Notch& n) {
 }
 
 // Whether a spike of line 1 or of a covering is a shape of what it follows: its points and the middles
-// of its pieces on line 0 (line 0's shape, checked there), or its top on line 0 and each of its pieces
-// along another computed line (the faces of the bodies meeting under line 0 there: a pavement layer's
-// side and the stone slope, an excavation slope and line 0's end).
+// of its pieces on line 0 (line 0's shape, checked there), or each of its pieces along another computed
+// line (the faces of the bodies it runs along: a pavement layer's side and the stone slope meeting
+// under a curb's top, the lowest layer closed up a curb and line 0's step down at its end, an
+// excavation slope and line 0's end). A rise and fall of its own, off every other line, is a spike.
 bool SpikeOfOthers(const SfSection& s, const std::vector<Run>& line0, SfLayerId id, const Run& r, const Notch& n) {
   if (TracesLine0(line0, r, n)) return true;
-  size_t top = n.from;  // the spike's highest point
-  for (size_t i = n.from; i <= n.to; ++i)
-    if (r[i].y > r[top].y) top = i;
-  if (DistanceTo(line0, r[top]) > kOnCoveringTol) return false;
   std::vector<std::vector<Run>> others;
   for (const SfSectionLine* o = pSfSectGetFirstLine(&s); o; o = pSfSectLineGetNext(o))
     if (iSfLayerIdGetKind(o->id) == iSfLayerIdGetKind(id) && o->id != id) others.push_back(Runs(o));
@@ -1072,13 +1084,16 @@ std::vector<std::string> BeyondEndFaults(const SfDb* db) {
           DistanceTo(ground, before) <= kOnGroundTol && std::fabs(p.x - before.x) <= kPastEndReach &&
           p.y <= TopAt(ground, p.x) + kOnGroundTol;
       const double limit = p.x < 0.0 ? -s->leftWidth : s->rightWidth;
-      // The end a point of the road's own, or a removal's point next to one (the removal's end taking
-      // the road's last point): line 0 ends at the road's edge.
+      // The end a point of the road's own, or a removal's point next to one or on one of another line
+      // (the removal's end taking the road's last point, the end of its surface edge): line 0 ends at
+      // the road's edge.
       const SfSectionPoint* inner = e == first ? pSfSectPtGetNext(e) : pSfSectPtGetPrev(e);
       const int category = iSfCodeGetMajor(iSfSectPtGetCode(e));
-      const bool atTheRoadsEdge = category <= kLastRoadCategory ||
-                                  (category == kRemovalCategory && inner && boSfSectPtIsDefined(inner) &&
-                                   iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory);
+      const bool atTheRoadsEdge =
+          category <= kLastRoadCategory ||
+          (category == kRemovalCategory && ((inner && boSfSectPtIsDefined(inner) &&
+                                             iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory) ||
+                                            RoadPointAt(*s, theo, p)));
       // In the air where the design lays line 0 no slope falling to the ground on the side: its surfaces
       // never come down to a ground lying below them (a road on fill with ditches and cut faces alone).
       const double surface = TopAt(ground, p.x);
