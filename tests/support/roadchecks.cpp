@@ -848,6 +848,48 @@ bool SpikeOfOthers(const SfSection& s, const std::vector<Run>& line0, SfLayerId 
   return true;
 }
 
+// The outer ends of the runs' sides: the first point of the first run when it lies on the left, the
+// last point of the last run when it lies on the right.
+std::vector<Pt> SideEnds(const std::vector<Run>& runs) {
+  std::vector<Pt> out;
+  if (!runs.empty() && runs.front().front().x < 0.0) out.push_back(runs.front().front());
+  if (!runs.empty() && runs.back().back().x > 0.0) out.push_back(runs.back().back());
+  return out;
+}
+
+// Whether line 0's outer end e on the side, off every ground line, ends it soundly: where the section
+// ends first (e on its width); at the road's own edge, where the design lays no slope beyond the road
+// that reaches the ground (e a point of the lanes, the shoulders, a surface edge or a curb, categories 1
+// to kLastRoadCategory, or a removal's end next to one or on one of another line, taking the road's
+// last point); in the air where the design lays line 0 no slope falling to the ground on the side (a
+// road on fill with ditches and cut faces alone: its surfaces never come down to the ground); or
+// carried on from the ground no farther than kPastEndReach to line 1's end under the ground's surface
+// (line 0 completed out to the coverings' bottom beyond a removal's wall).
+bool Line0EndsSoundly(const SfDb* db, const SfSection& s, const SfSectionPoint* e, int side) {
+  const int theo = iSfDbGetCalcTheo(db);
+  const std::vector<Run> line0 = Runs(pSfSectFindLine(&s, lSfLayerIdMake(theo, 0)));
+  const std::vector<Run> ground = GroundRuns(s);
+  const Pt p{e->offset, e->height};
+  const bool left = side == kSfSideLeft;
+  if (std::fabs(p.x - (left ? -s.leftWidth : s.rightWidth)) <= kAboveTol) return true;
+  const SfSectionPoint* inner = left ? pSfSectPtGetNext(e) : pSfSectPtGetPrev(e);
+  const int category = iSfCodeGetMajor(iSfSectPtGetCode(e));
+  if (category <= kLastRoadCategory) return true;
+  if (category == kRemovalCategory &&
+      ((inner && boSfSectPtIsDefined(inner) && iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory) ||
+       RoadPointAt(s, theo, p)))
+    return true;
+  const double surface = TopAt(ground, p.x);
+  if (!std::isnan(surface) && p.y > surface + kOnGroundTol && !SlopesDownToTheGround(db, s, side)) return true;
+  const Run& run = left ? line0.front() : line0.back();
+  const Pt before = run.size() > 1 ? (left ? run[1] : run[run.size() - 2]) : p;
+  const std::vector<Pt> line1Ends = SideEnds(Runs(pSfSectFindLine(&s, lSfLayerIdMake(theo, 1))));
+  return std::any_of(line1Ends.begin(), line1Ends.end(),
+                     [&p](const Pt& q) { return std::hypot(q.x - p.x, q.y - p.y) <= kOnCoveringTol; }) &&
+         DistanceTo(ground, before) <= kOnGroundTol && std::fabs(p.x - before.x) <= kPastEndReach &&
+         !std::isnan(surface) && p.y <= surface + kOnGroundTol;
+}
+
 }  // namespace
 
 std::vector<std::string> NotchFaults(const SfDb* db) {
@@ -1055,52 +1097,14 @@ std::vector<std::string> BeyondEndFaults(const SfDb* db) {
         right = std::max(right, p.x);
       }
     const auto beyond = [&](double x) { return x < left - kOffsetTol || x > right + kOffsetTol; };
-    const auto ends = [](const std::vector<Run>& runs) {
-      std::vector<Pt> out;
-      if (!runs.empty() && runs.front().front().x < 0.0) out.push_back(runs.front().front());
-      if (!runs.empty() && runs.back().back().x > 0.0) out.push_back(runs.back().back());
-      return out;
-    };
-    // Line 0's outer ends on a ground line (the surface, or the bottom of a removal it steps down to at
-    // its end), but where the section ends first, or where line 0 ends at the road's own edge (its end
-    // a point of the lanes, the shoulders, a surface edge or a curb: categories 1 to 3, or a removal's
-    // end next to one), the design laying no slope beyond the road that reaches the ground, or where it
-    // ends in the air, the design laying it no slope falling to the ground on that side.
-    // Carried on from the ground, no farther than kPastEndReach, to line 1's end under the ground's
-    // surface, it is line 0 completed out to the coverings' bottom beyond a removal's wall.
-    const std::vector<Run> line1 = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 1)));
+    // Line 0's outer ends (its first point on the left, its last on the right) on a ground line.
     const SfSectionLine* top = pSfSectFindLine(s, lSfLayerIdMake(theo, 0));
     const SfSectionPoint* first = FirstDefined(top, false);
     const SfSectionPoint* last = FirstDefined(top, true);
     for (const SfSectionPoint* e : {first, last}) {
       if (!e || (e == first ? e->offset >= 0.0 : e->offset <= 0.0)) continue;
       const Pt p{e->offset, e->height};
-      const Run& side = e == first ? line0.front() : line0.back();
-      const Pt before = side.size() > 1 ? (e == first ? side[1] : side[side.size() - 2]) : p;
-      const std::vector<Pt> line1Ends = line1.empty() ? std::vector<Pt>{} : ends(line1);
-      const bool completed =
-          std::any_of(line1Ends.begin(), line1Ends.end(),
-                      [&p](const Pt& q) { return std::hypot(q.x - p.x, q.y - p.y) <= kOnCoveringTol; }) &&
-          DistanceTo(ground, before) <= kOnGroundTol && std::fabs(p.x - before.x) <= kPastEndReach &&
-          p.y <= TopAt(ground, p.x) + kOnGroundTol;
-      const double limit = p.x < 0.0 ? -s->leftWidth : s->rightWidth;
-      // The end a point of the road's own, or a removal's point next to one or on one of another line
-      // (the removal's end taking the road's last point, the end of its surface edge): line 0 ends at
-      // the road's edge.
-      const SfSectionPoint* inner = e == first ? pSfSectPtGetNext(e) : pSfSectPtGetPrev(e);
-      const int category = iSfCodeGetMajor(iSfSectPtGetCode(e));
-      const bool atTheRoadsEdge =
-          category <= kLastRoadCategory ||
-          (category == kRemovalCategory && ((inner && boSfSectPtIsDefined(inner) &&
-                                             iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory) ||
-                                            RoadPointAt(*s, theo, p)));
-      // In the air where the design lays line 0 no slope falling to the ground on the side: its surfaces
-      // never come down to a ground lying below them (a road on fill with ditches and cut faces alone).
-      const double surface = TopAt(ground, p.x);
-      const bool noWayDown = !std::isnan(surface) && p.y > surface + kOnGroundTol &&
-                             !SlopesDownToTheGround(db, *s, e == first ? kSfSideLeft : kSfSideRight);
-      if (DistanceTo(ground, p) > kOnGroundTol && std::fabs(p.x - limit) > kAboveTol && !completed &&
-          !atTheRoadsEdge && !noWayDown)
+      if (DistanceTo(ground, p) > kOnGroundTol && !Line0EndsSoundly(db, *s, e, e == first ? kSfSideLeft : kSfSideRight))
         faults.push_back(fmt::format("chainage {} line 0: its end ({:.4f},{:.4f}) lies off the ground ({:.4f} "
                                      "there)",
                                      s->chainage, p.x, p.y, TopAt(ground, p.x)));
@@ -1110,7 +1114,7 @@ std::vector<std::string> BeyondEndFaults(const SfDb* db) {
       // A covering's outer end beyond kPastEndReach out of line 0's end, drawn out to the ground, on a
       // ground line (nearer, it may be the end of the covering laid under line 0's last piece).
       if (number != 1)
-        for (const Pt& p : ends(runs))
+        for (const Pt& p : SideEnds(runs))
           if ((p.x < 0.0 ? left - p.x : p.x - right) > kPastEndReach && DistanceTo(ground, p) > kOnGroundTol)
             faults.push_back(fmt::format("chainage {} line {}: its end ({:.4f},{:.4f}) beyond line 0's end lies off "
                                          "the ground",
