@@ -826,7 +826,8 @@ void LayFillSlopes(CalcSection* cs) {
 // 0's end, under line 0's last piece within its thickness beyond that end, or drawn out along its last
 // face to the ground, under the ground's surface beyond line 0's end; a plaster's end 12 m beyond and 10
 // m above the ground, a protection's end 0.09 beyond line 0's end and 0.05 above the ground, line 1
-// running on 0.3 above it, a covering's end drawn out 0.5 beyond line 0's end short of the ground, and
+// running on 0.3 above it, a covering's end drawn out 0.5 beyond line 0's end short of the ground (but
+// where the section ends there, or where a protection ends on the plaster drawn out to the ground), and
 // line 0 ending in the ground off every ground line count, but where the section ends first; line 0
 // ending in the air at the lanes' edge, where the design lays no slope beyond the road (at the edge
 // itself, or at a removal's end next to it or on the end of the road's surface edge), or at the top
@@ -862,6 +863,7 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
     float width;  // the section's half width
     size_t faults;  // on each side
     bool fillSlope = false;  // the design lays line 0 a fill slope (7.01) falling to the ground
+    std::vector<P> plaster = {};  // line 9 beside a protection (line 14)
   };
   const Case cases[] = {
       {"a plaster ending on line 0's end", line0, 9, {{6, 98.8f}, {7.9f, 99.75f}, {8, 100}}, 50, 0},
@@ -874,6 +876,11 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
        {{6, 98.8f}, {7.9f, 99.75f}, {8.1f, 99.85f}}, 50, 0},
       {"a plaster's end drawn out 0.5 beyond line 0's end, 0.1 under the ground", line0, 9,
        {{6, 98.8f}, {7.9f, 99.75f}, {8.5f, 99.65f}}, 50, 1},
+      {"the same at the section's width", line0, 9, {{6, 98.8f}, {7.9f, 99.75f}, {8.5f, 99.65f}}, 8.5f, 0},
+      {"a protection's end drawn out on the plaster drawn out to the ground", line0, 14,
+       {{6, 98.6f}, {7.9f, 99.75f}, {8.5f, 99.70714f}}, 50, 0, false, {{7.9f, 99.75f}, {8.6f, 99.7f}}},
+      {"a protection's end drawn out off the plaster", line0, 14, {{6, 98.6f}, {7.9f, 99.75f}, {8.5f, 99.65f}}, 50,
+       1, false, {{7.9f, 99.75f}, {8.6f, 99.7f}}},
       {"line 0 ending in the ground, off every ground line", inTheGround, 9, {}, 50, 1},
       {"line 0 ending at the section's width", atTheWidth, 9, {}, 20, 0},
       {"line 0 ending at the lanes' edge above the ground", atTheLanesEdge, 9, {}, 50, 0},
@@ -892,6 +899,7 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
       if (c.number == 1) cs.AddTheo(1, BothSides(Raised(c.line, shift)));
       if (c.number > 1 && !c.line.empty()) cs.AddTheo(c.number, AcrossAGap(Raised(c.line, shift)));
+      if (!c.plaster.empty()) cs.AddTheo(9, AcrossAGap(Raised(c.plaster, shift)));
       cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, shift)));
       cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
       const std::vector<std::string> faults = vnt_test::GeometryFaults(cs.db);

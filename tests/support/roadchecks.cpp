@@ -1112,10 +1112,15 @@ std::vector<std::string> BeyondEndFaults(const SfDb* db) {
     for (const int number : {1, 9, 14}) {
       const std::vector<Run> runs = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, number)));
       // A covering's outer end beyond kPastEndReach out of line 0's end, drawn out to the ground, on a
-      // ground line (nearer, it may be the end of the covering laid under line 0's last piece).
+      // ground line (nearer, it may be the end of the covering laid under line 0's last piece), or on
+      // the other covering drawn out there (the protection ending where it meets the plaster), or on
+      // the section's width (the section ending first).
+      const std::vector<Run> other = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, number == 9 ? 14 : 9)));
       if (number != 1)
         for (const Pt& p : SideEnds(runs))
-          if ((p.x < 0.0 ? left - p.x : p.x - right) > kPastEndReach && DistanceTo(ground, p) > kOnGroundTol)
+          if ((p.x < 0.0 ? left - p.x : p.x - right) > kPastEndReach && DistanceTo(ground, p) > kOnGroundTol &&
+              DistanceTo(other, p) > kOnCoveringTol &&
+              std::fabs(p.x - (p.x < 0.0 ? -s->leftWidth : s->rightWidth)) > kAboveTol)
             faults.push_back(fmt::format("chainage {} line {}: its end ({:.4f},{:.4f}) beyond line 0's end lies off "
                                          "the ground",
                                          s->chainage, number, p.x, p.y));
