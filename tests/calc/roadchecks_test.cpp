@@ -826,9 +826,11 @@ void LayFillSlopes(CalcSection* cs) {
 // 0's end, under line 0's last piece within its thickness beyond that end, or drawn out along its last
 // face to the ground, under the ground's surface beyond line 0's end; a plaster's end 12 m beyond and 10
 // m above the ground, a protection's end 0.09 beyond line 0's end and 0.05 above the ground, line 1
-// running on 0.3 above it, a covering's end drawn out 0.5 beyond line 0's end short of the ground, and
+// running on 0.3 above it, a covering's end drawn out 0.5 beyond line 0's end short of the ground (but
+// where the section ends there, or where a protection ends on the plaster drawn out to the ground), and
 // line 0 ending in the ground off every ground line count, but where the section ends first; line 0
-// ending in the air at the lanes' edge, where the design lays no slope beyond the road, or at the top
+// ending in the air at the lanes' edge, where the design lays no slope beyond the road (at the edge
+// itself, or at a removal's end next to it or on the end of the road's surface edge), or at the top
 // of a cut face rising in the air where the design lays no fill slope down to the ground, does not;
 // ending in the air where the design lays a fill slope, at a fill slope's point or at the cut face's
 // top, it does.
@@ -844,6 +846,12 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
   const std::vector<P> atTheLanesEdge = {{0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}};
   const std::vector<P> removalAtTheLanesEdge = {
       {0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}, {5, 100.5f, 80900}};
+  // A ditch of no width at the lanes' edge, then a removal's end (8.09) in the ground on the end of the
+  // surface edge (line 5, code 1.02.04) falling from the lanes' edge, or off it.
+  const std::vector<P> removalBeyondADitch = {
+      {0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}, {4.5f, 101, 40100}, {5.2f, 99.5f, 80900}};
+  const std::vector<P> surfaceEdge = {{4.5f, 101, 10200}, {5.2f, 99.5f, 10204}};
+  const std::vector<P> shortEdge = {{4.5f, 101, 10200}, {5.0f, 99.9f, 10204}};
   const std::vector<P> slopeInTheAir = {{0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}, {6, 100.5f, 70100}};
   // The ditch at 6 and a cut face rising 1:2 from it to its slope top 1.0 up, over a ground below.
   const std::vector<P> cutFaceInTheAir = {{0, 101.1f}, {4.5f, 101, 10200}, {6, 100.2f, 40100}, {8, 101.2f, 60000}};
@@ -855,6 +863,7 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
     float width;  // the section's half width
     size_t faults;  // on each side
     bool fillSlope = false;  // the design lays line 0 a fill slope (7.01) falling to the ground
+    std::vector<P> plaster = {};  // line 9 beside a protection (line 14)
   };
   const Case cases[] = {
       {"a plaster ending on line 0's end", line0, 9, {{6, 98.8f}, {7.9f, 99.75f}, {8, 100}}, 50, 0},
@@ -867,10 +876,17 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
        {{6, 98.8f}, {7.9f, 99.75f}, {8.1f, 99.85f}}, 50, 0},
       {"a plaster's end drawn out 0.5 beyond line 0's end, 0.1 under the ground", line0, 9,
        {{6, 98.8f}, {7.9f, 99.75f}, {8.5f, 99.65f}}, 50, 1},
+      {"the same at the section's width", line0, 9, {{6, 98.8f}, {7.9f, 99.75f}, {8.5f, 99.65f}}, 8.5f, 0},
+      {"a protection's end drawn out on the plaster drawn out to the ground", line0, 14,
+       {{6, 98.6f}, {7.9f, 99.75f}, {8.5f, 99.70714f}}, 50, 0, false, {{7.9f, 99.75f}, {8.6f, 99.7f}}},
+      {"a protection's end drawn out off the plaster", line0, 14, {{6, 98.6f}, {7.9f, 99.75f}, {8.5f, 99.65f}}, 50,
+       1, false, {{7.9f, 99.75f}, {8.6f, 99.7f}}},
       {"line 0 ending in the ground, off every ground line", inTheGround, 9, {}, 50, 1},
       {"line 0 ending at the section's width", atTheWidth, 9, {}, 20, 0},
       {"line 0 ending at the lanes' edge above the ground", atTheLanesEdge, 9, {}, 50, 0},
       {"line 0 ending at a removal's end next to the lanes' edge", removalAtTheLanesEdge, 9, {}, 50, 0},
+      {"line 0 ending at a removal's end on the surface edge's end", removalBeyondADitch, 5, surfaceEdge, 50, 0},
+      {"line 0 ending at a removal's end off the surface edge's end", removalBeyondADitch, 5, shortEdge, 50, 1},
       {"line 0 ending at a fill slope's point above the ground", slopeInTheAir, 9, {}, 50, 1, true},
       {"line 0's cut face rising in the air, the design laying no fill slope", cutFaceInTheAir, 9, {}, 50, 0},
       {"line 0's cut face rising in the air, the design laying a fill slope", cutFaceInTheAir, 9, {}, 50, 1, true},
@@ -883,6 +899,7 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
       if (c.number == 1) cs.AddTheo(1, BothSides(Raised(c.line, shift)));
       if (c.number > 1 && !c.line.empty()) cs.AddTheo(c.number, AcrossAGap(Raised(c.line, shift)));
+      if (!c.plaster.empty()) cs.AddTheo(9, AcrossAGap(Raised(c.plaster, shift)));
       cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, shift)));
       cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
       const std::vector<std::string> faults = vnt_test::GeometryFaults(cs.db);
@@ -1032,35 +1049,35 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
 
 // Line 1, the coverings' bottom, runs up the side of the lowest pavement layer (line 70) to line 0's
 // curb top and down the stone slope (line 5, 10:1) from there: the rise and fall are the two bodies'
-// faces meeting under line 0, no spike of line 1's. Without the stone slope, or topped 5 cm under line
-// 0's lanes (the layer's side and the stone slope following it), it is one.
+// faces meeting under line 0, no spike of line 1's. Without the stone slope, or falling 5 cm above it,
+// off every other line, it is one.
 TEST(RoadChecks, Line1AlongTheFacesOfBodiesMeetingUnderLine0IsNoSpike) {
   const std::vector<P> line0 = {{0, 100.3f}, {4.5f, 100.2f, 10200}, {4.5f, 100.35f, 39901}, {6, 99.6f, 40100},
                                 {8, 100.6f, 60000}};
-  // Line 1 up the layer's side at x to `top` and down the stone slope, the layer and the stone slope
-  // meeting there.
-  const auto shape = [](float x, float top) {
+  // Line 1 up the layer's side at 4.5 to line 0's curb top and down the stone slope, the stone slope
+  // drawn `drop` lower.
+  const auto shape = [](float drop) {
     return std::vector<std::vector<P>>{
-        {{0, 99.6f}, {x, 99.55f, 10200}, {x, top, 10201}, {x + 0.04f, top - 0.4f, 40100}, {6, 99.6f, 40101},
+        {{0, 99.6f}, {4.5f, 99.55f, 10200}, {4.5f, 100.35f, 10201}, {4.54f, 99.95f, 40100}, {6, 99.6f, 40101},
          {8, 100.6f, 60000}},
-        {{0, 99.6f}, {x, 99.55f, 10200}, {x, top, 10201}},
-        {{x, top, 1}, {x + 0.04f, top - 0.4f, 40100}}};
+        {{0, 99.6f}, {4.5f, 99.55f, 10200}, {4.5f, 100.35f, 10201}},
+        {{4.5f, 100.35f - drop, 1}, {4.54f, 99.95f - drop, 40100}}};
   };
   struct Case {
     const char* what;
-    float x, top;     // where line 1 tops
+    float drop;       // how much lower the stone slope lies than line 1's fall
     bool stoneSlope;  // line 5 drawn
     bool spike;       // counted on each side
   };
   const Case cases[] = {
-      {"up the layer's side to the curb's top and down the stone slope", 4.5f, 100.35f, true, false},
-      {"the same without the stone slope", 4.5f, 100.35f, false, true},
-      {"topped 5 cm under line 0's lanes", 4.3f, 100.1544f, true, true},
+      {"up the layer's side to the curb's top and down the stone slope", 0, true, false},
+      {"the same without the stone slope", 0, false, true},
+      {"falling 5 cm above the stone slope", 0.05f, true, true},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {
       SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
-      const std::vector<std::vector<P>> lines = shape(c.x, c.top);
+      const std::vector<std::vector<P>> lines = shape(c.drop);
       CalcSection cs;
       cs.AddTheo(0, BothSides(Raised(line0, shift)));
       cs.AddTheo(1, BothSides(Raised(lines[0], shift)));

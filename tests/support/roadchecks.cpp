@@ -268,6 +268,21 @@ bool SlopesDownToTheGround(const SfDb* db, const SfSection& s, int side) {
   return false;
 }
 
+// Whether a computed line (kind theo) has a point of the road's own (categories 1 to
+// kLastRoadCategory) within kSpanTol of p.
+bool RoadPointAt(const SfSection& s, int theo, const Pt& p) {
+  for (const SfSectionLine* l = pSfSectGetFirstLine(&s); l; l = pSfSectLineGetNext(l)) {
+    if (iSfLayerIdGetKind(l->id) != theo) continue;
+    for (const SfSectionPoint* q = pSfSectLineGetFirstPt(l); q; q = pSfSectPtGetNext(q)) {
+      const int category = iSfCodeGetMajor(iSfSectPtGetCode(q));
+      if (boSfSectPtIsDefined(q) && category >= 1 && category <= kLastRoadCategory &&
+          std::hypot(q->offset - p.x, q->height - p.y) <= kSpanTol)
+        return true;
+    }
+  }
+  return false;
+}
+
 // The runs of the section's ground lines.
 std::vector<Run> GroundRuns(const SfSection& s) {
   std::vector<Run> ground;
@@ -817,15 +832,12 @@ bool SideSpike(const SfSection& s, const Run& r, const Notch& n) {
 }
 
 // Whether a spike of line 1 or of a covering is a shape of what it follows: its points and the middles
-// of its pieces on line 0 (line 0's shape, checked there), or its top on line 0 and each of its pieces
-// along another computed line (the faces of the bodies meeting under line 0 there: a pavement layer's
-// side and the stone slope, an excavation slope and line 0's end).
+// of its pieces on line 0 (line 0's shape, checked there), or each of its pieces along another computed
+// line (the faces of the bodies it runs along: a pavement layer's side and the stone slope meeting
+// under a curb's top, the lowest layer closed up a curb and line 0's step down at its end, an
+// excavation slope and line 0's end). A rise and fall of its own, off every other line, is a spike.
 bool SpikeOfOthers(const SfSection& s, const std::vector<Run>& line0, SfLayerId id, const Run& r, const Notch& n) {
   if (TracesLine0(line0, r, n)) return true;
-  size_t top = n.from;  // the spike's highest point
-  for (size_t i = n.from; i <= n.to; ++i)
-    if (r[i].y > r[top].y) top = i;
-  if (DistanceTo(line0, r[top]) > kOnCoveringTol) return false;
   std::vector<std::vector<Run>> others;
   for (const SfSectionLine* o = pSfSectGetFirstLine(&s); o; o = pSfSectLineGetNext(o))
     if (iSfLayerIdGetKind(o->id) == iSfLayerIdGetKind(id) && o->id != id) others.push_back(Runs(o));
@@ -834,6 +846,48 @@ bool SpikeOfOthers(const SfSection& s, const std::vector<Run>& line0, SfLayerId 
                      [&](const std::vector<Run>& o) { return Along(o, r[i], r[i + 1], kOnCoveringTol); }))
       return false;
   return true;
+}
+
+// The outer ends of the runs' sides: the first point of the first run when it lies on the left, the
+// last point of the last run when it lies on the right.
+std::vector<Pt> SideEnds(const std::vector<Run>& runs) {
+  std::vector<Pt> out;
+  if (!runs.empty() && runs.front().front().x < 0.0) out.push_back(runs.front().front());
+  if (!runs.empty() && runs.back().back().x > 0.0) out.push_back(runs.back().back());
+  return out;
+}
+
+// Whether line 0's outer end e on the side, off every ground line, ends it soundly: where the section
+// ends first (e on its width); at the road's own edge, where the design lays no slope beyond the road
+// that reaches the ground (e a point of the lanes, the shoulders, a surface edge or a curb, categories 1
+// to kLastRoadCategory, or a removal's end next to one or on one of another line, taking the road's
+// last point); in the air where the design lays line 0 no slope falling to the ground on the side (a
+// road on fill with ditches and cut faces alone: its surfaces never come down to the ground); or
+// carried on from the ground no farther than kPastEndReach to line 1's end under the ground's surface
+// (line 0 completed out to the coverings' bottom beyond a removal's wall).
+bool Line0EndsSoundly(const SfDb* db, const SfSection& s, const SfSectionPoint* e, int side) {
+  const int theo = iSfDbGetCalcTheo(db);
+  const std::vector<Run> line0 = Runs(pSfSectFindLine(&s, lSfLayerIdMake(theo, 0)));
+  const std::vector<Run> ground = GroundRuns(s);
+  const Pt p{e->offset, e->height};
+  const bool left = side == kSfSideLeft;
+  if (std::fabs(p.x - (left ? -s.leftWidth : s.rightWidth)) <= kAboveTol) return true;
+  const SfSectionPoint* inner = left ? pSfSectPtGetNext(e) : pSfSectPtGetPrev(e);
+  const int category = iSfCodeGetMajor(iSfSectPtGetCode(e));
+  if (category <= kLastRoadCategory) return true;
+  if (category == kRemovalCategory &&
+      ((inner && boSfSectPtIsDefined(inner) && iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory) ||
+       RoadPointAt(s, theo, p)))
+    return true;
+  const double surface = TopAt(ground, p.x);
+  if (!std::isnan(surface) && p.y > surface + kOnGroundTol && !SlopesDownToTheGround(db, s, side)) return true;
+  const Run& run = left ? line0.front() : line0.back();
+  const Pt before = run.size() > 1 ? (left ? run[1] : run[run.size() - 2]) : p;
+  const std::vector<Pt> line1Ends = SideEnds(Runs(pSfSectFindLine(&s, lSfLayerIdMake(theo, 1))));
+  return std::any_of(line1Ends.begin(), line1Ends.end(),
+                     [&p](const Pt& q) { return std::hypot(q.x - p.x, q.y - p.y) <= kOnCoveringTol; }) &&
+         DistanceTo(ground, before) <= kOnGroundTol && std::fabs(p.x - before.x) <= kPastEndReach &&
+         !std::isnan(surface) && p.y <= surface + kOnGroundTol;
 }
 
 }  // namespace
@@ -1043,49 +1097,14 @@ std::vector<std::string> BeyondEndFaults(const SfDb* db) {
         right = std::max(right, p.x);
       }
     const auto beyond = [&](double x) { return x < left - kOffsetTol || x > right + kOffsetTol; };
-    const auto ends = [](const std::vector<Run>& runs) {
-      std::vector<Pt> out;
-      if (!runs.empty() && runs.front().front().x < 0.0) out.push_back(runs.front().front());
-      if (!runs.empty() && runs.back().back().x > 0.0) out.push_back(runs.back().back());
-      return out;
-    };
-    // Line 0's outer ends on a ground line (the surface, or the bottom of a removal it steps down to at
-    // its end), but where the section ends first, or where line 0 ends at the road's own edge (its end
-    // a point of the lanes, the shoulders, a surface edge or a curb: categories 1 to 3, or a removal's
-    // end next to one), the design laying no slope beyond the road that reaches the ground, or where it
-    // ends in the air, the design laying it no slope falling to the ground on that side.
-    // Carried on from the ground, no farther than kPastEndReach, to line 1's end under the ground's
-    // surface, it is line 0 completed out to the coverings' bottom beyond a removal's wall.
-    const std::vector<Run> line1 = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, 1)));
+    // Line 0's outer ends (its first point on the left, its last on the right) on a ground line.
     const SfSectionLine* top = pSfSectFindLine(s, lSfLayerIdMake(theo, 0));
     const SfSectionPoint* first = FirstDefined(top, false);
     const SfSectionPoint* last = FirstDefined(top, true);
     for (const SfSectionPoint* e : {first, last}) {
       if (!e || (e == first ? e->offset >= 0.0 : e->offset <= 0.0)) continue;
       const Pt p{e->offset, e->height};
-      const Run& side = e == first ? line0.front() : line0.back();
-      const Pt before = side.size() > 1 ? (e == first ? side[1] : side[side.size() - 2]) : p;
-      const std::vector<Pt> line1Ends = line1.empty() ? std::vector<Pt>{} : ends(line1);
-      const bool completed =
-          std::any_of(line1Ends.begin(), line1Ends.end(),
-                      [&p](const Pt& q) { return std::hypot(q.x - p.x, q.y - p.y) <= kOnCoveringTol; }) &&
-          DistanceTo(ground, before) <= kOnGroundTol && std::fabs(p.x - before.x) <= kPastEndReach &&
-          p.y <= TopAt(ground, p.x) + kOnGroundTol;
-      const double limit = p.x < 0.0 ? -s->leftWidth : s->rightWidth;
-      // The end a point of the road's own, or a removal's point next to one (the removal's end taking
-      // the road's last point): line 0 ends at the road's edge.
-      const SfSectionPoint* inner = e == first ? pSfSectPtGetNext(e) : pSfSectPtGetPrev(e);
-      const int category = iSfCodeGetMajor(iSfSectPtGetCode(e));
-      const bool atTheRoadsEdge = category <= kLastRoadCategory ||
-                                  (category == kRemovalCategory && inner && boSfSectPtIsDefined(inner) &&
-                                   iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory);
-      // In the air where the design lays line 0 no slope falling to the ground on the side: its surfaces
-      // never come down to a ground lying below them (a road on fill with ditches and cut faces alone).
-      const double surface = TopAt(ground, p.x);
-      const bool noWayDown = !std::isnan(surface) && p.y > surface + kOnGroundTol &&
-                             !SlopesDownToTheGround(db, *s, e == first ? kSfSideLeft : kSfSideRight);
-      if (DistanceTo(ground, p) > kOnGroundTol && std::fabs(p.x - limit) > kAboveTol && !completed &&
-          !atTheRoadsEdge && !noWayDown)
+      if (DistanceTo(ground, p) > kOnGroundTol && !Line0EndsSoundly(db, *s, e, e == first ? kSfSideLeft : kSfSideRight))
         faults.push_back(fmt::format("chainage {} line 0: its end ({:.4f},{:.4f}) lies off the ground ({:.4f} "
                                      "there)",
                                      s->chainage, p.x, p.y, TopAt(ground, p.x)));
@@ -1093,10 +1112,15 @@ std::vector<std::string> BeyondEndFaults(const SfDb* db) {
     for (const int number : {1, 9, 14}) {
       const std::vector<Run> runs = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, number)));
       // A covering's outer end beyond kPastEndReach out of line 0's end, drawn out to the ground, on a
-      // ground line (nearer, it may be the end of the covering laid under line 0's last piece).
+      // ground line (nearer, it may be the end of the covering laid under line 0's last piece), or on
+      // the other covering drawn out there (the protection ending where it meets the plaster), or on
+      // the section's width (the section ending first).
+      const std::vector<Run> other = Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, number == 9 ? 14 : 9)));
       if (number != 1)
-        for (const Pt& p : ends(runs))
-          if ((p.x < 0.0 ? left - p.x : p.x - right) > kPastEndReach && DistanceTo(ground, p) > kOnGroundTol)
+        for (const Pt& p : SideEnds(runs))
+          if ((p.x < 0.0 ? left - p.x : p.x - right) > kPastEndReach && DistanceTo(ground, p) > kOnGroundTol &&
+              DistanceTo(other, p) > kOnCoveringTol &&
+              std::fabs(p.x - (p.x < 0.0 ? -s->leftWidth : s->rightWidth)) > kAboveTol)
             faults.push_back(fmt::format("chainage {} line {}: its end ({:.4f},{:.4f}) beyond line 0's end lies off "
                                          "the ground",
                                          s->chainage, number, p.x, p.y));
