@@ -832,6 +832,41 @@ void MeetPairBeforeUnderRidge(SfSectionPoint* q1, SfSectionPoint* q2, SfSectionP
   vSfSectPtSetXY(q2, &x);
 }
 
+// The pair p1-p2 laid under line 0's piece from c outward, after the pair q1-q2, where p1 lies inward of
+// q2 and the two pairs do not cross. So lies the pair under a removal's slope climbing from a wall's
+// top c, narrower than the thickness: q1-q2 stands the thickness outward of the wall, up to the height
+// of its top, and p1-p2, square under the slope, passes under q1 (the wall's pair raised by the join to
+// the cut face continued), under the step that comes to it as well. Joined as laid, the plaster would
+// climb the wall's pair and step back inward and down to p1, a tooth whose edges cross the step before
+// it; and where line 0 ends on the slope and the ground falls away beyond it, the wall's pair stands in
+// the air. The layer under the slope is bounded inward by the square from c down to p1: the plaster
+// turns where that square crosses it, on q1-q2 or on the step that comes to q1, and goes down the
+// square to p1. The points of the plaster beyond the crossing, up to q2, move there; the fold removal
+// takes the doubled points as one. Left as laid where the square crosses neither, where p1 lies
+// inward of the crossing, or where the crossing lies on c.
+void TurnDownSquareUnderSlope(SfSectionPoint* q1, SfSectionPoint* q2, const SfSectionPoint* p1,
+                              const SfSectionPoint* p2, const SfSectionPoint* c, int side) {
+  const SfXsOutward out(side);
+  if (!out.Inward(p1->offset, q2->offset, kCoincidentTol)) return;
+  const GeoPoint2d a0 = SfSectPtXY(q1), a1 = SfSectPtXY(q2), b0 = SfSectPtXY(p1), b1 = SfSectPtXY(p2);
+  GeoPoint2d x;
+  if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) == 1) return;
+  const GeoPoint2d s0 = SfSectPtXY(c);
+  SfSectionPoint* outer = q2;
+  for (SfSectionPoint* inner = q1; Defined(inner); outer = inner, inner = pSfSectPtStepIn(inner, side)) {
+    const GeoPoint2d e0 = SfSectPtXY(inner), e1 = SfSectPtXY(outer);
+    if (iGeoSegmentsIntersect(&e0, &e1, &s0, &b0, &x) == 1) {
+      if (out.Inward(p1->offset, x.x, kCoincidentTol) || !(x.y < c->height - kCoincidentTol)) return;
+      for (SfSectionPoint* q = outer;; q = pSfSectPtStepOut(q, side)) {
+        vSfSectPtSetXY(q, &x);
+        if (q == q2) break;
+      }
+      return;
+    }
+    if (inner != q1) return;
+  }
+}
+
 // One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
 // moved parallel under its segment by the thickness; a pair that lies behind the pair before it
 // (LiesBehindPairBefore) goes, and the plaster goes on from the pair before in its direction. True when
@@ -888,7 +923,10 @@ bool BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
       dirTo = lastTo;
       continue;
     }
-    if (last) MeetPairBeforeUnderRidge(lastInner, last, p1, p2, side, surface, wentBehind ? &behind : nullptr);
+    if (last) {
+      MeetPairBeforeUnderRidge(lastInner, last, p1, p2, side, surface, wentBehind ? &behind : nullptr);
+      TurnDownSquareUnderSlope(lastInner, last, p1, p2, c, side);
+    }
     wentBehind = false;
     if (!last) {
       if (!erosion) CutFirstFaceUnderRidge(p1, p2, start, side);
