@@ -351,8 +351,12 @@ bool EndsBeyond(const SfSectionLine* line, int side, double reach) {
 // it go; giving way to the rock afterwards, an end there that lies in the rock goes up onto the rock's
 // surface at that offset, no farther out, and one on the face of a wall of the rock rising from that
 // offset stands on the rock's surface already and stays. A side that does not reach that
-// vertical from inward is left as it is. The stretch is the end drawn out and at most the outer part of
-// the pair before it, a few points: comparing it with the tops' stations is linear in their points.
+// vertical from inward is left as it is. The stretch runs on from the side's first crossing of that
+// vertical going outward: a side that goes beyond it, comes back inward of it and goes out again (a
+// wall's pair standing the thickness beyond line 0's end, the pair under a short slope above the wall
+// stepping back inward from its top) has all of that beyond it, and a stretch not kept goes from there,
+// the whole excursion with it. It is the end drawn out and the outer parts of a pair or two before it,
+// a few points: comparing it with the tops' stations is linear in their points.
 void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, const GrPolygon* polygon99,
                     const GrPolygon* rock, bool drawnOut, double thickness, const SfSectionLine* beside) {
   const SfSectionPoint* e = line0 ? pSfSectLineGetOuterPt(line0, side) : nullptr;
@@ -361,10 +365,14 @@ void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, c
   const double reach = sign * e->offset + kCoincidentTol;
   SfSectionPoint* end = side == kSfSideLeft ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
   if (!Defined(end) || !(sign * end->offset > reach)) return;
-  SfSectionPoint* in = pSfSectPtStepIn(end, side);
-  while (Defined(in) && sign * in->offset > reach) in = pSfSectPtStepIn(in, side);
-  if (!Defined(in)) return;
+  // The side's first crossing of the vertical going outward from its innermost point: a side that
+  // reaches beyond it, comes back inward and goes out again has all of that beyond it.
+  SfSectionPoint* in = end;
+  while (Defined(pSfSectPtStepIn(in, side))) in = pSfSectPtStepIn(in, side);
+  if (sign * in->offset > reach) return;
   SfSectionPoint* out = pSfSectPtStepOut(in, side);
+  for (; Defined(out) && sign * out->offset <= reach; out = pSfSectPtStepOut(out, side)) in = out;
+  if (!Defined(out)) return;
   // Where the side crosses the vertical: at `in` where that stands on it, else on its piece to `out`.
   GeoPoint2d cross = SfSectPtXY(in);
   const bool onVertical = sign * in->offset >= reach - 2.0 * kCoincidentTol;
