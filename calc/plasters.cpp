@@ -860,18 +860,22 @@ void TurnDownSquareUnderSlope(SfSectionPoint* q1, SfSectionPoint* q2, const SfSe
   GeoPoint2d x;
   if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) == 1) return;
   const GeoPoint2d s0 = SfSectPtXY(c);
-  SfSectionPoint* outer = q2;
-  for (SfSectionPoint* inner = q1; Defined(inner); outer = inner, inner = pSfSectPtStepIn(inner, side)) {
-    const GeoPoint2d e0 = SfSectPtXY(inner), e1 = SfSectPtXY(outer);
-    if (iGeoSegmentsIntersect(&e0, &e1, &s0, &b0, &x) == 1) {
-      if (out.Inward(p1->offset, x.x, kCoincidentTol) || !(x.y < c->height - kCoincidentTol)) return;
-      for (SfSectionPoint* q = outer;; q = pSfSectPtStepOut(q, side)) {
-        vSfSectPtSetXY(q, &x);
-        if (q == q2) break;
-      }
-      return;
+  // The pair before, then the step that comes to it, each from its inner to its outer point.
+  struct Piece {
+    SfSectionPoint* inner;
+    SfSectionPoint* outer;
+  };
+  const Piece pieces[] = {{q1, q2}, {pSfSectPtStepIn(q1, side), q1}};
+  for (const Piece& piece : pieces) {
+    if (!Defined(piece.inner)) return;
+    const GeoPoint2d e0 = SfSectPtXY(piece.inner), e1 = SfSectPtXY(piece.outer);
+    if (iGeoSegmentsIntersect(&e0, &e1, &s0, &b0, &x) != 1) continue;
+    if (out.Inward(p1->offset, x.x, kCoincidentTol) || !(x.y < c->height - kCoincidentTol)) return;
+    for (SfSectionPoint* q = piece.outer;; q = pSfSectPtStepOut(q, side)) {
+      vSfSectPtSetXY(q, &x);
+      if (q == q2) break;
     }
-    if (inner != q1) return;
+    return;
   }
 }
 
