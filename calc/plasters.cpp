@@ -850,15 +850,20 @@ void MeetPairBeforeUnderRidge(SfSectionPoint* q1, SfSectionPoint* q2, SfSectionP
 // the air. The layer under the slope is bounded inward by the square from c down to p1: the plaster
 // turns where that square crosses it, on q1-q2 or on the step that comes to q1, and goes down the
 // square to p1. The points of the plaster beyond the crossing, up to q2, move there; the fold removal
-// takes the doubled points as one. Left as laid where the square crosses neither, where p1 lies
-// inward of the crossing, or where the crossing lies on c.
+// takes the doubled points as one. Only the pair under a wall rising to c (a steep face,
+// calc/steepface.h) stands so. Left as laid elsewhere; where the square crosses neither piece, where p1
+// lies inward of the crossing or the crossing does not lie below c; and where p1 lies within
+// kSamePointTol of q1-q2 (pairs that meet as closely as single precision tells a crossing).
 void TurnDownSquareUnderSlope(SfSectionPoint* q1, SfSectionPoint* q2, const SfSectionPoint* p1,
                               const SfSectionPoint* p2, const SfSectionPoint* c, int side) {
   const SfXsOutward out(side);
+  const SfSectionPoint* foot = pSfSectPtStepIn(c, side);
+  if (!boSfXsPtsAreSteepFace(foot, c) || !(c->height > foot->height)) return;
   if (!out.Inward(p1->offset, q2->offset, kCoincidentTol)) return;
   const GeoPoint2d a0 = SfSectPtXY(q1), a1 = SfSectPtXY(q2), b0 = SfSectPtXY(p1), b1 = SfSectPtXY(p2);
   GeoPoint2d x;
   if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) == 1) return;
+  if (dGeoSegmentDistSq(b0.x, b0.y, a0.x, a0.y, a1.x, a1.y) <= kSamePointTol * kSamePointTol) return;
   const GeoPoint2d s0 = SfSectPtXY(c);
   // The pair before, then the step that comes to it, each from its inner to its outer point.
   struct Piece {
