@@ -354,8 +354,12 @@ bool EndsBeyond(const SfSectionLine* line, int side, double reach) {
 // it go; giving way to the rock afterwards, an end there that lies in the rock goes up onto the rock's
 // surface at that offset, no farther out, and one on the face of a wall of the rock rising from that
 // offset stands on the rock's surface already and stays. A side that does not reach that
-// vertical from inward is left as it is. The stretch is the end drawn out and at most the outer part of
-// the pair before it, a few points: comparing it with the tops' stations is linear in their points.
+// vertical from inward is left as it is. The stretch runs on from the side's first crossing of that
+// vertical going outward: a side that goes beyond it, comes back inward of it and goes out again (a
+// wall's pair standing the thickness beyond line 0's end, the pair under a short slope above the wall
+// stepping back inward from its top) has all of that beyond it, and a stretch not kept goes from there,
+// the whole excursion with it. It is the end drawn out and the outer parts of a pair or two before it,
+// a few points: comparing it with the tops' stations is linear in their points.
 void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, const GrPolygon* polygon99,
                     const GrPolygon* rock, bool drawnOut, double thickness, const SfSectionLine* beside) {
   const SfSectionPoint* e = line0 ? pSfSectLineGetOuterPt(line0, side) : nullptr;
@@ -364,10 +368,14 @@ void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, c
   const double reach = sign * e->offset + kCoincidentTol;
   SfSectionPoint* end = side == kSfSideLeft ? pSfSectLineGetFirstPt(line) : pSfSectLineGetLastPt(line);
   if (!Defined(end) || !(sign * end->offset > reach)) return;
-  SfSectionPoint* in = pSfSectPtStepIn(end, side);
-  while (Defined(in) && sign * in->offset > reach) in = pSfSectPtStepIn(in, side);
-  if (!Defined(in)) return;
+  // The side's first crossing of the vertical going outward from its innermost point: a side that
+  // reaches beyond it, comes back inward and goes out again has all of that beyond it.
+  SfSectionPoint* in = end;
+  while (Defined(pSfSectPtStepIn(in, side))) in = pSfSectPtStepIn(in, side);
+  if (sign * in->offset > reach) return;
   SfSectionPoint* out = pSfSectPtStepOut(in, side);
+  for (; Defined(out) && sign * out->offset <= reach; out = pSfSectPtStepOut(out, side)) in = out;
+  if (!Defined(out)) return;
   // Where the side crosses the vertical: at `in` where that stands on it, else on its piece to `out`.
   GeoPoint2d cross = SfSectPtXY(in);
   const bool onVertical = sign * in->offset >= reach - 2.0 * kCoincidentTol;
@@ -835,6 +843,50 @@ void MeetPairBeforeUnderRidge(SfSectionPoint* q1, SfSectionPoint* q2, SfSectionP
   vSfSectPtSetXY(q2, &x);
 }
 
+// The pair p1-p2 laid under line 0's piece from c outward, after the pair q1-q2, where p1 lies inward of
+// q2 and the two pairs do not cross. So lies the pair under a removal's slope climbing from a wall's
+// top c, narrower than the thickness: q1-q2 stands the thickness outward of the wall, up to the height
+// of its top, and p1-p2, square under the slope, passes under q1 (the wall's pair raised by the join to
+// the cut face continued), under the step that comes to it as well. Joined as laid, the plaster would
+// climb the wall's pair and step back inward and down to p1, a tooth whose edges cross the step before
+// it; and where line 0 ends on the slope and the ground falls away beyond it, the wall's pair stands in
+// the air. The layer under the slope is bounded inward by the square from c down to p1: the plaster
+// turns where that square crosses it, on q1-q2 or on the step that comes to q1, and goes down the
+// square to p1. The points of the plaster beyond the crossing, up to q2, move there; the fold removal
+// takes the doubled points as one. Only the pair under a wall rising to c (a steep face,
+// calc/steepface.h) stands so. Left as laid elsewhere; where the square crosses neither piece, where p1
+// lies inward of the crossing or the crossing does not lie below c; and where p1 lies within
+// kSamePointTol of q1-q2 (pairs that meet as closely as single precision tells a crossing).
+void TurnDownSquareUnderSlope(SfSectionPoint* q1, SfSectionPoint* q2, const SfSectionPoint* p1,
+                              const SfSectionPoint* p2, const SfSectionPoint* c, int side) {
+  const SfXsOutward out(side);
+  const SfSectionPoint* foot = pSfSectPtStepIn(c, side);
+  if (!boSfXsPtsAreSteepFace(foot, c) || !(c->height > foot->height)) return;
+  if (!out.Inward(p1->offset, q2->offset, kCoincidentTol)) return;
+  const GeoPoint2d a0 = SfSectPtXY(q1), a1 = SfSectPtXY(q2), b0 = SfSectPtXY(p1), b1 = SfSectPtXY(p2);
+  GeoPoint2d x;
+  if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) == 1) return;
+  if (dGeoSegmentDistSq(b0.x, b0.y, a0.x, a0.y, a1.x, a1.y) <= kSamePointTol * kSamePointTol) return;
+  const GeoPoint2d s0 = SfSectPtXY(c);
+  // The pair before, then the step that comes to it, each from its inner to its outer point.
+  struct Piece {
+    SfSectionPoint* inner;
+    SfSectionPoint* outer;
+  };
+  const Piece pieces[] = {{q1, q2}, {pSfSectPtStepIn(q1, side), q1}};
+  for (const Piece& piece : pieces) {
+    if (!Defined(piece.inner)) return;
+    const GeoPoint2d e0 = SfSectPtXY(piece.inner), e1 = SfSectPtXY(piece.outer);
+    if (iGeoSegmentsIntersect(&e0, &e1, &s0, &b0, &x) != 1) continue;
+    if (out.Inward(p1->offset, x.x, kCoincidentTol) || !(x.y < c->height - kCoincidentTol)) return;
+    for (SfSectionPoint* q = piece.outer;; q = pSfSectPtStepOut(q, side)) {
+      vSfSectPtSetXY(q, &x);
+      if (q == q2) break;
+    }
+    return;
+  }
+}
+
 // One side of the plaster: a pair of points per segment of line 0 outward of the slope top, each pair
 // moved parallel under its segment by the thickness; a pair that lies behind the pair before it
 // (LiesBehindPairBefore) goes, and the plaster goes on from the pair before in its direction. True when
@@ -891,7 +943,10 @@ bool BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
       dirTo = lastTo;
       continue;
     }
-    if (last) MeetPairBeforeUnderRidge(lastInner, last, p1, p2, side, surface, wentBehind ? &behind : nullptr);
+    if (last) {
+      MeetPairBeforeUnderRidge(lastInner, last, p1, p2, side, surface, wentBehind ? &behind : nullptr);
+      TurnDownSquareUnderSlope(lastInner, last, p1, p2, c, side);
+    }
     wentBehind = false;
     if (!last) {
       if (!erosion) CutFirstFaceUnderRidge(p1, p2, start, side);

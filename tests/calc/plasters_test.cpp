@@ -609,13 +609,13 @@ TEST(Plasters, AnOuterEndThatMeetsNoGroundTakesLine0sEnd) {
   ExpectRows(road.cs.Theo(kSfSoilCutPlasterLine), rows, 2e-4f);
 }
 
-// Builds the plaster (0.2) of a cut over a ground body: line 0's right side (rows from the ditch
+// Builds the plaster (0.2 unless given) of a cut over a ground body: line 0's right side (rows from the ditch
 // bottom outward) mirrored onto the left with a centre point 1 over the ditch bottom, the ground
 // body's top on the right running through `ground` (from the centre outward) and mirrored, all
 // raised by `shift`. Returns line 0's right-side rows as raised.
 std::vector<P> BuildCutOverGround(Road& road, const std::vector<P>& line0Right,
-                                  const std::vector<GeoPoint2d>& ground, double shift) {
-  road.Plaster(0.2);
+                                  const std::vector<GeoPoint2d>& ground, double shift, double thickness = 0.2) {
+  road.Plaster(thickness);
   road.regions = vnt_test::MakeRegionSet();
   std::vector<GeoPoint2d> body = {{-60, shift - 20}, {60, shift - 20}};
   for (auto g = ground.rbegin(); g != ground.rend(); ++g) body.push_back({g->x, g->y + shift});
@@ -910,6 +910,81 @@ TEST(Plasters, ASlopeAboveAWallOfARemovalTurnsDownTheWallWithoutATooth) {
       }
       for (size_t k = 1; k < right.size(); ++k) EXPECT_GE(right[k].offset, right[k - 1].offset) << "right " << k;
       for (size_t k = 1; k < left.size(); ++k) EXPECT_GE(left[k].offset, left[k - 1].offset) << "left " << k;
+    }
+  }
+}
+
+// A cut whose slope top c lies on the bottom of a removal of unsuitable soil: line 0 climbs the
+// removal's vertical wall 0.4 from c and a topsoil removal's slope narrower than the plaster is thick
+// (0.42) to its end on the ground. The wall's pair stands 0.42 outward of the wall, from where the join
+// (the cut face continued, a protection being laid) meets it up to the wall's top height; the slope's
+// pair, square under the slope, starts inward of it and passes under it and under the join's step,
+// crossing neither. The plaster leaves the join's step where the square from the wall's top down to
+// the slope pair's inner point crosses it, goes down that square and on along the slope's pair,
+// without climbing the wall's pair and stepping back inward (a tooth), and outward all the way:
+// - "the ground falling away beyond the slope": the wall's pair stands beyond line 0's end, its top
+//   0.13 above the ground there; the slope pair's inner point lies inward of that end, and its end
+//   drawn on meets the ground falling away;
+// - "the slope's pair wholly beyond line 0's end": the same with the slope 0.2 wide, the plaster
+//   drawn on beyond line 0's end under the ground falling away, as any end drawn out;
+// - "the ground rising beyond the slope": the wall's pair stands under the ground, the tooth 0.35
+//   deep under line 0 continued.
+// Both sides alike, at any height; no point beyond line 0's end above the ground.
+TEST(Plasters, APairUnderASlopeNarrowerThanThePlasterAboveAWallTurnsDownItsSquare) {
+  struct Case {
+    const char* what;
+    std::vector<P> line0;            // right side: the ditch bottom, c, the wall's top, the slope's end
+    std::vector<GeoPoint2d> ground;  // the ground body's top on the right, from the centre outward
+    std::vector<P> plaster;          // the plaster's right side
+  };
+  const Case cases[] = {
+      {"the ground falling away beyond the slope",
+       {{6, 101.0125f, 40100}, {10.7814f, 103.4032f, 60000}, {10.7814f, 103.8032f, 80100}, {11.0225f, 103.9647f, 81100}},
+       {{0, 103.9647}, {11.0225, 103.9647}, {11.3152, 103.48}, {60, 103.48}},
+       {{10.7814f, 103.4032f, 60000}, {10.98212f, 103.50356f, 60001}, {11.01514f, 103.45425f, 80101},
+        {11.23985f, 103.60477f, 81100}}},
+      {"the slope's pair wholly beyond line 0's end",
+       {{6, 102.4525f, 40100}, {10.8147f, 104.8598f, 60000}, {10.8147f, 105.2598f, 80100}, {11.0176f, 105.3958f, 81100}},
+       {{0, 105.3958}, {11.0176, 105.3958}, {11.2759, 104.9004}, {60, 104.9004}},
+       {{10.8147f, 104.8598f, 60000}, {11.01551f, 104.96021f, 60001}, {11.04854f, 104.91092f, 80101},
+        {11.21296f, 105.02112f, 81100}}},
+      {"the ground rising beyond the slope",
+       {{6, 99.2525f, 40100}, {11.2888f, 101.8969f, 60000}, {11.2888f, 102.2969f, 80100}, {11.4791f, 102.4244f, 81100}},
+       {{0, 102.4244}, {11.4791, 102.4244}, {12.0, 102.5292}, {12.5, 102.4703}, {60, 102.4703}},
+       {{11.2888f, 101.8969f, 60000}, {11.48955f, 101.99727f, 60001}, {11.52258f, 101.94798f, 80101},
+        {12.33174f, 102.49012f, 81100}}},
+  };
+  for (const Case& c : cases) {
+    for (double shift : {0.0, 1500.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      Road road;
+      road.Erosion(true, true);
+      BuildCutOverGround(road, c.line0, c.ground, shift, 0.42);
+      const SfSectionLine* line9 = road.cs.Theo(kSfSoilCutPlasterLine);
+      ExpectRows(line9, vnt_test::AcrossAGap(Raised(c.plaster, shift)), shift > 0 ? 5e-4f : 2e-4f);
+      ExpectLeftMirrorsRight(line9);
+      EXPECT_EQ(vnt_test::GeometryFaults(road.cs.db), std::vector<std::string>{});
+      const double end = c.line0.back().offset;
+      std::vector<P> right;
+      bool onRight = false;
+      for (const P& r : vnt_test::RowsOf(line9)) {
+        if (r.height == G) onRight = true;
+        else if (onRight) right.push_back(r);
+      }
+      for (size_t k = 0; k < right.size(); ++k) {
+        if (k > 0) {
+          EXPECT_GE(right[k].offset, right[k - 1].offset) << "steps back inward at " << k;
+        }
+        if (right[k].offset <= end + 0.0005) continue;
+        // Beyond line 0's end the plaster lies in the ground.
+        for (size_t g = 1; g < c.ground.size(); ++g) {
+          const GeoPoint2d& a = c.ground[g - 1];
+          const GeoPoint2d& b = c.ground[g];
+          if (right[k].offset < a.x || right[k].offset > b.x) continue;
+          const double top = a.y + (b.y - a.y) * (right[k].offset - a.x) / (b.x - a.x) + shift;
+          EXPECT_LE(right[k].height, top + 0.0005) << "above the ground at " << k;
+        }
+      }
     }
   }
 }

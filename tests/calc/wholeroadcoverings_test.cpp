@@ -1,7 +1,9 @@
 // The coverings of the cut faces (the soil-cut plaster, line 9, and the erosion protection, line 14) on
 // whole generated roads: over a topsoil layer a few centimetres thick on unsuitable soil removed behind
 // a vertical wall, on ground rising steeply outward (a ground the generator's options alone do not
-// draw: the test thins the topsoil), and beyond a short rock face on a ground falling steeply away.
+// draw: the test thins the topsoil), above such a wall under a topsoil removal's slope narrower than
+// the plaster is thick on a ridge falling away (the test sets the coverings' thicknesses), and beyond a
+// short rock face on a ground falling steeply away.
 // Each section is built where it lies and with every height raised by 900, mirror-symmetric, and must
 // come out sound by the road checks on both sides.
 #include <gtest/gtest.h>
@@ -13,6 +15,9 @@
 #include <vector>
 
 #include "calc/plasters.h"
+#include "design/design.h"
+#include "design/erosion.h"
+#include "design/rangetables.h"
 #include "roaddb/sectionline.h"
 #include "roaddb/sectionpoint.h"
 #include "roaddb/sectionset.h"
@@ -176,6 +181,75 @@ TEST(WholeRoadCoverings, AProtectionBeyondLine0sEndOverAGroundFallingAwayStaysIn
           sound = false;
         }
       if (!sound) ADD_FAILURE() << road.Describe(chainage);
+    }
+  }
+}
+
+// The soil-cut plasters' thickness on both sides and the erosion protection's, at its top, its bottom
+// and in a low soil cut alike.
+void SetCoverings(const GenRoad& road, double plaster, double protection) {
+  SfDesign* design = pSfDbGetDesign(road.db());
+  for (SfSoilCutPlaster* p = pSfSoilCutPlasterFirst(pSfDesignGetSoilCutPlasters(design)); p;
+       p = pSfSoilCutPlasterNext(p))
+    p->left = p->right = plaster;
+  for (SfErosionPackage& package : pSfDesignGetErosion(design)->Packages()) {
+    package.SetLowSoilCut2(protection);
+    for (SfErosionHeightEntry& entry : package.Heights()) {
+      entry.SetValue1(protection);
+      entry.SetValue2(protection);
+    }
+  }
+}
+
+// Sections of a mirror-symmetric road in superstructure mode 1 (one pavement layer 0.25), its ground in
+// layers with a topsoil 0.3 thick removed 1:2 over unsuitable soil removed in design mode 2 (a vertical
+// wall 0.4 high), a protection 0.17 thick, on a ridge falling outward from 8 m beyond a step of the
+// ground. Line 0 climbs the removal's wall and a slope of the topsoil removal narrower than the
+// plaster is thick to the ridge's flank, which falls away beyond it. The wall's pair stands the
+// thickness outward of the wall, up to the height of its top, beyond line 0's end and, where the ground
+// falls away there, in the air over line 0 carried on down the flank later (up to 0.13 above it); the
+// slope's pair, square under the slope, starts inward of it and either passes under it and under the
+// join's step to it or crosses it, while line 0's end cuts the plaster's end short. The plaster stays
+// under line 0 and never steps back inward, no fault of the road checks, both sides alike, where the
+// road lies and raised by 900.
+TEST(WholeRoadCoverings, APlasterAboveAWallUnderASlopeNarrowerThanItStaysUnderLine0) {
+  struct Row {
+    const char* what;
+    double chainage, plaster, ridge;
+  };
+  const Row rows[] = {
+      {"plaster 0.42, the ridge falling 0.78 per run", 1435.0, 0.42, -0.78},
+      {"plaster 0.42, the ridge falling 1.5 per run", 255.0, 0.42, -1.5},
+      {"plaster 0.2 crossing the wall's pair, the ridge falling 1.5 per run", 85.0, 0.2, -1.5},
+  };
+  for (const Row& at : rows) {
+    for (double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(fmt::format("{}, chainage {}, heights {:+}", at.what, at.chainage, shift));
+      GenRoadOptions o{.symmetric = true, .heightShift = shift, .groundLift = 1.5, .groundStep = 0.5,
+                       .baseGrading = false, .topsoil = 1, .unsuitable = 2, .superstructure = 1,
+                       .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .wearingCourse = 0.25, .baseCourse = 0.0,
+                       .subBase = 0.0, .subBaseShoulders = 0.0, .soilDepth = 0.7, .relief = 0.5,
+                       .stepHeight = 2.2, .stepAt = 7.6, .stepWidth = 0.035, .valley = at.ridge, .valleyFrom = 8.0};
+      o.sections = 3;
+      o.spacing = at.chainage / 2.5;
+      GenRoad road(o);
+      ThinTopsoil(road, 0.3);
+      SetCoverings(road, at.plaster, 0.17);
+      ASSERT_TRUE(road.Rebuild());
+      const SfSection* s = road.SectionAt(at.chainage);
+      ASSERT_NEAR(s->chainage, at.chainage, 1e-6);
+      const int theo = iSfDbGetCalcTheo(road.db());
+      const SfSectionLine* line9 = pSfSectFindLine(s, lSfLayerIdMake(theo, kSfSoilCutPlasterLine));
+      ASSERT_NE(line9, nullptr);
+      bool sound = true;
+      for (const auto& faults : {StepsBackInward(*s, line9), CoveringEndsOverTheGround(*s, theo),
+                                 vnt_test::GeometryFaults(road.db()), vnt_test::Line0NotchFaults(road.db()),
+                                 vnt_test::MirrorFaults(road)})
+        for (const std::string& fault : faults) {
+          ADD_FAILURE() << fault;
+          sound = false;
+        }
+      if (!sound) ADD_FAILURE() << road.Describe(at.chainage);
     }
   }
 }
