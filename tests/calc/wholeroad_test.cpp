@@ -2589,3 +2589,24 @@ TEST(WholeRoad, ADitchDeepenedOutOverGroundFallingAwayClosesTheSideOnTheGround) 
         .valleyFrom = 6.0}},
   }, 0);
 }
+
+// Sections of a mirror-symmetric road drawn by the sweep in a rock cut in superstructure mode 1 (seed
+// 2002 road 91), topsoil and unsuitable soil removed down to the ground by steps: the ground steps 2.6
+// down at 8 as a face 3.3 mm wide, the rock 0.15 under it steps down with it, and line 0, following the
+// rock from the cut's slope, goes down the rock's face to where the slope leaves it, 1.6 under the
+// face's top. The removal's step up to the ground from there rose beside the face it came down, 2 mm
+// out of it, to the ground's face: a slit 1.6 deep. Line 0 goes from the rock face's top to the step's
+// point on the ground's face instead, on both sides alike, and so at every height raised by 900.
+TEST(WholeRoad, Line0ClimbsNoSlitBesideARockFaceItCameDownToARemovalsStep) {
+  const GenRoadOptions cut{.symmetric = true, .groundLift = 0.0, .rockDepth = 1.5, .groundStep = 0.4, .bump = 0.8,
+                           .surfaceEdges = false, .slopeTops = true, .rockCut = true, .topsoil = 3, .unsuitable = 3,
+                           .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.2,
+                           .wearingCourse = 0.09, .baseCourse = 0.08, .subBase = 0.4, .subBaseShoulders = 0.24,
+                           .soilDepth = 1.35, .rockUnderSoil = 0.05, .rockWave = 0.3, .relief = 1.5,
+                           .blastDepth = 1.4, .stepHeight = -2.6, .stepAt = 8.0, .stepWidth = 0.0033,
+                           .rockAtStep = 0.15};
+  ExpectSoundSections({
+      {"the slope leaving the rock 1.6 down its face", 1595.0, cut},
+      {"the same further on", 1735.0, cut},
+  }, 0, ExpectNoLine0Notch);
+}
