@@ -116,21 +116,22 @@ SfSectionPoint* NearVertical(SfSectionLine* line, int side, bool up, SfCode code
 
 // Drops what an upward step at the side's end climbs straight back up: while the step's point p has an
 // inner neighbour e of the slopes or the rock beyond the ditch (code major 5 or more) that the line came
-// down to from its own inner neighbour i on a vertical piece (within kSameOffset in offset), e under p
-// by more than points at one offset stand apart to be two (kSameOffset), e is deleted; the road's own
-// points stay whatever lies beside them. A cut whose slope leaves the rock on the face of a vertical
-// step down of the rock follows the rock down that face to where the slope leaves it; where the ground
-// steps down in the same column, its foot stands on the face above that point, and the step up to the
-// ground would climb the face's own column back to the foot: line 0 going down the face and back up it
-// at one offset, a notch of no width that no ground draws. Without those points the line goes down the
-// face to the step's point and ends there. A face a few millimetres wide is left as it is: the step
-// rises outward of the line's point on it, not back up the piece the line came down.
+// down to from its own inner neighbour i on a vertical piece (within kSameOffset in offset) or a steep
+// face read as a step (calc/steepface.h), e under p by more than points at one offset stand apart to be
+// two (kSameOffset), e is deleted; the road's own points stay whatever lies beside them. A cut whose
+// slope leaves the rock on the face of a step down of the rock follows the rock down that face to where
+// the slope leaves it; where the ground steps down in the same place, its face stands over that point,
+// and the step up to the ground would climb from it back up beside the face it came down, at one offset
+// or within the face's few millimetres of it: line 0 going down the face and back up it, a slit that no
+// ground draws. Without those points the line goes from the face's top to the step's point (outward of
+// the rock's face, which leans back inward above the point) and ends there.
 void DropColumnUnderStep(SfSectionLine* line, const SfSectionPoint* p, int side) {
   for (;;) {
     SfSectionPoint* e = pSfSectPtStepIn(p, side);
     const SfSectionPoint* i = Defined(e) ? pSfSectPtStepIn(e, side) : nullptr;
     if (!Defined(i)) return;
-    const bool column = std::fabs(static_cast<double>(i->offset) - e->offset) < kSameOffset;
+    const bool column =
+        std::fabs(static_cast<double>(i->offset) - e->offset) < kSameOffset || boSfXsPtsAreSteepFace(i, e);
     if (!column || iSfCodeGetMajor(iSfSectPtGetCode(e)) < 5 || !(i->height > e->height) ||
         !(static_cast<double>(e->height) < static_cast<double>(p->height) - kSameOffset))
       return;

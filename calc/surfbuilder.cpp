@@ -153,6 +153,15 @@ class SideBuilder {
   bool InwardInside(const GrPolygon* polygon, const SfSectionPoint* p) const {
     return boSfXsBuildSectPtInPolygonSide(polygon, p, side_, kInsideStep, 0.0);
   }
+  // Whether the point lies above the ground body within its extent: outside it, off its outline.
+  bool AboveTheGround(const SfSectionPoint* p) const {
+    if (!ground_ || !p || !boSfSectPtIsDefined(p)) return false;
+    GeoBox2d box;
+    vYgPolygonGetExtent(ground_, &box);
+    const GeoPoint2d xy = SfSectPtXY(p);
+    return xy.x > box.minX && xy.x < box.maxX && xy.y > box.minY && !InPolygon(ground_, p) &&
+           !boSfXsBuildOnOutline(ground_, xy, kOnOutline);
+  }
   SfLayerNameList* Names() const { return const_cast<SfLayerNameList*>(layerNames_); }
 
   SfDb* db_;
@@ -202,6 +211,10 @@ void SideBuilder::Run() {
     } else if (!known) {
       continue;
     }
+    // A ditch whose bottom the minimum depth moved out over ground falling away, with no face from it
+    // meeting the ground, leaves the side in the air: the outer surfaces run from it as slopes to the
+    // ground, as after a rejected ditch, so that the side closes on the ground.
+    if (ditchReached_ && !slopeMode_ && Category(s->number) == 7 && AboveTheGround(last_)) slopeMode_ = true;
     step = slopeMode_ ? Slopes(s, w, sl) : AfterDitch(s, w, sl);
   }
   if (step == Step::Rebuilt) return;
@@ -439,6 +452,12 @@ SideBuilder::Step SideBuilder::CutToSoilOrRock(const SfSurface* s, double dist, 
     vSfSectPtSetXY(n, toRock ? &atRock : &atSoil);
     last_ = n;
     if (toRock && Building(kBuildFollowRock)) boSfXsBuildFollowRock(line_, n, side_, regions_);
+  } else if (ground_ && !InPolygon(ground_, a) && !boSfXsBuildOnOutline(ground_, from, kOnOutline)) {
+    // The slope starts in the air (a ditch's bottom the minimum depth moved out over ground falling
+    // away) and meets the ground from above at N: nothing under it is removed, and the side closes on
+    // the ground at N.
+    last_ = n;
+    return Step::End;
   } else {
     vSfSectLineDeletePt(line_, n);
   }

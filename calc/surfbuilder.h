@@ -7,7 +7,9 @@
 // surfaces are simply added. At the first surface of category 4 or more the ditch test decides whether
 // a ditch can be cut there (its bottom lies in soil or rock); a rejected ditch turns the rest of the
 // side into slopes to the ground, an accepted one is deepened to the minimum ditch depth and followed
-// by the ditch and slope surfaces, which end on the ground, on the rock or at the removal polygons.
+// by the ditch and slope surfaces, which end on the ground, on the rock or at the removal polygons;
+// where the deepened bottom stands in the air and no face from it meets the ground, the outer surfaces
+// follow as slopes to the ground.
 // Topsoil and unsuitable-soil removals end the side with their removal slopes. The points the ditch
 // test lays out for itself are deleted again, and every temporary polygon and line is freed on every
 // way out. Side 1 is left (offsets and codes negative), side 2 right; "inward" is toward the centre.

@@ -2591,3 +2591,67 @@ TEST(WholeRoad, ASurfaceEdgeEndingInAWidthPointEndsOnTheGround) {
     }
   });
 }
+
+// Sections of roads drawn by the sweep whose ditch the minimum depth deepens and moves out along its
+// outer slope over ground falling away, so that its bottom stands in the air (0.12 to 0.9 over the
+// ground), fill slopes laid beyond the cut faces:
+// - on a hillside falling 0.36 per run with topsoil removed by slopes (seed 2001 road 85), the lower
+//   side's cut face rising from the bottom meets the ground from above over a bump and ends there;
+// - on a hillside falling 0.42 per run (seed 2003 road 68), the lower side's cut face meets no ground
+//   and the fill slope falls from the bottom to the ground;
+// - on a ridge falling 0.43 per run from 6 outward on both sides, the ditch 1.5 deep (seed 2002 road 77),
+//   the same on both sides.
+// Line 0 closes on the ground on every side, the hillsides falling either way give the mirror image of
+// lines 0 and 1, and so does every height raised by 900.
+TEST(WholeRoad, ADitchDeepenedOutOverGroundFallingAwayClosesTheSideOnTheGround) {
+  struct Case {
+    const char* what;
+    double chainage, fall;
+    GenRoadOptions options;
+  };
+  const Case hillsides[] = {
+      {"a cut face from the ditch's bottom meeting a bump, topsoil removed", 145.0, 0.36,
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 3.5, .groundStep = 0.4, .bump = 0.8, .plasters = false,
+        .fillSlopes = true, .topsoil = 1, .curbs = true, .rockUnderSoil = 0.05, .rockWave = 0.6, .relief = 0.5,
+        .minDitch = 0.6, .stepHeight = 2.5, .stepAt = 10.5}},
+      {"a fill slope from the ditch's bottom, superstructure mode 1", 135.0, 0.42,
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 1.5, .groundStep = 0.4, .bump = 0.0, .fillSlopes = true,
+        .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5, .excavSlope = -0.2, .curbs = true,
+        .relief = 1.5, .blastDepth = 1.4, .minDitch = 0.6}},
+  };
+  for (const Case& c : hillsides) {
+    SCOPED_TRACE(c.what);
+    GenRoadOptions o = c.options;
+    o.sections = 2;
+    o.spacing = c.chainage / 1.5;
+    ExpectSoundMirroredHillsides(o, c.chainage, c.fall, {0, 1});
+  }
+  ExpectSoundSections({
+      {"a fill slope from the ditch's bottom on a ridge", 105.0,
+       {.symmetric = true, .groundLift = -3.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.0, .baseGrading = false,
+        .fillSlopes = true, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = 1.5,
+        .rockUnderSoil = 1.0, .rockWave = 1.0, .relief = 1.0, .blastDepth = 2.0, .minDitch = 1.5, .valley = -0.43,
+        .valleyFrom = 6.0}},
+  }, 0);
+}
+
+// Sections of a mirror-symmetric road drawn by the sweep in a rock cut in superstructure mode 1 (seed
+// 2002 road 91), topsoil and unsuitable soil removed down to the ground by steps: the ground steps 2.6
+// down at 8 as a face 3.3 mm wide, the rock 0.15 under it steps down with it, and line 0, following the
+// rock from the cut's slope, goes down the rock's face to where the slope leaves it, 1.6 under the
+// face's top. The removal's step up to the ground from there rose beside the face it came down, 2 mm
+// out of it, to the ground's face: a slit 1.6 deep. Line 0 goes from the rock face's top to the step's
+// point on the ground's face instead, on both sides alike, and so at every height raised by 900.
+TEST(WholeRoad, Line0ClimbsNoSlitBesideARockFaceItCameDownToARemovalsStep) {
+  const GenRoadOptions cut{.symmetric = true, .groundLift = 0.0, .rockDepth = 1.5, .groundStep = 0.4, .bump = 0.8,
+                           .surfaceEdges = false, .slopeTops = true, .rockCut = true, .topsoil = 3, .unsuitable = 3,
+                           .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.2,
+                           .wearingCourse = 0.09, .baseCourse = 0.08, .subBase = 0.4, .subBaseShoulders = 0.24,
+                           .soilDepth = 1.35, .rockUnderSoil = 0.05, .rockWave = 0.3, .relief = 1.5,
+                           .blastDepth = 1.4, .stepHeight = -2.6, .stepAt = 8.0, .stepWidth = 0.0033,
+                           .rockAtStep = 0.15};
+  ExpectSoundSections({
+      {"the slope leaving the rock 1.6 down its face", 1595.0, cut},
+      {"the same further on", 1735.0, cut},
+  }, 0, ExpectNoLine0Notch);
+}
