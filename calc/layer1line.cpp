@@ -569,12 +569,33 @@ void KeepOnGround(SfSectionLine* line1, const SfSectionLine* line0, SfSectionPoi
   }
 }
 
+// Whether the excavation slope's end e, on the ground's top (the outline of the ground body, ground),
+// has nothing of line 0 left to go on to but line 0's end standing straight above it: every point of
+// line 0 not inward of e lies at e's offset, above e. The slope has met the face of a step of the
+// ground falling away outward there, below the step's top, on which line 0 ends. Going on along line
+// 0, line 1 would climb that face straight back up to line 0's end: a V under line 0, its drop the
+// slope cut through the ground, which neither line 0 nor the ground draws. Line 1 ends where the slope
+// meets the ground. A few points of line 0 at its end are read.
+bool OnlyLine0sEndAbove(const SfSectionLine* line0, const SfSectionPoint* e, int side, const GrPolygon* ground) {
+  if (!ground || !Defined(e) || !boSfXsBuildOnOutline(ground, SfSectPtXY(e), kNear)) return false;
+  const SfXsOutward out(side);
+  bool any = false;
+  for (const SfSectionPoint* q = pSfSectLineGetOuterPt(line0, side); Defined(q) && !out.Inward(q->offset, e->offset, kNear);
+       q = pSfSectPtStepIn(q, side)) {
+    if (!SameOffset(q->offset, e->offset, kNear) || q->height <= e->height + kNear) return false;
+    any = true;
+  }
+  return any;
+}
+
 // Line 1 beyond the pavement bottom line's end e: line 5 is copied from where e lies on it at e's
 // offset, its points there taken from the innermost, so that a vertical piece of it there is copied on
 // either side. Without an end point (line 1 has none on the side, or the excavation slope met neither
 // line 0's corridor nor the ground and its point went) the side ends where it is: line 1 keeps what the
-// side has so far (the pavement bottom and line 5 out to its end) and line 0 is not followed. The other
-// side is built all the same, and the line is finished as on any section.
+// side has so far (the pavement bottom and line 5 out to its end) and line 0 is not followed. Where the
+// excavation slope met the ground's face under line 0's end with nothing else of line 0 left beyond it
+// (OnlyLine0sEndAbove), line 0 is not followed either. The other side is built all the same, and the
+// line is finished as on any section.
 void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* regions, const SfExcavSlope* excav) {
   const SfDesign* design = pSfDbGetDesign(db);
   SfSectionPoint* e = EndOnSide(l.line1, side);
@@ -599,6 +620,8 @@ void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* re
       slopeEnd = e;
     }
   }
+  if (slopeEnd && OnlyLine0sEndAbove(l.line0, slopeEnd, side, pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99)))
+    return;
   if (e && std::abs(iSfSectPtGetCode(e)) != iSfCodeMake(7, 1, 0)) {
     FollowSurface(l, side);
     if (slopeEnd) KeepOnGround(l.line1, l.line0, slopeEnd, side, regions);

@@ -555,7 +555,10 @@ bool EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
   // A vertical end step lies behind line 0's last, vertical piece, the thickness beyond line 0's end,
   // its top at the height of that end, where only the ground body tells what lies under it. Where the
   // ground falls away beyond the end, that top stands in the air over the ground that line 0 later
-  // goes on along: it comes down the step to where the step leaves the ground body. It keeps its
+  // goes on along: it comes down the step to where the step leaves the ground body. Where the ground
+  // rises beyond the end, that top lies buried under the ground's surface, and line 0, which goes on
+  // to line 1's end and so to the step's top, would end under the ground: the step goes up to the
+  // surface over it, and the side closes on the ground there. It keeps its
   // offset: the step stays vertical however the crossing with the body's outline is rounded, or taken
   // at a vertex of it beside the step (leaning inward, the step would lose its top to line 1, which
   // goes on outward only). Where the step's foot stands in the air too, the step goes, and the
@@ -569,6 +572,12 @@ bool EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
     }
     if (boSfXsBuildPolygonCrossInner(polygon99, p2, side, nullptr, 0, 1, &leaves))
       vSfSectPtMove(p2, 0.0, leaves.y - p2->height);
+  } else {
+    const GeoPoint2d top = SfSectPtXY(p2), above = {top.x, top.y + kSfCoveringReach};
+    GeoPoint2d surface;
+    if (boSfXsBuildPolygonCrossStretch(polygon99, &top, &above, 0, 1, &surface) &&
+        surface.y - top.y > kCoincidentTol)
+      vSfSectPtMove(p2, 0.0, surface.y - top.y);
   }
   const SfSectionPoint* in2 = pSfSectPtStepIn(in, side);
   if (in2 && !boSfSectPtIsDefined(in2)) vSfSectLineDeletePt(line9, in);

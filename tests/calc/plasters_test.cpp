@@ -2137,8 +2137,11 @@ TEST(Plasters, APlasterEndsWhereLine0Ends) {
 // the foot of the wall of the soil removed beyond it, up which line 0 climbs 0.3 to end on the ground
 // (10.5, 103.242). The plaster's pair under the cut face ends 0.09 beyond the wall, and the pair under
 // the wall, its vertical end step, stands the thickness beyond it, from (10.7, 102.942) to (10.7,
-// 103.242): the covering of the wall, in the ground beside it, as laid, whether the ground beyond falls
-// away from line 0's end (the step's top then kept in the ground) or rises there in a wall 0.8 high.
+// 103.242): the covering of the wall, in the ground beside it, as laid where the ground beyond falls
+// away from line 0's end (the step's top then kept in the ground). Where the ground rises there in a
+// wall 0.8 high, the step goes on up to the ground's surface over it (104.046 at 10.7): line 0, going
+// on to line 1's end and so to the step's top, then climbs the ground to it and ends on the surface,
+// not 0.8 inside the ground wall.
 // With the rock 0.25 under a falling ground, cut by line 0 up to 0.05 over the wall's foot and under
 // line 0's end beyond, it gives way to the rock as anywhere: along line 0 and up its wall to the rock's
 // top, out along the rock to the step and up the step. Where the rock 0.25 under a wall beyond rises
@@ -2163,7 +2166,7 @@ TEST(Plasters, AVerticalEndStepGoesWhereTheRockBeyondRisesOverLine0sEnd) {
         {10.7f, 102.942f, 60101}, {10.7f, 103.23392f, 80100}}},
       {"a wall of the ground at line 0's end", wall, {{0, 80}, {60, 80}},
        {{9, 102.192f, 60000}, {9.08944f, 102.01311f, 60001}, {10.58944f, 102.76311f, 60100},
-        {10.7f, 102.942f, 60101}, {10.7f, 103.242f, 80100}}},
+        {10.7f, 102.942f, 60101}, {10.7f, 104.04604f, 80100}}},
       {"the rock 0.25 under the falling ground", falling, under(falling),
        {{9, 102.192f, 60000}, {10.5f, 102.942f, 60001}, {10.5f, 102.992f, 60002}, {10.7f, 102.98392f, 60003},
         {10.7f, 103.23392f, 80100}}},

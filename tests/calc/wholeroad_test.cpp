@@ -2655,3 +2655,26 @@ TEST(WholeRoad, Line0ClimbsNoSlitBesideARockFaceItCameDownToARemovalsStep) {
       {"the same further on", 1735.0, cut},
   }, 0, ExpectNoLine0Notch);
 }
+
+// Sections of a mirror-symmetric road in superstructure mode 1 whose excavation slopes fall 2:1
+// outward from line 5's ends, on a bumpy ground with the rock 0.05 under it: where line 0, falling
+// down its fill slope, meets the ground, the ground steps 2.74 down going outward, and line 0 ends on
+// the step's top after the removal's short drop. The excavation slope meets the step's face 0.57 to
+// 0.68 under line 0's end. Line 1 ends there, where the slope meets the ground: climbing the face
+// straight back up to line 0's end it would draw a V 0.38 to 0.52 deep and about 0.2 wide under line
+// 0, which neither line 0 nor the ground has.
+TEST(WholeRoad, AnExcavationSlopeMeetingAStepDownOfTheGroundEndsLineOneThere) {
+  const GenRoadOptions stepDown{
+      .symmetric = true, .groundLift = -2.5, .rockDepth = 0.05, .groundStep = 1.0, .bump = 1.04,
+      .korvaGradings = false, .deepRockBlast = true, .slopeTops = true, .fillSlopes = true, .rockCut = true,
+      .topsoil = 3, .unsuitable = 3, .superstructure = 1, .stoneSlope = 8.79, .stoneIntermedSlope = 0.2,
+      .excavSlope = -2.0, .landscapingStart = 6.56, .wearingCourse = 0.16, .baseCourse = 0.21, .subBase = 0.06,
+      .subBaseShoulders = 0.06, .soilDepth = 0.09, .rockUnderSoil = 0.15, .rockWave = 0.01, .relief = 0.01,
+      .blastDepth = 0.3, .minDitch = 1.09, .stepHeight = -2.35, .stepAt = 14.264, .rockStepHeight = 0.18,
+      .rockStepAt = 3.0135, .stepWidth = 0.0001, .rockStepWidth = 0.0988, .rockAtStep = 1.45, .wall = -2.74};
+  ExpectSoundSections({
+      {"the slope meeting the step's face 0.68 under line 0's end", 0.5, stepDown},
+      {"the same further on, 0.65 under it", 1.5, stepDown},
+      {"the same further on, 0.57 under it", 4.5, stepDown},
+  }, 1);
+}
