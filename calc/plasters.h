@@ -20,24 +20,24 @@
 // of a parallel move and the rock outline are freed on every way out. Faces are tested for steepness
 // and slopes formed without dividing by a horizontal width of 0: a vertical face counts as steeper
 // than any limit and is extended straight along itself.
+//
+// The stages' parts: the plaster's pairs and the join to line 0 (calc/plasterpairs.h), the protection's face
+// (calc/erosionface.h), the ends of a side (calc/coveringends.h), the rock (calc/coveringrock.h).
 #pragma once
 
+#include "calc/coveringends.h"
+#include "calc/coveringrock.h"
+#include "calc/erosionface.h"
+#include "calc/plasterpairs.h"
 #include "vx2gr.h"
 
 struct SfDb;
 struct SfSection;
 struct SfSectionLine;
-struct SfSectionPoint;
 
 inline constexpr int kSfSoilCutPlasterLine = 9;      // number of the soil-cut plaster line
 inline constexpr int kSfErosionLine = 14;            // number of the erosion-protection line
 inline constexpr int kSfBuildSoilCutPlasters = 0x800;  // BUILDSETTINGS bit that turns the plasters on
-// A covering's end step, laid straight down at its last point's offset, stands within this of that
-// offset at any height single precision rounds it to: the end step is laid vertical (its own offsets
-// alike within rounding), not a face of the ground read as a step (calc/steepface.h).
-inline constexpr double kSfVerticalEndWidth = 0.0015;
-inline constexpr double kSfCoveringReach = 100.0;      // how far a covering's outer end is drawn out
-inline constexpr double kSfErosionSteepest = 1.5;      // steepest erosion face (rise over run)
 
 // Rebuilds line (CALCTHEO, 9) of the section. A piece of line 0 shorter than 0.1 (a cut face reaching
 // the ground millimetres beyond the slope top) has no direction single precision keeps at heights in
@@ -64,51 +64,12 @@ inline constexpr double kSfErosionSteepest = 1.5;      // steepest erosion face 
 // wall's pair standing the thickness outward of the wall), the plaster turns at that crossing: it
 // ends there, or goes on from there to an end lying outward of the pair before.
 void vSfXsBuildSoilCutPlasters(SfSection* section, SfDb* db, const GrPolygonSet* regions);
+
 // Rebuilds line (CALCTHEO, 14) of the section.
 void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSet* regions);
 
-// Whether the code's major part is 6 or 8.
-int boSfXsBuildCodeIsMajor6or8(int code);
-// 1 when the point's inner width on the side is at most 0.0015 and it has no outward neighbour.
-int boSfXsBuildIsVerticalEnd(const SfSectionPoint* point, int side);
-// Moves the segment a-b parallel by the distance, below it for an outward segment of the side (the
-// distance negated on side 1), through a temporary host line. 1 with both points moved, else 0.
-int boSfXsBuildOffsetSegment(SfSectionPoint* a, SfSectionPoint* b, double distance, int side);
-// Joins the inner end (inner, its outer neighbour outer) of a covering line's side to line 0, whose
-// point a with its inner neighbour b is where the covering starts. New points go inward of inner: a
-// copy of a, after, with allowCross, the inner end moved to (or a point put at) the crossing of the
-// covering with line 0's segment b-a continued outward. A crossing at the outer point (within 0.0005 in
-// offset and height) only touches the covering and joins nothing there. The covering drawn inward
-// meeting the segment b-a itself, more than 0.0005 short of a, is joined to a alone: through that
-// crossing it would run back down line 0 and out again. When b lies nearer a than 0.1,
-// the direction is taken from the first point inward of b that does not: single precision turns a
-// shorter piece by too much at heights above 1000. So is the covering's own, drawn inward: from the
-// first point outward of outer at least 0.1 from inner.
-void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint* outer, SfSectionPoint* inner,
-                            const SfSectionPoint* a, const SfSectionPoint* b, bool allowCross);
-// Whether an erosion-protection package applies at the section's chainage on the side.
-bool boSfXsBuildErosionAt(const SfSection* section, const SfDb* db, int side);
-// Extends the side's outer end (outer, with inner its inner neighbour) 100.0 outward along the
-// segment and clips the side at line 9, then line 0, and when neither cut it, at polygon 99; an
-// extension that nothing clipped goes again. The stage itself draws its face on along the face as laid
-// out, not as its two points keep it in single precision (a face a few millimetres long would turn
-// with the height datum).
-void vSfXsBuildErosionOuterEnd(SfSectionLine* line, int side, const SfSectionPoint* outer,
-                               const SfSectionPoint* inner, const SfSectionLine* line0, const SfSectionLine* line9,
-                               const GrPolygon* polygon99);
 // Repairs folds (a point stepping back left of its predecessor, cut at the crossing of the two
 // neighbouring segments) and points doubled within 0.001, in one walk from left to right; the point
 // left at a crossing is tried against both its neighbours, and the point kept of a doubled pair against
 // its new neighbour inward, on either side alike.
 void vSfXsBuildRemoveFolds(SfSectionLine* line);
-// Makes the covering line give way to the rock the cut leaves: where it lies in rock, it follows the
-// rock surface instead (the rock region's upper outline, region 6 of the set, capped by line 0 with
-// SfXsBuildLowerEnvelope at 0.0005: line 0 where the rock rose above it); nothing without region 6 or
-// line 0. A point is in rock when, raised by 0.0005, it lies in region 6 and under line 0: a point on
-// the rock surface as single precision holds it at any height is not, nor is one in rock the cut takes
-// away. Nor is a side's outer end that, moved 0.0005 inward as well, leaves the rock: it stands on a
-// face of the rock rising outward at its offset (a wall of the rock at line 0's end, on whose face the
-// side cut on the vertical through that end stops), which the raise does not take it off, and the
-// covering ends there as laid. Each side is walked to its outer end, over stretches out of rock too. So
-// a covering never rises above line 0, nor does one of its points stay inside the rock.
-void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions, const SfSectionLine* line0);

@@ -21,16 +21,16 @@
 // kSfSteepFaceRun: a wider face drawn in several steep pieces is a slope. The test reads the piece's
 // two ends alone and is symmetric in them and in the sign of the offsets, so mirrored pieces read
 // alike. Its readers: the stations of a line read as heights and the lower envelope of two lines
-// (calc/lineenvelope.h), the rock's top that a covering's end gives way to and the wall under a slope
-// that a plaster turns down from (calc/plasters.cpp), line 1's end as it walks line 0
+// (calc/lineenvelope.h), the rock's top that a covering gives way to (calc/coveringrock.cpp), the wall
+// under a slope that a plaster turns down from (calc/plasterpairs.cpp), line 1's end as it walks line 0
 // (calc/layer1line.cpp), the ground's steps that a line's end lies on at the line junction
 // (calc/fillditch.cpp), the walls of line 0 a pavement layer's end may stand on in
 // superstructure mode 1 (calc/pavementlayers.cpp), the walls of line 0 an edge's slope meets and line
 // 0's slope beside an edge point (calc/surfaceedge.cpp), and the ground's height under an end of line 0
 // that the topsoil removal closes on (calc/topsoilremoval.cpp). The slope half of the test alone
 // (boSfXsIsFaceSteep) tells a stretch too steep to read a height along or to follow as a slope,
-// whatever its width: between a line's stations (calc/lineenvelope.h) and over the rock a covering
-// gives way to (calc/plasters.cpp).
+// whatever its width: between a line's stations (calc/lineenvelope.h) and over the rock beyond line
+// 0's end that a covering's end gives way to (calc/coveringends.cpp).
 #pragma once
 
 struct SfSectionPoint;

@@ -1,0 +1,28 @@
+// The erosion protection's side: the face from B' (a bottom height) to T' (a top height) laid under
+// line 0's cut face inside the slope top, its thicknesses taken from the protection package's height
+// table, drawn on outward along the face (calc/coveringends.h) and joined inward to line 0
+// (calc/plasterpairs.h). A side that fails a condition adds nothing; a face whose top does not stand
+// above and outward of its bottom is not laid.
+#pragma once
+
+#include "vx2gr.h"
+
+struct SfDb;
+struct SfSection;
+struct SfSectionLine;
+class SfErosionPackage;
+
+inline constexpr double kSfErosionSteepest = 1.5;      // steepest erosion face (rise over run)
+
+// Whether an erosion-protection package applies at the section's chainage on the side.
+bool boSfXsBuildErosionAt(const SfSection* section, const SfDb* db, int side);
+
+// For the covering stages' own files (see the definitions).
+namespace sfcovering {
+
+// Lays one side of the erosion protection; true when its outer end drawn out stays.
+bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const SfSectionLine* line9,
+                      const GrPolygon* polygon99, const SfErosionPackage* package, double centreHeight, int side,
+                      double* thickness);
+
+}  // namespace sfcovering
