@@ -193,6 +193,29 @@ SfSectionPoint* ClimbAtEnd(SfSectionLine* line0, const SfSectionLine* line, SfSe
   return from;
 }
 
+// Where line 0 ends on the top of a step it climbed outward (its last pieces steps, IsStepPiece, each
+// rising outward: a removal's wall up to the ground, a step of the ground) and the junction lies no
+// higher than the step's foot, line 0 would climb the step only to come back down past its foot to the
+// junction beside it: a sliver of ground standing between the step and the piece down to the
+// junction, a spike that no ground draws, which the climb gains nothing for. The step's points above
+// its foot go and line 0 ends at the foot, from which it goes to the junction as from any end. The
+// foot is returned, or the end where no such step stands. The heights are compared within
+// kSameOffset, which covers the rounding of single-precision points at any height.
+SfSectionPoint* LeaveClimbAboveJunction(SfSectionLine* line0, SfSectionPoint* end, const SfSectionPoint* junction,
+                                        int side) {
+  std::vector<SfSectionPoint*> climb;  // the step's points above its foot, walking inward from the end
+  SfSectionPoint* foot = end;
+  for (SfSectionPoint* q = pSfSectPtStepIn(foot, side); q && boSfSectPtIsDefined(q) && IsStepPiece(q, foot) &&
+                                                        q->height < foot->height - kSameOffset;
+       q = pSfSectPtStepIn(q, side)) {
+    climb.push_back(foot);
+    foot = q;
+  }
+  if (climb.empty() || junction->height > foot->height + kSameOffset) return end;
+  for (SfSectionPoint* p : climb) vSfSectLineDeletePt(line0, p);
+  return foot;
+}
+
 // One side of the ditch. True when lines 3 and 4 were handed to the adaptation.
 bool BuildSide(SfSectionLine* line11, int side, const SfPavementPackage* package, const GrPolygonSet* regions,
                const SfSectionLine* ground, SfSectionLine* line0, SfSectionLine* line3, SfSectionLine* line4,
@@ -351,6 +374,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
     const bool endOnGround =
         onGround(o0) || (in0 && boSfSectPtIsDefined(in0) && boSfSectPtEqual(in0, o0, kBuilderEnd) && onGround(in0));
     const bool alongGround = endOnGround && onGround(o);
+    if (!alongGround) o0 = LeaveClimbAboveJunction(line0, o0, o, side);
     if (SfSectionPoint* added = pSfSectLineAddPtCopyAtSide(line0, side, o)) {
       // Line 1 (the coverings' bottom) may stand above the piece: over a concave ground under line 5's
       // edge and the terrain tie, or over a rock knob under a chord, or climbing a step of the rock right
