@@ -35,6 +35,7 @@ constexpr double kOnVertex = 0.0005;   // a crossing this near a vertex of line 
 // The surface builder ends a side this near (0.001 and rounding) beyond a neighbour it nearly met.
 constexpr double kBuilderEnd = 0.0011;
 constexpr int kLine11 = 11;
+constexpr int kFirstSideMajor = 5;  // code major parts from here on: rock, cut faces, slopes, removals
 // Points this near in offset stand at one offset: the ends of a vertical piece, which a walk along the
 // line tells apart by their order only. A face a few millimetres wide (calc/steepface.h) is a step as
 // well, but its ends stand apart in offset, and what lies at an offset on it is read along its width.
@@ -191,6 +192,32 @@ SfSectionPoint* ClimbAtEnd(SfSectionLine* line0, const SfSectionLine* line, SfSe
     from = n;
   }
   return from;
+}
+
+// Where line 0 ends on the top of a step it climbed outward (its last pieces steps, IsStepPiece, each
+// rising outward: a removal's wall up to the ground, a step of the ground) and the junction lies no
+// higher than the step's foot, line 0 would climb the step only to come back down past its foot to the
+// junction beside it: a sliver of ground standing between the step and the piece down to the
+// junction, a spike that no ground draws, which the climb gains nothing for. The step's points above
+// its foot go and line 0 ends at the foot, from which it goes to the junction as from any end. The
+// foot is returned, or the end where no such step stands. Only points beyond the road's own go (code
+// major part kFirstSideMajor or more: rock, cut faces, slopes, removals); a curb's top stays. The
+// heights are compared within kSameOffset, which covers the rounding of single-precision points at any
+// height.
+SfSectionPoint* LeaveClimbAboveJunction(SfSectionLine* line0, SfSectionPoint* end, const SfSectionPoint* junction,
+                                        int side) {
+  std::vector<SfSectionPoint*> climb;  // the step's points above its foot, walking inward from the end
+  SfSectionPoint* foot = end;
+  for (SfSectionPoint* q = pSfSectPtStepIn(foot, side);
+       q && boSfSectPtIsDefined(q) && IsStepPiece(q, foot) && q->height < foot->height - kSameOffset &&
+       iSfCodeGetMajor(iSfSectPtGetCode(foot)) >= kFirstSideMajor;
+       q = pSfSectPtStepIn(q, side)) {
+    climb.push_back(foot);
+    foot = q;
+  }
+  if (climb.empty() || junction->height > foot->height + kSameOffset) return end;
+  for (SfSectionPoint* p : climb) vSfSectLineDeletePt(line0, p);
+  return foot;
 }
 
 // One side of the ditch. True when lines 3 and 4 were handed to the adaptation.
@@ -351,6 +378,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
     const bool endOnGround =
         onGround(o0) || (in0 && boSfSectPtIsDefined(in0) && boSfSectPtEqual(in0, o0, kBuilderEnd) && onGround(in0));
     const bool alongGround = endOnGround && onGround(o);
+    if (!alongGround) o0 = LeaveClimbAboveJunction(line0, o0, o, side);
     if (SfSectionPoint* added = pSfSectLineAddPtCopyAtSide(line0, side, o)) {
       // Line 1 (the coverings' bottom) may stand above the piece: over a concave ground under line 5's
       // edge and the terrain tie, or over a rock knob under a chord, or climbing a step of the rock right

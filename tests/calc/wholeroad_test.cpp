@@ -2678,3 +2678,22 @@ TEST(WholeRoad, AnExcavationSlopeMeetingAStepDownOfTheGroundEndsLineOneThere) {
       {"the same further on, 0.57 under it", 4.5, stepDown},
   }, 1);
 }
+
+// Sections of a mirror-symmetric road of theoretical kind 3 in superstructure mode 1 (the sweep's seed
+// 2157 road 3): the shoulder's edge lies in the topsoil, 0.05 under the ground, and the fill slope from
+// it meets the topsoil's bottom 0.31 out, where the removal's wall climbs 0.3 to the ground and line 0
+// ends. The pavement's side, falling 1.5:1 from the edge, reaches 6 cm farther out, 0.36 under the
+// topsoil's bottom, and line 1 ends there. Line 0, carried on from the wall's top down to that end,
+// climbs the wall only to fall past its foot beside it, a spike of ground that no ground line draws; it
+// goes from the wall's foot to line 1's end instead.
+TEST(WholeRoad, LineZeroClimbsNoWallAtItsEndThatItFallsPastToLineOnesEnd) {
+  const GenRoadOptions edgeInTopsoil{
+      .symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 5.0, .bump = 0.8,
+      .korvaGradings = false, .erosion = false, .fillSlopes = true, .topsoil = 2, .superstructure = 1,
+      .stoneSlope = 1.5, .stoneIntermedSlope = 1.5, .excavSlope = 1.5, .theoKind = 3, .blastDepth = 1.4,
+      .stepHeight = 1.2, .stepAt = 6.15, .stepWidth = 0.0042};
+  ExpectSoundSections({
+      {"the wall's foot 0.35 above line 1's end", 1465.0, edgeInTopsoil},
+      {"the same lower down the road", 1925.0, edgeInTopsoil},
+  }, 1);
+}
