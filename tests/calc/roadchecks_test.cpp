@@ -6,7 +6,9 @@
 // the ground filled up to line 1 beside the places where line 0 draws one of its own, and a soil-cut
 // plaster deepening a shallow dip of line 0 by its thickness beside a notch deeper than it, one where
 // line 0 does not dip and one of line 1 off the plaster, and line 1 running along line 0's side closing
-// on the ground from a rock bench beside line 1 leaving line 0 and a side ending above the ground.
+// on the ground from a rock bench beside line 1 leaving line 0 and a side ending above the ground, and a
+// topsoil removal's edge rising from a dip of the ground to the surface at line 0's end beside the
+// edges that end off the surface, inward of line 0's end or across the ground.
 #include "support/roadchecks.h"
 
 #include <gtest/gtest.h>
