@@ -6,7 +6,9 @@
 // the ground filled up to line 1 beside the places where line 0 draws one of its own, and a soil-cut
 // plaster deepening a shallow dip of line 0 by its thickness beside a notch deeper than it, one where
 // line 0 does not dip and one of line 1 off the plaster, and line 1 running along line 0's side closing
-// on the ground from a rock bench beside line 1 leaving line 0 and a side ending above the ground.
+// on the ground from a rock bench beside line 1 leaving line 0 and a side ending above the ground, and a
+// topsoil removal's edge rising from a dip of the ground to the surface at line 0's end beside the
+// edges that end off the surface, inward of line 0's end or across the ground.
 #include "support/roadchecks.h"
 
 #include <gtest/gtest.h>
@@ -458,6 +460,77 @@ TEST(RoadChecks, AnEndStepFromTheGroundToLine0sEndIsNoNotch) {
     cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, c.lift)));
     cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(c.surface, c.lift)));
     EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 4u : 0u);
+  }
+}
+
+// A topsoil removal closing on the surface at line 0's end (the points of a generated road with a
+// finely drawn bumpy ground, its soil 0.6 under the surface, at 1959.65, right side): line 6 follows
+// the soil's top down a dip of it just inside the fill slope's toe at 19.2036 and rises from the dip's
+// bottom, its last point inward of the toe, to the toe on the surface: a V 0.35 deep and 0.11 wide
+// whose drop is the ground's and whose climb is the removal's edge. Likewise where the fill slope runs
+// out in the air at the section's edge (another such road at 451.45): the edge rises to the surface
+// under line 0's end. The same V is the line's own where its end stands off the surface, inward of
+// line 0's end, where the edge rises across a point of the ground or above its surface, where the
+// drop leaves the ground, or in a covering.
+TEST(RoadChecks, ARemovalsEdgeRisingToTheSurfaceAtLine0sEndIsNoNotch) {
+  const std::vector<P> toe = {{0, 1096.3228f}, {4.5f, 1096.3452f}, {19.2036f, 1086.4938f}};
+  const std::vector<P> line6 = {{17.2727f, 1086.3595f}, {18.1818f, 1084.6448f}, {19.0909f, 1085.4102f},
+                                {19.128f, 1085.0565f},  {19.2036f, 1086.4938f}};
+  const std::vector<P> soil = {{16.3636f, 1086.9462f}, {17.2727f, 1086.3595f}, {18.1818f, 1084.6448f},
+                               {19.0909f, 1085.4102f}, {19.128f, 1085.0565f},  {19.2167f, 1086.0387f},
+                               {20, 1081.6343f},       {20.9091f, 1078.3295f}};
+  const std::vector<P> surface = {{16.3636f, 1087.5461f}, {17.2727f, 1086.9595f}, {18.1818f, 1085.2448f},
+                                  {19.0909f, 1086.0101f}, {19.128f, 1085.6565f},  {19.2167f, 1086.6388f},
+                                  {20, 1082.2344f},       {20.9091f, 1078.9294f}};
+  // The fill slope running out 45 m above the ground at the section's edge.
+  const std::vector<P> inTheAir = {{0, 1018.6116f}, {4.5f, 1018.6341f}, {30, 1001.5491f}};
+  const std::vector<P> edge6 = {{28.6813f, 958.0618f}, {29.011f, 956.3593f}, {29.3407f, 956.2972f},
+                                {29.6703f, 954.9155f}, {30, 956.4637f}};
+  const std::vector<P> edgeSoil = {{28.6813f, 958.0618f}, {29.011f, 956.3593f}, {29.3407f, 956.2972f},
+                                   {29.6703f, 954.9155f}, {30, 955.0037f}};
+  const std::vector<P> edgeSurface = Raised(edgeSoil, 1.46);
+  std::vector<P> raisedToe = toe, aboveSurface = line6;
+  raisedToe.back().height += 0.3f;
+  aboveSurface.back().height += 0.3f;
+  std::vector<P> underSurface = line6;
+  underSurface.back().height -= 0.3f;
+  std::vector<P> goingOn = toe;
+  goingOn.push_back({20, 1082.2344f});
+  std::vector<P> pointUnder = soil;
+  pointUnder.insert(pointUnder.begin() + 5, {19.17f, 1085.95f});
+  std::vector<P> surfaceDip = surface;
+  surfaceDip.insert(surfaceDip.begin() + 5, {{19.15f, 1085.4f}, {19.19f, 1086.343f}});
+  std::vector<P> offTheSoil = line6;
+  offTheSoil[3].height -= 0.1f;
+  struct Case {
+    const char* what;
+    int number;  // the line holding the V
+    std::vector<P> line0, line, soil, surface;
+    float lift;
+    bool notch;
+  };
+  const Case cases[] = {
+      {"the edge at line 0's end", 6, toe, line6, soil, surface, 0, false},
+      {"the same, raised", 6, toe, line6, soil, surface, 900, false},
+      {"the edge under line 0's end in the air", 6, inTheAir, edge6, edgeSoil, edgeSurface, 0, false},
+      {"the same, raised", 6, inTheAir, edge6, edgeSoil, edgeSurface, 900, false},
+      {"the edge ending above the surface", 6, raisedToe, aboveSurface, soil, surface, 0, true},
+      {"the edge stopping under the surface", 6, toe, underSurface, soil, surface, 0, true},
+      {"the edge ending inward of line 0's end", 6, goingOn, line6, soil, surface, 0, true},
+      {"the edge rising across a point of the soil", 6, toe, line6, pointUnder, surface, 0, true},
+      {"the edge passing above a dip of the surface", 6, toe, line6, soil, surfaceDip, 0, true},
+      {"the drop 0.1 under the soil", 6, toe, offTheSoil, soil, surface, 0, true},
+      {"the same V in a plaster", 9, toe, line6, soil, surface, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CalcSection cs;
+    cs.AddTheo(0, BothSides(Raised(c.line0, c.lift)));
+    cs.AddTheo(c.number, AcrossAGap(Raised(c.line, c.lift)));
+    cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(c.soil, c.lift)));
+    cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(c.surface, c.lift)));
+    // Each line is built on both sides, so a notch counts twice.
+    EXPECT_EQ(vnt_test::NotchFaults(cs.db).size(), c.notch ? 2u : 0u);
   }
 }
 

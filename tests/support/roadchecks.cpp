@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "calc/steepface.h"
+#include "calc/topsoilremoval.h"
 #include "design/design.h"
 #include "design/erosion.h"
 #include "design/rangetables.h"
@@ -376,11 +377,14 @@ double DistSq(const Pt& p, const Pt& a, const Pt& b) {
 // Whether the notch's points trace a ground line: each lies on one run of it, they go along the run one
 // way only (never down a step of the ground and back up it), and every point of the run between two of
 // them lies on the segment that joins them (no chord across the ground). Such a notch is the ground's
-// own shape, which a line that follows the ground (the topsoil removal under a fill) takes over.
-bool FollowsGround(const SfSection& s, const Run& r, const Notch& n) {
+// own shape, which a line that follows the ground (the topsoil removal under a fill) takes over. With
+// `accept`, only a run of a ground line that it accepts counts.
+template <typename Accept>
+bool FollowsGround(const SfSection& s, const Run& r, const Notch& n, Accept accept) {
   for (const SfSectionLine* g = pSfSectGetFirstLine(&s); g; g = pSfSectLineGetNext(g)) {
     if (iSfLayerIdGetKind(g->id) != kGroundKind) continue;
     for (const Run& gr : Runs(g)) {
+      if (!accept(gr)) continue;
       std::vector<double> at;
       for (size_t i = n.from; i <= n.to; ++i) {
         const double place = PlaceOn(gr, r[i]);
@@ -400,6 +404,9 @@ bool FollowsGround(const SfSection& s, const Run& r, const Notch& n) {
     }
   }
   return false;
+}
+bool FollowsGround(const SfSection& s, const Run& r, const Notch& n) {
+  return FollowsGround(s, r, n, [](const Run&) { return true; });
 }
 
 // A point of a line this near a covering's run lies on the covering (line 1 copies the covering's
@@ -584,6 +591,45 @@ bool EndStepFromGround(const SfSection& s, const std::vector<Run>& line0, const 
   (left ? rest.from : rest.to) = foot;
   if (rest.from >= rest.to || !FollowsGround(s, r, rest)) return false;
   return UnderTheSurface(GroundRuns(s), r, n.from, n.to);
+}
+
+// Whether a notch of the topsoil removal line is its side's edge rising to the ground's surface at line
+// 0's end: one rim of the notch is the run's outer end (its first point on the left, its last on the
+// right), at line 0's outermost offset of that side, on line 0's end or under it (line 0 running out
+// above the ground at the section's edge), and standing on the ground's surface (OnTheSurface); the
+// line's last piece climbs to it from the notch's next point; the notch's other points trace a ground
+// line (FollowsGround) that has no point between that next point and the end (the removal follows
+// what it strips down to out to its last point inward of line 0's end and rises from there to the
+// end: its edge); and the whole lies on or under the surface. Where that ground dips just inside
+// line 0's end, the dip and the edge make a V whose drop is the ground's and whose climb closes the
+// removal on the surface. An edge ending elsewhere (off the surface, inward of line 0's end, above
+// it), rising across a point of the ground it follows, or from a drop that leaves the ground is the
+// line's own.
+bool RemovalEdgeAtLine0sEnd(const SfSection& s, const std::vector<Run>& line0, const Run& r, const Notch& n) {
+  const bool left = n.from == 0 && r[n.from].x < 0.0;
+  const bool right = n.to + 1 == r.size() && r[n.to].x > 0.0;
+  if (left == right) return false;
+  const size_t end = left ? n.from : n.to, foot = left ? n.from + 1 : n.to - 1;
+  if (!(r[end].y > r[foot].y)) return false;
+  // Line 0's outermost offset on the side and its highest point there.
+  double outer = left ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+  for (const Run& r0 : line0)
+    for (const Pt& p : r0) outer = left ? std::min(outer, p.x) : std::max(outer, p.x);
+  double line0End = -std::numeric_limits<double>::infinity();
+  for (const Run& r0 : line0)
+    for (const Pt& p : r0)
+      if (std::fabs(p.x - outer) <= kOffsetTol) line0End = std::max(line0End, p.y);
+  if (std::fabs(r[end].x - outer) > kOffsetTol || r[end].y > line0End + kSpanTol) return false;
+  const std::vector<Run> ground = GroundRuns(s);
+  if (!OnTheSurface(ground, r[end])) return false;
+  Notch rest = n;
+  (left ? rest.from : rest.to) = foot;
+  const double lo = std::min(r[foot].x, r[end].x) + kOffsetTol, hi = std::max(r[foot].x, r[end].x) - kOffsetTol;
+  auto noPointBetween = [lo, hi](const Run& g) {
+    return std::none_of(g.begin(), g.end(), [lo, hi](const Pt& v) { return v.x > lo && v.x < hi; });
+  };
+  if (rest.from >= rest.to || !FollowsGround(s, r, rest, noPointBetween)) return false;
+  return UnderTheSurface(ground, r, n.from, n.to);
 }
 
 // The steepest a side's slope in the soil climbs (rise over run) where a side closes on the ground
@@ -907,7 +953,8 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
     for (const Run& r : Runs(&l))
       for (const Notch& n : Notches(r, [&](const Notch& n) {
              return FollowsGround(s, r, n) || InGroundsNotch(s, r, n, LaidDepth(db, s, number, n.lo, n.hi)) ||
-                    EndStepFromGround(s, line0, r, n) || (TracesLine0(line0, r, n) && ClosesOnTheGround(s, r, n));
+                    EndStepFromGround(s, line0, r, n) || (TracesLine0(line0, r, n) && ClosesOnTheGround(s, r, n)) ||
+                    (number == kSfTopsoilLine && RemovalEdgeAtLine0sEnd(s, line0, r, n));
            })) {
         // A notch of line 0 over the span that this one follows point by point, at most as deep as it
         // and no lower than its bottom but for a covering's thickness: line 0's shape taken over.

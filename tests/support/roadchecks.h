@@ -16,7 +16,13 @@
 //   the notch is the line's end step: its outer end standing on line 0's end, reached by a vertical
 //   last piece from a drop that traces a ground line, all on or under the ground's surface (a covering
 //   behind a removal's wall following the rock down beyond a crest and climbing its end step to line
-//   0's end on the wall's top), or the notch lies on line 0 throughout (its points and the middles of
+//   0's end on the wall's top), or, in the topsoil removal line (6), the notch is its side's edge: its
+//   outer end standing on the ground's surface at line 0's end (or under it, where line 0 runs out
+//   above the ground at the section's edge), reached by a climbing last piece from a drop that traces
+//   a ground line having no point under that piece, all on or under the ground's surface (the removal
+//   follows what it strips down to out to its last point inward of line 0's end and rises from there to
+//   that end, so a dip of the ground just inside the end and the edge make a V), or the notch lies on
+//   line 0 throughout (its points and the middles of
 //   its pieces) and is line 0's side closing on the ground as Line0NotchFaults passes it (line 1 on
 //   from where the excavation slope meets line 0 on a rock bench's piece down a fall of the rock: read
 //   at line 1's point there, the drop and climb line 0 draws look narrower than at line 0's own
