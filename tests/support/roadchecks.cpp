@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -1144,6 +1145,12 @@ std::vector<std::string> BeyondEndFaults(const SfDb* db) {
         right = std::max(right, p.x);
       }
     const auto beyond = [&](double x) { return x < left - kOffsetTol || x > right + kOffsetTol; };
+    // The offsets of the ground's points beyond line 0's end and the surface's height at each, read once
+    // for every line compared with them.
+    std::map<double, double> under;
+    for (const Run& gr : ground)
+      for (const Pt& v : gr)
+        if (beyond(v.x) && !under.count(v.x)) under.emplace(v.x, TopAt(ground, v.x));
     // Line 0's outer ends (its first point on the left, its last on the right) on a ground line.
     const SfSectionLine* top = pSfSectFindLine(s, lSfLayerIdMake(theo, 0));
     const SfSectionPoint* first = FirstDefined(top, false);
@@ -1181,13 +1188,9 @@ std::vector<std::string> BeyondEndFaults(const SfDb* db) {
                                          "above the ground's surface",
                                          s->chainage, number, p.x, p.y, p.y - top));
         }
-        std::set<double> under;  // the offsets of the ground's points beyond line 0's end
-        for (const Run& gr : ground)
-          for (const Pt& v : gr)
-            if (beyond(v.x)) under.insert(v.x);
-        for (const double x : under) {
+        for (const auto& [x, top] : under) {
           size_t i = 0;
-          const double y = LowAt(r, x, &i), top = TopAt(ground, x);
+          const double y = LowAt(r, x, &i);
           if (!std::isnan(y) && !std::isnan(top) && y > top + kOnGroundTol)
             faults.push_back(fmt::format("chainage {} line {}: beyond line 0's end passes {:.4f} above the ground's "
                                          "surface at {:.4f}:{}",
