@@ -808,6 +808,15 @@ void vSfXsBuildMode3Lines(SfSection* section, const SfLayerNameList* layerNames,
     if (!e) continue;
     const double limit = side == 1 ? e->offset - kNear : e->offset + kNear;
     auto beyond = [&](const SfSectionPoint* q) { return !SfXsOutward(side).Inward(q->offset, limit); };
+    // Where e lies on a wall of line 0 at its own offset (the pavement bottom ending on the face of a
+    // step of the ground that line 0 goes down), line 1 goes on along the wall from where e lies on it,
+    // as line 0 does: straight on from e to line 0's next point outward it would cut the wall's corner
+    // off, above line 0.
+    const Place on0 = PlaceAt(line0, e, side);
+    if (on0.on)
+      for (const SfSectionPoint* q = pSfSectPtStepOut(on0.at, side); q && SameOffset(q->offset, e->offset, kNear) && !beyond(q);
+           q = pSfSectPtStepOut(q, side))
+        if (Defined(q)) AddValues(line1, side, q, iSfSectPtGetCode(q));
     const SfSectionPoint* first = pSfSectLineGetFirstPtOnSide(line0, side);
     while (first && !beyond(first)) first = pSfSectPtStepOut(first, side);
     // A wall of line 0 at first's offset is taken from where line 1 joins it.

@@ -2697,3 +2697,22 @@ TEST(WholeRoad, LineZeroClimbsNoWallAtItsEndThatItFallsPastToLineOnesEnd) {
       {"the same lower down the road", 1925.0, edgeInTopsoil},
   }, 1);
 }
+
+// Sections of a mirror-symmetric road of theoretical kind 3 with curbs in a cut whose ground steps 3
+// down going outward at 7.097 (the fuzzed generator's road): line 0 comes up the cut's face to the
+// step's top, goes down its wall and on along the ground; the lowest pavement layer, carried out under
+// the shoulder, ends on that wall 0.9 above its foot. Line 1 goes on down the wall with line 0 to its
+// foot before it goes on outward: straight on to line 0's next point it would pass 0.9 above the wall's
+// foot. Both sides alike, and at every height raised by 900.
+TEST(WholeRoad, TheCorridorLineOfKindThreeGoesDownAWallItsPavementBottomEndsOn) {
+  const GenRoadOptions stepDown{
+      .symmetric = true, .groundLift = 0.76, .rockDepth = 5.76, .groundStep = 0.9375, .bump = 0.0,
+      .korvaGradings = false, .blastLine = false, .baseGrading = false, .surfaceEdges = false, .erosion = false,
+      .fillSlopes = true, .rockCut = true, .topsoil = 3, .unsuitable = 3, .stoneSlope = 2.76,
+      .stoneIntermedSlope = 9.21, .excavSlope = 1.86, .theoKind = 3, .curbs = true, .landscapingStart = 2.9,
+      .wearingCourse = 0.56, .baseCourse = 0.48, .subBase = 0.78, .subBaseShoulders = 0.01, .rockUnderSoil = 0.0,
+      .blastDepth = 1.58, .stepHeight = -3.0, .stepAt = 7.097, .rockStepHeight = -0.43, .rockStepAt = 3.0005};
+  ExpectSoundSections({
+      {"the pavement bottom ending on the wall 0.9 above its foot", 279.95, stepDown},
+  }, 1);
+}
