@@ -589,14 +589,19 @@ bool OnlyLine0sEndAbove(const SfSectionLine* line0, const SfSectionPoint* e, int
 }
 
 // Whether line 0 outward of the excavation slope's end e, on the ground's top (the outline of the
-// ground body, ground), never comes back down to the ground: every point of it not inward of e stands
-// above the ground body (a fill slope ending in the air at the section's edge over ground falling away
-// more steeply than it). Going on along line 0, line 1 would climb from the ground straight up to line
-// 0's end in the air: a V under line 0 as deep as the fill is high there, which neither line 0 nor the
-// ground draws. The slope found nothing of line 0 to meet; line 1 ends where it meets the ground.
+// ground body, ground), runs out of the section without coming back down to the ground: line 0 ends at
+// the ground body's outer edge on the side (the section's reach) and every point of it not inward of e
+// stands above the ground body (a fill slope ending in the air at the section's edge over ground falling
+// away more steeply than it). Going on along line 0, line 1 would climb from the ground straight up to
+// line 0's end in the air: a V under line 0 as deep as the fill is high there, which neither line 0 nor
+// the ground draws. The slope found nothing of line 0 to meet; line 1 ends where it meets the ground.
 bool Line0StaysAboveGround(const SfSectionLine* line0, const SfSectionPoint* e, int side, const GrPolygon* ground) {
   if (!ground || !Defined(e) || !boSfXsBuildOnOutline(ground, SfSectPtXY(e), kNear)) return false;
   const SfXsOutward out(side);
+  const SfSectionPoint* outer = pSfSectLineGetOuterPt(line0, side);
+  GeoBox2d box;
+  vYgPolygonGetExtent(ground, &box);
+  if (!Defined(outer) || out.Inward(outer->offset, side == 1 ? box.minX : box.maxX, kNear)) return false;
   bool any = false;
   for (const SfSectionPoint* q = pSfSectLineGetOuterPt(line0, side); q && !out.Inward(q->offset, e->offset, kNear);
        q = pSfSectPtStepIn(q, side)) {
@@ -829,17 +834,18 @@ void vSfXsBuildMode3Lines(SfSection* section, const SfLayerNameList* layerNames,
     if (!e) continue;
     const double limit = side == 1 ? e->offset - kNear : e->offset + kNear;
     auto beyond = [&](const SfSectionPoint* q) { return !SfXsOutward(side).Inward(q->offset, limit); };
+    const SfSectionPoint* first = pSfSectLineGetFirstPtOnSide(line0, side);
+    while (first && !beyond(first)) first = pSfSectPtStepOut(first, side);
     // Where e lies on a wall of line 0 at its own offset (the pavement bottom ending on the face of a
-    // step of the ground that line 0 goes down), line 1 goes on along the wall from where e lies on it,
-    // as line 0 does: straight on from e to line 0's next point outward it would cut the wall's corner
-    // off, above line 0.
-    const Place on0 = PlaceAt(line0, e, side);
+    // step of the ground that line 0 goes down) and line 0 goes on outward from the wall, line 1 goes
+    // on along the wall from where e lies on it, as line 0 does: straight on from e to line 0's next
+    // point outward it would cut the wall's corner off, above line 0. Where line 0 ends on the wall,
+    // line 1 ends with the bottom.
+    const Place on0 = first ? PlaceAt(line0, e, side) : Place{};
     if (on0.on)
       for (const SfSectionPoint* q = pSfSectPtStepOut(on0.at, side); q && SameOffset(q->offset, e->offset, kNear) && !beyond(q);
            q = pSfSectPtStepOut(q, side))
         if (Defined(q)) AddValues(line1, side, q, iSfSectPtGetCode(q));
-    const SfSectionPoint* first = pSfSectLineGetFirstPtOnSide(line0, side);
-    while (first && !beyond(first)) first = pSfSectPtStepOut(first, side);
     // A wall of line 0 at first's offset is taken from where line 1 joins it.
     const SfSectionPoint* from = JoinOuterPiece(line0, first, e, side);
     for (const SfSectionPoint* q = first; q; q = pSfSectPtStepOut(q, side)) {
