@@ -588,13 +588,38 @@ bool OnlyLine0sEndAbove(const SfSectionLine* line0, const SfSectionPoint* e, int
   return any;
 }
 
+// Whether line 0 outward of the excavation slope's end e, on the ground's top (the outline of the
+// ground body, ground), runs out of the section without coming back down to the ground: line 0 ends at
+// the ground body's outer edge on the side (the section's reach) and every point of it not inward of e
+// stands above the ground body (a fill slope ending in the air at the section's edge over ground falling
+// away more steeply than it). Going on along line 0, line 1 would climb from the ground straight up to
+// line 0's end in the air: a V under line 0 as deep as the fill is high there, which neither line 0 nor
+// the ground draws. The slope found nothing of line 0 to meet; line 1 ends where it meets the ground.
+bool Line0StaysAboveGround(const SfSectionLine* line0, const SfSectionPoint* e, int side, const GrPolygon* ground) {
+  if (!ground || !Defined(e) || !boSfXsBuildOnOutline(ground, SfSectPtXY(e), kNear)) return false;
+  const SfXsOutward out(side);
+  const SfSectionPoint* outer = pSfSectLineGetOuterPt(line0, side);
+  GeoBox2d box;
+  vYgPolygonGetExtent(ground, &box);
+  if (!Defined(outer) || out.Inward(outer->offset, side == 1 ? box.minX : box.maxX, kNear)) return false;
+  bool any = false;
+  for (const SfSectionPoint* q = pSfSectLineGetOuterPt(line0, side); q && !out.Inward(q->offset, e->offset, kNear);
+       q = pSfSectPtStepIn(q, side)) {
+    if (!Defined(q) || boSfXsBuildOnOutline(ground, SfSectPtXY(q), kNear) || boSfXsBuildSectPtInPolygon(ground, q))
+      return false;
+    any = true;
+  }
+  return any;
+}
+
 // Line 1 beyond the pavement bottom line's end e: line 5 is copied from where e lies on it at e's
 // offset, its points there taken from the innermost, so that a vertical piece of it there is copied on
 // either side. Without an end point (line 1 has none on the side, or the excavation slope met neither
 // line 0's corridor nor the ground and its point went) the side ends where it is: line 1 keeps what the
 // side has so far (the pavement bottom and line 5 out to its end) and line 0 is not followed. Where the
 // excavation slope met the ground's face under line 0's end with nothing else of line 0 left beyond it
-// (OnlyLine0sEndAbove), line 0 is not followed either. The other side is built all the same, and the
+// (OnlyLine0sEndAbove), or met the ground under a line 0 that never comes down to it again
+// (Line0StaysAboveGround), line 0 is not followed either. The other side is built all the same, and the
 // line is finished as on any section.
 void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* regions, const SfExcavSlope* excav) {
   const SfDesign* design = pSfDbGetDesign(db);
@@ -620,7 +645,8 @@ void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* re
       slopeEnd = e;
     }
   }
-  if (slopeEnd && OnlyLine0sEndAbove(l.line0, slopeEnd, side, pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99)))
+  const GrPolygon* ground = pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99);
+  if (slopeEnd && (OnlyLine0sEndAbove(l.line0, slopeEnd, side, ground) || Line0StaysAboveGround(l.line0, slopeEnd, side, ground)))
     return;
   if (e && std::abs(iSfSectPtGetCode(e)) != iSfCodeMake(7, 1, 0)) {
     FollowSurface(l, side);
@@ -810,6 +836,16 @@ void vSfXsBuildMode3Lines(SfSection* section, const SfLayerNameList* layerNames,
     auto beyond = [&](const SfSectionPoint* q) { return !SfXsOutward(side).Inward(q->offset, limit); };
     const SfSectionPoint* first = pSfSectLineGetFirstPtOnSide(line0, side);
     while (first && !beyond(first)) first = pSfSectPtStepOut(first, side);
+    // Where e lies on a wall of line 0 at its own offset (the pavement bottom ending on the face of a
+    // step of the ground that line 0 goes down) and line 0 goes on outward from the wall, line 1 goes
+    // on along the wall from where e lies on it, as line 0 does: straight on from e to line 0's next
+    // point outward it would cut the wall's corner off, above line 0. Where line 0 ends on the wall,
+    // line 1 ends with the bottom.
+    const Place on0 = first ? PlaceAt(line0, e, side) : Place{};
+    if (on0.on)
+      for (const SfSectionPoint* q = pSfSectPtStepOut(on0.at, side); q && SameOffset(q->offset, e->offset, kNear) && !beyond(q);
+           q = pSfSectPtStepOut(q, side))
+        if (Defined(q)) AddValues(line1, side, q, iSfSectPtGetCode(q));
     // A wall of line 0 at first's offset is taken from where line 1 joins it.
     const SfSectionPoint* from = JoinOuterPiece(line0, first, e, side);
     for (const SfSectionPoint* q = first; q; q = pSfSectPtStepOut(q, side)) {

@@ -814,16 +814,21 @@ TEST(Kind3CorridorLine, AVerticalPieceOfTheSideLineIsTakenOnBothSides) {
 // Line 0 drops straight down at the shoulder's outer end to the bottom of a removal; the pavement
 // bottom ends on that drop, below the side line's point there (the surface edge running 1:1 down from
 // the shoulder's end into the removed ground). A bottom end on line 0 takes the side line only where
-// the side line passes through it: here the line ends with the bottom. Where the bottom ends on the
-// side line, or under it where line 0 ends at the shoulder, the side line goes on.
+// the side line passes through it: here the line ends with the bottom, unless line 0 goes on outward
+// from the drop's foot: then line 1 goes down the drop with it to the foot and on along it (straight on
+// to line 0's next point it would pass over the foot). Where the bottom ends on the side line, or under
+// it where line 0 ends at the shoulder, the side line goes on.
 TEST(Kind3CorridorLine, ABottomEndOnLine0TakesTheSideLineOnlyWhereItPassesThroughIt) {
   const struct {
     const char* what;
     float wall;            // line 0's height at the foot of its drop at 4.5 (none: line 0 ends above)
     float end;             // the bottom's outer height at 4.5
     std::vector<P> line1;  // right side, mirrored
+    bool goesOn = false;   // line 0 goes on from the drop's foot out to 6
   } cases[] = {
       {"on the wall below the side line", 9.0f, 9.45f, {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}}},
+      {"on the wall, line 0 going on from its foot", 9.0f, 9.45f,
+       {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.45f, 10200}, {4.5f, 9.0f, 80100}, {6.0f, 9.0f, 80200}}, true},
       {"on the side line", 9.0f, 9.95f,
        {{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, 9.95f, 10200}, {4.6f, 9.85f, 10201}, {5.6f, 8.85f, 70100}}},
       {"under the side line's start, line 0 ending there", 0.0f, 9.45f,
@@ -835,6 +840,7 @@ TEST(Kind3CorridorLine, ABottomEndOnLine0TakesTheSideLineOnlyWhereItPassesThroug
     pSfLayerNamesNew(road.names, nullptr)->id = lSfLayerIdMake(3, 5);
     std::vector<P> line0 = {{0, 10.2f}, {3, 10, 10100}, {4.5f, 9.95f, 10200}};
     if (c.wall > 0.0f) line0.push_back({4.5f, c.wall, 80100});
+    if (c.goesOn) line0.push_back({6.0f, c.wall, 80200});
     road.cs.AddTheo(0, vnt_test::BothSides(line0));
     road.cs.AddTheo(73, vnt_test::BothSides({{0, 9.7f}, {3, 9.5f, 10100}, {4.5f, c.end, 10200}}));
     road.cs.AddTheo(5, vnt_test::BothSides({{0, G}, {4.5f, 9.95f, 10200}, {4.6f, 9.85f, 10201}, {5.6f, 8.85f, 70100}}));

@@ -2697,3 +2697,42 @@ TEST(WholeRoad, LineZeroClimbsNoWallAtItsEndThatItFallsPastToLineOnesEnd) {
       {"the same lower down the road", 1925.0, edgeInTopsoil},
   }, 1);
 }
+
+// Sections of a mirror-symmetric road of theoretical kind 3 with curbs in a cut whose ground steps 3
+// down going outward at 7.097 (the fuzzed generator's road): line 0 comes up the cut's face to the
+// step's top, goes down its wall and on along the ground; the lowest pavement layer, carried out under
+// the shoulder, ends on that wall 0.9 above its foot. Line 1 goes on down the wall with line 0 to its
+// foot before it goes on outward: straight on to line 0's next point it would pass 0.9 above the wall's
+// foot. Both sides alike, and at every height raised by 900.
+TEST(WholeRoad, TheCorridorLineOfKindThreeGoesDownAWallItsPavementBottomEndsOn) {
+  const GenRoadOptions stepDown{
+      .symmetric = true, .groundLift = 0.76, .rockDepth = 5.76, .groundStep = 0.9375, .bump = 0.0,
+      .korvaGradings = false, .blastLine = false, .baseGrading = false, .surfaceEdges = false, .erosion = false,
+      .fillSlopes = true, .rockCut = true, .topsoil = 3, .unsuitable = 3, .stoneSlope = 2.76,
+      .stoneIntermedSlope = 9.21, .excavSlope = 1.86, .theoKind = 3, .curbs = true, .landscapingStart = 2.9,
+      .wearingCourse = 0.56, .baseCourse = 0.48, .subBase = 0.78, .subBaseShoulders = 0.01, .rockUnderSoil = 0.0,
+      .blastDepth = 1.58, .stepHeight = -3.0, .stepAt = 7.097, .rockStepHeight = -0.43, .rockStepAt = 3.0005};
+  ExpectSoundSections({
+      {"the pavement bottom ending on the wall 0.9 above its foot", 279.95, stepDown},
+  }, 1);
+}
+
+// Sections of a road in superstructure mode 1 on a ridge falling 4 per run from 3 outward (the fuzzed
+// generator's road), on hillsides falling 0.26 per run either way: on the side in fill the fill slope
+// ends in the air at the section's edge, far above the ground, and the stone slope reaches the ground 4
+// m inside it; the excavation slope from there meets the ground's top at once. Line 0 beyond never comes
+// down to the ground: line 1 ends where the slope meets it rather than climbing straight up to line 0's
+// end in the air, a V 73 deep under line 0. The hillsides falling either way give the mirror image, and
+// so does every height raised by 900.
+TEST(WholeRoad, LineOneEndsOnTheGroundUnderAFillSlopeEndingInTheAir) {
+  const GenRoadOptions ridge{
+      .sections = 2, .symmetric = true, .spacing = 279.95 / 1.5, .groundLift = -3.8, .rockDepth = 4.16,
+      .groundStep = 7.5, .bump = 0.75, .deepRockBlast = true, .slopeTops = true, .fillSlopes = true,
+      .rockCut = true, .unsuitable = 3, .superstructure = 1, .stoneSlope = 4.14, .stoneIntermedSlope = 1.47,
+      .excavSlope = -1.73, .landscapingStart = 8.13, .wearingCourse = 0.29, .baseCourse = 0.32, .subBase = 0.3,
+      .subBaseShoulders = 0.3, .soilDepth = 0.17, .rockUnderSoil = 0.3, .rockWave = 0.07, .relief = 0.85,
+      .rockSlopeTop = true, .blastDepth = 0.55, .minDitch = 0.96, .stepHeight = -2.15, .stepAt = 3.0005,
+      .rockStepHeight = -3.0, .rockStepAt = 2.9505, .stepWidth = 0.0854, .rockStepWidth = 0.0, .rockAtStep = 0.0,
+      .wall = -3.0, .valley = -4.0, .valleyFrom = 3.0, .topsoilThickness = 0.49, .plasterThickness = 0.23};
+  ExpectSoundMirroredHillsides(ridge, 279.95, 0.26, {0, 1});
+}
