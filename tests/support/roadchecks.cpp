@@ -313,14 +313,19 @@ bool UnderTheSurface(const std::vector<Run>& ground, const Run& r, size_t from, 
 
 // Whether p stands on the ground's surface (the highest ground line): at its height, or on a face of a
 // ground line (StandsOn) that the surface steps down beside, no lower than the surface's foot of the
-// step (the lower of its heights just beyond the widest face on either side). A point on a lower ground
-// line, under the surface, does not.
+// step. The foot is the lower end of the surface's own face there: of each ground run's lowest height at
+// the offset (a face gives its lower end, IsFace), the highest. Where the ground falls steeply to the
+// foot of a step up, the foot is the bottom of that V, lower than the ground just beside it. A point on
+// a lower ground line, under the surface, does not stand on it.
 bool OnTheSurface(const std::vector<Run>& ground, const Pt& p) {
   const double top = TopAt(ground, p.x);
   if (std::isnan(top) || p.y > top + kOnGroundTol) return false;
   if (p.y >= top - kOnGroundTol) return true;
-  constexpr double kPastFace = kSfSteepFaceRun + kOffsetTol;
-  const double foot = std::min(TopAt(ground, p.x - kPastFace), TopAt(ground, p.x + kPastFace));
+  double foot = std::numeric_limits<double>::quiet_NaN();
+  for (const Run& g : ground) {
+    const double y = BottomAt({g}, p.x);
+    if (!std::isnan(y) && (std::isnan(foot) || y > foot)) foot = y;
+  }
   return StandsOnOne(ground, p) && p.y >= foot - kOnGroundTol;
 }
 
