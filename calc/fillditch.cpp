@@ -361,10 +361,13 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
   const SfSectionLine* line14 = Theo(db, section, kSfErosionLine);
   if (!line0 || !line1) return;
   const SfCalcSectLinePtr ground(SfXsBuildRegionLine(regions, kSfRegionUnion99));
-  auto onGround = [&](const SfSectionPoint* p) {
-    return ground && (pSfSectLineFindSegmentAt(ground.get(), p->offset, p->height, kSamePoint) ||
-                      PointOnAStep(ground.get(), p, kSamePoint));
+  // The bottom of an unsuitable-soil removal: the top of the soil and the rock under that soil.
+  const SfCalcSectLinePtr bottom(SfXsBuildRegionLine(regions, kSfRegionUnion97));
+  auto onLine = [](const SfSectionLine* line, const SfSectionPoint* p) {
+    return line && (pSfSectLineFindSegmentAt(line, p->offset, p->height, kSamePoint) ||
+                    PointOnAStep(line, p, kSamePoint));
   };
+  auto onGround = [&](const SfSectionPoint* p) { return onLine(ground.get(), p); };
   for (int side = 1; side <= 2; ++side) {
     SfSectionPoint* o0 = pSfSectLineGetOuterPt(line0, side);
     const SfSectionPoint* o = pSfSectLineGetOuterPt(line1, side);
@@ -378,7 +381,13 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
     const bool endOnGround =
         onGround(o0) || (in0 && boSfSectPtIsDefined(in0) && boSfSectPtEqual(in0, o0, kBuilderEnd) && onGround(in0));
     const bool alongGround = endOnGround && onGround(o);
-    if (!alongGround) o0 = LeaveClimbAboveJunction(line0, o0, o, side);
+    // Line 0 ending on a removal's bottom under the ground (a curb's step down to it at the road's
+    // edge), with the junction on that bottom too (on the face of a step of the ground beside the
+    // road), goes on along the bottom as it goes along the ground: a straight piece down to the
+    // junction would cut through the soil and the rock under the bottom.
+    const bool alongBottom = !alongGround && !onGround(o0) && onLine(bottom.get(), o0) && onLine(bottom.get(), o);
+    const SfSectionLine* followed = alongGround ? ground.get() : alongBottom ? bottom.get() : nullptr;
+    if (!followed) o0 = LeaveClimbAboveJunction(line0, o0, o, side);
     if (SfSectionPoint* added = pSfSectLineAddPtCopyAtSide(line0, side, o)) {
       // Line 1 (the coverings' bottom) may stand above the piece: over a concave ground under line 5's
       // edge and the terrain tie, or over a rock knob under a chord, or climbing a step of the rock right
@@ -389,11 +398,11 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
       // rock beyond it (calc/plasters.h), so none rises above line 0's end at its offset; what of them
       // is drawn on beyond the end is lifted over below.
       SfCode code = std::abs(iSfSectPtGetCode(o0)) + 1;
-      SfSectionPoint* from = alongGround ? ClimbAtEnd(line0, ground.get(), o0, side, &code) : o0;
+      SfSectionPoint* from = followed ? ClimbAtEnd(line0, followed, o0, side, &code) : o0;
       from = ClimbAtEnd(line0, line1, from, side, &code);
-      if (alongGround) {
-        iSfXsBuildSpliceOutward(line0, ground.get(), from, added, side, code, 0);
-        TrimSpliceAtJunction(line0, ground.get(), o0, added, side);
+      if (followed) {
+        iSfXsBuildSpliceOutward(line0, followed, from, added, side, code, 0);
+        TrimSpliceAtJunction(line0, followed, o0, added, side);
       }
       boSfXsBuildLiftOnto(line0, o0, added, side, line1, kLiftTol);
       // Line 1 follows line 5 out to the ground but for the piece where the pavement ends: there it
@@ -407,7 +416,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
       // 0's end to the ground, it ends on the ground body, which stands above a chord to a line 1 end off
       // the ground. Line 0 goes over them too. Along the ground it does not: a covering standing above
       // the ground there is no part of the body that line 0 should take in.
-      if (!alongGround)
+      if (!followed)
         vSfXsBuildLiftOntoToEnd(line0, o0, added, side, {line9, line14}, kLiftTol,
                                 iSfCodeAddMinor(iSfSectPtGetCode(o0), side, 1));
       vSfSectPtSetCode(added, iSfCodeMake2Side(8, 9, side));

@@ -43,7 +43,10 @@ const SfSectionPoint* pSfXsBuildOuterOfTwo(const SfSectionPoint* a, const SfSect
 // outline of union 99 of the region set, within 0.001), line 0 follows the ground between them, the
 // ground's points taking codes rising from its outer point's: a straight piece between two points of
 // an uneven ground would cut into it, and the coverings and line 1 that end on the ground there would
-// lie above line 0. Over the new piece line 0 is then lifted onto line 1 wherever line 1 stands more
+// lie above line 0. Where line 0's outer point lies under the ground on the bottom of a removal (the
+// upper outline of union 97: a curb's step down to it at the road's edge) and that point lies on the
+// bottom too (the face of a step of the ground beside the road), line 0 follows the bottom alike.
+// Over the new piece line 0 is then lifted onto line 1 wherever line 1 stands more
 // than 0.001 above it (boSfXsBuildLiftOnto): line 1 ends on the ground but may stand above it inward
 // of its end (line 5's edge and the terrain tie over a concave ground), and a piece that is a chord
 // passes under what line 1 followed (a rock knob). It is lifted onto the surface-edge line 5 alike:

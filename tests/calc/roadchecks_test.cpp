@@ -986,7 +986,13 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
 // the side's close on the ground. Ending on the unsuitable soil's top 2 m under the surface, climbing
 // from the rock 5:1 to the soil, or climbing a wall that rises from no ground line, line 0 draws a
 // notch of its own. Beyond the wall line 0 may climb on along the surface, however steep, to its rim;
-// climbing so in the air it draws one.
+// climbing so in the air it draws one. Where the ground falls 10:1 to the foot of a step up of 0.3 at
+// the wall (the unsuitable soil's top 0.2 under the surface), the wall ends at the bottom of that V, on
+// the surface; ending on the unsuitable soil's top there, 0.2 under the step's foot, it does not.
+// Where line 0 follows a V of the rock 1.5 deep from 6.0 to the tip of its next tooth at 6.4, a hair
+// lower than the V's inner rim, and rises 1:2 to the soil 5 mm higher, the notch reads out to that
+// point of the climb: the wall from there to the surface closes the side; ending there, or going on
+// level to a wall rising from no ground line, it does not.
 TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
   const std::vector<P> rock = {{5, 106}, {6.2f, 106}, {6.4f, 103}, {7, 103}, {9, 103}};
   const std::vector<P> soil = {{5, 106.05f}, {6.2f, 106.05f}, {6.4f, 103.05f}, {7, 103.05f}, {9, 103.05f}};
@@ -1002,10 +1008,29 @@ TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
                                         {6.7f, 105.35f}, {9, 105.35f}};
   std::vector<P> alongTheSurface = closes;
   alongTheSurface.push_back({6.7f, 105.35f});
+  // The ground falling 10:1 to the foot of a step up at the wall.
+  const std::vector<P> stepSurface = {{5, 107.6f}, {6.2f, 107.6f}, {6.4f, 105.55f},
+                                      {6.5f, 104.55f}, {6.5f, 104.85f}, {9, 104.85f}};
+  const std::vector<P> stepTop = Raised(stepSurface, -0.2f);
+  std::vector<P> underTheFoot = closes;
+  underTheFoot.back().height = 104.35f;
+  // A tooth of the rock beyond a V; the soil 0.05 over it, the unsuitable soil's top 1.55, the surface 1.6.
+  const std::vector<P> toothRock = {{5, 106.003f}, {6, 106.003f}, {6.2f, 104.5f},
+                                    {6.4f, 106},     {6.6f, 105.1f},  {9, 105.1f}};
+  const std::vector<P> toothSoil = Raised(toothRock, 0.05f);
+  const std::vector<P> toothTop = Raised(toothRock, 1.55f);
+  const std::vector<P> toothSurface = Raised(toothRock, 1.6f);
+  const std::vector<P> toothToSoil = {{0, 106.003f}, {6, 106.003f}, {6.2f, 104.5f}, {6.4f, 106}, {6.41f, 106.005f}};
+  std::vector<P> toothWall = toothToSoil;
+  toothWall.push_back({6.41f, 107.555f});
+  std::vector<P> toothWallInTheAir = toothToSoil;
+  toothWallInTheAir.insert(toothWallInTheAir.end(), {{6.8f, 106.005f}, {6.8f, 106.7f}});
   struct Case {
     const char* what;
     std::vector<P> line0, soil, surface;
-    bool notch;  // counted on each side
+    bool notch;                // counted on each side
+    std::vector<P> top = {};   // the unsuitable soil's top; empty: 1.5 over the soil
+    std::vector<P> under = {};  // the rock; empty: rock
   };
   const Case cases[] = {
       {"the removal's wall up to the ground's surface", closes, soil, surface, false},
@@ -1014,15 +1039,21 @@ TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
       {"a wall rising from no ground line", wallInTheAir, soil, surface, true},
       {"the wall, then along the surface rising 4:1", alongTheSurface, soil, risingSurface, false},
       {"the wall, then 4:1 above the surface", alongTheSurface, soil, surface, true},
+      {"the wall up to the foot of a step of the surface", closes, soil, stepSurface, false, stepTop},
+      {"the wall up to a step's face 0.2 under its foot", underTheFoot, soil, stepSurface, true, stepTop},
+      {"a V of the rock, 1:2 to the soil and the wall", toothWall, toothSoil, toothSurface, false, toothTop, toothRock},
+      {"a V of the rock and 1:2 to the soil", toothToSoil, toothSoil, toothSurface, true, toothTop, toothRock},
+      {"a V of the rock, 1:2 to the soil, level on to a wall in the air", toothWallInTheAir, toothSoil,
+       toothSurface, true, toothTop, toothRock},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {
       SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
       CalcSection cs;
       cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
-      cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, shift)));
+      cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(c.under.empty() ? rock : c.under, shift)));
       cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(c.soil, shift)));
-      cs.Add(lSfLayerIdMake(2, 11), BothSides(Raised(unsuitableTop, shift)));
+      cs.Add(lSfLayerIdMake(2, 11), BothSides(Raised(c.top.empty() ? unsuitableTop : c.top, shift)));
       cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(c.surface, shift)));
       const std::vector<std::string> faults = vnt_test::Line0NotchFaults(cs.db);
       EXPECT_EQ(faults.size(), c.notch ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());

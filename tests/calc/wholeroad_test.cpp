@@ -2736,3 +2736,25 @@ TEST(WholeRoad, LineOneEndsOnTheGroundUnderAFillSlopeEndingInTheAir) {
       .wall = -3.0, .valley = -4.0, .valleyFrom = 3.0, .topsoilThickness = 0.49, .plasterThickness = 0.23};
   ExpectSoundMirroredHillsides(ridge, 279.95, 0.26, {0, 1});
 }
+
+// Sections of a mirror-symmetric road of theoretical kind 3 in superstructure mode 1 drawn by the
+// generator's fuzzing: the ground steps 3 down going outward 3.6 cm beyond the curb at the shoulder's
+// end, the curb's top lies in the unsuitable soil, and line 0 steps down from it at the curb's offset
+// to the removal's bottom, the soil's top. The excavation slope from the pavement's bottom meets the
+// step's face 1 under that bottom, and line 1 ends there. Line 0, carried on to line 1's end, went
+// straight down to it through the soil and the rock, a spike 0.15 high beside the curb that no ground
+// line draws; it goes on along the removal's bottom to the step and down its face instead, on both
+// sides alike.
+TEST(WholeRoad, Line0GoesOnAlongARemovalsBottomToLineOnesEndOnAStepsFace) {
+  const GenRoadOptions cliffAtTheCurb{
+      .symmetric = true, .groundLift = 1.25, .rockDepth = 4.48, .groundStep = 30.0 / 14, .bump = 1.09,
+      .deepRockBlast = true, .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 3, .unsuitable = 3,
+      .superstructure = 1, .stoneSlope = 8.85, .stoneIntermedSlope = 8.85, .excavSlope = -1.8, .theoKind = 3,
+      .curbs = true, .landscapingStart = 3.26, .wearingCourse = 0.08, .baseCourse = 0.21, .subBase = 0.73,
+      .subBaseShoulders = 0.73, .soilDepth = 0.13, .rockUnderSoil = 0.55, .rockWave = 1.09, .relief = 1.09,
+      .rockSlopeTop = true, .blastDepth = 0.95, .minDitch = 0.18, .stepHeight = -3.0, .stepAt = 4.536,
+      .rockStepHeight = -0.43, .rockStepAt = 6.5};
+  ExpectSoundSections({
+      {"the step's face 3.6 cm beyond the curb", 425.55, cliffAtTheCurb},
+  }, 1);
+}

@@ -315,14 +315,19 @@ bool UnderTheSurface(const std::vector<Run>& ground, const Run& r, size_t from, 
 
 // Whether p stands on the ground's surface (the highest ground line): at its height, or on a face of a
 // ground line (StandsOn) that the surface steps down beside, no lower than the surface's foot of the
-// step (the lower of its heights just beyond the widest face on either side). A point on a lower ground
-// line, under the surface, does not.
+// step. The foot is the lower end of the surface's own face there: of each ground run's lowest height at
+// the offset (a face gives its lower end, IsFace), the highest. Where the ground falls steeply to the
+// foot of a step up, the foot is the bottom of that V, lower than the ground just beside it. A point on
+// a lower ground line, under the surface, does not stand on it.
 bool OnTheSurface(const std::vector<Run>& ground, const Pt& p) {
   const double top = TopAt(ground, p.x);
   if (std::isnan(top) || p.y > top + kOnGroundTol) return false;
   if (p.y >= top - kOnGroundTol) return true;
-  constexpr double kPastFace = kSfSteepFaceRun + kOffsetTol;
-  const double foot = std::min(TopAt(ground, p.x - kPastFace), TopAt(ground, p.x + kPastFace));
+  double foot = std::numeric_limits<double>::quiet_NaN();
+  for (const Run& g : ground) {
+    const double y = BottomAt({g}, p.x);
+    if (!std::isnan(y) && (std::isnan(foot) || y > foot)) foot = y;
+  }
   return StandsOnOne(ground, p) && p.y >= foot - kOnGroundTol;
 }
 
@@ -644,7 +649,10 @@ constexpr double kSteepestSideSlope = 1.0;
 // slope (no steeper than kSteepestSideSlope), along a ground line, or by a face rising from a ground
 // line (a removal's face
 // from the soil it takes), the outer rim stands on the ground's surface (OnTheSurface), and the whole
-// lies on or under that surface. Where the rock the cut follows (a rock bench taking the rock's points
+// lies on or under that surface. A rim short of the surface is followed on out along the run, by the
+// same rules, to the first point that stands on it: a notch read to a point of the climb (the slope
+// from a tooth of the rock reaching the soil a few millimetres higher than the tooth, under the
+// removal's face) is the same close. Where the rock the cut follows (a rock bench taking the rock's points
 // out to its width, down a step's face too) falls outward, line 0 goes down with it, and the side then
 // closes on the ground from where the following ends: its slope rises from there to the soil a removal
 // takes, and the removal's face climbs to the ground's surface. The drop is the ground's and the climb
@@ -670,7 +678,11 @@ bool ClosesOnTheGround(const SfSection& s, const Run& r, const Notch& n) {
   }
   if (traced == 0) return false;
   const std::vector<Run> ground = GroundRuns(s);
-  for (size_t k = traced; k + 1 < count; ++k) {
+  // The walk's last point: the outer rim, or beyond it the first point on the ground's surface.
+  const size_t reach = left ? n.to + 1 : r.size() - n.from;
+  size_t last = count - 1;
+  while (last + 1 < reach && !OnTheSurface(ground, r[at(last)])) ++last;
+  for (size_t k = traced; k < last; ++k) {
     const Pt a = r[at(k)], b = r[at(k + 1)];
     if (b.y < a.y - kOnGroundTol) return false;
     if (Along(ground, a, b, kOnGroundTol)) continue;
@@ -681,12 +693,12 @@ bool ClosesOnTheGround(const SfSection& s, const Run& r, const Notch& n) {
   // of where the drop started: that goes down the face of a step of the ground to its foot and back to
   // a point of the same face. A climb from there past the drop's top is the removal's face, rising
   // through the layers over the rock the line came down.
-  if (traced + 1 < count) {
+  if (traced < last) {
     const Pt a = r[at(traced - 1)], b = r[at(traced)], c = r[at(traced + 1)];
     if (IsFace(a, b) && IsFace(b, c) && a.y > b.y && c.y > b.y && c.y <= a.y + kOnGroundTol) return false;
   }
-  if (!OnTheSurface(ground, r[at(count - 1)])) return false;
-  return UnderTheSurface(ground, r, n.from, n.to);
+  if (!OnTheSurface(ground, r[at(last)])) return false;
+  return UnderTheSurface(ground, r, std::min(at(0), at(last)), std::max(at(0), at(last)));
 }
 
 // Whether a notch of line 0 is a notch of the ground filled up to line 1: the ground has a narrow
