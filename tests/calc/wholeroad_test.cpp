@@ -2697,3 +2697,24 @@ TEST(WholeRoad, LineZeroClimbsNoWallAtItsEndThatItFallsPastToLineOnesEnd) {
       {"the same lower down the road", 1925.0, edgeInTopsoil},
   }, 1);
 }
+
+// Sections of a mirror-symmetric road in superstructure mode 1 with a rock cut (the sweep's seed 2165
+// road 94): the cut climbs the rock to the top of a step of the rock and the ground falling 1.6
+// outward, drawn as a face 3.5 cm wide with the rock 0.05 under the ground, and line 0 ends from that
+// top down a few millimetres of the face, its last piece falling 0.28 (0.04 further on) to its end on
+// the ground's face. The plaster's pair, laid square under that short piece, lies wholly inward of the
+// top, 0.2 inward of the face, over the cut's own slope falling inward from the top: it is cut at the
+// vertical through the top and goes down under it and out to line 0's end, under line 0.
+TEST(WholeRoad, APlasterUnderAShortFallFromARockFacesTopStaysUnderLine0) {
+  const GenRoadOptions fall{
+      .symmetric = true, .groundLift = 5.0, .rockDepth = 1.5, .bump = 0.1, .blastLine = false,
+      .deepRockBlast = true, .erosion = false, .rockCut = true, .unsuitable = 3, .superstructure = 1,
+      .stoneIntermedSlope = 1.0, .excavSlope = -1.0, .curbs = true, .rockUnderSoil = 1.0, .rockWave = 0.3,
+      .stepHeight = -1.6, .stepAt = 10.75, .rockStepHeight = 1.5, .rockStepAt = 6.0, .stepWidth = 0.035,
+      .rockStepWidth = 0.0};
+  ExpectSoundSections({
+      {"the last piece falling 0.28 over 7 mm", 25.0, fall},
+      {"the same further on", 1335.0, fall},
+      {"the last piece falling 0.04 over 2 mm", 1895.0, fall},
+  }, 9);
+}
