@@ -1029,6 +1029,10 @@ std::vector<std::string> LayerCrossFaults(const SfDb* db) {
   return faults;
 }
 
+// A covering side's vertical end step stands within this of one offset (the engine lays it straight
+// down or up at its last point's offset, single precision rounding it).
+constexpr double kVerticalEndWidth = 0.0015;
+
 std::vector<std::string> PastLine0Faults(const SfDb* db) {
   std::vector<std::string> faults;
   const int theo = iSfDbGetCalcTheo(db);
@@ -1048,8 +1052,16 @@ std::vector<std::string> PastLine0Faults(const SfDb* db) {
           // The line's first point ends its left side, its last point its right side.
           if ((k == 0 && i == 0) || (k + 1 == runs.size() && i + 1 == runs[k].size())) continue;
           const Pt& p = runs[k][i];
-          const double end = p.x < 0.0 ? left : right;
-          if ((p.x < 0.0 ? end - p.x : p.x - end) > kPastEndReach)
+          const bool onLeft = p.x < 0.0;
+          const double end = onLeft ? left : right;
+          const double beyond = onLeft ? end - p.x : p.x - end;
+          // The side's outer end where p is the point next to it, else none.
+          const Pt* sideEnd = onLeft ? (k == 0 && i == 1 ? &runs[k][0] : nullptr)
+                                     : (k + 1 == runs.size() && i + 2 == runs[k].size() ? &runs[k].back() : nullptr);
+          if (sideEnd && std::fabs(sideEnd->x - p.x) <= kVerticalEndWidth &&
+              beyond <= CoveringThickness(db, *s, number, onLeft ? kSfSideLeft : kSfSideRight).thick + kThicknessTol)
+            continue;
+          if (beyond > kPastEndReach)
             faults.push_back(fmt::format("chainage {} line {}: ({:.4f},{:.4f}) lies {:.4f} beyond line 0's end at "
                                          "{:.4f}",
                                          s->chainage, number, p.x, p.y, std::fabs(p.x - end), end));
