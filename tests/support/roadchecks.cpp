@@ -797,7 +797,8 @@ constexpr double kSteepestDesignedSlope = 10.0;
 // outward from its inner rim, climbs to its top only along a ground line or by faces (a curb, a
 // removal's wall) and slopes no steeper than kSteepestDesignedSlope (a rock cut's face), and falls from
 // there only along a ground line, by such slopes, or by a face down to a ground line or, as its last
-// piece, down to the line's end on the section's width. A removal's wall up to the ground's surface
+// piece, down to the line's end on the section's width or, from a point of a ground line, to its end on
+// the ground's surface (a fill closed straight over a removal). A removal's wall up to the ground's surface
 // beyond which line 0 follows the surface falling away, a curb at the road's edge from which a fill
 // removal steps down to its bottom, a rock cut's face meeting the face of a step of the rock it then
 // follows down, and line 0 closed down the section's edge are such shapes; a line rising or falling
@@ -822,6 +823,11 @@ bool SideSpike(const SfSection& s, const Run& r, const Notch& n) {
     if (rise < -kOnGroundTol) return false;
     if (!IsFace(a, b) && rise <= kSteepestDesignedSlope * std::fabs(b.x - a.x) + kOnGroundTol) continue;
     if (climbing && IsFace(a, b)) continue;
+    // As the line's last piece, from a point of a ground line to its end on the ground's surface,
+    // however steep: a fill laid straight from where its slope leaves the ground (the top of a rise of
+    // the removal's bottom) to the removal's end beyond, over the removal's bottom between.
+    if (!climbing && at(k + 1) == outerEnd && DistanceTo(ground, a) <= kOnGroundTol && OnTheSurface(ground, b))
+      continue;
     // Down a face: only to a ground line (a removal's step down to its bottom), or as the line's last
     // piece to its end on the section's width.
     if (climbing || !IsFace(a, b)) return false;
