@@ -200,6 +200,14 @@ bool EndWhereLeavingBody(SfSectionLine* line9, SfSectionPoint* last, int side, c
   return cutBack;
 }
 
+// Whether the point, inward of line 0's end (or on its vertical), stands more than kSamePointTol above
+// every piece of line 0 over its offset: in what the cut takes away.
+bool OverLine0(const SfSectionPoint* p, const SfSectionLine* line0, const SfSectionPoint* end, int side) {
+  if (!Defined(end) || SfXsOutward(side).Outward(p->offset, end->offset, kCoincidentTol)) return false;
+  const double top = ExtremeOver(line0, p->offset, true);
+  return !std::isnan(top) && p->height > top + kSamePointTol;
+}
+
 }  // namespace
 
 namespace sfcovering {
@@ -357,7 +365,11 @@ void EndAtLine0sEnd(SfSectionLine* line, int side, const SfSectionLine* line0, c
 // (its segment's, or line 0's over at least kDirectionBase for a shorter piece) and back onto the
 // ground body, else put on line 0's outer end where that lies outward of p2's inner neighbour p1; a
 // vertical end step instead is kept out of the air (below) and loses the point inside it when that
-// point alone stands behind a gap.
+// point alone stands behind a gap. An end drawn out that meets the ground body over line 0, inward of
+// its end (OverLine0), meets the ground the cut takes away: drawn in line 0's direction over a tenth,
+// steeper than a short last piece that climbs less steeply to the top of a step of the ground, the ray
+// reaches the surface above that piece. It is not kept, and p2 goes on line 0's outer end as where the
+// ray meets nothing.
 // A pair laid outside the ground body (under a last piece of line 0 beyond which the ground falls
 // away steeply) is not drawn on: p1 already lies in the air, so the ray from it would cross the
 // body only where it enters the next rise of the ground, over the dip between, and line 0 ending at
@@ -374,11 +386,11 @@ bool EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
       const double slope = OutwardSlope(from, to, side);
       const double dx = side == kSfSideLeft ? -kSfCoveringReach : kSfCoveringReach;
       vSfSectPtMove(p2, dx, kSfCoveringReach * slope);
-      if (boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0)) {
+      const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
+      if (boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0) && !OverLine0(p2, line0, end, side)) {
         *drawnOut = true;
         return false;
       }
-      const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
       if (Defined(end) && boSfOffsetIsInside(in->offset + (side == kSfSideLeft ? -kSamePointTol : kSamePointTol),
                                              end->offset, side)) {
         vSfSectPtCopyXY(p2, end);

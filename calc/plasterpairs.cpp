@@ -113,17 +113,37 @@ double HeightInwardOf(const SfSectionPoint* c, double x, int side) {
 // there, the plaster would run from c back down line 0 and out again, a fold that line 1 (which turns
 // onto the plaster at its copy of c) would take over. The plaster covers what lies outward of the
 // slope top: its first face is cut at the vertical through c, p1 moving along the face to c's offset,
-// under c; the step from c down to it stays in the ground under the ridge. A face that does not reach
-// c's offset, or a p1 on or under line 0, is left as laid.
-void CutFirstFaceUnderRidge(SfSectionPoint* p1, const SfSectionPoint* p2, const SfSectionPoint* c, int side) {
-  const SfXsOutwardSpan across(side, p1->offset, p2->offset, kCoincidentTol);
-  if (!across.Holds(c->offset)) return;
+// under c; the step from c down to it stays in the ground under the ridge. Where the outer piece
+// falls so steeply and is so short (line 0's last piece, down the few centimetres or millimetres from
+// the top of a rock face to its end on the ground's face) that its pair lies wholly inward of c, the
+// face never reaches c's offset: the layer under the piece is cut at the vertical through c all the
+// same, where the square from o (the piece's outer end) to p2 crosses it. p1 moves there, under c,
+// and p2 back onto o: the plaster goes from c down under it and out along that square to line 0's
+// end, and the end is drawn from there as at any end. Left as laid: a p1 on or under line 0, a
+// crossing not under c, and a pair wholly inward of c under any piece but line 0's last one falling
+// outward (its square from o then crosses nothing the plaster ends on).
+void CutFirstFaceUnderRidge(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint* c, const SfSectionPoint* o,
+                            int side) {
   const double line0At = HeightInwardOf(c, p1->offset, side);
   if (std::isnan(line0At) || !(p1->height > line0At + kCoincidentTol)) return;
-  const double f = (static_cast<double>(c->offset) - p1->offset) / (static_cast<double>(p2->offset) - p1->offset);
-  const GeoPoint2d under{c->offset, p1->height + (static_cast<double>(p2->height) - p1->height) * f};
+  const SfXsOutwardSpan across(side, p1->offset, p2->offset, kCoincidentTol);
+  if (across.Holds(c->offset)) {
+    const double f = (static_cast<double>(c->offset) - p1->offset) / (static_cast<double>(p2->offset) - p1->offset);
+    const GeoPoint2d under{c->offset, p1->height + (static_cast<double>(p2->height) - p1->height) * f};
+    if (!(under.y < c->height - kCoincidentTol)) return;
+    vSfSectPtSetXY(p1, &under);
+    return;
+  }
+  const SfXsOutward out(side);
+  if (Defined(pSfSectPtStepOut(o, side)) || !(o->height < c->height) ||
+      !out.Outward(o->offset, c->offset, kCoincidentTol) || !out.Inward(p2->offset, c->offset, kCoincidentTol) ||
+      !out.Inward(p1->offset, c->offset, kCoincidentTol))
+    return;
+  const double f = (static_cast<double>(c->offset) - o->offset) / (static_cast<double>(p2->offset) - o->offset);
+  const GeoPoint2d under{c->offset, o->height + (static_cast<double>(p2->height) - o->height) * f};
   if (!(under.y < c->height - kCoincidentTol)) return;
   vSfSectPtSetXY(p1, &under);
+  vSfSectPtCopyXY(p2, o);
 }
 
 // The plaster's inner step, from its join to line 0 (the side's innermost point, on line 0) down to
@@ -400,7 +420,7 @@ bool BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
     }
     wentBehind = false;
     if (!last) {
-      if (!erosion) CutFirstFaceUnderRidge(p1, p2, start, side);
+      if (!erosion) CutFirstFaceUnderRidge(p1, p2, start, o, side);
       vSfXsBuildJoinInnerEnd(line9, side, p2, p1, start, i, erosion);
       firstInner = p1;
     }

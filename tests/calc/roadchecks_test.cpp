@@ -1228,4 +1228,76 @@ TEST(RoadChecks, Line0CarriedOnToLine1sEndUnderTheSurfaceEndsSoundly) {
     }
 }
 
+// A cut's side whose line 0 climbs a removal's wall 0.5 to end on the surface at 7, the surface rising
+// beyond it: a plaster laid 0.49 thick under the wall stands the thickness beyond line 0's end, its end
+// step straight up to the surface there, and is no covering past line 0's end. The same step where the
+// tables lay the plaster 0.2 thick, one 0.6 beyond line 0's end, and a last piece 0.49 beyond it that
+// climbs outward to the surface rather than straight up, are.
+TEST(RoadChecks, APlastersEndStepTheThicknessBeyondAWallAtLine0sEndIsNotPastIt) {
+  const std::vector<P> line0 = {{0, 99}, {6, 99, 40100}, {7, 99.5f, 80100}, {7, 100, 80100}};
+  const std::vector<P> surface = {{0, 100}, {7, 100}, {12, 101}};
+  const std::vector<P> stepAtThickness = {{6, 98.8f}, {6.9f, 99.3f}, {7.49f, 99.3f}, {7.49f, 100.098f}};
+  const std::vector<P> stepBeyond = {{6, 98.8f}, {6.9f, 99.3f}, {7.6f, 99.3f}, {7.6f, 100.12f}};
+  const std::vector<P> climbingOut = {{6, 98.8f}, {6.9f, 99.3f}, {7.49f, 99.3f}, {7.6f, 100.12f}};
+  struct Case {
+    const char* what;
+    double thickness;  // the plaster's, as the tables lay it
+    std::vector<P> plaster;
+    bool past;  // counted on each side
+  };
+  const Case cases[] = {
+      {"the end step 0.49 beyond, the plaster 0.49 thick", 0.49, stepAtThickness, false},
+      {"the end step 0.49 beyond, the plaster 0.2 thick", 0.2, stepAtThickness, true},
+      {"the end step 0.6 beyond, the plaster 0.49 thick", 0.49, stepBeyond, true},
+      {"the last piece climbing out from 0.49 beyond, the plaster 0.49 thick", 0.49, climbingOut, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs;
+      LayPlaster(&cs, c.thickness);
+      cs.AddTheo(0, BothSides(Raised(line0, shift)));
+      cs.AddTheo(9, AcrossAGap(Raised(c.plaster, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
+      const std::vector<std::string> faults = vnt_test::PastLine0Faults(cs.db);
+      EXPECT_EQ(faults.size(), c.past ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
+
+// A fill closed over a topsoil removal (right side): the soil (line 1, the removal's bottom) rises to a
+// crest 1 high at 13.9175 and steps 1.2 down outward by a face 5 mm wide; line 0 follows the soil up to
+// the crest, where the fill's slope leaves the ground, and goes straight down 0.99 over 3 cm to the
+// removal's end on the surface (0.21 over the soil) beyond the face, over the removal's bottom. That
+// last piece is the fill's close and no spike; the same piece from a top 0.3 over the crest, off the
+// ground, or down to an end 0.31 under the surface, is one.
+TEST(RoadChecks, AFillClosedStraightFromTheGroundToARemovalsEndIsNoSpike) {
+  const std::vector<P> soil = {{0, 100}, {13.6f, 100}, {13.9175f, 101}, {13.9225f, 99.8f}, {20, 99.8f}};
+  const std::vector<P> surface = {{0, 100.21f}, {13.6f, 100.21f}, {13.9175f, 101.21f}, {13.9225f, 100.01f},
+                                  {20, 100.01f}};
+  struct Case {
+    const char* what;
+    std::vector<P> line0;
+    bool spike;  // counted on each side
+  };
+  const Case cases[] = {
+      {"from the crest to the removal's end on the surface",
+       {{0, 100}, {13.6f, 100}, {13.9175f, 101, 70105}, {13.9492f, 100.01f, 80900}}, false},
+      {"from 0.3 over the crest", {{0, 100}, {13.6f, 100}, {13.9175f, 101.3f, 70105}, {13.9492f, 100.01f, 80900}},
+       true},
+      {"down to an end 0.31 under the surface",
+       {{0, 100}, {13.6f, 100}, {13.9175f, 101, 70105}, {13.9492f, 99.7f, 80900}}, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs;
+      cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
+      cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(soil, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
+      const std::vector<std::string> faults = vnt_test::SpikeFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.spike ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
 }  // namespace

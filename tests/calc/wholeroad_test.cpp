@@ -2757,4 +2757,46 @@ TEST(WholeRoad, Line0GoesOnAlongARemovalsBottomToLineOnesEndOnAStepsFace) {
   ExpectSoundSections({
       {"the step's face 3.6 cm beyond the curb", 425.55, cliffAtTheCurb},
   }, 1);
+
+// Sections of a mirror-symmetric road in superstructure mode 1 with a rock cut (the sweep's seed 2165
+// road 94): the cut climbs the rock to the top of a step of the rock and the ground falling 1.6
+// outward, drawn as a face 3.5 cm wide with the rock 0.05 under the ground, and line 0 ends from that
+// top down a few millimetres of the face, its last piece falling 0.28 (0.04 further on) to its end on
+// the ground's face. The plaster's pair, laid square under that short piece, lies wholly inward of the
+// top, 0.2 inward of the face, over the cut's own slope falling inward from the top: it is cut at the
+// vertical through the top and goes down under it and out to line 0's end, under line 0.
+TEST(WholeRoad, APlasterUnderAShortFallFromARockFacesTopStaysUnderLine0) {
+  const GenRoadOptions fall{
+      .symmetric = true, .groundLift = 5.0, .rockDepth = 1.5, .bump = 0.1, .blastLine = false,
+      .deepRockBlast = true, .erosion = false, .rockCut = true, .unsuitable = 3, .superstructure = 1,
+      .stoneIntermedSlope = 1.0, .excavSlope = -1.0, .curbs = true, .rockUnderSoil = 1.0, .rockWave = 0.3,
+      .stepHeight = -1.6, .stepAt = 10.75, .rockStepHeight = 1.5, .rockStepAt = 6.0, .stepWidth = 0.035,
+      .rockStepWidth = 0.0};
+  ExpectSoundSections({
+      {"the last piece falling 0.28 over 7 mm", 25.0, fall},
+      {"the same further on", 1335.0, fall},
+      {"the last piece falling 0.04 over 2 mm", 1895.0, fall},
+  }, 9);
+}
+
+// A road on a hillside falling 1:1.43 in superstructure mode 1 with a rock cut, a topsoil 0.21 thick and
+// a plaster 0.02 thick (a road the generator's fuzz target drew): on the cut side, where the ground
+// steps 3 down going outward, line 0 climbs from the rock's top at 1:2 up the topsoil removal's slope,
+// 7 cm, to end at the step's top. The plaster's end, drawn out from its pair in line 0's direction over
+// a tenth (steeper than that short piece, from the foot of the rock's slope below), would meet the
+// ground's surface over line 0, 0.05 above it; it ends at line 0's end instead. The hillside falling
+// the other way gives the mirror image of lines 0 and 9.
+TEST(WholeRoad, APlasterDrawnOutOverAShortRiseToAStepsTopEndsAtLine0sEnd) {
+  const GenRoadOptions road{
+      .sections = 2, .symmetric = true, .turn = 1.368, .start = {844000.0, 844000.0}, .spacing = 928.3,
+      .groundLift = 4.0, .rockDepth = 4.77, .groundStep = 0.30927835051546393, .bump = 1.18,
+      .korvaGradings = false, .baseGrading = false, .deepRockBlast = true, .surfaceEdges = false,
+      .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 1, .unsuitable = 1,
+      .superstructure = 1, .stoneSlope = 3.14, .stoneIntermedSlope = 3.14, .excavSlope = -1.79,
+      .landscapingStart = 9.26, .wearingCourse = 0.25, .baseCourse = 0.0, .subBase = 0.06,
+      .subBaseShoulders = 0.06, .soilDepth = 0.09, .rockUnderSoil = 0.15, .rockWave = 0.0, .relief = 1.11,
+      .blastDepth = 0.93, .minDitch = 1.52, .stepHeight = -0.29, .stepAt = 10.583, .rockStepHeight = -0.3,
+      .rockStepAt = 13.9225, .stepWidth = 0.0824, .rockStepWidth = 0.0341, .rockAtStep = 0.0, .wall = -3.0,
+      .valley = 2.28, .valleyFrom = 11.5, .topsoilThickness = 0.21, .plasterThickness = 0.02};
+  ExpectSoundMirroredHillsides(road, 464.15, 0.7, {0, 9});
 }

@@ -856,7 +856,8 @@ constexpr double kSteepestDesignedSlope = 10.0;
 // outward from its inner rim, climbs to its top only along a ground line or by faces (a curb, a
 // removal's wall) and slopes no steeper than kSteepestDesignedSlope (a rock cut's face), and falls from
 // there only along a ground line, by such slopes, or by a face down to a ground line or, as its last
-// piece, down to the line's end on the section's width. A removal's wall up to the ground's surface
+// piece, down to the line's end on the section's width or, from a point of a ground line, to its end on
+// the ground's surface (a fill closed straight over a removal). A removal's wall up to the ground's surface
 // beyond which line 0 follows the surface falling away, a curb at the road's edge from which a fill
 // removal steps down to its bottom, a rock cut's face meeting the face of a step of the rock it then
 // follows down, and line 0 closed down the section's edge are such shapes; a line rising or falling
@@ -881,6 +882,11 @@ bool SideSpike(const SfSection& s, const Run& r, const Notch& n) {
     if (rise < -kOnGroundTol) return false;
     if (!IsFace(a, b) && rise <= kSteepestDesignedSlope * std::fabs(b.x - a.x) + kOnGroundTol) continue;
     if (climbing && IsFace(a, b)) continue;
+    // As the line's last piece, from a point of a ground line to its end on the ground's surface,
+    // however steep: a fill laid straight from where its slope leaves the ground (the top of a rise of
+    // the removal's bottom) to the removal's end beyond, over the removal's bottom between.
+    if (!climbing && at(k + 1) == outerEnd && DistanceTo(ground, a) <= kOnGroundTol && OnTheSurface(ground, b))
+      continue;
     // Down a face: only to a ground line (a removal's step down to its bottom), or as the line's last
     // piece to its end on the section's width.
     if (climbing || !IsFace(a, b)) return false;
@@ -1089,6 +1095,10 @@ std::vector<std::string> LayerCrossFaults(const SfDb* db) {
   return faults;
 }
 
+// A covering side's vertical end step stands within this of one offset (the engine lays it straight
+// down or up at its last point's offset, single precision rounding it).
+constexpr double kVerticalEndWidth = 0.0015;
+
 std::vector<std::string> PastLine0Faults(const SfDb* db) {
   std::vector<std::string> faults;
   const int theo = iSfDbGetCalcTheo(db);
@@ -1108,8 +1118,16 @@ std::vector<std::string> PastLine0Faults(const SfDb* db) {
           // The line's first point ends its left side, its last point its right side.
           if ((k == 0 && i == 0) || (k + 1 == runs.size() && i + 1 == runs[k].size())) continue;
           const Pt& p = runs[k][i];
-          const double end = p.x < 0.0 ? left : right;
-          if ((p.x < 0.0 ? end - p.x : p.x - end) > kPastEndReach)
+          const bool onLeft = p.x < 0.0;
+          const double end = onLeft ? left : right;
+          const double beyond = onLeft ? end - p.x : p.x - end;
+          // The side's outer end where p is the point next to it, else none.
+          const Pt* sideEnd = onLeft ? (k == 0 && i == 1 ? &runs[k][0] : nullptr)
+                                     : (k + 1 == runs.size() && i + 2 == runs[k].size() ? &runs[k].back() : nullptr);
+          if (sideEnd && std::fabs(sideEnd->x - p.x) <= kVerticalEndWidth &&
+              beyond <= CoveringThickness(db, *s, number, onLeft ? kSfSideLeft : kSfSideRight).thick + kThicknessTol)
+            continue;
+          if (beyond > kPastEndReach)
             faults.push_back(fmt::format("chainage {} line {}: ({:.4f},{:.4f}) lies {:.4f} beyond line 0's end at "
                                          "{:.4f}",
                                          s->chainage, number, p.x, p.y, std::fabs(p.x - end), end));

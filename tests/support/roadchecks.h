@@ -95,7 +95,10 @@ std::vector<std::string> InRockFaults(const SfDb* db);
 std::vector<std::string> LayerCrossFaults(const SfDb* db);
 
 // Every point of lines 9 and 14 but the outer end of a side lying more than kPastEndReach beyond line
-// 0's end on its side, one per row.
+// 0's end on its side, one per row; but the inner point of a side's vertical end step (the point next to
+// its outer end, at that end's offset), which the covering lays behind line 0's last piece, a wall that
+// line 0 climbs to its end, as far beyond that end as the design's tables lay the covering thick there
+// (CoveringThickness, within the rounding of its offset pieces).
 std::vector<std::string> PastLine0Faults(const SfDb* db);
 
 // Every notch of line 0 of the road's cross sections that the ground does not draw: one that neither
