@@ -2757,6 +2757,7 @@ TEST(WholeRoad, Line0GoesOnAlongARemovalsBottomToLineOnesEndOnAStepsFace) {
   ExpectSoundSections({
       {"the step's face 3.6 cm beyond the curb", 425.55, cliffAtTheCurb},
   }, 1);
+}
 
 // Sections of a mirror-symmetric road in superstructure mode 1 with a rock cut (the sweep's seed 2165
 // road 94): the cut climbs the rock to the top of a step of the rock and the ground falling 1.6
