@@ -2697,3 +2697,20 @@ TEST(WholeRoad, LineZeroClimbsNoWallAtItsEndThatItFallsPastToLineOnesEnd) {
       {"the same lower down the road", 1925.0, edgeInTopsoil},
   }, 1);
 }
+
+// A section of a mirror-symmetric road with fill slopes, the topsoil removed by slopes and the unsuitable
+// soil in mode 2 (by a wall), where the unsuitable soil has no thickness at the fill slope's foot (its
+// top and the soil's top one line there): the removal's slope meets the soil's top under the topsoil,
+// and the wall up through the unsuitable soil has nothing to climb there. Line 0 ends on the ground,
+// with the topsoil's slope rising from the removal's bottom; no wall 20 m into the air, on either side.
+TEST(WholeRoad, ARemovalsWallThroughUnsuitableSoilOfNoThicknessStandsNotInTheAir) {
+  const GenRoadOptions bumpy{
+      .symmetric = true, .groundLift = -3.48, .rockDepth = 2.57, .groundStep = 30.0 / 55.0, .bump = 0.76,
+      .korvaGradings = false, .blastLine = false, .baseGrading = false, .surfaceEdges = false, .plasters = false,
+      .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 1, .unsuitable = 2, .stoneSlope = 9.19,
+      .stoneIntermedSlope = 9.19, .excavSlope = -1.85, .theoKind = 3, .curbs = true, .landscapingStart = 3.06,
+      .wearingCourse = 0.56, .baseCourse = 0.59};
+  ExpectSoundSections({
+      {"a bumpy ground, the soil's top at the slope's foot", 845.75, bumpy},
+  }, 0);
+}
