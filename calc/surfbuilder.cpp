@@ -466,8 +466,6 @@ SideBuilder::Step SideBuilder::CutToSoilOrRock(const SfSurface* s, double dist, 
   return Step::End;
 }
 
-// The closing steps: the coded chain when it was not tried, the unsuitable soil under a ditch in soil,
-// and the outer point that lies within 0.001 of its neighbour put exactly 0.001 out at its height.
 // The ground body's outline runs down the section's edge (the border of its extent) from the ground's
 // surface there: that side is no geometry of the ground, only where the section stops. A slope that
 // meets nothing else within the section ends on it, under the surface at the edge; the side, reaching
@@ -483,7 +481,8 @@ void SideBuilder::EndWhereTheEdgeIsReached() {
   vYgPolygonGetExtent(ground_, &box);
   const double border = side_ == 1 ? box.minX : box.maxX;
   auto atEdge = [&](const SfSectionPoint* p) {
-    return boSfSectPtIsDefined(p) && (side_ == 1 ? p->offset <= border + kInsideStep : p->offset >= border - kInsideStep);
+    return boSfSectPtIsDefined(p) &&
+           (side_ == 1 ? p->offset <= border + kInsideStep : p->offset >= border - kInsideStep);
   };
   // The first point at the edge: walking inward from the outer point over points at the edge, none
   // lower than the one outward of it; the line must come down the edge from there to the outer point.
@@ -503,6 +502,9 @@ void SideBuilder::EndWhereTheEdgeIsReached() {
   vSfSectPtSetXY(outer, &at);
 }
 
+// The closing steps: the coded chain when it was not tried, the unsuitable soil under a ditch in soil,
+// the side that goes down the section's edge ended where it reached it, and the outer point that lies
+// within 0.001 of its neighbour put exactly 0.001 out at its height.
 void SideBuilder::Finish(bool closing) {
   if (closing && first_) {
     if (!chainDone_) {
