@@ -559,6 +559,7 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
   // N on the removal polygon; X where N's inner segment leaves the ground body.
   SfSectionPoint* n = pSfSectLineExtendSide(line, side, d, slope, code);
   if (!n) return 0;
+  const GeoPoint2d nxy = SfSectPtXY(n);
   SfSectionPoint* x = nullptr;  // X as put into the line
   GeoPoint2d xy;
   if (boSfXsBuildPolygonCrossSeg(p99, n, side == 1 ? 1 : 0, &xy, 1) && !boSfSectPtEqualXY(n, &xy, 0.0005)) {
@@ -582,8 +583,17 @@ int iSfXsBuildFillRemoval(SfDb* db, const SfTopsoilRemoval* topsoil, const SfUns
   if (topsoil && unsuitable && fillCode != uMode && boSfUnsuitableSoilModeIsValid(uMode)) {
     removal.reset(SfXsBuildUnionPolygonCopy(set, 1));
     if (uMode == 2) {
+      // The step climbs the unsuitable soil from N to union 96. Where that soil has no thickness at N
+      // (its top and the soil's top one line there), N already lies on union 96: the step meets nothing
+      // above it, or meets it at N, and would stand as a ray 20 m up in the air. It then goes, and the
+      // rest starts from N.
       bool moved = false;
-      if (SfSectionPoint* s = NearVertical(line, side, true, c1(), removal.get(), &moved)) start = s;
+      if (SfSectionPoint* s = NearVertical(line, side, true, c1(), removal.get(), &moved)) {
+        if (moved && !boSfSectPtEqualXY(s, &nxy, kAtSideEnd))
+          start = s;
+        else
+          vSfSectLineDeletePt(line, s);
+      }
     } else {
       double t = kSfDefaultTerrainSlope, d2 = 0.0;
       dSfXsBuildSlopeToTerrain(group, side, section->chainage, &t);

@@ -132,6 +132,7 @@ class SideBuilder {
   Step AfterDitch(const SfSurface* s, double w, double sl);
   Step CutToSoilOrRock(const SfSurface* s, double dist, double sl);
   Step EndAtBorder();
+  void EndWhereTheEdgeIsReached();
   void Finish(bool closing);
 
   int Building(int bits) const { return boSfDesignTestBuildSetting(design_, bits); }
@@ -465,8 +466,45 @@ SideBuilder::Step SideBuilder::CutToSoilOrRock(const SfSurface* s, double dist, 
   return Step::End;
 }
 
+// The ground body's outline runs down the section's edge (the border of its extent) from the ground's
+// surface there: that side is no geometry of the ground, only where the section stops. A slope that
+// meets nothing else within the section ends on it, under the surface at the edge; the side, reaching
+// the edge higher up (along the removal's bottom or the rock it followed out to the edge), would then
+// go on down the edge to that end, a drop of the line that no ground draws. The side ends where it
+// first reaches the edge instead: the outer point, with its code, takes that place, and the points
+// between, all at the edge and under it, go. A side reaching the edge only at its outer point, or going
+// up the edge, stays as it is.
+void SideBuilder::EndWhereTheEdgeIsReached() {
+  SfSectionPoint* outer = pSfSectLineGetOuterPt(line_, side_);
+  if (!ground_ || !outer || !boSfSectPtIsDefined(outer)) return;
+  GeoBox2d box{};
+  vYgPolygonGetExtent(ground_, &box);
+  const double border = side_ == 1 ? box.minX : box.maxX;
+  auto atEdge = [&](const SfSectionPoint* p) {
+    return boSfSectPtIsDefined(p) &&
+           (side_ == 1 ? p->offset <= border + kInsideStep : p->offset >= border - kInsideStep);
+  };
+  // The first point at the edge: walking inward from the outer point over points at the edge, none
+  // lower than the one outward of it; the line must come down the edge from there to the outer point.
+  if (!atEdge(outer)) return;
+  SfSectionPoint* reached = outer;
+  for (SfSectionPoint* p = pSfSectPtStepIn(outer, side_); atEdge(p) && p->height >= reached->height - kInsideStep;
+       p = pSfSectPtStepIn(p, side_))
+    reached = p;
+  if (!(reached->height > outer->height + kInsideStep)) return;
+  const GeoPoint2d at = SfSectPtXY(reached);
+  for (SfSectionPoint* p = pSfSectPtStepIn(outer, side_); p && p != reached;) {
+    SfSectionPoint* next = pSfSectPtStepIn(p, side_);
+    vSfSectLineDeletePt(line_, p);
+    p = next;
+  }
+  vSfSectLineDeletePt(line_, reached);
+  vSfSectPtSetXY(outer, &at);
+}
+
 // The closing steps: the coded chain when it was not tried, the unsuitable soil under a ditch in soil,
-// and the outer point that lies within 0.001 of its neighbour put exactly 0.001 out at its height.
+// the side that goes down the section's edge ended where it reached it, and the outer point that lies
+// within 0.001 of its neighbour put exactly 0.001 out at its height.
 void SideBuilder::Finish(bool closing) {
   if (closing && first_) {
     if (!chainDone_) {
@@ -477,6 +515,7 @@ void SideBuilder::Finish(bool closing) {
     if (ditchReached_ && !ditchInRock_ && unsuitable_)
       vSfXsBuildUnsuitableUnderDitch(db_, regions_, group_, section_, line_, side_, Names());
   }
+  EndWhereTheEdgeIsReached();
   SfSectionPoint* outer = pSfSectLineGetOuterPt(line_, side_);
   const SfSectionPoint* inner = pSfSectPtStepIn(outer, side_);
   if (!outer || !inner || CategoryOf(outer) <= 4 || !boSfSectPtIsDefined(inner)) return;

@@ -2801,3 +2801,68 @@ TEST(WholeRoad, APlasterDrawnOutOverAShortRiseToAStepsTopEndsAtLine0sEnd) {
       .valley = 2.28, .valleyFrom = 11.5, .topsoilThickness = 0.21, .plasterThickness = 0.02};
   ExpectSoundMirroredHillsides(road, 464.15, 0.7, {0, 9});
 }
+
+// A section of a mirror-symmetric road with fill slopes, the topsoil removed by slopes and the unsuitable
+// soil in mode 2 (by a wall), where the unsuitable soil has no thickness at the fill slope's foot (its
+// top and the soil's top one line there): the removal's slope meets the soil's top under the topsoil,
+// and the wall up through the unsuitable soil has nothing to climb there. Line 0 ends on the ground,
+// with the topsoil's slope rising from the removal's bottom; no wall 20 m into the air, on either side.
+TEST(WholeRoad, ARemovalsWallThroughUnsuitableSoilOfNoThicknessStandsNotInTheAir) {
+  const GenRoadOptions bumpy{
+      .symmetric = true, .groundLift = -3.48, .rockDepth = 2.57, .groundStep = 30.0 / 55.0, .bump = 0.76,
+      .korvaGradings = false, .blastLine = false, .baseGrading = false, .surfaceEdges = false, .plasters = false,
+      .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 1, .unsuitable = 2, .stoneSlope = 9.19,
+      .stoneIntermedSlope = 9.19, .excavSlope = -1.85, .theoKind = 3, .curbs = true, .landscapingStart = 3.06,
+      .wearingCourse = 0.56, .baseCourse = 0.59};
+  ExpectSoundSections({
+      {"a bumpy ground, the soil's top at the slope's foot", 845.75, bumpy},
+  }, 0);
+}
+
+// Sections of mirror-symmetric roads on hillsides, where the cut side's slope meets no ground within the
+// section and ends at the section's edge on the ground body's side there, under its surface:
+// - a rock cut in superstructure mode 1 up a hillside falling 0.28 per run in a steep valley: line 0
+//   follows the rock out to the edge, and the rock face from it, moved back onto the rock, ends on the
+//   rock's side at the edge, 2.3 under the point where line 0 reached it;
+// - fill slopes with the topsoil and the unsuitable soil removed by slopes on a hillside falling 0.7 per
+//   run: the removal's slope from its bottom to the terrain meets the ground's side at the edge 4.5 m
+//   under the ground, and line 0, going over the removal's bottom out to the edge, comes down the edge
+//   to that end.
+// Line 0 ends where it reaches the edge, with no drop down it, the hillside falling the other way gives
+// the mirror image of lines 0 and 1, and so does every height raised by 900.
+TEST(WholeRoad, ASlopeMeetingNoGroundWithinTheSectionEndsLine0WhereItReachesTheEdge) {
+  struct Case {
+    const char* what;
+    double chainage, fall;
+    GenRoadOptions options;
+  };
+  const Case hillsides[] = {
+      {"a rock face from the rock followed out to the edge", 155.7, 0.28,
+       {.symmetric = true, .groundLift = 0.1, .rockDepth = 5.76, .groundStep = 30.0 / 62.0, .bump = 0.6,
+        .korvaGradings = false, .blastLine = false, .surfaceEdges = false, .slopeTops = true, .fillSlopes = true,
+        .rockCut = true, .topsoil = 3, .unsuitable = 3, .superstructure = 1, .stoneSlope = 8.09,
+        .stoneIntermedSlope = 8.09, .excavSlope = -0.28, .theoKind = 3, .landscapingStart = 2.01,
+        .wearingCourse = 0.29, .baseCourse = 0.46, .subBase = 0.33, .subBaseShoulders = 0.22, .soilDepth = 1.71,
+        .rockUnderSoil = 1.96, .rockWave = 0.54, .relief = 1.5, .blastDepth = 2.9, .minDitch = 1.99,
+        .stepHeight = 0.45, .stepAt = 9.1575, .rockStepHeight = -3.0, .rockStepAt = 9.272, .stepWidth = 0.0581,
+        .rockStepWidth = 0.0159, .rockAtStep = 0.4, .wall = -3.0, .valley = 1.79, .valleyFrom = 3.0,
+        .topsoilThickness = 0.46, .plasterThickness = 0.23}},
+      {"a fill removal's slope to the terrain", 714.0, 0.7,
+       {.symmetric = true, .groundLift = 3.23, .rockDepth = 2.3, .groundStep = 30.0 / 92.0, .bump = 1.37,
+        .deepRockBlast = true, .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 1,
+        .unsuitable = 1, .superstructure = 1, .stoneSlope = 3.3, .stoneIntermedSlope = 3.3, .excavSlope = -1.52,
+        .theoKind = 3, .curbs = true, .landscapingStart = 14.65, .wearingCourse = 0.14, .baseCourse = 0.59,
+        .subBase = 0.31, .subBaseShoulders = 0.31, .soilDepth = 1.6, .rockUnderSoil = 1.93, .rockWave = 0.43,
+        .relief = 0.48, .rockSlopeTop = true, .blastDepth = 1.39, .minDitch = 1.6, .stepHeight = -2.65,
+        .stepAt = 14.4365, .rockStepHeight = -2.65, .rockStepAt = 14.5716, .stepWidth = 0.0851,
+        .rockStepWidth = 0.0829, .rockAtStep = 0.73, .wall = -2.65, .valley = 2.21, .valleyFrom = 19.7,
+        .topsoilThickness = 0.0, .plasterThickness = 0.02, .protectionThickness = 0.3}},
+  };
+  for (const Case& c : hillsides) {
+    SCOPED_TRACE(c.what);
+    GenRoadOptions o = c.options;
+    o.sections = 2;
+    o.spacing = c.chainage / 1.5;
+    ExpectSoundMirroredHillsides(o, c.chainage, c.fall, {0, 1});
+  }
+}
