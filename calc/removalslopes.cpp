@@ -132,7 +132,12 @@ void DropColumnUnderStep(SfSectionLine* line, const SfSectionPoint* p, int side)
     if (!Defined(i)) return;
     const bool column =
         std::fabs(static_cast<double>(i->offset) - e->offset) < kSameOffset || boSfXsPtsAreSteepFace(i, e);
-    if (!column || iSfCodeGetMajor(iSfSectPtGetCode(e)) < 5 || !(i->height > e->height) ||
+    // A piece at one offset no longer than points at one offset stand apart (the side's slope leaving the
+    // face's foot at once, rising a hair over a run of a tenth of a millimetre) is one point with e.
+    const bool down = i->height > e->height ||
+                      (std::fabs(static_cast<double>(i->offset) - e->offset) < kSameOffset &&
+                       static_cast<double>(e->height) - i->height < kSameOffset);
+    if (!column || iSfCodeGetMajor(iSfSectPtGetCode(e)) < 5 || !down ||
         !(static_cast<double>(e->height) < static_cast<double>(p->height) - kSameOffset))
       return;
     vSfSectLineDeletePt(line, e);
