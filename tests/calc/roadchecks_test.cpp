@@ -913,7 +913,12 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
 // the side's close on the ground. Ending on the unsuitable soil's top 2 m under the surface, climbing
 // from the rock 5:1 to the soil, or climbing a wall that rises from no ground line, line 0 draws a
 // notch of its own. Beyond the wall line 0 may climb on along the surface, however steep, to its rim;
-// climbing so in the air it draws one.
+// climbing so in the air it draws one. Where a wall of the ground stands at the removal's wall, the
+// ground beside its foot climbing steeply inward, the removal's wall ends on the foot; short of the foot
+// it ends under the surface. Where topsoil lies over the unsuitable soil, the removal's wall ends on the
+// unsuitable soil's top, where the notch is narrow enough to count, and the topsoil removal's slope
+// climbs on 1:2 to the surface; stopping short of the surface, or falling before it climbs, it draws a
+// notch of its own.
 TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
   const std::vector<P> rock = {{5, 106}, {6.2f, 106}, {6.4f, 103}, {7, 103}, {9, 103}};
   const std::vector<P> soil = {{5, 106.05f}, {6.2f, 106.05f}, {6.4f, 103.05f}, {7, 103.05f}, {9, 103.05f}};
@@ -929,6 +934,16 @@ TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
                                         {6.7f, 105.35f}, {9, 105.35f}};
   std::vector<P> alongTheSurface = closes;
   alongTheSurface.push_back({6.7f, 105.35f});
+  // A wall of the ground 2 high at 6.5, the ground climbing 4:1 inward from its foot, then steeply.
+  const std::vector<P> wallsFoot = {{5, 109.6f}, {6.2f, 109.6f}, {6.4f, 104.95f}, {6.5f, 104.55f}, {6.5f, 106.55f},
+                                    {9, 106.55f}};
+  const std::vector<P> wallsFootHigher = Raised(wallsFoot, 0.25f);
+  // Topsoil 0.6 thick over the unsuitable soil; line 0 climbing on from the removal's wall 1:2.
+  const std::vector<P> topsoilSurface = Raised(surface, 0.6f);
+  std::vector<P> throughTheTopsoil = closes, shortOfTheSurface = closes, fallingFirst = closes;
+  throughTheTopsoil.push_back({7.7f, 105.15f});
+  shortOfTheSurface.push_back({7.1f, 104.85f});
+  fallingFirst.insert(fallingFirst.end(), {{6.8f, 104.4f}, {8.3f, 105.15f}});
   struct Case {
     const char* what;
     std::vector<P> line0, soil, surface;
@@ -941,6 +956,13 @@ TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
       {"a wall rising from no ground line", wallInTheAir, soil, surface, true},
       {"the wall, then along the surface rising 4:1", alongTheSurface, soil, risingSurface, false},
       {"the wall, then 4:1 above the surface", alongTheSurface, soil, surface, true},
+      {"the wall up to the foot of a wall of the ground, the ground climbing 4:1 inward", closes, soil, wallsFoot,
+       false},
+      {"the wall ending 0.25 under that foot", closes, soil, wallsFootHigher, true},
+      {"the wall up to the unsuitable soil's top, then 1:2 to the surface", throughTheTopsoil, soil, topsoilSurface,
+       false},
+      {"the wall, then 1:2 stopping 0.3 under the surface", shortOfTheSurface, soil, topsoilSurface, true},
+      {"the wall, then falling before 1:2 to the surface", fallingFirst, soil, topsoilSurface, true},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {

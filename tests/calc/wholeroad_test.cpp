@@ -2136,13 +2136,23 @@ TEST(WholeRoad, Line0GoesOverLine1AtEveryPointOfAStepAtItsEnd) {
 // fall, 0.63 under the rock's crest; the slope rises 1:2 from there to the unsuitable soil's bottom,
 // and the removal's face climbs from there to the ground's surface, where line 0 ends. The notch is the
 // rock's fall and the side's close on the ground, each as designed, on both sides alike, and the check
-// names no fault in it.
+// names no fault in it. The same on a road whose ground has a wall 2.5 high where line 0 ends (seed 2159
+// road 90), the unsuitable soil removed by a vertical wall, topsoil over it and the rock 0.05 under the
+// soil: the bench follows the rock down 1.7 from its crest, the slope meets the soil at once, the
+// removal's wall climbs 1.2 to the unsuitable soil's top and the topsoil removal's slope on to the
+// ground's surface, at the foot of the ground's wall (chainage 25) or short of it (175).
 TEST(WholeRoad, Line0ClosesOnTheGroundFromARockBenchDownAFallOfTheRock) {
+  const GenRoadOptions wall{.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.3,
+                            .surfaceEdges = false, .rockCut = true, .topsoil = 1, .unsuitable = 2,
+                            .wearingCourse = 0.3, .baseCourse = 0.1, .subBase = 0.09, .subBaseShoulders = 0.05,
+                            .relief = 1.5, .rockAtStep = 0.05, .wall = 2.5};
   ExpectSoundSections({
       {"a bench ending down a fall of the rock, unsuitable soil over it", 1395.0,
        {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.8, .blastLine = false,
         .deepRockBlast = true, .erosion = false, .rockCut = true, .topsoil = 1, .unsuitable = 3, .soilDepth = 1.0,
         .relief = 1.5, .rockSlopeTop = true}},
+      {"a bench down a fall of the rock, the side closing at the foot of a wall of the ground", 25.0, wall},
+      {"the same closing short of that wall", 175.0, wall},
   }, 0, ExpectNoLine0Notch);
 }
 

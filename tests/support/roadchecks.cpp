@@ -313,15 +313,33 @@ bool UnderTheSurface(const std::vector<Run>& ground, const Run& r, size_t from, 
 
 // Whether p stands on the ground's surface (the highest ground line): at its height, or on a face of a
 // ground line (StandsOn) that the surface steps down beside, no lower than the surface's foot of the
-// step (the lower of its heights just beyond the widest face on either side). A point on a lower ground
-// line, under the surface, does not.
+// step (the lower of its heights just beyond the faces there on either side: those of every ground line
+// that reach p's offset, and those that reach theirs, read as the engine reads them). A point on a
+// lower ground line, under the surface, does not. The foot is read right beside the faces, not a fixed
+// distance off: where the ground beside a wall's foot climbs steeply away from it, a few millimetres
+// farther on it stands centimetres higher than the foot itself.
 bool OnTheSurface(const std::vector<Run>& ground, const Pt& p) {
   const double top = TopAt(ground, p.x);
   if (std::isnan(top) || p.y > top + kOnGroundTol) return false;
   if (p.y >= top - kOnGroundTol) return true;
-  constexpr double kPastFace = kSfSteepFaceRun + kOffsetTol;
-  const double foot = std::min(TopAt(ground, p.x - kPastFace), TopAt(ground, p.x + kPastFace));
-  return StandsOnOne(ground, p) && p.y >= foot - kOnGroundTol;
+  if (!StandsOnOne(ground, p)) return false;
+  double lo = p.x, hi = p.x;  // the offsets the faces at p span
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const Run& r : ground)
+      for (size_t i = 0; i + 1 < r.size(); ++i) {
+        const Pt a = r[i], b = r[i + 1];
+        const double from = std::min(a.x, b.x), to = std::max(a.x, b.x);
+        if (!IsFace(a, b) || to < lo - kOffsetTol || from > hi + kOffsetTol || (from >= lo && to <= hi)) continue;
+        lo = std::min(lo, from);
+        hi = std::max(hi, to);
+        grew = true;
+      }
+  }
+  // Just beyond the reach TopAt gives a face beside its ends.
+  constexpr double kPastFace = kOffsetTol * 1.01;
+  const double foot = std::min(TopAt(ground, lo - kPastFace), TopAt(ground, hi + kPastFace));
+  return p.y >= foot - kOnGroundTol;
 }
 
 // Whether a notch of line 1 is a stone slope standing in a valley of the ground: the stone slope's foot
@@ -595,16 +613,18 @@ constexpr double kSteepestSideSlope = 1.0;
 // lies on one side, its points from its inner rim out to one of them trace a ground line
 // (FollowsGround), from that point out to its outer rim line 0 never falls and climbs only by a side's
 // slope (no steeper than kSteepestSideSlope), along a ground line, or by a face rising from a ground
-// line (a removal's face
-// from the soil it takes), the outer rim stands on the ground's surface (OnTheSurface), and the whole
-// lies on or under that surface. Where the rock the cut follows (a rock bench taking the rock's points
-// out to its width, down a step's face too) falls outward, line 0 goes down with it, and the side then
-// closes on the ground from where the following ends: its slope rises from there to the soil a removal
-// takes, and the removal's face climbs to the ground's surface. The drop is the ground's and the climb
-// the side's close on the ground, a shape of neither line's own. A line that comes straight back up a
-// face it went down at one offset, short of that face's top, that falls on its way out after leaving
-// the ground, climbs steeper than a side's slope but by a face from the ground, or ends under the
-// ground's surface (on the rock or the soil under it), draws a notch of its own.
+// line (a removal's face from the soil it takes), the outer rim stands on the ground's surface
+// (OnTheSurface) or line 0 climbs on beyond it the same way to a point that does, and the whole, that
+// climb too, lies on or under that surface. Where the rock the cut follows (a rock bench taking the
+// rock's points out to its width, down a step's face too) falls outward, line 0 goes down with it, and
+// the side then closes on the ground from where the following ends: its slope rises from there to the
+// soil a removal takes, and the removal's face or slope climbs to the ground's surface (through the
+// unsuitable soil and on up the topsoil removal's slope, say, past where the notch is narrow enough to
+// count). The drop is the ground's and the climb the side's close on the ground, a shape of neither
+// line's own. A line that comes straight back up a face it went down at one offset, short of that
+// face's top, that falls on its way out after leaving the ground, climbs steeper than a side's slope
+// but by a face from the ground, or ends under the ground's surface (on the rock or the soil under it),
+// draws a notch of its own.
 bool ClosesOnTheGround(const SfSection& s, const Run& r, const Notch& n) {
   const bool left = r[n.to].x < 0.0, right = r[n.from].x > 0.0;
   if (left == right) return false;
@@ -623,13 +643,14 @@ bool ClosesOnTheGround(const SfSection& s, const Run& r, const Notch& n) {
   }
   if (traced == 0) return false;
   const std::vector<Run> ground = GroundRuns(s);
-  for (size_t k = traced; k + 1 < count; ++k) {
-    const Pt a = r[at(k)], b = r[at(k + 1)];
+  // Whether the piece from a out to b climbs as a side closing on the ground does.
+  const auto climbs = [&ground](const Pt& a, const Pt& b) {
     if (b.y < a.y - kOnGroundTol) return false;
-    if (Along(ground, a, b, kOnGroundTol)) continue;
-    if (IsFace(a, b) ? !StandsOnOne(ground, a) : b.y - a.y > kSteepestSideSlope * std::fabs(b.x - a.x) + kOnGroundTol)
-      return false;
-  }
+    if (Along(ground, a, b, kOnGroundTol)) return true;
+    return IsFace(a, b) ? StandsOnOne(ground, a) : b.y - a.y <= kSteepestSideSlope * std::fabs(b.x - a.x) + kOnGroundTol;
+  };
+  for (size_t k = traced; k + 1 < count; ++k)
+    if (!climbs(r[at(k)], r[at(k + 1)])) return false;
   // Not straight down a face where the tracing ends and straight back up it at the same offset, short
   // of where the drop started: that goes down the face of a step of the ground to its foot and back to
   // a point of the same face. A climb from there past the drop's top is the removal's face, rising
@@ -638,8 +659,15 @@ bool ClosesOnTheGround(const SfSection& s, const Run& r, const Notch& n) {
     const Pt a = r[at(traced - 1)], b = r[at(traced)], c = r[at(traced + 1)];
     if (IsFace(a, b) && IsFace(b, c) && a.y > b.y && c.y > b.y && c.y <= a.y + kOnGroundTol) return false;
   }
-  if (!OnTheSurface(ground, r[at(count - 1)])) return false;
-  return UnderTheSurface(ground, r, n.from, n.to);
+  // From the outer rim on out to the ground's surface.
+  size_t rim = at(count - 1);
+  while (!OnTheSurface(ground, r[rim])) {
+    if (left ? rim == 0 : rim + 1 == r.size()) return false;
+    const size_t next = left ? rim - 1 : rim + 1;
+    if (!climbs(r[rim], r[next])) return false;
+    rim = next;
+  }
+  return UnderTheSurface(ground, r, std::min(n.from, rim), std::max(n.to, rim));
 }
 
 // Whether a notch of line 0 is a notch of the ground filled up to line 1: the ground has a narrow
