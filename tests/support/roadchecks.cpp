@@ -647,7 +647,8 @@ bool ClosesOnTheGround(const SfSection& s, const Run& r, const Notch& n) {
   const auto climbs = [&ground](const Pt& a, const Pt& b) {
     if (b.y < a.y - kOnGroundTol) return false;
     if (Along(ground, a, b, kOnGroundTol)) return true;
-    return IsFace(a, b) ? StandsOnOne(ground, a) : b.y - a.y <= kSteepestSideSlope * std::fabs(b.x - a.x) + kOnGroundTol;
+    if (IsFace(a, b)) return StandsOnOne(ground, a);
+    return b.y - a.y <= kSteepestSideSlope * std::fabs(b.x - a.x) + kOnGroundTol;
   };
   for (size_t k = traced; k + 1 < count; ++k)
     if (!climbs(r[at(k)], r[at(k + 1)])) return false;
