@@ -124,15 +124,28 @@ SfSectionPoint* NearVertical(SfSectionLine* line, int side, bool up, SfCode code
 // and the step up to the ground would climb from it back up beside the face it came down, at one offset
 // or within the face's few millimetres of it: line 0 going down the face and back up it, a slit that no
 // ground draws. Without those points the line goes from the face's top to the step's point (outward of
-// the rock's face, which leans back inward above the point) and ends there.
+// the rock's face, which leans back inward above the point) and ends there. An e within kSameOffset of
+// i in offset and height is one point with i (the side's slope leaving the face's foot at once, over a
+// tenth of a millimetre): it lies in the column when the line came down to i so from its own inner
+// neighbour. A line that came up to i (a cut face reaching the rock's top, a level piece on to the slope
+// top at the foot of a removal's wall) keeps e, the point its coverings are laid from.
 void DropColumnUnderStep(SfSectionLine* line, const SfSectionPoint* p, int side) {
+  const auto cameDown = [](const SfSectionPoint* from, const SfSectionPoint* to) {
+    const bool column =
+        std::fabs(static_cast<double>(from->offset) - to->offset) < kSameOffset || boSfXsPtsAreSteepFace(from, to);
+    return column && from->height > to->height;
+  };
   for (;;) {
     SfSectionPoint* e = pSfSectPtStepIn(p, side);
     const SfSectionPoint* i = Defined(e) ? pSfSectPtStepIn(e, side) : nullptr;
     if (!Defined(i)) return;
-    const bool column =
-        std::fabs(static_cast<double>(i->offset) - e->offset) < kSameOffset || boSfXsPtsAreSteepFace(i, e);
-    if (!column || iSfCodeGetMajor(iSfSectPtGetCode(e)) < 5 || !(i->height > e->height) ||
+    bool down = cameDown(i, e);
+    if (!down && std::fabs(static_cast<double>(i->offset) - e->offset) < kSameOffset &&
+        std::fabs(static_cast<double>(i->height) - e->height) < kSameOffset) {
+      const SfSectionPoint* before = pSfSectPtStepIn(i, side);
+      down = Defined(before) && cameDown(before, i);
+    }
+    if (!down || iSfCodeGetMajor(iSfSectPtGetCode(e)) < 5 ||
         !(static_cast<double>(e->height) < static_cast<double>(p->height) - kSameOffset))
       return;
     vSfSectLineDeletePt(line, e);

@@ -992,7 +992,12 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
 // Where line 0 follows a V of the rock 1.5 deep from 6.0 to the tip of its next tooth at 6.4, a hair
 // lower than the V's inner rim, and rises 1:2 to the soil 5 mm higher, the notch reads out to that
 // point of the climb: the wall from there to the surface closes the side; ending there, or going on
-// level to a wall rising from no ground line, it does not.
+// level to a wall rising from no ground line, it does not. Where a wall of the ground stands at the
+// removal's wall, the ground beside its foot climbing steeply inward, the removal's wall ends on the
+// foot; short of the foot it ends under the surface. Where topsoil lies over the unsuitable soil, the
+// removal's wall ends on the unsuitable soil's top, where the notch is narrow enough to count, and the
+// topsoil removal's slope climbs on 1:2 to the surface; stopping short of the surface, or falling before
+// it climbs, it draws a notch of its own.
 TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
   const std::vector<P> rock = {{5, 106}, {6.2f, 106}, {6.4f, 103}, {7, 103}, {9, 103}};
   const std::vector<P> soil = {{5, 106.05f}, {6.2f, 106.05f}, {6.4f, 103.05f}, {7, 103.05f}, {9, 103.05f}};
@@ -1025,6 +1030,16 @@ TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
   toothWall.push_back({6.41f, 107.555f});
   std::vector<P> toothWallInTheAir = toothToSoil;
   toothWallInTheAir.insert(toothWallInTheAir.end(), {{6.8f, 106.005f}, {6.8f, 106.7f}});
+  // A wall of the ground 2 high at 6.5, the ground climbing 4:1 inward from its foot, then steeply.
+  const std::vector<P> wallsFoot = {{5, 109.6f}, {6.2f, 109.6f}, {6.4f, 104.95f}, {6.5f, 104.55f}, {6.5f, 106.55f},
+                                    {9, 106.55f}};
+  const std::vector<P> wallsFootHigher = Raised(wallsFoot, 0.25f);
+  // Topsoil 0.6 thick over the unsuitable soil; line 0 climbing on from the removal's wall 1:2.
+  const std::vector<P> topsoilSurface = Raised(surface, 0.6f);
+  std::vector<P> throughTheTopsoil = closes, shortOfTheSurface = closes, fallingFirst = closes;
+  throughTheTopsoil.push_back({7.7f, 105.15f});
+  shortOfTheSurface.push_back({7.1f, 104.85f});
+  fallingFirst.insert(fallingFirst.end(), {{6.8f, 104.4f}, {8.3f, 105.15f}});
   struct Case {
     const char* what;
     std::vector<P> line0, soil, surface;
@@ -1045,6 +1060,13 @@ TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
       {"a V of the rock and 1:2 to the soil", toothToSoil, toothSoil, toothSurface, true, toothTop, toothRock},
       {"a V of the rock, 1:2 to the soil, level on to a wall in the air", toothWallInTheAir, toothSoil,
        toothSurface, true, toothTop, toothRock},
+      {"the wall up to the foot of a wall of the ground, the ground climbing 4:1 inward", closes, soil, wallsFoot,
+       false},
+      {"the wall ending 0.25 under that foot", closes, soil, wallsFootHigher, true},
+      {"the wall up to the unsuitable soil's top, then 1:2 to the surface", throughTheTopsoil, soil, topsoilSurface,
+       false},
+      {"the wall, then 1:2 stopping 0.3 under the surface", shortOfTheSurface, soil, topsoilSurface, true},
+      {"the wall, then falling before 1:2 to the surface", fallingFirst, soil, topsoilSurface, true},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {

@@ -2136,13 +2136,23 @@ TEST(WholeRoad, Line0GoesOverLine1AtEveryPointOfAStepAtItsEnd) {
 // fall, 0.63 under the rock's crest; the slope rises 1:2 from there to the unsuitable soil's bottom,
 // and the removal's face climbs from there to the ground's surface, where line 0 ends. The notch is the
 // rock's fall and the side's close on the ground, each as designed, on both sides alike, and the check
-// names no fault in it.
+// names no fault in it. The same on a road whose ground has a wall 2.5 high where line 0 ends (seed 2159
+// road 90), the unsuitable soil removed by a vertical wall, topsoil over it and the rock 0.05 under the
+// soil: the bench follows the rock down 1.7 from its crest, the slope meets the soil at once, the
+// removal's wall climbs 1.2 to the unsuitable soil's top and the topsoil removal's slope on to the
+// ground's surface, at the foot of the ground's wall (chainage 25) or short of it (175).
 TEST(WholeRoad, Line0ClosesOnTheGroundFromARockBenchDownAFallOfTheRock) {
+  const GenRoadOptions wall{.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 0.3,
+                            .surfaceEdges = false, .rockCut = true, .topsoil = 1, .unsuitable = 2,
+                            .wearingCourse = 0.3, .baseCourse = 0.1, .subBase = 0.09, .subBaseShoulders = 0.05,
+                            .relief = 1.5, .rockAtStep = 0.05, .wall = 2.5};
   ExpectSoundSections({
       {"a bench ending down a fall of the rock, unsuitable soil over it", 1395.0,
        {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 0.3, .bump = 0.8, .blastLine = false,
         .deepRockBlast = true, .erosion = false, .rockCut = true, .topsoil = 1, .unsuitable = 3, .soilDepth = 1.0,
         .relief = 1.5, .rockSlopeTop = true}},
+      {"a bench down a fall of the rock, the side closing at the foot of a wall of the ground", 25.0, wall},
+      {"the same closing short of that wall", 175.0, wall},
   }, 0, ExpectNoLine0Notch);
 }
 
@@ -2642,6 +2652,11 @@ TEST(WholeRoad, ADitchDeepenedOutOverGroundFallingAwayClosesTheSideOnTheGround) 
 // face's top. The removal's step up to the ground from there rose beside the face it came down, 2 mm
 // out of it, to the ground's face: a slit 1.6 deep. Line 0 goes from the rock face's top to the step's
 // point on the ground's face instead, on both sides alike, and so at every height raised by 900.
+// The same in a rock cut in superstructure mode 0 (seed 2160 road 95), the unsuitable soil removed by a
+// vertical wall: the ground steps 2.8 down at 8.95 as a face 2.7 mm wide, the rock 0.1 under it, and
+// the rock bench follows the rock from the face's top down to its foot, where the side's slope leaves
+// it at once (a piece 0.1 mm long, rising a hair) for the wall up to the ground's surface at the foot
+// of its step: a slit 1.3 deep beside the face, which the step's point ends instead.
 TEST(WholeRoad, Line0ClimbsNoSlitBesideARockFaceItCameDownToARemovalsStep) {
   const GenRoadOptions cut{.symmetric = true, .groundLift = 0.0, .rockDepth = 1.5, .groundStep = 0.4, .bump = 0.8,
                            .surfaceEdges = false, .slopeTops = true, .rockCut = true, .topsoil = 3, .unsuitable = 3,
@@ -2653,6 +2668,11 @@ TEST(WholeRoad, Line0ClimbsNoSlitBesideARockFaceItCameDownToARemovalsStep) {
   ExpectSoundSections({
       {"the slope leaving the rock 1.6 down its face", 1595.0, cut},
       {"the same further on", 1735.0, cut},
+      {"a bench down the rock's face, the slope leaving its foot at once for a removal's wall", 25.0,
+       {.symmetric = true, .groundLift = 2.5, .bump = 0.8, .erosion = false, .slopeTops = true, .fillSlopes = true,
+        .rockCut = true, .topsoil = 1, .unsuitable = 2, .wearingCourse = 0.45, .baseCourse = 0.08, .subBase = 0.02,
+        .subBaseShoulders = 0.02, .soilDepth = 1.3, .rockUnderSoil = 0.05, .rockWave = 1.0, .minDitch = 0.6,
+        .stepHeight = -2.8, .stepAt = 8.95, .stepWidth = 0.0027, .rockAtStep = 0.1}},
   }, 0, ExpectNoLine0Notch);
 }
 
