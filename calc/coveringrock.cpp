@@ -555,9 +555,11 @@ class RockRegion {
   // and a crossing far inward of q (the flank of a valley of the rock under the piece) taken in its
   // place would leave the piece between them inside the rock. There the stretch of the piece from q to
   // its next crossing (or to p) decides, tested at its middle: in rock, the covering leaves the rock at
-  // q; out of rock, at that next crossing, the touch at q being no exit.
+  // q; out of rock, at that next crossing, the touch at q being no exit. Where the piece meets the
+  // rock surface nowhere, the covering leaves the rock at p when p stands on a face of the rock
+  // (OnFaceWithoutCrossing), else at q.
   bool Leaving(const SfSectionPoint* q, const SfSectionPoint* p, GeoPoint2d* at) const {
-    if (!OnSurface(q)) return Entry(q, p, at);
+    if (!OnSurface(q)) return Entry(q, p, at) || OnFaceWithoutCrossing(p, at);
     const GeoPoint2d a = SfSectPtXY(q), b = SfSectPtXY(p);
     GeoPoint2d next = b;
     const bool found = NearestCrossing(a, b, kSamePointTol, &next);
@@ -566,7 +568,21 @@ class RockRegion {
       *at = next;
       return true;
     }
-    return Entry(q, p, at);
+    return Entry(q, p, at) || OnFaceWithoutCrossing(p, at);
+  }
+
+  // Where the piece from p, in rock, to q meets the rock surface nowhere, and p stands on a steep face
+  // of the rock's top (OnRockFace), the covering leaves the rock at p itself (true, at set to p). Read
+  // as a step, the face holds p on the rock's outline, while the face as drawn, a few millimetres wide
+  // and leaning, lies a hair inward of p: the piece from p outward never reaches it. Taken to leave the
+  // rock at q instead, the covering would follow the rock surface from p's inner neighbour out to q,
+  // over the step's top and down its face to the foot, and back up to q, a notch as deep as the step
+  // that the covering as laid never had.
+  bool OnFaceWithoutCrossing(const SfSectionPoint* p, GeoPoint2d* at) const {
+    const GeoPoint2d pp = SfSectPtXY(p);
+    if (!OnRockFace(GeoPoint2d{pp.x, pp.y + kRockRaise})) return false;
+    *at = pp;
+    return true;
   }
 
   // A point of the side in rock; the side's outer end not where it stands on a face of the rock rising

@@ -1590,6 +1590,24 @@ TEST(PlasterParts, ACoveringOverANarrowValleyOfTheRockKeepsItsPieceWhereItLiesAb
   ExpectEachFollowedOverRock(cases);
 }
 
+// A covering laid along the rock's top (falling 1:10 to 5.6 at 5) past a step of the rock falling 2.1
+// outward as a face 6.9 mm wide: its point at 5.0066, 0.66 mm under the step's top, lies within the
+// face's offsets and under its top, on the face as the step reads it and so in the rock, though the
+// face as drawn leans a hair inward of it; the covering's next piece rises out over the ground the
+// step falls to and meets the rock surface nowhere. The covering leaves the rock at that point: it
+// comes along the rock's top to the step's top and on to the point, not down the face to the step's
+// foot (5.0069, 3.5) and back up to the next point, a notch 2.1 deep. Both sides alike, where they
+// lie and raised by 900 and 1500.
+TEST(PlasterParts, ACoveringPassingTheTopOfARockStepDrawnAsAFaceLeavesTheRockThere) {
+  const FollowedCase cases[] = {
+      {"a step 2.1 down as a face 6.9 mm wide",
+       {{1, 6}, {5, 5.6}, {5.0069, 3.5}, {60, 3}},
+       {{4, 5.7f, 10100}, {5.0066f, 5.59934f, 10200}, {5.2f, 5.7f, 10300}, {6.5f, 6.35f, 10400}},
+       {{4, 5.7f, 10100}, {5, 5.6f, 10101}, {5.0066f, 5.59934f, 10102}, {5.2f, 5.7f, 10300}, {6.5f, 6.35f, 10400}}},
+  };
+  ExpectEachFollowedOverRock(cases);
+}
+
 // A cut face (line 0 rising 1:2) whose slope top stands over a V of the rock 1.9 mm wide and 6 cm deep
 // under it, the rock's face falling through line 0 a millimetre inward of the slope top (at a slope of
 // 51:1, a face 4 cm wide) and rising again 86:1 through it 0.9 mm outward: the foot of a step of the

@@ -2885,4 +2885,18 @@ TEST(WholeRoad, ASlopeMeetingNoGroundWithinTheSectionEndsLine0WhereItReachesTheE
     o.spacing = c.chainage / 1.5;
     ExpectSoundMirroredHillsides(o, c.chainage, c.fall, {0, 1});
   }
+
+// A section of a mirror-symmetric road cut into rock (the sweep's seed 2169 road 73): one pavement layer
+// 0.45 thick, the rock 1.5 under the ground stepping 2.1 down outward at 8.75 as a face 6.9 mm wide. The
+// cut's bench lies on the rock's top and the cut face rises from it 1:2 over the step. The protection,
+// laid from the bench along the rock's top, has a point on the step's face 0.8 mm under its top, read in
+// the rock, from which its next piece rises out over the ground beyond the step. It leaves the rock at
+// that point and goes on as laid, not down the face to the step's foot and back up to its next point,
+// a notch 2.1 deep in it and in line 1, which takes its points by their codes.
+TEST(WholeRoad, AProtectionPassingARockStepsTopDrawnAsAFaceLeavesTheRockThere) {
+  const GenRoadOptions cut{.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .groundStep = 5.0, .bump = 0.0,
+                           .blastLine = false, .plasters = false, .rockCut = true, .wearingCourse = 0.45,
+                           .baseCourse = 0.0, .subBase = 0.0, .subBaseShoulders = 0.0, .blastDepth = 1.4,
+                           .rockStepHeight = -2.1, .rockStepAt = 8.75, .rockStepWidth = 0.0069};
+  ExpectSoundSections({{"the protection passing the step's top at 8.75", 1675.0, cut}}, kSfErosionLine);
 }
