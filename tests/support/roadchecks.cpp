@@ -668,9 +668,8 @@ bool SlopeIntoGroundsPocket(const SfDb* db, const SfSection& s, SfLayerId lineId
   if (n.lo < 0.0 && n.hi > 0.0) return false;
   const int side = n.hi <= 0.0 ? kSfSideLeft : kSfSideRight;
   const SfDesign* design = pSfDbGetDesign(db);
-  const SfExcavSlope* excav =
-      design && iSfDesignGetSuperstructMode(design) == 1 ? pSfExcavSlopeFindAt(pSfDesignGetExcavSlopes(design), s.chainage)
-                                                         : nullptr;
+  const bool mode1 = design && iSfDesignGetSuperstructMode(design) == 1;
+  const SfExcavSlope* excav = mode1 ? pSfExcavSlopeFindAt(pSfDesignGetExcavSlopes(design), s.chainage) : nullptr;
   const double slope = excav ? dSfExcavSlopeGetExcav(excav, side) : -99999.0;
   if (slope <= -99998.0 || slope == 0.0) return false;
   const auto isLine5Foot = [&](const Pt& p) {
