@@ -8,7 +8,8 @@
 // line 0 does not dip and one of line 1 off the plaster, and line 1 running along line 0's side closing
 // on the ground from a rock bench beside line 1 leaving line 0 and a side ending above the ground, and a
 // topsoil removal's edge rising from a dip of the ground to the surface at line 0's end beside the
-// edges that end off the surface, inward of line 0's end or across the ground.
+// edges that end off the surface, inward of line 0's end or across the ground, and the excavation slope
+// running into a pocket of the ground that lines 1 and 6 follow beside lines that leave the pocket.
 #include "support/roadchecks.h"
 
 #include <gtest/gtest.h>
