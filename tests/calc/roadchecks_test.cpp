@@ -8,7 +8,8 @@
 // line 0 does not dip and one of line 1 off the plaster, and line 1 running along line 0's side closing
 // on the ground from a rock bench beside line 1 leaving line 0 and a side ending above the ground, and a
 // topsoil removal's edge rising from a dip of the ground to the surface at line 0's end beside the
-// edges that end off the surface, inward of line 0's end or across the ground.
+// edges that end off the surface, inward of line 0's end or across the ground, and the excavation slope
+// running into a pocket of the ground that lines 1 and 6 follow beside lines that leave the pocket.
 #include "support/roadchecks.h"
 
 #include <gtest/gtest.h>
@@ -1286,7 +1287,6 @@ TEST(RoadChecks, APlastersEndStepTheThicknessBeyondAWallAtLine0sEndIsNotPastIt) 
     }
 }
 
-
 // A fill closed over a topsoil removal (right side): the soil (line 1, the removal's bottom) rises to a
 // crest 1 high at 13.9175 and steps 1.2 down outward by a face 5 mm wide; line 0 follows the soil up to
 // the crest, where the fill's slope leaves the ground, and goes straight down 0.99 over 3 cm to the
@@ -1320,6 +1320,85 @@ TEST(RoadChecks, AFillClosedStraightFromTheGroundToARemovalsEndIsNoSpike) {
       const std::vector<std::string> faults = vnt_test::SpikeFaults(cs.db);
       EXPECT_EQ(faults.size(), c.spike ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
     }
+}
+
+// A cut whose ditch lies over a pocket of the ground (the points of the sweep's seed 2159 road 70 at 475,
+// right side): the surface steps up 2.1 at 5.75 and climbs back from a pocket 1.7 deep before it. Line 1
+// runs under the pavement to the stone slope's foot (line 5's outer end), falls from there by the
+// excavation slope (1:2) to the near side of the pocket, follows the ground down into it and up the
+// step's face, and goes on to the ditch's bottom; the topsoil removal line (6) takes that stretch of
+// line 1. The excavation slope and the ground's pocket are no notch of either line. The same line
+// reaching 0.3 under the pocket's bottom, a slope other than the table's, a line without the stone
+// slope, a ground without the pocket, or a line 1 with no covering there (only the tables laying a
+// plaster) draw one of their own.
+TEST(RoadChecks, TheExcavationSlopeIntoAPocketOfTheGroundIsNoNotch) {
+  const std::vector<P> line0 = {{0, 103.8f},         {4.5f, 103.6725f}, {6, 102.7725f}, {6.0229f, 102.8413f},
+                                {6.5f, 104.0077f},   {7, 104.4507f},    {8, 104.3448f}, {8, 104.8948f}};
+  const std::vector<P> line5 = {{4.5f, 103.6725f}, {5.3333f, 102.8392f}};
+  const std::vector<P> surface = {{0, 104.2f},          {4.5f, 104.1305f}, {5, 104.0364f},  {5.5f, 103.5223f},
+                                  {5.75f, 101.8303f},   {5.75f, 103.9303f}, {6, 103.3352f}, {6.5f, 104.5577f},
+                                  {7, 105.5296f},       {8, 104.8948f},     {9, 104.5f}};
+  std::vector<P> noPocket = surface;
+  noPocket[4] = {5.75f, 103.45f};
+  noPocket.erase(noPocket.begin() + 5);
+  const std::vector<P> intoPocket = {{5.3333f, 102.8392f}, {5.6223f, 102.6947f}, {5.75f, 101.8303f},
+                                     {5.75f, 102.721f}, {6, 102.7725f}};
+  std::vector<P> underPocket = intoPocket;
+  underPocket[2].height = 101.5303f;
+  constexpr double kNoSlope = -99999.0;
+  struct Case {
+    const char* what;
+    std::vector<P> stretch;  // line 1 from the stone slope's foot to the ditch's bottom
+    double excavSlope;       // the table's, kNoSlope for none
+    bool withLine5;
+    std::vector<P> surface;
+    double plaster;  // the soil-cut plaster's thickness the tables lay, 0 for none
+    bool notch;      // counted on each side
+  };
+  const Case cases[] = {
+      {"the slope into the pocket, then along the ground", intoPocket, -0.5, true, surface, 0.0, false},
+      {"0.3 under the pocket's bottom", underPocket, -0.5, true, surface, 0.0, true},
+      {"a slope of 1:1 in the table", intoPocket, -1.0, true, surface, 0.0, true},
+      {"no stone slope", intoPocket, -0.5, false, surface, 0.0, true},
+      {"a ground without the pocket", intoPocket, -0.5, true, noPocket, 0.0, true},
+      {"no excavation slope, a plaster in the tables but none laid", intoPocket, kNoSlope, true, surface, 0.3, true},
+  };
+  for (const Case& c : cases)
+    for (const int number : {1, 6})
+      for (const double shift : {0.0, 900.0}) {
+        SCOPED_TRACE(testing::Message() << c.what << ", line " << number << " at +" << shift);
+        CalcSection cs;
+        SfDesign* design = SfDesignCreate();
+        if (c.excavSlope != kNoSlope) {
+          vSfDesignSetSuperstructMode(design, 1);
+          SfExcavSlopes* slopes = SfExcavSlopesCreate();
+          SfExcavSlope* e = pSfExcavSlopeInsert(slopes, 0.0);
+          e->to = 1000.0;
+          e->excavLeft = e->excavRight = c.excavSlope;
+          vSfDesignSetExcavSlopes(design, slopes);
+        }
+        if (c.plaster > 0.0) {
+          SfSoilCutPlasters* plasters = SfSoilCutPlastersCreate();
+          SfSoilCutPlaster* entry = pSfSoilCutPlasterInsert(plasters, 0.0);
+          entry->to = 1000.0;
+          entry->left = entry->right = c.plaster;
+          vSfDesignSetSoilCutPlasters(design, plasters);
+        }
+        vSfDbSetDesign(cs.db, design);
+        cs.AddTheo(0, BothSides(Raised(line0, shift)));
+        if (c.withLine5) cs.AddTheo(5, AcrossAGap(Raised(line5, shift)));
+        if (number == 1) {
+          std::vector<P> line1 = {{0, 102.9f}, {4.5f, 102.8725f}};
+          line1.insert(line1.end(), c.stretch.begin(), c.stretch.end());
+          line1.insert(line1.end(), line0.begin() + 3, line0.end());
+          cs.AddTheo(1, BothSides(Raised(line1, shift)));
+        } else {
+          cs.AddTheo(6, AcrossAGap(Raised(c.stretch, shift)));
+        }
+        cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(c.surface, shift)));
+        const std::vector<std::string> faults = vnt_test::NotchFaults(cs.db);
+        EXPECT_EQ(faults.size(), c.notch ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+      }
 }
 
 }  // namespace

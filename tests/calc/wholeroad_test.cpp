@@ -2885,6 +2885,7 @@ TEST(WholeRoad, ASlopeMeetingNoGroundWithinTheSectionEndsLine0WhereItReachesTheE
     o.spacing = c.chainage / 1.5;
     ExpectSoundMirroredHillsides(o, c.chainage, c.fall, {0, 1});
   }
+}
 
 // A section of a mirror-symmetric road cut into rock (the sweep's seed 2169 road 73): one pavement layer
 // 0.45 thick, the rock 1.5 under the ground stepping 2.1 down outward at 8.75 as a face 6.9 mm wide. The
@@ -2899,4 +2900,41 @@ TEST(WholeRoad, AProtectionPassingARockStepsTopDrawnAsAFaceLeavesTheRockThere) {
                            .baseCourse = 0.0, .subBase = 0.0, .subBaseShoulders = 0.0, .blastDepth = 1.4,
                            .rockStepHeight = -2.1, .rockStepAt = 8.75, .rockStepWidth = 0.0069};
   ExpectSoundSections({{"the protection passing the step's top at 8.75", 1675.0, cut}}, kSfErosionLine);
+}
+
+// Sections of a mirror-symmetric road in superstructure mode 1 (the sweep's seed 2159 road 70): a cut
+// whose ditch's bottom lies at 6, the ground stepping 2.1 up going outward at 5.75 beside a pocket of it
+// 1.7 deep between the step's face and the slope climbing back from its foot. The excavation slope
+// falls 1:2 from the stone slope's foot to the pocket's near side; line 1 follows the ground down into
+// the pocket to the step's foot and up its face, leaving no void under what is built over the pocket,
+// and goes on to the ditch's bottom; the topsoil removal line takes that stretch of line 1. The pocket
+// is the ground's and the slope's climb the construction's: neither line draws a notch of its own, on
+// both sides alike.
+TEST(WholeRoad, LineOneFollowsAPocketOfTheGroundTheExcavationSlopeMeets) {
+  const GenRoadOptions pocket{
+      .symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 0.5, .bump = 0.8, .rockCut = true,
+      .topsoil = 2, .unsuitable = 3, .superstructure = 1, .stoneIntermedSlope = 1.0, .excavSlope = -0.5,
+      .wearingCourse = 0.4, .baseCourse = 0.25, .subBase = 0.25, .subBaseShoulders = 0.15, .soilDepth = 0.5,
+      .relief = 1.5, .stepHeight = 2.1, .stepAt = 5.75, .rockStepHeight = -0.6, .rockStepAt = 8.0,
+      .rockStepWidth = 0.0, .rockAtStep = 0.3};
+  // Line 1 holds the step's foot, the pocket's bottom on the ground's surface (line 21), on each side.
+  const auto intoThePocket = [](const GenRoad& road, const SfSection& s) {
+    const SfSectionLine* line1 = pSfSectFindLine(&s, lSfLayerIdMake(Theo(road), 1));
+    const SfSectionLine* surface = pSfSectFindLine(&s, lSfLayerIdMake(2, 21));
+    ASSERT_NE(surface, nullptr);
+    for (const double at : {-5.75, 5.75}) {
+      double foot = 1e9;
+      for (const SfSectionPoint* g = pSfSectLineGetFirstPt(surface); g; g = pSfSectPtGetNext(g))
+        if (boSfSectPtIsDefined(g) && std::fabs(g->offset - at) <= 1e-4) foot = std::min(foot, double(g->height));
+      bool held = false;
+      for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line1); p; p = pSfSectPtGetNext(p))
+        held = held || (boSfSectPtIsDefined(p) && std::fabs(p->offset - at) <= 1e-4 &&
+                        std::fabs(p->height - foot) <= 1e-3);
+      EXPECT_TRUE(held) << "no point of line 1 on the step's foot at " << at;
+    }
+  };
+  ExpectSoundSections({
+      {"the slope meeting the pocket 0.89 under line 1's chord", 475.0, pocket},
+      {"the same further on, 1.0 under it", 1785.0, pocket},
+  }, 1, intoThePocket);
 }

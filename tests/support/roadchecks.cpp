@@ -451,10 +451,28 @@ Thickness CoveringThickness(const SfDb* db, const SfSection& s, int number, int 
   return t;
 }
 
+// Whether the section holds a covering line `number` (of the computed kind) on the side with a point
+// or a piece over the offsets lo to hi.
+bool CoveringOver(const SfSection& s, SfLayerId lineId, int number, int side, double lo, double hi) {
+  const SfSectionLine* covering = pSfSectFindLine(&s, lSfLayerIdMake(iSfLayerIdGetKind(lineId), number));
+  for (const Run& r : Runs(covering)) {
+    double a = std::numeric_limits<double>::infinity(), b = -a;
+    for (const Pt& p : r)
+      if ((side == kSfSideLeft) == (p.x < 0.0) || p.x == 0.0) {
+        a = std::min(a, p.x);
+        b = std::max(b, p.x);
+      }
+    if (a <= hi + kSpanTol && lo <= b + kSpanTol) return true;
+  }
+  return false;
+}
+
 // How far under the line it follows a notch of line `number` may reach over the offsets lo to hi: the
 // thickest covering the design's tables lay there for a covering (9, 14), the thicker of the two for
-// line 1 (the coverings' bottom), and nothing for any other line or where the tables lay none.
-double LaidDepth(const SfDb* db, const SfSection& s, int number, double lo, double hi) {
+// line 1 (the coverings' bottom) where the section holds that covering over the span (line 1 runs
+// along it there), and nothing for any other line or where the tables lay none.
+double LaidDepth(const SfDb* db, const SfSection& s, SfLayerId lineId, double lo, double hi) {
+  const int number = iSfLayerIdGetNumber(lineId);
   std::vector<int> coverings;
   if (number == 9 || number == 14) coverings = {number};
   if (number == 1) coverings = {9, 14};
@@ -462,6 +480,7 @@ double LaidDepth(const SfDb* db, const SfSection& s, int number, double lo, doub
   for (const int c : coverings)
     for (const int side : {kSfSideLeft, kSfSideRight}) {
       if ((side == kSfSideLeft && lo >= 0.0) || (side == kSfSideRight && hi <= 0.0)) continue;
+      if (number == 1 && !CoveringOver(s, lineId, c, side, lo, hi)) continue;
       const double t = CoveringThickness(db, s, c, side).thick;
       if (!std::isnan(t)) depth = std::max(depth, t);
     }
@@ -635,6 +654,48 @@ bool RemovalEdgeAtLine0sEnd(const SfSection& s, const std::vector<Run>& line0, c
     return std::none_of(g.begin(), g.end(), [lo, hi](const Pt& v) { return v.x > lo && v.x < hi; });
   };
   if (rest.from >= rest.to || !FollowsGround(s, r, rest, noPointBetween)) return false;
+  return UnderTheSurface(ground, r, n.from, n.to);
+}
+
+// Whether a notch of line 1, or of the topsoil removal line taking line 1's stretch, is the excavation
+// slope running into a pocket of the ground that the line then follows: one rim of the notch is the
+// stone slope's foot (line 5's outer end), the line falls from it outward by the design's excavation
+// slope of the side (within the heights' rounding) in one piece to the ground's surface, its other
+// points trace a ground line (FollowsGround: down into the pocket and up its far side, or down a
+// step's face, one way only) to the other rim, and the whole lies on or under the surface. Where the
+// slope meets the near side of a pocket of the ground under line 0 (a step of the ground beside a
+// ditch), line 1 follows the ground down into the pocket and back up, leaving no void under what is
+// built; the pocket's depth is the ground's, the slope's climb to its foot the construction's. A climb
+// steeper or gentler than the slope, one that starts elsewhere than at line 5's foot or ends off the
+// surface, a bottom off the ground, or a line over the ground's surface draws a notch of its own.
+bool SlopeIntoGroundsPocket(const SfDb* db, const SfSection& s, SfLayerId lineId, const Run& r, const Notch& n) {
+  const int number = iSfLayerIdGetNumber(lineId);
+  if ((number != 1 && number != kSfTopsoilLine) || n.to < n.from + 2) return false;
+  if (n.lo < 0.0 && n.hi > 0.0) return false;
+  const int side = n.hi <= 0.0 ? kSfSideLeft : kSfSideRight;
+  const SfDesign* design = pSfDbGetDesign(db);
+  const bool mode1 = design && iSfDesignGetSuperstructMode(design) == 1;
+  const SfExcavSlope* excav = mode1 ? pSfExcavSlopeFindAt(pSfDesignGetExcavSlopes(design), s.chainage) : nullptr;
+  const double slope = excav ? dSfExcavSlopeGetExcav(excav, side) : -99999.0;
+  if (slope <= -99998.0 || slope == 0.0) return false;
+  const auto isLine5Foot = [&](const Pt& p) {
+    for (const Run& l5 : Runs(pSfSectFindLine(&s, lSfLayerIdMake(iSfLayerIdGetKind(lineId), 5)))) {
+      const Pt end = side == kSfSideLeft ? l5.front() : l5.back();
+      if (std::fabs(end.x - p.x) <= kSpanTol && std::fabs(end.y - p.y) <= kSpanTol) return true;
+    }
+    return false;
+  };
+  // The foot is the notch's inner rim: the slope runs outward from it.
+  const bool footFirst = side == kSfSideRight;
+  const size_t foot = footFirst ? n.from : n.to, meet = footFirst ? n.from + 1 : n.to - 1;
+  if (n.bottom == foot || !isLine5Foot(r[foot])) return false;
+  const double run = std::fabs(r[meet].x - r[foot].x);
+  if (run <= kOffsetTol || std::fabs(r[meet].y - r[foot].y - slope * run) > kOnGroundTol) return false;
+  const std::vector<Run> ground = GroundRuns(s);
+  if (!OnTheSurface(ground, r[meet])) return false;
+  Notch rest = n;
+  (footFirst ? rest.from : rest.to) = meet;
+  if (rest.from >= rest.to || !FollowsGround(s, r, rest)) return false;
   return UnderTheSurface(ground, r, n.from, n.to);
 }
 
@@ -971,13 +1032,14 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
       for (const Notch& n : Notches(r)) own.push_back({n, r[n.bottom].y});
     for (const Run& r : Runs(&l))
       for (const Notch& n : Notches(r, [&](const Notch& n) {
-             return FollowsGround(s, r, n) || InGroundsNotch(s, r, n, LaidDepth(db, s, number, n.lo, n.hi)) ||
+             return FollowsGround(s, r, n) || InGroundsNotch(s, r, n, LaidDepth(db, s, l.id, n.lo, n.hi)) ||
                     EndStepFromGround(s, line0, r, n) || (TracesLine0(line0, r, n) && ClosesOnTheGround(s, r, n)) ||
-                    (number == kSfTopsoilLine && RemovalEdgeAtLine0sEnd(s, line0, r, n));
+                    (number == kSfTopsoilLine && RemovalEdgeAtLine0sEnd(s, line0, r, n)) ||
+                    SlopeIntoGroundsPocket(db, s, l.id, r, n);
            })) {
         // A notch of line 0 over the span that this one follows point by point, at most as deep as it
         // and no lower than its bottom but for a covering's thickness: line 0's shape taken over.
-        const double laid = LaidDepth(db, s, number, n.lo, n.hi);
+        const double laid = LaidDepth(db, s, l.id, n.lo, n.hi);
         const bool line0Too = std::any_of(own.begin(), own.end(), [&](const Own& o) {
           return o.notch.lo <= n.hi + kSpanTol && n.lo <= o.notch.hi + kSpanTol &&
                  n.depth <= o.notch.depth + laid + kThicknessTol && r[n.bottom].y >= o.bottom - laid - kThicknessTol &&
@@ -1150,7 +1212,7 @@ std::vector<std::string> SpikeFaults(const SfDb* db) {
                if (number == 0 ? SideSpike(*s, r, n) : SpikeOfOthers(*s, line0, lSfLayerIdMake(theo, number), r, n))
                  return true;
                // Under a spike of a ground line, following it point by point no deeper than laid.
-               const double laid = LaidDepth(db, *s, number, n.lo, n.hi);
+               const double laid = LaidDepth(db, *s, lSfLayerIdMake(theo, number), n.lo, n.hi);
                return std::any_of(ground.begin(), ground.end(), [&](const Run& gr) {
                  return Follows({gr}, r, n, laid) && NarrowPocketUnder(UpsideDown(gr), n.lo, n.hi, -r[n.bottom].y, 0.0);
                });
