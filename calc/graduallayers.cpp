@@ -246,8 +246,10 @@ void vSfXsGradualThinnerExt(SfSectionLine* layer, SfSectionPoint* pl, SfSectionP
   const bool rightward = Rightward(side, outward);
   SetXY(cPoint, c);
   SfSectionPoint* xPoint = nullptr;
-  if (far && Near(SfSectPtXY(far), x)) {
-    xPoint = far;  // X at a point of the layer: that point stays where it is
+  if (far && (Near(SfSectPtXY(far), x) || AtOrBeyondEnd(SfSectPtXY(found), SfSectPtXY(far), x))) {
+    // X at a point of the layer, or just beyond the crossed segment's far end (within the crossing's
+    // reach): that point stays where it is, and no point comes in outward of it.
+    xPoint = far;
   } else {
     xPoint = pSfSectLineInsertPtValues(layer, rightward ? far : found, static_cast<float>(x.x),
                                        static_cast<float>(x.y), iSfSectPtGetCode(found));

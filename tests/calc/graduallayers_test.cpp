@@ -249,6 +249,52 @@ TEST(GradualLayers, ThinnerExtensionOutwardWhenTheInnerPartIsThinner) {
                      {10, 9.5f, C(1, 3, 2)}});
 }
 
+// The same thinner extension where the 0.5 bottom steps down 0.2 at 4.699: line b meets the line of
+// the bottom's piece before the step a millimetre beyond its end, at 4.7, within the reach of a
+// crossing with it. The extension ends at the step's top, which stays where it is; a point put in at
+// the crossing would stand outward of it, a fold. Either side, and with every height raised by 900.
+TEST(GradualLayers, AThinnerExtensionMeetingTheLayerJustBeyondAPieceEndsAtItsEnd) {
+  struct Case {
+    const char* what;
+    int side;
+    float shift;  // added to every height
+  };
+  for (const Case& c : {Case{"left", 1, 0.0f}, Case{"right", 2, 0.0f}, Case{"left raised", 1, 900.0f},
+                        Case{"right raised", 2, 900.0f}}) {
+    SCOPED_TRACE(c.what);
+    GradualRoad road(0.3, c.shift);
+    for (SfPavementSurface* s = pSfPavementPackageFirstSurface(road.package); s; s = pSfPavementSurfaceNext(s))
+      s->thickness[6] = std::abs(s->number) == 10100 ? 0.3 : 0.5;
+    const float h = c.shift;
+    const std::vector<P> right = {{3.5f, 9.7f + h, C(1, 1, 2)}, {3.5f, 9.5f + h, 10101},
+                                  {4.699f, 9.5f + h, C(1, 2, 2)}, {4.699f, 9.3f + h, 10201},
+                                  {10, 9.3f + h, C(1, 3, 2)}};
+    const auto both = [](const std::vector<P>& side) {
+      std::vector<P> rows;
+      for (auto it = side.rbegin(); it != side.rend(); ++it) rows.push_back({-it->offset, it->height, -it->code});
+      rows.push_back({0, side.front().height, 0});  // the centre, level with the thin bottom
+      rows.insert(rows.end(), side.begin(), side.end());
+      return rows;
+    };
+    SfSectionLine* layer = road.cs.AddTheo(60, both(right));
+    const std::vector<P> before = vnt_test::RowsOf(layer);
+    road.Record(C(1, 1, c.side), 0.2, -0.5, 0.1, true);
+    road.Run();
+    // The thin bottom runs out to line b at 4.3, then down it to the step's top.
+    const std::vector<P> extended = both({{4.3f, 9.7f + h, C(1, 1, 2)}, {4.699f, 9.5f + h, C(1, 2, 2)},
+                                          {4.699f, 9.3f + h, 10201}, {10, 9.3f + h, C(1, 3, 2)}});
+    std::vector<P> expected;
+    if (c.side == 1) {
+      expected.assign(extended.begin(), extended.begin() + 5);
+      expected.insert(expected.end(), before.begin() + 6, before.end());
+    } else {
+      expected.assign(before.begin(), before.begin() + 6);
+      expected.insert(expected.end(), extended.begin() + 5, extended.end());
+    }
+    ExpectRows(layer, expected, 1e-3f);
+  }
+}
+
 TEST(GradualLayers, LeftRecordsMirrorTheRight) {
   GradualRoad road;
   SfSectionLine* layer = road.Layer(70);
