@@ -93,6 +93,12 @@ bool FirstCrossingFrom(SfSectionPoint* start, int side, bool outward, const Ray&
   return false;
 }
 
+// Whether p, projected onto the line through a and b, lies at b or beyond it seen from a.
+bool AtOrBeyondEnd(const GeoPoint2d& a, const GeoPoint2d& b, const GeoPoint2d& p) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  return (p.x - b.x) * dx + (p.y - b.y) * dy >= 0.0;
+}
+
 // Whether the piece from c to e runs above the layer: the layer's height, walked from start in the
 // direction, under the piece's midpoint by more than 0.0005. False where no slanted segment of the walk
 // reaches the midpoint's offset.
@@ -188,8 +194,15 @@ bool boSfXsGradualWedge(bool inward, SfSectionLine* layer, SfSectionPoint* pl, S
   // layer climbs more steeply, up to the surface at a curb's face: taken there, the wedge would lift
   // the layer's bottom over the layers above it, so none is made.
   if (RunsAboveLayer(anchor, side, outward, c, e)) return false;
-  // The point at E's offset, or the one before it seen from C, takes E.
-  SfSectionPoint* ePoint = Near(SfSectPtXY(far), e) ? far : near;
+  // The point at E's offset, or the one before it seen from C, takes E. The crossing is admitted a few
+  // millimetres beyond the crossed segment's ends: E beyond its far end (line c passing just under the
+  // layer's last corner) is that end itself, which stays where it is; the near end taking E there would
+  // stand outward of it, a fold at the layer's side.
+  SfSectionPoint* ePoint = near;
+  if (Near(SfSectPtXY(far), e) || AtOrBeyondEnd(SfSectPtXY(near), SfSectPtXY(far), e)) {
+    ePoint = far;
+    e = SfSectPtXY(far);
+  }
   if (ePoint == cPoint) return false;  // E on the segment C is taken from: no wedge to close
   SetXY(cPoint, c);
   SetXY(ePoint, e);
@@ -233,8 +246,10 @@ void vSfXsGradualThinnerExt(SfSectionLine* layer, SfSectionPoint* pl, SfSectionP
   const bool rightward = Rightward(side, outward);
   SetXY(cPoint, c);
   SfSectionPoint* xPoint = nullptr;
-  if (far && Near(SfSectPtXY(far), x)) {
-    xPoint = far;  // X at a point of the layer: that point stays where it is
+  if (far && (Near(SfSectPtXY(far), x) || AtOrBeyondEnd(SfSectPtXY(found), SfSectPtXY(far), x))) {
+    // X at a point of the layer, or just beyond the crossed segment's far end (within the crossing's
+    // reach): that point stays where it is, and no point comes in outward of it.
+    xPoint = far;
   } else {
     xPoint = pSfSectLineInsertPtValues(layer, rightward ? far : found, static_cast<float>(x.x),
                                        static_cast<float>(x.y), iSfSectPtGetCode(found));

@@ -74,15 +74,16 @@ using vnt_test::P;
 
 SfCode C(int major, int minor, int side) { return iSfCodeMakeSide(major, minor, 0, side); }
 
-// Line 0 level at 10 with points 1.01 at 3.5, 1.02 at 7 and 1.03 at 10 on each side; the package
-// lays layer 70 0.5 thick under 1.01 and `outer` thick under 1.02 and 1.03.
+// Line 0 level at 10 (raised by `shift`) with points 1.01 at 3.5, 1.02 at 7 and 1.03 at 10 on each
+// side; the package lays layer 70 0.5 thick under 1.01 and `outer` thick under 1.02 and 1.03.
 struct GradualRoad {
   CalcSection cs;
   SfDesign* design = SfDesignCreate();
   SfPavement* pavement = SfPavementCreate();
   SfPavementPackage* package = nullptr;
   vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
-  explicit GradualRoad(double outer = 0.3) {
+  float shift = 0.0f;  // added to every height of line 0 and of the layer lines
+  explicit GradualRoad(double outer = 0.3, float raise = 0.0f) : shift(raise) {
     vSfDesignSetPavement(design, pavement);
     vSfDbSetDesign(cs.db, design);
     vSfDesignSetBuildSettings(design, 0x40);
@@ -97,17 +98,18 @@ struct GradualRoad {
         for (double& t : surface->thickness) t = kSfUndefinedD;
         surface->thickness[6] = minor == 1 ? 0.5 : outer;
       }
-    cs.AddTheo(0, {{-10, 10, C(1, 3, 1)},
-                   {-7, 10, C(1, 2, 1)},
-                   {-3.5f, 10, C(1, 1, 1)},
-                   {0, 10, 0},
-                   {3.5f, 10, C(1, 1, 2)},
-                   {7, 10, C(1, 2, 2)},
-                   {10, 10, C(1, 3, 2)}});
+    const float top = 10.0f + shift;
+    cs.AddTheo(0, {{-10, top, C(1, 3, 1)},
+                   {-7, top, C(1, 2, 1)},
+                   {-3.5f, top, C(1, 1, 1)},
+                   {0, top, 0},
+                   {3.5f, top, C(1, 1, 2)},
+                   {7, top, C(1, 2, 2)},
+                   {10, top, C(1, 3, 2)}});
   }
   // The layer line as the thickness build leaves it: a vertical step at 3.5 on each side.
   SfSectionLine* Layer(int number, double outer = 0.3) {
-    const float low = 9.5f, high = static_cast<float>(10.0 - outer);
+    const float low = 9.5f + shift, high = static_cast<float>(10.0 - outer) + shift;
     return cs.AddTheo(number, {{-10, high, C(1, 3, 1)},
                                {-7, high, C(1, 2, 1)},
                                {-3.5f, high, iSfCodeMake(1, 1, 1) * -1},
@@ -247,6 +249,52 @@ TEST(GradualLayers, ThinnerExtensionOutwardWhenTheInnerPartIsThinner) {
                      {10, 9.5f, C(1, 3, 2)}});
 }
 
+// The same thinner extension where the 0.5 bottom steps down 0.2 at 4.699: line b meets the line of
+// the bottom's piece before the step a millimetre beyond its end, at 4.7, within the reach of a
+// crossing with it. The extension ends at the step's top, which stays where it is; a point put in at
+// the crossing would stand outward of it, a fold. Either side, and with every height raised by 900.
+TEST(GradualLayers, AThinnerExtensionMeetingTheLayerJustBeyondAPieceEndsAtItsEnd) {
+  struct Case {
+    const char* what;
+    int side;
+    float shift;  // added to every height
+  };
+  for (const Case& c : {Case{"left", 1, 0.0f}, Case{"right", 2, 0.0f}, Case{"left raised", 1, 900.0f},
+                        Case{"right raised", 2, 900.0f}}) {
+    SCOPED_TRACE(c.what);
+    GradualRoad road(0.3, c.shift);
+    for (SfPavementSurface* s = pSfPavementPackageFirstSurface(road.package); s; s = pSfPavementSurfaceNext(s))
+      s->thickness[6] = std::abs(s->number) == 10100 ? 0.3 : 0.5;
+    const float h = c.shift;
+    const std::vector<P> right = {{3.5f, 9.7f + h, C(1, 1, 2)}, {3.5f, 9.5f + h, 10101},
+                                  {4.699f, 9.5f + h, C(1, 2, 2)}, {4.699f, 9.3f + h, 10201},
+                                  {10, 9.3f + h, C(1, 3, 2)}};
+    const auto both = [](const std::vector<P>& side) {
+      std::vector<P> rows;
+      for (auto it = side.rbegin(); it != side.rend(); ++it) rows.push_back({-it->offset, it->height, -it->code});
+      rows.push_back({0, side.front().height, 0});  // the centre, level with the thin bottom
+      rows.insert(rows.end(), side.begin(), side.end());
+      return rows;
+    };
+    SfSectionLine* layer = road.cs.AddTheo(60, both(right));
+    const std::vector<P> before = vnt_test::RowsOf(layer);
+    road.Record(C(1, 1, c.side), 0.2, -0.5, 0.1, true);
+    road.Run();
+    // The thin bottom runs out to line b at 4.3, then down it to the step's top.
+    const std::vector<P> extended = both({{4.3f, 9.7f + h, C(1, 1, 2)}, {4.699f, 9.5f + h, C(1, 2, 2)},
+                                          {4.699f, 9.3f + h, 10201}, {10, 9.3f + h, C(1, 3, 2)}});
+    std::vector<P> expected;
+    if (c.side == 1) {
+      expected.assign(extended.begin(), extended.begin() + 5);
+      expected.insert(expected.end(), before.begin() + 6, before.end());
+    } else {
+      expected.assign(before.begin(), before.begin() + 6);
+      expected.insert(expected.end(), extended.begin() + 5, extended.end());
+    }
+    ExpectRows(layer, expected, 1e-3f);
+  }
+}
+
 TEST(GradualLayers, LeftRecordsMirrorTheRight) {
   GradualRoad road;
   SfSectionLine* layer = road.Layer(70);
@@ -260,6 +308,41 @@ TEST(GradualLayers, LeftRecordsMirrorTheRight) {
                      {3.5f, 9.7f, 10101},
                      {7, 9.7f, C(1, 2, 2)},
                      {10, 9.7f, C(1, 3, 2)}});
+}
+
+// Line c of a 1.01 record (EXTRAWIDTH 0.5, GRADIENT -0.5, TRANSITIONGRADIENT 0.2 / 5.001) rises from
+// the 0.5 bottom at 5 and meets the line of the layer's last, level piece a millimetre beyond its last
+// point, at 10.001: within the reach of a crossing with that piece, outside the piece itself. The
+// wedge ends at the layer's last point, which stays where it is; the points between go. Moving the
+// 1.02 point out to the crossing would fold the layer back at its very end. Either side, and with every
+// height raised by 900.
+TEST(GradualLayers, AWedgeMeetingTheLayerJustBeyondItsEndEndsAtItsLastPoint) {
+  struct Case {
+    const char* what;
+    int side;
+    float shift;  // added to every height
+  };
+  for (const Case& c : {Case{"left", 1, 0.0f}, Case{"right", 2, 0.0f}, Case{"left raised", 1, 900.0f},
+                        Case{"right raised", 2, 900.0f}}) {
+    SCOPED_TRACE(c.what);
+    GradualRoad road(0.3, c.shift);
+    SfSectionLine* layer = road.Layer(70);
+    const std::vector<P> before = vnt_test::RowsOf(layer);
+    road.Record(C(1, 1, c.side), 0.5, -0.5, 0.2 / 5.001);
+    road.Run();
+    const float h = c.shift;
+    const std::vector<P> wedged = {{5, 9.5f + h, C(1, 1, 2)}, {10, 9.7f + h, C(1, 3, 2)}};
+    // The rows outward of the centre point on the treated side, the other side as it was.
+    std::vector<P> expected;
+    if (c.side == 1) {
+      for (auto it = wedged.rbegin(); it != wedged.rend(); ++it) expected.push_back({-it->offset, it->height, -it->code});
+      expected.insert(expected.end(), before.begin() + 4, before.end());
+    } else {
+      expected.assign(before.begin(), before.begin() + 5);
+      expected.insert(expected.end(), wedged.begin(), wedged.end());
+    }
+    ExpectRows(layer, expected, 1e-3f);
+  }
 }
 
 // A shoulder ending at a curb: line 0 falls from the centre (0, 103.8) to 1.01 at 3.5 (103.7125) and

@@ -1401,4 +1401,53 @@ TEST(RoadChecks, TheExcavationSlopeIntoAPocketOfTheGroundIsNoNotch) {
       }
 }
 
+// Line 1 of theoretical kind 3 (the pavement's bottom, then line 5 and line 0's outer points) where the
+// layers close up a curb to its top and the stone slope (line 5, 8.25:1) falls from there: up the
+// lowest layer's (line 70) closing piece to line 0's curb top, down line 5 to its foot and on to line
+// 0's point at the foot of its face down at 4.9. A rise and fall 1.9 high and 0.4 wide that the two
+// bodies draw, no spike of line 1's. Each part of it off what draws it is one: the apex off line 0, the
+// fall off line 5, the rise off the layer, beyond line 5's foot to a point off line 0; and so is the
+// same shape in theoretical kind 1, whose line 1 is no such join.
+TEST(RoadChecks, Line1OfKind3UpALayerClosedToACurbsTopAndDownTheStoneSlopeIsNoSpike) {
+  const std::vector<P> soil = {{0, 98.6f}, {30, 98.6f}};
+  const std::vector<P> surface = {{0, 98.9f}, {30, 98.9f}};
+  struct Case {
+    const char* what;
+    int kind;          // the theoretical kind
+    float curbTop;     // line 0's curb top
+    float layerTop;    // the lowest layer's closing piece's top
+    float slopeDrop;   // how much lower line 5 lies than line 1's fall
+    float line1Foot;   // line 1's last point's height, at line 0's foot of its face
+    bool spike;        // counted on each side
+  };
+  const Case cases[] = {
+      {"up the layer to the curb's top, down line 5 and on to line 0", 3, 100.35f, 100.35f, 0, 98.6f, false},
+      {"the apex 5 cm above line 0's curb top", 3, 100.3f, 100.35f, 0, 98.6f, true},
+      {"falling 5 cm above line 5", 3, 100.35f, 100.35f, 0.05f, 98.6f, true},
+      {"rising beyond the layer's top at 100.0", 3, 100.35f, 100.0f, 0, 98.6f, true},
+      {"beyond line 5's foot to a point 0.2 under line 0", 3, 100.35f, 100.35f, 0, 98.4f, true},
+      {"the same shape in theoretical kind 1", 1, 100.35f, 100.35f, 0, 98.6f, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs;
+      vSfDbSetCalcTheo(cs.db, c.kind);
+      cs.AddTheo(0, BothSides(Raised({{0, 100.3f}, {4.5f, 100.2f, 10200}, {4.5f, c.curbTop, 39901},
+                                      {4.9f, 100.1f, 70100}, {4.9f, 98.6f, 80100}},
+                                     shift)));
+      cs.AddTheo(1, BothSides(Raised({{0, 98.5f}, {4.5f, 98.45f, 10200}, {4.5f, 100.35f, 10201},
+                                      {4.7f, 98.7f, 70100}, {4.9f, c.line1Foot, 80100}},
+                                     shift)));
+      cs.AddTheo(70, BothSides(Raised({{0, 98.5f}, {4.5f, 98.45f, 10200}, {4.5f, c.layerTop, 10201}}, shift)));
+      cs.AddTheo(5, AcrossAGap(Raised({{4.5f, 100.35f - c.slopeDrop, 1}, {4.7f, 98.7f - c.slopeDrop, 70100}}, shift)));
+      cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(soil, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
+      std::vector<std::string> line1;
+      for (const std::string& f : vnt_test::SpikeFaults(cs.db))
+        if (f.find(" line 1: ") != std::string::npos) line1.push_back(f);
+      EXPECT_EQ(line1.size(), c.spike ? 2u : 0u) << (line1.empty() ? std::string() : line1.front());
+    }
+}
+
 }  // namespace

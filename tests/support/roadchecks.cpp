@@ -974,6 +974,64 @@ bool SpikeOfOthers(const SfSection& s, const std::vector<Run>& line0, SfLayerId 
   return true;
 }
 
+// The section's lowest pavement layer line of the kind (the highest number of 50 to 73 it holds): the
+// pavement's bottom; null without one.
+const SfSectionLine* LowestLayerLine(const SfSection& s, int kind) {
+  for (int number = 73; number >= 50; --number)
+    if (const SfSectionLine* l = pSfSectFindLine(&s, lSfLayerIdMake(kind, number))) return l;
+  return nullptr;
+}
+
+// Whether a spike of line 1 of theoretical kind 3 is the pavement closed up a curb to its top with the
+// stone slope falling from there: the layers' slope construction at a curb whose last piece the layers
+// copy as a vertical meets the stone slope at the curb's top, and line 1 of kind 3 is the pavement's
+// bottom, then line 5 and line 0's outer points. Its apex is a point of line 0 of a curb's category
+// and line 5's inner end on the side; its rise, from the inner rim, runs point by point and piece by
+// piece along the lowest pavement layer line; its fall runs piece by piece along line 5 to line 5's
+// outer end, and every point beyond that, to the outer rim, is a point of line 0.
+bool CurbClosedByTheLayers(const SfSection& s, const std::vector<Run>& line0, int kind, const Run& r,
+                           const Notch& n) {
+  constexpr int kCurbCategory = 3;
+  if (kind != 3) return false;
+  const Pt apex = r[n.bottom];
+  const bool left = apex.x < 0.0;
+  const auto near = [](const Pt& a, const Pt& b) { return std::hypot(a.x - b.x, a.y - b.y) <= kOnCoveringTol; };
+  // Line 0's point at the apex, of a curb.
+  const SfSectionLine* zero = pSfSectFindLine(&s, lSfLayerIdMake(kind, 0));
+  bool onCurb = false;
+  for (const SfSectionPoint* p = zero ? pSfSectLineGetFirstPt(zero) : nullptr; p && !onCurb; p = pSfSectPtGetNext(p))
+    onCurb = boSfSectPtIsDefined(p) && near({p->offset, p->height}, apex) &&
+             iSfCodeGetMajor(iSfSectPtGetCode(p)) == kCurbCategory;
+  if (!onCurb) return false;
+  // Line 5's run on the side whose inner end is the apex, walked outward from it.
+  Run slope;
+  for (const Run& l5 : Runs(pSfSectFindLine(&s, lSfLayerIdMake(kind, 5)))) {
+    if ((l5.front().x < 0.0) != left) continue;
+    if (left && near(l5.back(), apex)) slope.assign(l5.rbegin(), l5.rend());
+    if (!left && near(l5.front(), apex)) slope = l5;
+  }
+  if (slope.size() < 2) return false;
+  const std::vector<Run> bottom = Runs(LowestLayerLine(s, kind));
+  const std::vector<Run> stone = {slope};
+  // The spike's points walked outward: the inner rim to the apex, then the apex to the outer rim.
+  const long step = left ? -1 : 1;
+  const long inner = static_cast<long>(left ? n.to : n.from), outer = static_cast<long>(left ? n.from : n.to);
+  const long top = static_cast<long>(n.bottom);
+  for (long i = inner; i != top; i += step)
+    if (!Along(bottom, r[static_cast<size_t>(i)], r[static_cast<size_t>(i + step)], kOnCoveringTol)) return false;
+  bool pastSlope = false;
+  for (long i = top; i != outer; i += step) {
+    const Pt a = r[static_cast<size_t>(i)], b = r[static_cast<size_t>(i + step)];
+    pastSlope = pastSlope || near(a, slope.back());
+    if (!pastSlope && !Along(stone, a, b, kOnCoveringTol)) return false;
+    if (pastSlope && !std::any_of(line0.begin(), line0.end(), [&](const Run& r0) {
+          return std::any_of(r0.begin(), r0.end(), [&](const Pt& q) { return near(q, b); });
+        }))
+      return false;
+  }
+  return true;
+}
+
 // The outer ends of the runs' sides: the first point of the first run when it lies on the left, the
 // last point of the last run when it lies on the right.
 std::vector<Pt> SideEnds(const std::vector<Run>& runs) {
@@ -1211,6 +1269,7 @@ std::vector<std::string> SpikeFaults(const SfDb* db) {
                if (FollowsGround(*s, r, n)) return true;
                if (number == 0 ? SideSpike(*s, r, n) : SpikeOfOthers(*s, line0, lSfLayerIdMake(theo, number), r, n))
                  return true;
+               if (number == 1 && CurbClosedByTheLayers(*s, line0, theo, r, n)) return true;
                // Under a spike of a ground line, following it point by point no deeper than laid.
                const double laid = LaidDepth(db, *s, lSfLayerIdMake(theo, number), n.lo, n.hi);
                return std::any_of(ground.begin(), ground.end(), [&](const Run& gr) {
