@@ -833,7 +833,8 @@ void LayFillSlopes(CalcSection* cs) {
 // itself, or at a removal's end next to it or on the end of the road's surface edge), or at the top
 // of a cut face rising in the air where the design lays no fill slope down to the ground, does not;
 // ending in the air where the design lays a fill slope, at a fill slope's point or at the cut face's
-// top, it does.
+// top, or at the road's edge inside the ground (where the edge meets the ground the side ends), it
+// does.
 TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
   const std::vector<P> surface = {{0, 100}, {8, 100}, {12, 98}, {30, 98}};
   const std::vector<P> rock = {{0, 98}, {8, 98}, {12, 96}, {30, 96}};
@@ -852,6 +853,14 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       {0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}, {4.5f, 101, 40100}, {5.2f, 99.5f, 80900}};
   const std::vector<P> surfaceEdge = {{4.5f, 101, 10200}, {5.2f, 99.5f, 10204}};
   const std::vector<P> shortEdge = {{4.5f, 101, 10200}, {5.0f, 99.9f, 10204}};
+  // The same ends inside the ground (under the surface at 100), and the removal's end on the surface
+  // edge's end, or off it, in the air.
+  const std::vector<P> lanesEdgeInTheGround = Raised(atTheLanesEdge, -1.5);
+  const std::vector<P> removalInTheGround = Raised(removalAtTheLanesEdge, -1.5);
+  const std::vector<P> removalBeyondADitchInTheAir = {
+      {0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}, {4.5f, 101, 40100}, {5.2f, 100.3f, 80900}};
+  const std::vector<P> surfaceEdgeInTheAir = {{4.5f, 101, 10200}, {5.2f, 100.3f, 10204}};
+  const std::vector<P> shortEdgeInTheAir = {{4.5f, 101, 10200}, {5.0f, 100.6f, 10204}};
   const std::vector<P> slopeInTheAir = {{0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}, {6, 100.5f, 70100}};
   // The ditch at 6 and a cut face rising 1:2 from it to its slope top 1.0 up, over a ground below.
   const std::vector<P> cutFaceInTheAir = {{0, 101.1f}, {4.5f, 101, 10200}, {6, 100.2f, 40100}, {8, 101.2f, 60000}};
@@ -885,8 +894,18 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       {"line 0 ending at the section's width", atTheWidth, 9, {}, 20, 0},
       {"line 0 ending at the lanes' edge above the ground", atTheLanesEdge, 9, {}, 50, 0},
       {"line 0 ending at a removal's end next to the lanes' edge", removalAtTheLanesEdge, 9, {}, 50, 0},
-      {"line 0 ending at a removal's end on the surface edge's end", removalBeyondADitch, 5, surfaceEdge, 50, 0},
+      {"line 0 ending at the lanes' edge above the ground, the design laying a fill slope", atTheLanesEdge, 9, {},
+       50, 0, true},
+      {"line 0 ending at the lanes' edge inside the ground", lanesEdgeInTheGround, 9, {}, 50, 1, true},
+      {"line 0 ending at a removal's end next to the lanes' edge inside the ground", removalInTheGround, 9, {}, 50,
+       1, true},
+      {"line 0 ending at a removal's end on the surface edge's end inside the ground", removalBeyondADitch, 5,
+       surfaceEdge, 50, 1},
       {"line 0 ending at a removal's end off the surface edge's end", removalBeyondADitch, 5, shortEdge, 50, 1},
+      {"line 0 ending at a removal's end on the surface edge's end in the air", removalBeyondADitchInTheAir, 5,
+       surfaceEdgeInTheAir, 50, 0, true},
+      {"line 0 ending at a removal's end off the surface edge's end in the air", removalBeyondADitchInTheAir, 5,
+       shortEdgeInTheAir, 50, 1, true},
       {"line 0 ending at a fill slope's point above the ground", slopeInTheAir, 9, {}, 50, 1, true},
       {"line 0's cut face rising in the air, the design laying no fill slope", cutFaceInTheAir, 9, {}, 50, 0},
       {"line 0's cut face rising in the air, the design laying a fill slope", cutFaceInTheAir, 9, {}, 50, 1, true},
@@ -1121,6 +1140,45 @@ TEST(RoadChecks, Line0CarriedOnToLine1sEndUnderTheSurfaceEndsSoundly) {
       cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
       const std::vector<std::string> faults = vnt_test::BeyondEndFaults(cs.db);
       EXPECT_EQ(faults.size(), c.off ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
+// A cut's side ending up a removal's wall (line 0 vertical from 100 to the ground's surface at 101, at
+// 8): the plaster laid under it steps up behind the wall its own thickness outward. Its points lie
+// beyond line 0's end by the thickness the plaster table gives, however thick (0.45 here), and no more:
+// an end step 0.1 farther out than the table's thickness, or one 0.28 out behind a plaster 0.2 thick,
+// is counted.
+TEST(RoadChecks, ACoveringReachesBeyondLine0sEndByItsOwnThickness) {
+  const std::vector<P> surface = {{0, 101}, {30, 101}};
+  const std::vector<P> line0 = {{0, 100}, {8, 100, 40100}, {8, 101, 80100}};
+  struct Case {
+    const char* what;
+    double thickness;  // the plaster table's thickness
+    float step;        // the end step's offset beyond line 0's end
+    bool past;         // counted on each side
+  };
+  const Case cases[] = {
+      {"a plaster 0.45 thick, its end step 0.45 out", 0.45, 0.45f, false},
+      {"a plaster 0.45 thick, its end step 0.55 out", 0.45, 0.55f, true},
+      {"a plaster 0.2 thick, its end step 0.2 out", 0.2, 0.2f, false},
+      {"a plaster 0.2 thick, its end step 0.28 out", 0.2, 0.28f, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      const float bottom = static_cast<float>(100 - c.thickness);
+      const std::vector<P> plaster = {{6, bottom}, {8 + c.step, bottom}, {8 + c.step, 101}};
+      CalcSection cs;
+      LayPlaster(&cs, c.thickness);
+      cs.AddTheo(0, BothSides(Raised(line0, shift)));
+      cs.AddTheo(9, AcrossAGap(Raised(plaster, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
+      const std::vector<std::string> faults = vnt_test::PastLine0Faults(cs.db);
+      EXPECT_EQ(faults.size(), c.past ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+      if (!c.past) {
+        const std::vector<std::string> all = vnt_test::GeometryFaults(cs.db);
+        EXPECT_TRUE(all.empty()) << all.front();
+      }
     }
 }
 

@@ -858,10 +858,11 @@ std::vector<Pt> SideEnds(const std::vector<Run>& runs) {
 }
 
 // Whether line 0's outer end e on the side, off every ground line, ends it soundly: where the section
-// ends first (e on its width); at the road's own edge, where the design lays no slope beyond the road
-// that reaches the ground (e a point of the lanes, the shoulders, a surface edge or a curb, categories 1
-// to kLastRoadCategory, or a removal's end next to one or on one of another line, taking the road's
-// last point); in the air where the design lays line 0 no slope falling to the ground on the side (a
+// ends first (e on its width); at the road's own edge above the ground's surface, where the design lays
+// no slope beyond the road that reaches the ground (e a point of the lanes, the shoulders, a surface edge
+// or a curb, categories 1 to kLastRoadCategory, or a removal's end next to one or on one of another
+// line, taking the road's last point; one inside the ground ends where the road's edge meets the
+// ground, not beyond it); in the air where the design lays line 0 no slope falling to the ground on the side (a
 // road on fill with ditches and cut faces alone: its surfaces never come down to the ground); or
 // carried on from the ground no farther than kPastEndReach to line 1's end under the ground's surface
 // (line 0 completed out to the coverings' bottom beyond a removal's wall).
@@ -874,12 +875,13 @@ bool Line0EndsSoundly(const SfDb* db, const SfSection& s, const SfSectionPoint* 
   if (std::fabs(p.x - (left ? -s.leftWidth : s.rightWidth)) <= kAboveTol) return true;
   const SfSectionPoint* inner = left ? pSfSectPtGetNext(e) : pSfSectPtGetPrev(e);
   const int category = iSfCodeGetMajor(iSfSectPtGetCode(e));
-  if (category <= kLastRoadCategory) return true;
-  if (category == kRemovalCategory &&
+  const double surface = TopAt(ground, p.x);
+  const bool inTheAir = std::isnan(surface) || p.y > surface + kOnGroundTol;
+  if (inTheAir && category <= kLastRoadCategory) return true;
+  if (inTheAir && category == kRemovalCategory &&
       ((inner && boSfSectPtIsDefined(inner) && iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory) ||
        RoadPointAt(s, theo, p)))
     return true;
-  const double surface = TopAt(ground, p.x);
   if (!std::isnan(surface) && p.y > surface + kOnGroundTol && !SlopesDownToTheGround(db, s, side)) return true;
   const Run& run = left ? line0.front() : line0.back();
   const Pt before = run.size() > 1 ? (left ? run[1] : run[run.size() - 2]) : p;
@@ -888,6 +890,14 @@ bool Line0EndsSoundly(const SfDb* db, const SfSection& s, const SfSectionPoint* 
                      [&p](const Pt& q) { return std::hypot(q.x - p.x, q.y - p.y) <= kOnCoveringTol; }) &&
          DistanceTo(ground, before) <= kOnGroundTol && std::fabs(p.x - before.x) <= kPastEndReach &&
          !std::isnan(surface) && p.y <= surface + kOnGroundTol;
+}
+
+// How far beyond line 0's end on the side a point of covering `number` may lie: the thickest layer the
+// design's tables give it there (a pair laid square under line 0's last piece rising outward, an end
+// step behind a vertical last piece), with the single-precision rounding; none without one.
+double PastEndReach(const SfDb* db, const SfSection& s, int number, int side) {
+  const double thick = CoveringThickness(db, s, number, side).thick;
+  return (std::isnan(thick) ? 0.0 : thick) + kThicknessTol;
 }
 
 }  // namespace
@@ -1049,7 +1059,7 @@ std::vector<std::string> PastLine0Faults(const SfDb* db) {
           if ((k == 0 && i == 0) || (k + 1 == runs.size() && i + 1 == runs[k].size())) continue;
           const Pt& p = runs[k][i];
           const double end = p.x < 0.0 ? left : right;
-          if ((p.x < 0.0 ? end - p.x : p.x - end) > kPastEndReach)
+          if ((p.x < 0.0 ? end - p.x : p.x - end) > PastEndReach(db, *s, number, p.x < 0.0 ? kSfSideLeft : kSfSideRight))
             faults.push_back(fmt::format("chainage {} line {}: ({:.4f},{:.4f}) lies {:.4f} beyond line 0's end at "
                                          "{:.4f}",
                                          s->chainage, number, p.x, p.y, std::fabs(p.x - end), end));
