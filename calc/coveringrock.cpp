@@ -487,8 +487,20 @@ class RockRegion {
     for (auto st = std::lower_bound(stations.begin(), stations.end(), at.x - kOnPieceTol,
                                     [](const SfXsLineProfile::Station& s, double v) { return s.hi < v; });
          st != stations.end() && st->lo <= at.x + kOnPieceTol; ++st)
-      if (st->face && at.y >= std::min(st->in, st->out) && at.y <= st->top) return true;
+      if (st->face && at.y >= std::min(st->in, st->out) && at.y <= st->top && OnRockSideOf(*st, at)) return true;
     return false;
+  }
+
+  // Whether the point lies on the face of the station, from its first point (xIn, in) to its last
+  // (xOut, out), or on the rock's side of it, within kRockRaise in offset at the point's height: under
+  // a face falling going right, left of it; under one rising, right of it. A point beside the face on
+  // its low side, over the foot, lies in the ground or the air beyond the rock, however near the foot's
+  // offset: read on the face, the covering there would be taken down to the foot and back up.
+  static bool OnRockSideOf(const SfXsLineProfile::Station& st, const GeoPoint2d& at) {
+    const double rise = st.out - st.in;
+    if (std::fabs(rise) <= kSameSegmentTol) return true;
+    const double faceAt = st.xIn + (st.xOut - st.xIn) * ((at.y - st.in) / rise);
+    return rise < 0.0 ? at.x <= faceAt + kRockRaise : at.x >= faceAt - kRockRaise;
   }
 
   // In rock: in the rock region (or on a steep face of its top) and under line 0, both tested with the

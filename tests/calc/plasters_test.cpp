@@ -1988,6 +1988,8 @@ TEST(PlasterParts, ACoveringGoesAlongAVerticalStepOfTheRockFromTheEndItMeets) {
 // foot and holds it once, coded as the splice codes it (a point on the face reads as on the rock's
 // outline, in rock, whatever the heights); entering from the foot of a face rising outward, it climbs
 // the face to its top and follows the top to where it leaves the rock, not through the rock's corner.
+// A point beside the face falling outward, at its foot's offset 2.9 above the foot, lies out of the
+// rock: the covering passing there from the face's top keeps its points, not taken down to the foot.
 // Both sides alike, where they lie and raised.
 TEST(PlasterParts, ACoveringGoesAlongAStepOfTheRockDrawnAsAFaceFromTheEndItMeets) {
   const std::vector<std::pair<double, double>> fallingAt5 = {{2, 4}, {5, 4}, {5.003, 1}, {60, 1}};
@@ -2002,6 +2004,9 @@ TEST(PlasterParts, ACoveringGoesAlongAStepOfTheRockDrawnAsAFaceFromTheEndItMeets
       {"entering from the foot of a face rising outward", risingAt5,
        {{1, 2, 10100}, {5, 1, 10300}, {7, 3.5f, 10400}, {8, 4.5f, 10500}},
        {{1, 2, 10100}, {5, 1, 10300}, {5.003f, 4, 10301}, {7.5f, 4, 10302}, {8, 4.5f, 10500}}},
+      {"passing beside a face falling outward, over its foot", fallingAt5,
+       {{1, 4.5f, 10100}, {3, 4.3f, 10200}, {5, 4, 10300}, {5.003f, 3.9f, 10400}, {7, 4.5f, 10500}},
+       {{1, 4.5f, 10100}, {3, 4.3f, 10200}, {5, 4, 10300}, {5.003f, 3.9f, 10400}, {7, 4.5f, 10500}}},
   };
   ExpectEachFollowedOverRock(cases);
 }

@@ -833,8 +833,9 @@ void LayFillSlopes(CalcSection* cs) {
 // itself, or at a removal's end next to it or on the end of the road's surface edge), or at the top
 // of a cut face rising in the air where the design lays no fill slope down to the ground, does not;
 // ending in the air where the design lays a fill slope, at a fill slope's point or at the cut face's
-// top, or at the road's edge inside the ground (where the edge meets the ground the side ends), it
-// does.
+// top, or at the road's edge inside the ground where the design lays a fill slope (a rejected ditch
+// goes on down it to the ground) but at a tunnel's wall, or at a removal's end next to the road's edge
+// inside the ground (the surface edge ends where it meets the ground), it does.
 TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
   const std::vector<P> surface = {{0, 100}, {8, 100}, {12, 98}, {30, 98}};
   const std::vector<P> rock = {{0, 98}, {8, 98}, {12, 96}, {30, 96}};
@@ -873,6 +874,7 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
     size_t faults;  // on each side
     bool fillSlope = false;  // the design lays line 0 a fill slope (7.01) falling to the ground
     std::vector<P> plaster = {};  // line 9 beside a protection (line 14)
+    std::vector<P> tunnel = {};   // a tunnel's outline (line 30), its right wall
   };
   const Case cases[] = {
       {"a plaster ending on line 0's end", line0, 9, {{6, 98.8f}, {7.9f, 99.75f}, {8, 100}}, 50, 0},
@@ -897,6 +899,10 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       {"line 0 ending at the lanes' edge above the ground, the design laying a fill slope", atTheLanesEdge, 9, {},
        50, 0, true},
       {"line 0 ending at the lanes' edge inside the ground", lanesEdgeInTheGround, 9, {}, 50, 1, true},
+      {"line 0 ending at the lanes' edge inside the ground, the design laying no fill slope", lanesEdgeInTheGround, 9,
+       {}, 50, 0},
+      {"line 0 ending at the lanes' edge inside the ground at a tunnel's wall", lanesEdgeInTheGround, 9, {}, 50, 0,
+       true, {}, {{0, 103}, {4.5f, 102}, {4.5f, 99.5f}}},
       {"line 0 ending at a removal's end next to the lanes' edge inside the ground", removalInTheGround, 9, {}, 50,
        1, true},
       {"line 0 ending at a removal's end on the surface edge's end inside the ground", removalBeyondADitch, 5,
@@ -919,6 +925,7 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       if (c.number == 1) cs.AddTheo(1, BothSides(Raised(c.line, shift)));
       if (c.number > 1 && !c.line.empty()) cs.AddTheo(c.number, AcrossAGap(Raised(c.line, shift)));
       if (!c.plaster.empty()) cs.AddTheo(9, AcrossAGap(Raised(c.plaster, shift)));
+      if (!c.tunnel.empty()) cs.AddTheo(30, BothSides(Raised(c.tunnel, shift)));
       cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, shift)));
       cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
       const std::vector<std::string> faults = vnt_test::GeometryFaults(cs.db);
