@@ -834,8 +834,8 @@ void LayFillSlopes(CalcSection* cs) {
 // of a cut face rising in the air where the design lays no fill slope down to the ground, does not;
 // ending in the air where the design lays a fill slope, at a fill slope's point or at the cut face's
 // top, or at the road's edge inside the ground where the design lays a fill slope (a rejected ditch
-// goes on down it to the ground) but at a tunnel's wall, or at a removal's end next to the road's edge
-// inside the ground (the surface edge ends where it meets the ground), it does.
+// goes on down it to the ground) but at a tunnel's wall, it does; at a removal's end next to the road's
+// edge or on the surface edge's end it does not, in the air or inside the ground.
 TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
   const std::vector<P> surface = {{0, 100}, {8, 100}, {12, 98}, {30, 98}};
   const std::vector<P> rock = {{0, 98}, {8, 98}, {12, 96}, {30, 96}};
@@ -904,9 +904,9 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       {"line 0 ending at the lanes' edge inside the ground at a tunnel's wall", lanesEdgeInTheGround, 9, {}, 50, 0,
        true, {}, {{0, 103}, {4.5f, 102}, {4.5f, 99.5f}}},
       {"line 0 ending at a removal's end next to the lanes' edge inside the ground", removalInTheGround, 9, {}, 50,
-       1, true},
+       0, true},
       {"line 0 ending at a removal's end on the surface edge's end inside the ground", removalBeyondADitch, 5,
-       surfaceEdge, 50, 1},
+       surfaceEdge, 50, 0},
       {"line 0 ending at a removal's end off the surface edge's end", removalBeyondADitch, 5, shortEdge, 50, 1},
       {"line 0 ending at a removal's end on the surface edge's end in the air", removalBeyondADitchInTheAir, 5,
        surfaceEdgeInTheAir, 50, 0, true},

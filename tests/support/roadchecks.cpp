@@ -869,12 +869,11 @@ std::vector<Pt> SideEnds(const std::vector<Run>& runs) {
 
 // Whether line 0's outer end e on the side, off every ground line, ends it soundly: where the section
 // ends first (e on its width); at the road's own edge, where the design lays no slope beyond the road
-// that reaches the ground, above the ground's surface or at a tunnel's wall (e a point of the lanes, the
-// shoulders, a surface edge or a curb, categories 1 to kLastRoadCategory, or a removal's end next to one
-// or on one of another line, taking the road's last point; a removal's end inside the ground elsewhere
-// ends where the surface edge meets the ground, not beyond it), and a road point inside the ground too
-// where the design lays the side no fill slope (a ditch rejected there ends the side at the road's
-// edge: only fill slopes are laid after it; with one, the side goes on down to the ground); in the air where the design lays line 0 no slope falling to the ground on the side (a
+// that reaches the ground (a removal's end next to a point of the lanes, the shoulders, a surface edge
+// or a curb, categories 1 to kLastRoadCategory, or on one of another line, taking the road's last point;
+// or such a point itself, above the ground's surface, at a tunnel's wall, or inside the ground where
+// the design lays the side no fill slope: a ditch rejected there ends the side at the road's edge, only
+// fill slopes being laid after it; with one, the side goes on down to the ground); in the air where the design lays line 0 no slope falling to the ground on the side (a
 // road on fill with ditches and cut faces alone: its surfaces never come down to the ground); or
 // carried on from the ground no farther than kPastEndReach to line 1's end under the ground's surface
 // (line 0 completed out to the coverings' bottom beyond a removal's wall).
@@ -891,7 +890,7 @@ bool Line0EndsSoundly(const SfDb* db, const SfSection& s, const SfSectionPoint* 
   const bool inTheAir = std::isnan(surface) || p.y > surface + kOnGroundTol;
   const bool inATunnel = InTunnel(s, theo, p);
   if ((inTheAir || inATunnel || !SlopesDownToTheGround(db, s, side)) && category <= kLastRoadCategory) return true;
-  if ((inTheAir || inATunnel) && category == kRemovalCategory &&
+  if (category == kRemovalCategory &&
       ((inner && boSfSectPtIsDefined(inner) && iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory) ||
        RoadPointAt(s, theo, p)))
     return true;
