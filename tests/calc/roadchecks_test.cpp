@@ -17,6 +17,7 @@
 #include "design/design.h"
 #include "design/rangetables.h"
 #include "design/surfgen.h"
+#include "design/tunnelparam.h"
 #include "roaddb/layerid.h"
 #include "roaddb/sfdb.h"
 #include "support/calcsection.h"
@@ -822,6 +823,21 @@ void LayFillSlopes(CalcSection* cs) {
   vSfDbSetDesign(cs->db, design);
 }
 
+// A tunnel (lines 30 and 31) over the whole road.
+void LayTunnel(CalcSection* cs) {
+  SfTunnelParamData* params = SfTunnelParamDataCreate();
+  for (const int number : {30, 31}) {
+    SfTunnelParamLayer* layer = pSfTunnelParamLayerAdd(params, cs->TheoId(number));
+    SfTunnelParamRange* range = pSfTunnelParamRangeAddAt(layer, 0.0);
+    range->to = 1000.0;
+    vSfTunnelParamRangeSetType(range, 4);
+    vSfTunnelParamRangeSetRoadPCodes(range, lIntRangeMake(-10100, 10100));
+    vSfTunnelParamRangeSetInfo(range, SfTunnelParamInfoCreate());
+  }
+  vSfDbSetTunnelParamData(cs->db, params);
+  vSfDbSetTunnelMode(cs->db, 2);
+}
+
 // A cut's side ending on a ground falling away outward (line 0 ends on it at 8): a covering ends on line
 // 0's end, under line 0's last piece within its thickness beyond that end, or drawn out along its last
 // face to the ground, under the ground's surface beyond line 0's end; a plaster's end 12 m beyond and 10
@@ -874,7 +890,7 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
     size_t faults;  // on each side
     bool fillSlope = false;  // the design lays line 0 a fill slope (7.01) falling to the ground
     std::vector<P> plaster = {};  // line 9 beside a protection (line 14)
-    std::vector<P> tunnel = {};   // a tunnel's outline (line 30), its right wall
+    bool tunnel = false;          // the section lies in a tunnel's range
   };
   const Case cases[] = {
       {"a plaster ending on line 0's end", line0, 9, {{6, 98.8f}, {7.9f, 99.75f}, {8, 100}}, 50, 0},
@@ -901,8 +917,8 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       {"line 0 ending at the lanes' edge inside the ground", lanesEdgeInTheGround, 9, {}, 50, 1, true},
       {"line 0 ending at the lanes' edge inside the ground, the design laying no fill slope", lanesEdgeInTheGround, 9,
        {}, 50, 0},
-      {"line 0 ending at the lanes' edge inside the ground at a tunnel's wall", lanesEdgeInTheGround, 9, {}, 50, 0,
-       true, {}, {{0, 103}, {4.5f, 102}, {4.5f, 99.5f}}},
+      {"line 0 ending at the lanes' edge inside the ground in a tunnel", lanesEdgeInTheGround, 9, {}, 50, 0, true, {},
+       true},
       {"line 0 ending at a removal's end next to the lanes' edge inside the ground", removalInTheGround, 9, {}, 50,
        0, true},
       {"line 0 ending at a removal's end on the surface edge's end inside the ground", removalBeyondADitch, 5,
@@ -925,7 +941,7 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       if (c.number == 1) cs.AddTheo(1, BothSides(Raised(c.line, shift)));
       if (c.number > 1 && !c.line.empty()) cs.AddTheo(c.number, AcrossAGap(Raised(c.line, shift)));
       if (!c.plaster.empty()) cs.AddTheo(9, AcrossAGap(Raised(c.plaster, shift)));
-      if (!c.tunnel.empty()) cs.AddTheo(30, BothSides(Raised(c.tunnel, shift)));
+      if (c.tunnel) LayTunnel(&cs);
       cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, shift)));
       cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
       const std::vector<std::string> faults = vnt_test::GeometryFaults(cs.db);

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "calc/steepface.h"
+#include "calc/surfbuilder.h"
 #include "design/design.h"
 #include "design/erosion.h"
 #include "design/rangetables.h"
@@ -280,16 +281,6 @@ bool RoadPointAt(const SfSection& s, int theo, const Pt& p) {
         return true;
     }
   }
-  return false;
-}
-
-// Whether p stands at a wall of a tunnel of the section: within kAboveTol in offset and height of a
-// point of its outlines (lines 30 and 31) or under one.
-bool InTunnel(const SfSection& s, int theo, const Pt& p) {
-  for (const int number : {30, 31})
-    for (const Run& r : Runs(pSfSectFindLine(&s, lSfLayerIdMake(theo, number))))
-      for (const Pt& q : r)
-        if (std::fabs(q.x - p.x) <= kAboveTol && q.y >= p.y - kAboveTol) return true;
   return false;
 }
 
@@ -871,7 +862,7 @@ std::vector<Pt> SideEnds(const std::vector<Run>& runs) {
 // ends first (e on its width); at the road's own edge, where the design lays no slope beyond the road
 // that reaches the ground (a removal's end next to a point of the lanes, the shoulders, a surface edge
 // or a curb, categories 1 to kLastRoadCategory, or on one of another line, taking the road's last point;
-// or such a point itself, above the ground's surface, at a tunnel's wall, or inside the ground where
+// or such a point itself, above the ground's surface, in a tunnel's range, or inside the ground where
 // the design lays the side no fill slope: a ditch rejected there ends the side at the road's edge, only
 // fill slopes being laid after it; with one, the side goes on down to the ground); in the air where the design lays line 0 no slope falling to the ground on the side (a
 // road on fill with ditches and cut faces alone: its surfaces never come down to the ground); or
@@ -888,7 +879,7 @@ bool Line0EndsSoundly(const SfDb* db, const SfSection& s, const SfSectionPoint* 
   const int category = iSfCodeGetMajor(iSfSectPtGetCode(e));
   const double surface = TopAt(ground, p.x);
   const bool inTheAir = std::isnan(surface) || p.y > surface + kOnGroundTol;
-  const bool inATunnel = InTunnel(s, theo, p);
+  const bool inATunnel = boSfXsBuildInTunnel(db, s.chainage) != 0;  // the side ends at the road's edge there
   if ((inTheAir || inATunnel || !SlopesDownToTheGround(db, s, side)) && category <= kLastRoadCategory) return true;
   if (category == kRemovalCategory &&
       ((inner && boSfSectPtIsDefined(inner) && iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory) ||
