@@ -864,8 +864,9 @@ std::vector<Pt> SideEnds(const std::vector<Run>& runs) {
 // or a curb, categories 1 to kLastRoadCategory, or on one of another line, taking the road's last point;
 // or such a point itself, above the ground's surface, in a tunnel's range, or inside the ground where
 // the design lays the side no fill slope: a ditch rejected there ends the side at the road's edge, only
-// fill slopes being laid after it; with one, the side goes on down to the ground); in the air where the design lays line 0 no slope falling to the ground on the side (a
-// road on fill with ditches and cut faces alone: its surfaces never come down to the ground); or
+// fill slopes being laid after it; with one, the side goes on down to the ground); in the air where the
+// design lays line 0 no slope falling to the ground on the side (a road on fill with ditches and cut
+// faces alone: its surfaces never come down to the ground); or
 // carried on from the ground no farther than kPastEndReach to line 1's end under the ground's surface
 // (line 0 completed out to the coverings' bottom beyond a removal's wall).
 bool Line0EndsSoundly(const SfDb* db, const SfSection& s, const SfSectionPoint* e, int side) {
@@ -880,7 +881,7 @@ bool Line0EndsSoundly(const SfDb* db, const SfSection& s, const SfSectionPoint* 
   const double surface = TopAt(ground, p.x);
   const bool inTheAir = std::isnan(surface) || p.y > surface + kOnGroundTol;
   const bool inATunnel = boSfXsBuildInTunnel(db, s.chainage) != 0;  // the side ends at the road's edge there
-  if ((inTheAir || inATunnel || !SlopesDownToTheGround(db, s, side)) && category <= kLastRoadCategory) return true;
+  if (category <= kLastRoadCategory && (inTheAir || inATunnel || !SlopesDownToTheGround(db, s, side))) return true;
   if (category == kRemovalCategory &&
       ((inner && boSfSectPtIsDefined(inner) && iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory) ||
        RoadPointAt(s, theo, p)))
@@ -1062,7 +1063,8 @@ std::vector<std::string> PastLine0Faults(const SfDb* db) {
           if ((k == 0 && i == 0) || (k + 1 == runs.size() && i + 1 == runs[k].size())) continue;
           const Pt& p = runs[k][i];
           const double end = p.x < 0.0 ? left : right;
-          if ((p.x < 0.0 ? end - p.x : p.x - end) > PastEndReach(db, *s, number, p.x < 0.0 ? kSfSideLeft : kSfSideRight))
+          const int side = p.x < 0.0 ? kSfSideLeft : kSfSideRight;
+          if ((p.x < 0.0 ? end - p.x : p.x - end) > PastEndReach(db, *s, number, side))
             faults.push_back(fmt::format("chainage {} line {}: ({:.4f},{:.4f}) lies {:.4f} beyond line 0's end at "
                                          "{:.4f}",
                                          s->chainage, number, p.x, p.y, std::fabs(p.x - end), end));
