@@ -823,6 +823,15 @@ void LayFillSlopes(CalcSection* cs) {
   vSfDbSetDesign(cs->db, design);
 }
 
+// The design's topsoil removal over the whole road (the design laid first).
+void RemoveTopsoil(CalcSection* cs) {
+  SfTopsoilRemovals* removals = SfTopsoilRemovalsCreate();
+  const double range[2] = {0.0, 1000.0};
+  vSfTopsoilRemovalSet(pSfTopsoilRemovalInsert(removals, 0.0), range, 1, 1, -0.5, -0.5, 1, kSfUndefinedD,
+                       kSfUndefinedD);
+  vSfDesignSetTopsoilRemovals(pSfDbGetDesign(cs->db), removals);
+}
+
 // A tunnel (lines 30 and 31) over the whole road.
 void LayTunnel(CalcSection* cs) {
   SfTunnelParamData* params = SfTunnelParamDataCreate();
@@ -850,7 +859,7 @@ void LayTunnel(CalcSection* cs) {
 // of a cut face rising in the air where the design lays no fill slope down to the ground, does not;
 // ending in the air where the design lays a fill slope, at a fill slope's point or at the cut face's
 // top, or at the road's edge inside the ground where the design lays a fill slope (a rejected ditch
-// goes on down it to the ground) but at a tunnel's wall, it does; at a removal's end next to the road's
+// goes on down it to the ground) but in a tunnel or where it removes topsoil, it does; at a removal's end next to the road's
 // edge or on the surface edge's end it does not, in the air or inside the ground.
 TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
   const std::vector<P> surface = {{0, 100}, {8, 100}, {12, 98}, {30, 98}};
@@ -891,6 +900,7 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
     bool fillSlope = false;  // the design lays line 0 a fill slope (7.01) falling to the ground
     std::vector<P> plaster = {};  // line 9 beside a protection (line 14)
     bool tunnel = false;          // the section lies in a tunnel's range
+    bool topsoil = false;         // the design removes topsoil (with a fill slope)
   };
   const Case cases[] = {
       {"a plaster ending on line 0's end", line0, 9, {{6, 98.8f}, {7.9f, 99.75f}, {8, 100}}, 50, 0},
@@ -919,6 +929,8 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
        {}, 50, 0},
       {"line 0 ending at the lanes' edge inside the ground in a tunnel", lanesEdgeInTheGround, 9, {}, 50, 0, true, {},
        true},
+      {"line 0 ending at the lanes' edge inside the ground, the design removing topsoil", lanesEdgeInTheGround, 9, {},
+       50, 0, true, {}, false, true},
       {"line 0 ending at a removal's end next to the lanes' edge inside the ground", removalInTheGround, 9, {}, 50,
        0, true},
       {"line 0 ending at a removal's end on the surface edge's end inside the ground", removalBeyondADitch, 5,
@@ -937,6 +949,7 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
       CalcSection cs(100.0, c.width);
       if (c.fillSlope) LayFillSlopes(&cs);
+      if (c.topsoil) RemoveTopsoil(&cs);
       cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
       if (c.number == 1) cs.AddTheo(1, BothSides(Raised(c.line, shift)));
       if (c.number > 1 && !c.line.empty()) cs.AddTheo(c.number, AcrossAGap(Raised(c.line, shift)));

@@ -858,13 +858,23 @@ std::vector<Pt> SideEnds(const std::vector<Run>& runs) {
   return out;
 }
 
+// Whether the design removes topsoil or unsuitable soil at the chainage (an active table's entry there).
+bool RemovalAt(const SfDb* db, double chainage) {
+  const SfDesign* design = pSfDbGetDesign(db);
+  const SfTopsoilRemovals* topsoil = design ? pSfDesignActiveTopsoilRemovals(design) : nullptr;
+  const SfUnsuitableSoils* unsuitable = design ? pSfDesignActiveUnsuitableSoils(design) : nullptr;
+  return (topsoil && pSfTopsoilRemovalFindAt(topsoil, chainage)) ||
+         (unsuitable && pSfUnsuitableSoilFindAt(unsuitable, chainage));
+}
+
 // Whether line 0's outer end e on the side, off every ground line, ends it soundly: where the section
 // ends first (e on its width); at the road's own edge, where the design lays no slope beyond the road
 // that reaches the ground (a removal's end next to a point of the lanes, the shoulders, a surface edge
 // or a curb, categories 1 to kLastRoadCategory, or on one of another line, taking the road's last point;
 // or such a point itself, above the ground's surface, in a tunnel's range, or inside the ground where
-// the design lays the side no fill slope: a ditch rejected there ends the side at the road's edge, only
-// fill slopes being laid after it; with one, the side goes on down to the ground); in the air where the
+// the design lays the side no fill slope or removes soil there: a ditch rejected there ends the side at
+// the road's edge, only fill slopes being laid after it, and one from inside the ground gives way to the
+// removal, which may lay nothing; a fill slope alone goes on down to the ground); in the air where the
 // design lays line 0 no slope falling to the ground on the side (a road on fill with ditches and cut
 // faces alone: its surfaces never come down to the ground); or
 // carried on from the ground no farther than kPastEndReach to line 1's end under the ground's surface
@@ -881,7 +891,9 @@ bool Line0EndsSoundly(const SfDb* db, const SfSection& s, const SfSectionPoint* 
   const double surface = TopAt(ground, p.x);
   const bool inTheAir = std::isnan(surface) || p.y > surface + kOnGroundTol;
   const bool inATunnel = boSfXsBuildInTunnel(db, s.chainage) != 0;  // the side ends at the road's edge there
-  if (category <= kLastRoadCategory && (inTheAir || inATunnel || !SlopesDownToTheGround(db, s, side))) return true;
+  if (category <= kLastRoadCategory &&
+      (inTheAir || inATunnel || !SlopesDownToTheGround(db, s, side) || RemovalAt(db, s.chainage)))
+    return true;
   if (category == kRemovalCategory &&
       ((inner && boSfSectPtIsDefined(inner) && iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory) ||
        RoadPointAt(s, theo, p)))
