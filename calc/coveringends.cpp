@@ -389,6 +389,12 @@ bool EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
       const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
       if (boSfXsBuildPtMoveToPolygon(polygon99, p2, side, nullptr, 0, 0) && !OverLine0(p2, line0, end, side)) {
         *drawnOut = true;
+        // The ground body is the ground before the cut. Where line 0 lies under its outline over the
+        // end's way (a topsoil removal's slope beyond a wall's top), the end drawn out leaves the body
+        // the cut leaves through line 0 first, and ends there: beyond, it would stand above line 0.
+        const GeoPoint2d from2 = SfSectPtXY(in), to2 = SfSectPtXY(p2);
+        GeoPoint2d leaves;
+        if (boSfXsBuildStretchLeavesLine(&from2, &to2, line0, kSamePointTol, &leaves)) vSfSectPtSetXY(p2, &leaves);
         return false;
       }
       if (Defined(end) && boSfOffsetIsInside(in->offset + (side == kSfSideLeft ? -kSamePointTol : kSamePointTol),

@@ -2006,6 +2006,9 @@ TEST(PlasterParts, ACoveringGoesAlongAVerticalStepOfTheRockFromTheEndItMeets) {
 // foot and holds it once, coded as the splice codes it (a point on the face reads as on the rock's
 // outline, in rock, whatever the heights); entering from the foot of a face rising outward, it climbs
 // the face to its top and follows the top to where it leaves the rock, not through the rock's corner.
+// A point at the foot's offset of the face falling outward, 2.9 above the foot, reads on the face: the
+// covering passing there from the face's top leaves the rock at that point, coded as the splice codes
+// it, and is not taken down to the foot and back up.
 // Both sides alike, where they lie and raised.
 TEST(PlasterParts, ACoveringGoesAlongAStepOfTheRockDrawnAsAFaceFromTheEndItMeets) {
   const std::vector<std::pair<double, double>> fallingAt5 = {{2, 4}, {5, 4}, {5.003, 1}, {60, 1}};
@@ -2020,6 +2023,9 @@ TEST(PlasterParts, ACoveringGoesAlongAStepOfTheRockDrawnAsAFaceFromTheEndItMeets
       {"entering from the foot of a face rising outward", risingAt5,
        {{1, 2, 10100}, {5, 1, 10300}, {7, 3.5f, 10400}, {8, 4.5f, 10500}},
        {{1, 2, 10100}, {5, 1, 10300}, {5.003f, 4, 10301}, {7.5f, 4, 10302}, {8, 4.5f, 10500}}},
+      {"passing beside a face falling outward, over its foot", fallingAt5,
+       {{1, 4.5f, 10100}, {3, 4.3f, 10200}, {5, 4, 10300}, {5.003f, 3.9f, 10400}, {7, 4.5f, 10500}},
+       {{1, 4.5f, 10100}, {3, 4.3f, 10200}, {5, 4, 10300}, {5.003f, 3.9f, 10301}, {7, 4.5f, 10500}}},
   };
   ExpectEachFollowedOverRock(cases);
 }

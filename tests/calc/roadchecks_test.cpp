@@ -20,6 +20,7 @@
 #include "design/design.h"
 #include "design/rangetables.h"
 #include "design/surfgen.h"
+#include "design/tunnelparam.h"
 #include "roaddb/layerid.h"
 #include "roaddb/sfdb.h"
 #include "support/calcsection.h"
@@ -896,6 +897,30 @@ void LayFillSlopes(CalcSection* cs) {
   vSfDbSetDesign(cs->db, design);
 }
 
+// The design's topsoil removal over the whole road (the design laid first).
+void RemoveTopsoil(CalcSection* cs) {
+  SfTopsoilRemovals* removals = SfTopsoilRemovalsCreate();
+  const double range[2] = {0.0, 1000.0};
+  vSfTopsoilRemovalSet(pSfTopsoilRemovalInsert(removals, 0.0), range, 1, 1, -0.5, -0.5, 1, kSfUndefinedD,
+                       kSfUndefinedD);
+  vSfDesignSetTopsoilRemovals(pSfDbGetDesign(cs->db), removals);
+}
+
+// A tunnel (lines 30 and 31) over the whole road.
+void LayTunnel(CalcSection* cs) {
+  SfTunnelParamData* params = SfTunnelParamDataCreate();
+  for (const int number : {30, 31}) {
+    SfTunnelParamLayer* layer = pSfTunnelParamLayerAdd(params, cs->TheoId(number));
+    SfTunnelParamRange* range = pSfTunnelParamRangeAddAt(layer, 0.0);
+    range->to = 1000.0;
+    vSfTunnelParamRangeSetType(range, 4);
+    vSfTunnelParamRangeSetRoadPCodes(range, lIntRangeMake(-10100, 10100));
+    vSfTunnelParamRangeSetInfo(range, SfTunnelParamInfoCreate());
+  }
+  vSfDbSetTunnelParamData(cs->db, params);
+  vSfDbSetTunnelMode(cs->db, 2);
+}
+
 // A cut's side ending on a ground falling away outward (line 0 ends on it at 8): a covering ends on line
 // 0's end, under line 0's last piece within its thickness beyond that end, or drawn out along its last
 // face to the ground, under the ground's surface beyond line 0's end; a plaster's end 12 m beyond and 10
@@ -907,7 +932,9 @@ void LayFillSlopes(CalcSection* cs) {
 // itself, or at a removal's end next to it or on the end of the road's surface edge), or at the top
 // of a cut face rising in the air where the design lays no fill slope down to the ground, does not;
 // ending in the air where the design lays a fill slope, at a fill slope's point or at the cut face's
-// top, it does.
+// top, or at the road's edge inside the ground where the design lays a fill slope (a rejected ditch
+// goes on down it to the ground) but in a tunnel or where it removes topsoil, it does; at a removal's end next to the road's
+// edge or on the surface edge's end it does not, in the air or inside the ground.
 TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
   const std::vector<P> surface = {{0, 100}, {8, 100}, {12, 98}, {30, 98}};
   const std::vector<P> rock = {{0, 98}, {8, 98}, {12, 96}, {30, 96}};
@@ -926,6 +953,14 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       {0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}, {4.5f, 101, 40100}, {5.2f, 99.5f, 80900}};
   const std::vector<P> surfaceEdge = {{4.5f, 101, 10200}, {5.2f, 99.5f, 10204}};
   const std::vector<P> shortEdge = {{4.5f, 101, 10200}, {5.0f, 99.9f, 10204}};
+  // The same ends inside the ground (under the surface at 100), and the removal's end on the surface
+  // edge's end, or off it, in the air.
+  const std::vector<P> lanesEdgeInTheGround = Raised(atTheLanesEdge, -1.5);
+  const std::vector<P> removalInTheGround = Raised(removalAtTheLanesEdge, -1.5);
+  const std::vector<P> removalBeyondADitchInTheAir = {
+      {0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}, {4.5f, 101, 40100}, {5.2f, 100.3f, 80900}};
+  const std::vector<P> surfaceEdgeInTheAir = {{4.5f, 101, 10200}, {5.2f, 100.3f, 10204}};
+  const std::vector<P> shortEdgeInTheAir = {{4.5f, 101, 10200}, {5.0f, 100.6f, 10204}};
   const std::vector<P> slopeInTheAir = {{0, 101.1f}, {3.5f, 101.05f, 10100}, {4.5f, 101, 10200}, {6, 100.5f, 70100}};
   // The ditch at 6 and a cut face rising 1:2 from it to its slope top 1.0 up, over a ground below.
   const std::vector<P> cutFaceInTheAir = {{0, 101.1f}, {4.5f, 101, 10200}, {6, 100.2f, 40100}, {8, 101.2f, 60000}};
@@ -938,6 +973,8 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
     size_t faults;  // on each side
     bool fillSlope = false;  // the design lays line 0 a fill slope (7.01) falling to the ground
     std::vector<P> plaster = {};  // line 9 beside a protection (line 14)
+    bool tunnel = false;          // the section lies in a tunnel's range
+    bool topsoil = false;         // the design removes topsoil (with a fill slope)
   };
   const Case cases[] = {
       {"a plaster ending on line 0's end", line0, 9, {{6, 98.8f}, {7.9f, 99.75f}, {8, 100}}, 50, 0},
@@ -959,8 +996,24 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       {"line 0 ending at the section's width", atTheWidth, 9, {}, 20, 0},
       {"line 0 ending at the lanes' edge above the ground", atTheLanesEdge, 9, {}, 50, 0},
       {"line 0 ending at a removal's end next to the lanes' edge", removalAtTheLanesEdge, 9, {}, 50, 0},
-      {"line 0 ending at a removal's end on the surface edge's end", removalBeyondADitch, 5, surfaceEdge, 50, 0},
+      {"line 0 ending at the lanes' edge above the ground, the design laying a fill slope", atTheLanesEdge, 9, {},
+       50, 0, true},
+      {"line 0 ending at the lanes' edge inside the ground", lanesEdgeInTheGround, 9, {}, 50, 1, true},
+      {"line 0 ending at the lanes' edge inside the ground, the design laying no fill slope", lanesEdgeInTheGround, 9,
+       {}, 50, 0},
+      {"line 0 ending at the lanes' edge inside the ground in a tunnel", lanesEdgeInTheGround, 9, {}, 50, 0, true, {},
+       true},
+      {"line 0 ending at the lanes' edge inside the ground, the design removing topsoil", lanesEdgeInTheGround, 9, {},
+       50, 0, true, {}, false, true},
+      {"line 0 ending at a removal's end next to the lanes' edge inside the ground", removalInTheGround, 9, {}, 50,
+       0, true},
+      {"line 0 ending at a removal's end on the surface edge's end inside the ground", removalBeyondADitch, 5,
+       surfaceEdge, 50, 0},
       {"line 0 ending at a removal's end off the surface edge's end", removalBeyondADitch, 5, shortEdge, 50, 1},
+      {"line 0 ending at a removal's end on the surface edge's end in the air", removalBeyondADitchInTheAir, 5,
+       surfaceEdgeInTheAir, 50, 0, true},
+      {"line 0 ending at a removal's end off the surface edge's end in the air", removalBeyondADitchInTheAir, 5,
+       shortEdgeInTheAir, 50, 1, true},
       {"line 0 ending at a fill slope's point above the ground", slopeInTheAir, 9, {}, 50, 1, true},
       {"line 0's cut face rising in the air, the design laying no fill slope", cutFaceInTheAir, 9, {}, 50, 0},
       {"line 0's cut face rising in the air, the design laying a fill slope", cutFaceInTheAir, 9, {}, 50, 1, true},
@@ -970,10 +1023,12 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
       SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
       CalcSection cs(100.0, c.width);
       if (c.fillSlope) LayFillSlopes(&cs);
+      if (c.topsoil) RemoveTopsoil(&cs);
       cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
       if (c.number == 1) cs.AddTheo(1, BothSides(Raised(c.line, shift)));
       if (c.number > 1 && !c.line.empty()) cs.AddTheo(c.number, AcrossAGap(Raised(c.line, shift)));
       if (!c.plaster.empty()) cs.AddTheo(9, AcrossAGap(Raised(c.plaster, shift)));
+      if (c.tunnel) LayTunnel(&cs);
       cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, shift)));
       cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
       const std::vector<std::string> faults = vnt_test::GeometryFaults(cs.db);
@@ -1253,9 +1308,9 @@ TEST(RoadChecks, Line0CarriedOnToLine1sEndUnderTheSurfaceEndsSoundly) {
 
 // A cut's side whose line 0 climbs a removal's wall 0.5 to end on the surface at 7, the surface rising
 // beyond it: a plaster laid 0.49 thick under the wall stands the thickness beyond line 0's end, its end
-// step straight up to the surface there, and is no covering past line 0's end. The same step where the
-// tables lay the plaster 0.2 thick, one 0.6 beyond line 0's end, and a last piece 0.49 beyond it that
-// climbs outward to the surface rather than straight up, are.
+// step straight up to the surface there, and is no covering past line 0's end; nor is its end drawn out
+// from that corner, climbing outward to the surface (a side's outer end is the ground's to judge). The
+// same step where the tables lay the plaster 0.2 thick, and one 0.6 beyond line 0's end, are.
 TEST(RoadChecks, APlastersEndStepTheThicknessBeyondAWallAtLine0sEndIsNotPastIt) {
   const std::vector<P> line0 = {{0, 99}, {6, 99, 40100}, {7, 99.5f, 80100}, {7, 100, 80100}};
   const std::vector<P> surface = {{0, 100}, {7, 100}, {12, 101}};
@@ -1272,7 +1327,7 @@ TEST(RoadChecks, APlastersEndStepTheThicknessBeyondAWallAtLine0sEndIsNotPastIt) 
       {"the end step 0.49 beyond, the plaster 0.49 thick", 0.49, stepAtThickness, false},
       {"the end step 0.49 beyond, the plaster 0.2 thick", 0.2, stepAtThickness, true},
       {"the end step 0.6 beyond, the plaster 0.49 thick", 0.49, stepBeyond, true},
-      {"the last piece climbing out from 0.49 beyond, the plaster 0.49 thick", 0.49, climbingOut, true},
+      {"the last piece climbing out from 0.49 beyond, the plaster 0.49 thick", 0.49, climbingOut, false},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {
@@ -1447,6 +1502,45 @@ TEST(RoadChecks, Line1OfKind3UpALayerClosedToACurbsTopAndDownTheStoneSlopeIsNoSp
       for (const std::string& f : vnt_test::SpikeFaults(cs.db))
         if (f.find(" line 1: ") != std::string::npos) line1.push_back(f);
       EXPECT_EQ(line1.size(), c.spike ? 2u : 0u) << (line1.empty() ? std::string() : line1.front());
+    }
+}
+
+// A cut's side ending up a removal's wall (line 0 vertical from 100 to the ground's surface at 101, at
+// 8): the plaster laid under it steps up behind the wall its own thickness outward. Its points lie
+// beyond line 0's end by the thickness the plaster table gives, however thick (0.45 here), and no more:
+// an end step 0.1 farther out than the table's thickness, or one 0.28 out behind a plaster 0.2 thick,
+// is counted.
+TEST(RoadChecks, ACoveringReachesBeyondLine0sEndByItsOwnThickness) {
+  const std::vector<P> surface = {{0, 101}, {30, 101}};
+  const std::vector<P> line0 = {{0, 100}, {8, 100, 40100}, {8, 101, 80100}};
+  struct Case {
+    const char* what;
+    double thickness;  // the plaster table's thickness
+    float step;        // the end step's offset beyond line 0's end
+    bool past;         // counted on each side
+  };
+  const Case cases[] = {
+      {"a plaster 0.45 thick, its end step 0.45 out", 0.45, 0.45f, false},
+      {"a plaster 0.45 thick, its end step 0.55 out", 0.45, 0.55f, true},
+      {"a plaster 0.2 thick, its end step 0.2 out", 0.2, 0.2f, false},
+      {"a plaster 0.2 thick, its end step 0.28 out", 0.2, 0.28f, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      const float bottom = static_cast<float>(100 - c.thickness);
+      const std::vector<P> plaster = {{6, bottom}, {8 + c.step, bottom}, {8 + c.step, 101}};
+      CalcSection cs;
+      LayPlaster(&cs, c.thickness);
+      cs.AddTheo(0, BothSides(Raised(line0, shift)));
+      cs.AddTheo(9, AcrossAGap(Raised(plaster, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
+      const std::vector<std::string> faults = vnt_test::PastLine0Faults(cs.db);
+      EXPECT_EQ(faults.size(), c.past ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+      if (!c.past) {
+        const std::vector<std::string> all = vnt_test::GeometryFaults(cs.db);
+        EXPECT_TRUE(all.empty()) << all.front();
+      }
     }
 }
 

@@ -209,18 +209,23 @@ void SetCoverings(const GenRoad& road, double plaster, double protection) {
 // thickness outward of the wall, up to the height of its top, beyond line 0's end and, where the ground
 // falls away there, in the air over line 0 carried on down the flank later (up to 0.13 above it); the
 // slope's pair, square under the slope, starts inward of it and either passes under it and under the
-// join's step to it or crosses it, while line 0's end cuts the plaster's end short. The plaster stays
+// join's step to it or crosses it, while line 0's end cuts the plaster's end short. Over a topsoil 0.05
+// thick under a plaster as thin, the end drawn out from the slope's pair along its steep direction
+// reaches the ground's outline above line 0's slope: it ends where it meets line 0. The plaster stays
 // under line 0 and never steps back inward, no fault of the road checks, both sides alike, where the
 // road lies and raised by 900.
 TEST(WholeRoadCoverings, APlasterAboveAWallUnderASlopeNarrowerThanItStaysUnderLine0) {
   struct Row {
     const char* what;
     double chainage, plaster, ridge;
+    double topsoil = 0.3;  // the topsoil's thickness
   };
   const Row rows[] = {
       {"plaster 0.42, the ridge falling 0.78 per run", 1435.0, 0.42, -0.78},
       {"plaster 0.42, the ridge falling 1.5 per run", 255.0, 0.42, -1.5},
       {"plaster 0.2 crossing the wall's pair, the ridge falling 1.5 per run", 85.0, 0.2, -1.5},
+      {"plaster 0.05 drawn out past the slope over topsoil 0.05, the ridge falling 0.78 per run", 55.0, 0.05, -0.78,
+       0.05},
   };
   for (const Row& at : rows) {
     for (double shift : {0.0, 900.0}) {
@@ -233,7 +238,7 @@ TEST(WholeRoadCoverings, APlasterAboveAWallUnderASlopeNarrowerThanItStaysUnderLi
       o.sections = 3;
       o.spacing = at.chainage / 2.5;
       GenRoad road(o);
-      ThinTopsoil(road, 0.3);
+      ThinTopsoil(road, at.topsoil);
       SetCoverings(road, at.plaster, 0.17);
       ASSERT_TRUE(road.Rebuild());
       const SfSection* s = road.SectionAt(at.chainage);

@@ -13,6 +13,7 @@
 
 #include "calc/steepface.h"
 #include "calc/topsoilremoval.h"
+#include "calc/surfbuilder.h"
 #include "design/design.h"
 #include "design/erosion.h"
 #include "design/rangetables.h"
@@ -1041,12 +1042,25 @@ std::vector<Pt> SideEnds(const std::vector<Run>& runs) {
   return out;
 }
 
+// Whether the design removes topsoil or unsuitable soil at the chainage (an active table's entry there).
+bool RemovalAt(const SfDb* db, double chainage) {
+  const SfDesign* design = pSfDbGetDesign(db);
+  const SfTopsoilRemovals* topsoil = design ? pSfDesignActiveTopsoilRemovals(design) : nullptr;
+  const SfUnsuitableSoils* unsuitable = design ? pSfDesignActiveUnsuitableSoils(design) : nullptr;
+  return (topsoil && pSfTopsoilRemovalFindAt(topsoil, chainage)) ||
+         (unsuitable && pSfUnsuitableSoilFindAt(unsuitable, chainage));
+}
+
 // Whether line 0's outer end e on the side, off every ground line, ends it soundly: where the section
 // ends first (e on its width); at the road's own edge, where the design lays no slope beyond the road
-// that reaches the ground (e a point of the lanes, the shoulders, a surface edge or a curb, categories 1
-// to kLastRoadCategory, or a removal's end next to one or on one of another line, taking the road's
-// last point); in the air where the design lays line 0 no slope falling to the ground on the side (a
-// road on fill with ditches and cut faces alone: its surfaces never come down to the ground); or
+// that reaches the ground (a removal's end next to a point of the lanes, the shoulders, a surface edge
+// or a curb, categories 1 to kLastRoadCategory, or on one of another line, taking the road's last point;
+// or such a point itself, above the ground's surface, in a tunnel's range, or inside the ground where
+// the design lays the side no fill slope or removes soil there: a ditch rejected there ends the side at
+// the road's edge, only fill slopes being laid after it, and one from inside the ground gives way to the
+// removal, which may lay nothing; a fill slope alone goes on down to the ground); in the air where the
+// design lays line 0 no slope falling to the ground on the side (a road on fill with ditches and cut
+// faces alone: its surfaces never come down to the ground); or
 // carried on from the ground no farther than kPastEndReach to line 1's end under the ground's surface
 // (line 0 completed out to the coverings' bottom beyond a removal's wall).
 bool Line0EndsSoundly(const SfDb* db, const SfSection& s, const SfSectionPoint* e, int side) {
@@ -1058,12 +1072,16 @@ bool Line0EndsSoundly(const SfDb* db, const SfSection& s, const SfSectionPoint* 
   if (std::fabs(p.x - (left ? -s.leftWidth : s.rightWidth)) <= kAboveTol) return true;
   const SfSectionPoint* inner = left ? pSfSectPtGetNext(e) : pSfSectPtGetPrev(e);
   const int category = iSfCodeGetMajor(iSfSectPtGetCode(e));
-  if (category <= kLastRoadCategory) return true;
+  const double surface = TopAt(ground, p.x);
+  const bool inTheAir = std::isnan(surface) || p.y > surface + kOnGroundTol;
+  const bool inATunnel = boSfXsBuildInTunnel(db, s.chainage) != 0;  // the side ends at the road's edge there
+  if (category <= kLastRoadCategory &&
+      (inTheAir || inATunnel || !SlopesDownToTheGround(db, s, side) || RemovalAt(db, s.chainage)))
+    return true;
   if (category == kRemovalCategory &&
       ((inner && boSfSectPtIsDefined(inner) && iSfCodeGetMajor(iSfSectPtGetCode(inner)) <= kLastRoadCategory) ||
        RoadPointAt(s, theo, p)))
     return true;
-  const double surface = TopAt(ground, p.x);
   if (!std::isnan(surface) && p.y > surface + kOnGroundTol && !SlopesDownToTheGround(db, s, side)) return true;
   const Run& run = left ? line0.front() : line0.back();
   const Pt before = run.size() > 1 ? (left ? run[1] : run[run.size() - 2]) : p;
@@ -1072,6 +1090,14 @@ bool Line0EndsSoundly(const SfDb* db, const SfSection& s, const SfSectionPoint* 
                      [&p](const Pt& q) { return std::hypot(q.x - p.x, q.y - p.y) <= kOnCoveringTol; }) &&
          DistanceTo(ground, before) <= kOnGroundTol && std::fabs(p.x - before.x) <= kPastEndReach &&
          !std::isnan(surface) && p.y <= surface + kOnGroundTol;
+}
+
+// How far beyond line 0's end on the side a point of covering `number` may lie: the thickest layer the
+// design's tables give it there (a pair laid square under line 0's last piece rising outward, an end
+// step behind a vertical last piece), with the single-precision rounding; none without one.
+double PastEndReach(const SfDb* db, const SfSection& s, int number, int side) {
+  const double thick = CoveringThickness(db, s, number, side).thick;
+  return (std::isnan(thick) ? 0.0 : thick) + kThicknessTol;
 }
 
 }  // namespace
@@ -1215,9 +1241,6 @@ std::vector<std::string> LayerCrossFaults(const SfDb* db) {
   return faults;
 }
 
-// A covering side's vertical end step stands within this of one offset (the engine lays it straight
-// down or up at its last point's offset, single precision rounding it).
-constexpr double kVerticalEndWidth = 0.0015;
 
 std::vector<std::string> PastLine0Faults(const SfDb* db) {
   std::vector<std::string> faults;
@@ -1238,16 +1261,9 @@ std::vector<std::string> PastLine0Faults(const SfDb* db) {
           // The line's first point ends its left side, its last point its right side.
           if ((k == 0 && i == 0) || (k + 1 == runs.size() && i + 1 == runs[k].size())) continue;
           const Pt& p = runs[k][i];
-          const bool onLeft = p.x < 0.0;
-          const double end = onLeft ? left : right;
-          const double beyond = onLeft ? end - p.x : p.x - end;
-          // The side's outer end where p is the point next to it, else none.
-          const Pt* sideEnd = onLeft ? (k == 0 && i == 1 ? &runs[k][0] : nullptr)
-                                     : (k + 1 == runs.size() && i + 2 == runs[k].size() ? &runs[k].back() : nullptr);
-          if (sideEnd && std::fabs(sideEnd->x - p.x) <= kVerticalEndWidth &&
-              beyond <= CoveringThickness(db, *s, number, onLeft ? kSfSideLeft : kSfSideRight).thick + kThicknessTol)
-            continue;
-          if (beyond > kPastEndReach)
+          const double end = p.x < 0.0 ? left : right;
+          const int side = p.x < 0.0 ? kSfSideLeft : kSfSideRight;
+          if ((p.x < 0.0 ? end - p.x : p.x - end) > PastEndReach(db, *s, number, side))
             faults.push_back(fmt::format("chainage {} line {}: ({:.4f},{:.4f}) lies {:.4f} beyond line 0's end at "
                                          "{:.4f}",
                                          s->chainage, number, p.x, p.y, std::fabs(p.x - end), end));

@@ -51,11 +51,12 @@
 //   (line 0 over 50 over 60 over 70) by more than kAboveTol, compared at each point of either line
 //   where both lines reach (at a vertical piece, against its upper end over the lower line's point and
 //   its lower end under the upper line's point).
-// - no covering past line 0's end: no point of line 9 or 14 but the outer end of a side lies more than
-//   kPastEndReach outward of line 0's end on its side (line 0's leftmost or rightmost offset). A
-//   covering is laid on what the cut leaves and ends at line 0's end. Its layer under line 0's last
-//   piece reaches beyond that end by at most its thickness (a pair laid square under a rising piece,
-//   a vertical end step behind a wall), and the coverings of the roads checked are at most 0.3 thick.
+// - no covering past line 0's end: no point of line 9 or 14 but the outer end of a side lies outward of
+//   line 0's end on its side (line 0's leftmost or rightmost offset) by more than the covering's
+//   thickness the design's tables give there (the thickest of a protection's). A covering is laid on
+//   what the cut leaves and ends at line 0's end. Its layer under line 0's last piece reaches beyond
+//   that end by at most its thickness (a pair laid square under a rising piece, a vertical end step
+//   behind a wall).
 //   Its end drawn out along its last face to the ground may lie farther out, closing it to the ground
 //   through the ground between line 0's last piece continued and the ground falling away below it (the
 //   farther, the smaller the angle between the two): that outer end alone is left out of the check. A
@@ -76,7 +77,7 @@ constexpr double kNotchDepth = 0.1;       // a drop and climb deeper than this m
 constexpr double kNotchNarrowness = 0.5;  // ... when its span is narrower than this times its depth
 constexpr double kAboveTol = 0.002;       // how far a line may lie above line 0 (single precision)
 constexpr double kInRockTol = 0.01;       // how far a covering may lie below the rock left by the cut
-constexpr double kPastEndReach = 0.3;     // how far beyond line 0's end a covering but its end may reach
+constexpr double kPastEndReach = 0.3;     // how far beyond line 0's end line 0 or a covering's end may reach
 constexpr double kOnGroundTol = 0.005;    // a point this near a ground line stands on it
 
 // Every notch of every computed line of the road's cross sections, one per row.
@@ -94,11 +95,8 @@ std::vector<std::string> InRockFaults(const SfDb* db);
 // the one next over it), one per row: the first such point of each pair of lines.
 std::vector<std::string> LayerCrossFaults(const SfDb* db);
 
-// Every point of lines 9 and 14 but the outer end of a side lying more than kPastEndReach beyond line
-// 0's end on its side, one per row; but the inner point of a side's vertical end step (the point next to
-// its outer end, at that end's offset), which the covering lays behind line 0's last piece, a wall that
-// line 0 climbs to its end, as far beyond that end as the design's tables lay the covering thick there
-// (CoveringThickness, within the rounding of its offset pieces).
+// Every point of lines 9 and 14 but the outer end of a side lying beyond line 0's end on its side by
+// more than the covering's thickness in the design's tables, one per row.
 std::vector<std::string> PastLine0Faults(const SfDb* db);
 
 // Every notch of line 0 of the road's cross sections that the ground does not draw: one that neither
