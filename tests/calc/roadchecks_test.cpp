@@ -1544,4 +1544,57 @@ TEST(RoadChecks, ACoveringReachesBeyondLine0sEndByItsOwnThickness) {
     }
 }
 
+
+// A fill over a valley with a step down (the points of the sweep's seed 2186 road 101 at 725, right side):
+// the layers close up the curb to its top, the stone slope (line 5, 10:1) falls from there to the ground
+// in the valley, and line 1 goes on from its foot (the excavation slope meeting the ground at once) along
+// the ground, over the corner of the step's top, down its face and up to the fill's toe. The V's bottom
+// is the foot of the ground's step: the stone slope's face and the ground's valley, no notch, whether
+// line 1 crosses the step's top a few centimetres under its corner or over it. Line 1 reaching 0.2 under
+// the step's foot, the same line over a ground without the step, or without the stone slope, is one.
+TEST(RoadChecks, AStoneSlopeIntoAValleyDownAStepOfTheGroundIsNoNotch) {
+  const std::vector<P> line0 = {{0, 102.2f}, {3.5f, 102.1125f}, {4.5f, 102.0725f}, {4.5f, 102.2225f},
+                                {5.4645f, 101.5763f}};
+  const std::vector<P> line5 = {{4.5f, 102.2225f}, {4.7622f, 99.601f}};
+  const std::vector<P> ground = {{0, 97.1708f},     {1, 98.4585f},   {2, 97.0288f},      {3, 100.5444f},
+                                 {3.5f, 100.1607f}, {4, 98.7396f},   {4.5f, 98.7045f},   {4.85f, 99.9014f},
+                                 {4.85f, 99.4014f}, {5, 100.0593f},  {5.5f, 101.6922f},  {6, 101.2941f}};
+  std::vector<P> noStep = ground;
+  noStep.erase(noStep.begin() + 8);
+  const std::vector<P> inner = {{0, 101.45f},         {3.5f, 101.3625f}, {3.5f, 101.5625f}, {4.5f, 101.5225f},
+                                {4.5f, 102.2225f},    {4.7622f, 99.601f}, {4.7622f, 99.601f}};
+  // Line 1 from the stone slope's foot outward: the points past the step, then to the fill's toe.
+  const auto line1 = [&](std::vector<P> step) {
+    std::vector<P> out = inner;
+    out.insert(out.end(), step.begin(), step.end());
+    out.push_back({5, 100.0593f});
+    out.push_back({5.4645f, 101.5763f});
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::vector<P> line1, ground;
+    bool withLine5, notch;
+  };
+  const Case cases[] = {
+      {"across the step's top 5 cm under its corner", line1({{4.85f, 99.848f}, {4.85f, 99.4014f}}), ground, true,
+       false},
+      {"over the step's top", line1({{4.85f, 99.9014f}, {4.85f, 99.4014f}}), ground, true, false},
+      {"0.2 under the step's foot", line1({{4.85f, 99.848f}, {4.85f, 99.2014f}}), ground, true, true},
+      {"a ground without the step", line1({{4.85f, 99.848f}, {4.85f, 99.4014f}}), noStep, true, true},
+      {"no stone slope", line1({{4.85f, 99.848f}, {4.85f, 99.4014f}}), ground, false, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs;
+      cs.AddTheo(0, BothSides(Raised(line0, shift)));
+      cs.AddTheo(1, BothSides(Raised(c.line1, shift)));
+      if (c.withLine5) cs.AddTheo(5, AcrossAGap(Raised(line5, shift)));
+      cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(c.ground, shift)));
+      const std::vector<std::string> faults = vnt_test::NotchFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.notch ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
 }  // namespace

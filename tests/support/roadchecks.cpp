@@ -334,11 +334,13 @@ bool OnTheSurface(const std::vector<Run>& ground, const Pt& p) {
 
 // Whether a notch of line 1 is a stone slope standing in a valley of the ground: the stone slope's foot
 // standing on a ground line is one of its points, and either its bottom (the ground rising beyond it),
-// or the bottom lies on a ground line and the line runs from the foot past the bottom to the notch's
-// end on or under the ground's surface, no segment passing above it (the excavation slope from the
-// foot and the ground the fill is laid on down the valley and up its far side). Such a V is the
-// stone slope's face and the ground's valley; a line that leaves the ground for a chord across the
-// valley, or stops short of the ground at its bottom, makes one of its own.
+// or the bottom lies on a ground line (at the top of its segments at the offset, or at the foot of a
+// step of it: a face's lower end, read as the engine reads a face) and the line runs from the foot
+// past the bottom to the notch's end on or under the ground's surface, no segment passing above it
+// (the excavation slope from the foot and the ground the fill is laid on down the valley, down a step
+// of it, and up its far side). Such a V is the stone slope's face and the ground's valley; a line that
+// leaves the ground for a chord across the valley, or stops short of the ground at its bottom, makes
+// one of its own.
 bool StoneSlopeInValley(const SfSection& s, SfLayerId lineId, const Run& r, const Notch& n) {
   if (IsStoneSlopeFoot(s, lineId, r[n.bottom])) return true;
   size_t foot = n.bottom;
@@ -348,8 +350,11 @@ bool StoneSlopeInValley(const SfSection& s, SfLayerId lineId, const Run& r, cons
   bool onLine = false;
   for (const SfSectionLine* g = pSfSectGetFirstLine(&s); g && !onLine; g = pSfSectLineGetNext(g)) {
     if (iSfLayerIdGetKind(g->id) != kGroundKind) continue;
-    const double y = TopAt(Runs(g), r[n.bottom].x);
-    onLine = !std::isnan(y) && std::fabs(y - r[n.bottom].y) <= kOnGroundTol;
+    const std::vector<Run> runs = Runs(g);
+    const double x = r[n.bottom].x, y = r[n.bottom].y;
+    const double top = TopAt(runs, x), foot = BottomAt(runs, x);
+    onLine = (!std::isnan(top) && std::fabs(top - y) <= kOnGroundTol) ||
+             (!std::isnan(foot) && std::fabs(foot - y) <= kOnGroundTol);
   }
   if (!onLine) return false;
   const size_t lo = foot < n.bottom ? foot : n.from, hi = foot < n.bottom ? n.to : foot;

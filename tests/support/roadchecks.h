@@ -28,8 +28,8 @@
 //   at line 1's point there, the drop and climb line 0 draws look narrower than at line 0's own
 //   points), or, in line 1, the notch is a stone slope standing in a valley of the
 //   ground (the stone slope's foot on a ground line among its points (on the face of a vertical step of
-//   it too), and either its bottom or the line from the foot past a bottom on a ground line on or under
-//   the ground's surface), or, in a covering (line 9 or 14) or line 1 along one, the notch is line 0's
+//   it too), and either its bottom or the line from the foot past a bottom on a ground line (at the
+//   foot of a step of it too) on or under the ground's surface), or, in a covering (line 9 or 14) or line 1 along one, the notch is line 0's
 //   own dip (however shallow: line 0's lowest point over the span under both of its rims) deepened by
 //   the covering laid square under it (every point of the notch on line 0 at an end of the covering or
 //   off it, or under one of line 0's pieces over the span by the thickness the design's tables give the
