@@ -1117,7 +1117,8 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
     for (const Run& r : Runs(&l))
       for (const Notch& n : Notches(r, [&](const Notch& n) {
              return FollowsGround(s, r, n) || InGroundsNotch(s, r, n, LaidDepth(db, s, l.id, n.lo, n.hi)) ||
-                    EndStepFromGround(s, line0, r, n, LaidDepth(db, s, l.id, n.lo, n.hi)) || (TracesLine0(line0, r, n) && ClosesOnTheGround(s, r, n)) ||
+                    EndStepFromGround(s, line0, r, n, LaidDepth(db, s, l.id, n.lo, n.hi)) ||
+                    (TracesLine0(line0, r, n) && ClosesOnTheGround(s, r, n)) ||
                     (number == kSfTopsoilLine && RemovalEdgeAtLine0sEnd(s, line0, r, n)) ||
                     SlopeIntoGroundsPocket(db, s, l.id, r, n);
            })) {
