@@ -1597,4 +1597,59 @@ TEST(RoadChecks, AStoneSlopeIntoAValleyDownAStepOfTheGroundIsNoNotch) {
     }
 }
 
+// A plaster laid 0.2 under a cut face and square under line 0's step straight up 0.7 at the slope's
+// top (the points of the sweep's seed 2184 road 80 at 1285, right side), whose end step climbs to line
+// 0's end 0.2 beyond the step. The rock, under the cut face's top, rises to a step's top at 10.1 and
+// falls 1 there straight down outward; the plaster's laid line passes through that face 0.29 under the
+// top. Giving way to the rock, the plaster follows it up to the step's top, down the face to its laid
+// line, and along that out to its end step's foot: a notch 0.29 deep and 4 cm wide that is the rock's
+// step and the plaster as laid. The same shape is a notch where the tables lay the plaster thinner
+// than the face's point lies under line 0, or where the piece from the face sinks 5 cm on to the end
+// step's foot.
+TEST(RoadChecks, APlasterLeavingTheRockThroughAStepsFaceToItsEndStepIsNoNotch) {
+  const std::vector<P> line0 = {{0, 102.28f},          {6, 101.2525f},       {8, 102.2525f},
+                                {9.9404f, 103.2227f},  {9.9404f, 103.9227f}, {10, 103.8819f},
+                                {10.1f, 104.2018f},    {10.1404f, 104.4283f}};
+  const std::vector<P> line9 = {{8, 102.2525f},         {8.5f, 102.5025f},    {9, 102.7525f},
+                                {9.5f, 103.0025f},      {9.8982f, 103.2016f}, {9.9404f, 103.1727f},
+                                {10, 103.1319f},        {10.1f, 103.4518f},   {10.1f, 103.1573f},
+                                {10.1404f, 103.2227f},  {10.1404f, 104.4283f}};
+  const std::vector<P> rock = {{8, 104.6972f},       {8.5f, 104.687f},    {9, 104.1559f},  {9.5f, 103.4742f},
+                               {10, 103.1319f},      {10.1f, 103.4518f},  {10.1f, 102.4518f},
+                               {10.5f, 103.6756f},   {11, 103.68f}};
+  const std::vector<P> surface = {{8, 105.6661f},     {8.5f, 107.0853f},   {9, 104.9059f},  {9.5f, 104.2242f},
+                                  {10, 103.8819f},    {10.1f, 104.2018f},  {10.5f, 106.4445f}, {11, 106.2783f}};
+  std::vector<P> sinking = line9;
+  sinking[9].height = 103.1f;
+  struct Case {
+    const char* what;
+    double thickness;  // the plaster's, as the tables lay it
+    std::vector<P> line9;
+    bool notch;
+  };
+  const Case cases[] = {
+      {"the plaster 0.2 thick", 0.2, line9, false},
+      {"the plaster 0.15 thick", 0.15, line9, true},
+      {"the piece from the face sinking 5 cm to the end step's foot, the plaster 0.3 thick", 0.3, sinking, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      // Each line is built on both sides, so a notch counts twice, in line 9 and in line 1 along it.
+      CalcSection cs;
+      LayPlaster(&cs, c.thickness);
+      cs.AddTheo(0, BothSides(Raised(line0, shift)));
+      cs.AddTheo(9, AcrossAGap(Raised(c.line9, shift)));
+      std::vector<P> line1 = Raised(line0, shift);
+      line1.resize(3);
+      for (const P& p : Raised(c.line9, shift))
+        if (p.offset > 8.0f) line1.push_back(p);
+      cs.AddTheo(1, BothSides(line1));
+      cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
+      const std::vector<std::string> faults = vnt_test::NotchFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.notch ? 4u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
 }  // namespace

@@ -2938,3 +2938,26 @@ TEST(WholeRoad, LineOneFollowsAPocketOfTheGroundTheExcavationSlopeMeets) {
       {"the same further on, 1.0 under it", 1785.0, pocket},
   }, 1, intoThePocket);
 }
+
+// A section of a mirror-symmetric cut with slope tops over ground in layers (the sweep's seed 2184 road
+// 80): the rock 0.15 under the ground steps 1 straight down outward at 10.1, just beyond the top of the
+// cut face, where line 0 climbs straight up 0.7 to the ground and ends 0.2 further out. The plaster,
+// laid 0.2 under the face and square under that climb, passes through the rock's step 0.29 under its
+// top: it follows the rock up to the step's top, down the face to its laid line and along that to its
+// end step at line 0's end. No notch in it nor in line 1, which takes its points.
+TEST(WholeRoad, APlasterLeavingTheRockThroughAStepsFaceKeepsItsLaidLineToItsEndStep) {
+  const GenRoadOptions cut{.symmetric = true, .groundLift = 4.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8,
+                           .slopeTops = true, .topsoil = 3, .unsuitable = 3, .wearingCourse = 0.05,
+                           .baseCourse = 0.1, .subBase = 0.45, .subBaseShoulders = 0.27, .soilDepth = 0.7,
+                           .rockUnderSoil = 0.2, .rockWave = 0.6, .relief = 1.5, .rockStepHeight = -1.0,
+                           .rockStepAt = 10.1, .rockStepWidth = 0.0, .rockAtStep = 0.15};
+  ExpectSoundSections({{"the plaster through the step's face at 10.1", 1285.0, cut}}, kSfSoilCutPlasterLine,
+                      [](const GenRoad& road, const SfSection& s) {
+                        // The plaster does go up to the rock step's top and down its face, on both sides.
+                        const SfSectionLine* plaster = pSfSectFindLine(&s, lSfLayerIdMake(Theo(road), 9));
+                        int onTop = 0;
+                        for (const SfSectionPoint* p = pSfSectLineGetFirstPt(plaster); p; p = pSfSectPtGetNext(p))
+                          if (boSfSectPtIsDefined(p) && std::fabs(std::fabs(p->offset) - 10.1) < 1e-4) ++onTop;
+                        EXPECT_EQ(onTop, 4);
+                      });
+}

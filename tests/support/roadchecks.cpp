@@ -593,6 +593,24 @@ bool InGroundsNotch(const SfSection& s, const Run& r, const Notch& n, double lai
   return false;
 }
 
+// Whether the notch's points up to the foot of its end step (rest, the foot its outer rim) are a drop
+// down a face of a ground line and the covering's laid piece from there to the foot: the points but the
+// foot trace a ground line (FollowsGround), the last piece they trace is a face falling outward, the
+// piece from its last point to the foot sinks no lower than that point, and both lie within the
+// covering's thickness (`laid`, more than 0) of line 0.
+bool OnLaidPieceFromAFace(const SfSection& s, const std::vector<Run>& line0, const Run& r, const Notch& rest, bool left,
+                          double laid) {
+  if (!(laid > 0.0)) return false;
+  const size_t foot = left ? rest.from : rest.to, exit = left ? foot + 1 : foot - 1;
+  const size_t above = left ? exit + 1 : exit - 1;
+  Notch drop = rest;
+  (left ? drop.from : drop.to) = exit;
+  if (drop.from >= drop.to || !FollowsGround(s, r, drop)) return false;
+  if (!IsFace(r[above], r[exit]) || !(r[above].y > r[exit].y)) return false;
+  if (r[foot].y < r[exit].y - kOnGroundTol) return false;
+  return DistanceTo(line0, r[exit]) <= laid + kThicknessTol && DistanceTo(line0, r[foot]) <= laid + kThicknessTol;
+}
+
 // Whether a notch is a line's end step rising from the ground it follows to line 0's end: one rim of
 // the notch is the run's outer end (its first point on the left, its last on the right), standing on
 // line 0's outermost point of that side, the line's last piece climbs straight up to it from the
@@ -601,8 +619,15 @@ bool InGroundsNotch(const SfSection& s, const Run& r, const Notch& n, double lai
 // 0 climbs to end on its top, follows the rock down beyond a crest of it to the foot of its end step
 // and climbs that step to line 0's end: the drop is the ground's and the climb closes the covering to
 // where line 0 ends, a shape of neither line's own. A climb that ends elsewhere, leans, or rises from
-// a drop that leaves the ground is the line's.
-bool EndStepFromGround(const SfSection& s, const std::vector<Run>& line0, const Run& r, const Notch& n) {
+// a drop that leaves the ground is the line's. So may a covering (one `laid` thick in the design's
+// tables) leave the rock through a step's face falling outward before its end step: it follows the rock
+// up to the step's top and down the face to where its laid line passes through it, and keeps that line
+// out to the step's foot. The notch's points then trace a ground line down to the last point of the
+// face (OnLaidPieceFromAFace), and the piece from there to the step's foot sinks no lower, both its
+// ends within the covering's thickness of line 0: the covering as laid. A piece from the face that
+// falls on, or lies deeper under line 0, is the line's.
+bool EndStepFromGround(const SfSection& s, const std::vector<Run>& line0, const Run& r, const Notch& n,
+                       double laid) {
   const bool left = n.from == 0 && r[n.from].x < 0.0;
   const bool right = n.to + 1 == r.size() && r[n.to].x > 0.0;
   if (left == right) return false;
@@ -620,7 +645,8 @@ bool EndStepFromGround(const SfSection& s, const std::vector<Run>& line0, const 
   if (!atLine0End) return false;
   Notch rest = n;
   (left ? rest.from : rest.to) = foot;
-  if (rest.from >= rest.to || !FollowsGround(s, r, rest)) return false;
+  if (rest.from >= rest.to) return false;
+  if (!FollowsGround(s, r, rest) && !OnLaidPieceFromAFace(s, line0, r, rest, left, laid)) return false;
   return UnderTheSurface(GroundRuns(s), r, n.from, n.to);
 }
 
@@ -1122,7 +1148,8 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
     for (const Run& r : Runs(&l))
       for (const Notch& n : Notches(r, [&](const Notch& n) {
              return FollowsGround(s, r, n) || InGroundsNotch(s, r, n, LaidDepth(db, s, l.id, n.lo, n.hi)) ||
-                    EndStepFromGround(s, line0, r, n) || (TracesLine0(line0, r, n) && ClosesOnTheGround(s, r, n)) ||
+                    EndStepFromGround(s, line0, r, n, LaidDepth(db, s, l.id, n.lo, n.hi)) ||
+                    (TracesLine0(line0, r, n) && ClosesOnTheGround(s, r, n)) ||
                     (number == kSfTopsoilLine && RemovalEdgeAtLine0sEnd(s, line0, r, n)) ||
                     SlopeIntoGroundsPocket(db, s, l.id, r, n);
            })) {
