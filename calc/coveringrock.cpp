@@ -12,6 +12,7 @@
 #include "calc/profilecross.h"
 #include "calc/profilerepair.h"
 #include "calc/regions.h"
+#include "calc/steepface.h"
 #include "foundation/geo.h"
 #include "foundation/intersect.h"
 #include "roaddb/pointsearch.h"
@@ -543,6 +544,22 @@ class RockRegion {
     return boSfXsBuildLineHasPointIn(rockLine_, SfXsOutwardSpan(side, a->offset, at.x, kSamePointTol));
   }
 
+  // Whether line 0 stands nowhere under the height h over the offsets from a to b (within
+  // kSamePointTol): a level piece there lies under line 0 where line 0 reaches, or beyond its end.
+  bool SurfaceNotUnder(double a, double b, double h) const {
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    const std::vector<SfXsLineProfile::Station>& stations = surface_.Stations();
+    for (auto st = std::lower_bound(stations.begin(), stations.end(), lo,
+                                    [](const SfXsLineProfile::Station& s, double v) { return s.hi < v; });
+         st != stations.end() && st->lo <= hi; ++st)
+      if (std::min(st->in, st->out) < h - kSamePointTol) return false;
+    for (const double x : {a, b}) {
+      const double top = surface_.TopAt(x);
+      if (top > kSfDefinedAbove && top < h - kSamePointTol) return false;
+    }
+    return true;
+  }
+
   // Whether the point lies on the rock surface (within kSamePointTol).
   bool OnSurface(const SfSectionPoint* p) const {
     return pSfSectLineFindSegmentAt(rockLine_, p->offset, p->height, kSamePointTol) != nullptr;
@@ -632,6 +649,27 @@ void KeepEntryOverRockPoint(SfSectionLine* line, const RockRegion& rock, SfSecti
   }
 }
 
+// The covering, the rock surface spliced in from r out to p, leaves the rock at p up a step of its own
+// rising outward of p. Where the rock surface between them rises above p (a crest of the rock, a step
+// of the rock or of the ground under the covering's body, the rock falling outward from it to the
+// step), following it out to p would come down from the crest to the step's foot and climb the step
+// again: a notch as deep as the crest stands over p, which line 0 above has not. The covering leaves
+// the rock at the crest instead, its outermost highest point, and runs level from there out to the
+// step, which it meets at the crest's height: every point of the rock surface outward of the crest
+// lies lower, so the level piece lies over the rock, and it is taken only where line 0 stands nowhere
+// under it (beyond line 0's end, or under line 0). The spliced points beyond the crest go; p keeps its code. Nothing changes where no spliced point stands
+// above p.
+void LeaveAtCrest(SfSectionLine* line, const RockRegion& rock, SfSectionPoint* r, SfSectionPoint* p, int side) {
+  SfSectionPoint* crest = nullptr;
+  for (SfSectionPoint* s = pSfSectPtStepOut(r, side); s && s != p; s = pSfSectPtStepOut(s, side))
+    if (Defined(s) && s->height > p->height + kSamePointTol && (!crest || s->height >= crest->height)) crest = s;
+  if (!crest || !rock.SurfaceNotUnder(crest->offset, p->offset, crest->height)) return;
+  vSfXsBuildDeleteWhile(line, pSfSectPtStepOut(crest, side), side, SfXsWalk::kOutward, crest,
+                        [p](const SfSectionPoint* s) { return s != p; });
+  const GeoPoint2d level{p->offset, crest->height};
+  vSfSectPtSetXY(p, &level);
+}
+
 // The covering leaves the rock on its piece from p (in rock) to q (out of it): p moves up to where the
 // covering leaves the rock, and the rock surface is spliced in from p's inner neighbour up to it. Where
 // it leaves it at q itself (q lies on the rock surface and the piece inward of it in rock), p takes q's
@@ -643,6 +681,9 @@ void LeaveRock(SfSectionLine* line, const RockRegion& rock, const SfSectionLine*
                LaidSide& laidSide, SfSectionPoint* p, SfSectionPoint* q, int side) {
   SfSectionPoint* r = pSfSectPtStepIn(p, side);
   if (!Defined(r)) return;
+  // The covering leaves the rock up a step of its own (its end step, standing on line 0's wall moved
+  // outward by its thickness): the piece as laid is a face (calc/steepface.h) rising from p to q.
+  const bool steppingUp = q->height > p->height && boSfXsIsFaceSteep(p->offset, p->height, q->offset, q->height);
   GeoPoint2d x;
   if (rock.Leaving(q, p, &x)) vSfSectPtSetXY(p, &x);
   else vSfSectPtCopyXY(p, q);
@@ -651,6 +692,7 @@ void LeaveRock(SfSectionLine* line, const RockRegion& rock, const SfSectionLine*
   iSfXsBuildSpliceOutward(line, rockLine, r, p, side, startCode, 0);
   FollowSteps(line, steps, laidSide, r, p, side, startCode);
   KeepLaidOverValleys(line, laidSide, r, p, side, startCode);
+  if (steppingUp) LeaveAtCrest(line, rock, r, p, side);
   SfSectionPoint* last = pSfSectPtStepIn(p, side);
   if (boSfSectPtEqual(p, q, kSamePointTol)) {
     // p stood at q: so may the rock surface's last point spliced in (q on the rock line's own

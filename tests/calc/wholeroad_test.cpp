@@ -2961,3 +2961,24 @@ TEST(WholeRoad, APlasterLeavingTheRockThroughAStepsFaceKeepsItsLaidLineToItsEndS
                         EXPECT_EQ(onTop, 4);
                       });
 }
+
+// Sections of a mirror-symmetric road in superstructure mode 1 with a rock cut (the sweep's seed 2194
+// road 115): line 0 ends on the wall of the unsuitable soil's removal, 1.5 high, and 1.3 cm outward of
+// the wall the ground and the rock 0.05 under it step 0.6 up, the rock falling outward from the step's
+// top. The plaster laid 0.2 outward of the wall gives way to the rock up to the step's top; from there it
+// runs level out to its own end step, over the rock falling away under it, instead of coming down the
+// rock to the end step's foot and climbing the end step again (a notch 0.49 deep that line 0 has not),
+// on both sides alike.
+TEST(WholeRoad, APlasterLeavingTheRockUpItsEndStepRunsLevelFromTheRocksCrest) {
+  const GenRoadOptions crest{
+      .symmetric = true, .groundLift = 2.5, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.0,
+      .korvaGradings = false, .erosion = false, .slopeTops = true, .rockCut = true, .topsoil = 1,
+      .unsuitable = 3, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0, .excavSlope = -1.0,
+      .rockUnderSoil = 0.5, .rockWave = 0.6, .relief = 1.5, .rockSlopeTop = true, .blastDepth = 1.4,
+      .stepHeight = 0.6, .stepAt = 10.15, .rockAtStep = 0.05};
+  ExpectSoundSections({
+      {"the step's top 0.49 over the end step's foot", 35.0, crest},
+      {"0.52 over it", 325.0, crest},
+      {"0.24 over it", 335.0, crest},
+  }, kSfSoilCutPlasterLine);
+}
