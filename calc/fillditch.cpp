@@ -220,6 +220,55 @@ SfSectionPoint* LeaveClimbAboveJunction(SfSectionLine* line0, SfSectionPoint* en
   return foot;
 }
 
+// Where line 0's end `foot` is the foot of a wall it came straight down (a removal's wall from the
+// ground to its bottom: the piece from its inner neighbour a step, IsStepPiece, falling outward, beyond
+// the road's own points) and the bottom it has gone on along from there climbs from the foot, the wall
+// and that climb stand face to face: line 0 would go down the wall and straight back up the bottom, a
+// slot beside the wall that no ground draws and nothing could be built into. The pocket between them
+// is filled to its brim, the lower of the wall's top and the top of the climb (the bottom's last point
+// before it stops rising, the junction `added` at the latest): line 0 goes level from the wall at the
+// brim to where the bottom reaches it and on along the bottom from there. A brim at the wall's top takes
+// the foot out (the crossing takes its code); a lower one moves the foot up the wall to it. The climb's
+// points under the brim go; `added` stays. Returned: the point the new piece now starts from (the
+// wall's top, the foot moved up, or the foot where the bottom does not climb from it). Heights are
+// compared within kSameOffset, which covers single-precision points at any height.
+SfSectionPoint* FillPocketBesideWall(SfSectionLine* line0, SfSectionPoint* foot, const SfSectionPoint* added,
+                                     int side) {
+  SfSectionPoint* top = pSfSectPtStepIn(foot, side);
+  if (!top || !boSfSectPtIsDefined(top) || !IsStepPiece(top, foot) ||
+      !(top->height > foot->height + kSameOffset) || iSfCodeGetMajor(iSfSectPtGetCode(foot)) < kFirstSideMajor)
+    return foot;
+  const auto rises = [](const SfSectionPoint* from, const SfSectionPoint* to) {
+    return to && boSfSectPtIsDefined(to) && to->height > from->height + kSameOffset;
+  };
+  // The climb outward from the foot: `prev` its last point under the wall's top, `q` the one after it.
+  SfSectionPoint* prev = foot;
+  SfSectionPoint* q = pSfSectPtStepOut(foot, side);
+  while (prev != added && rises(prev, q) && q->height < top->height - kSameOffset) {
+    prev = q;
+    q = pSfSectPtStepOut(q, side);
+  }
+  const bool reachesTop = prev != added && rises(prev, q);
+  if (!reachesTop) {
+    if (prev == foot) return foot;  // the bottom falls from the foot, or runs level
+    // The climb tops out under the wall's top: the foot goes up the wall to the climb's top.
+    vSfXsBuildDeleteBetween(line0, side == 1 ? prev : foot, side == 1 ? foot : prev);
+    const GeoPoint2d brim{foot->offset, prev->height};
+    vSfSectPtSetXY(foot, &brim);
+    return foot;
+  }
+  // The bottom reaches the wall's top on the piece from prev to q: the crossing there replaces the foot
+  // and the climb's points under it.
+  const double t = (static_cast<double>(top->height) - prev->height) / (static_cast<double>(q->height) - prev->height);
+  const GeoPoint2d cross{prev->offset + t * (static_cast<double>(q->offset) - prev->offset), top->height};
+  const SfCode code = iSfSectPtGetCode(foot);
+  vSfXsBuildDeleteBetween(line0, side == 1 ? q : top, side == 1 ? top : q);
+  if (!boSfSectPtEqualXY(q, &cross, kSameOffset) && !boSfSectPtEqualXY(top, &cross, kSameOffset))
+    pSfSectLineInsertPtValues(line0, side == 1 ? top : q, static_cast<float>(cross.x), static_cast<float>(cross.y),
+                              code);
+  return top;
+}
+
 // One side of the ditch. True when lines 3 and 4 were handed to the adaptation.
 bool BuildSide(SfSectionLine* line11, int side, const SfPavementPackage* package, const GrPolygonSet* regions,
                const SfSectionLine* ground, SfSectionLine* line0, SfSectionLine* line3, SfSectionLine* line4,
@@ -403,6 +452,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
       if (followed) {
         iSfXsBuildSpliceOutward(line0, followed, from, added, side, code, 0);
         TrimSpliceAtJunction(line0, followed, o0, added, side);
+        if (alongBottom) o0 = FillPocketBesideWall(line0, o0, added, side);
       }
       boSfXsBuildLiftOnto(line0, o0, added, side, line1, kLiftTol);
       // Line 1 follows line 5 out to the ground but for the piece where the pavement ends: there it

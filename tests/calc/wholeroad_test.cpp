@@ -2982,3 +2982,24 @@ TEST(WholeRoad, APlasterLeavingTheRockUpItsEndStepRunsLevelFromTheRocksCrest) {
       {"0.24 over it", 335.0, crest},
   }, kSfSoilCutPlasterLine);
 }
+
+// Sections of a mirror-symmetric road in superstructure mode 1 with fill slopes and the topsoil removed
+// down to the ground (the sweep's seed 2191 road 40): the ground steps 1.6 down going outward at 8, and
+// the fill slope meets the topsoil's top on the ground's steep climb to the step's top, where the
+// removal's wall goes 0.3 down to the soil. The excavation slope meets the step's face under the soil's
+// edge, and line 0 goes on from the wall's foot along the soil to line 1's end there. The soil climbs
+// from the wall's foot: 0.42 over 0.13 to the step's top above the wall's top, or 0.18 over 5 cm to a
+// knob under it and down again; line 0 down the wall and straight back up the soil would draw a slot
+// beside the wall that no ground draws. The pocket is filled to its brim, on both sides alike.
+TEST(WholeRoad, Line0FillsThePocketBesideARemovalsWallItGoesOnFromAlongTheSoil) {
+  const GenRoadOptions stepDown{
+      .symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 0.5, .bump = 0.1, .fillSlopes = true,
+      .rockCut = true, .topsoil = 3, .superstructure = 1, .stoneSlope = 1.0, .stoneIntermedSlope = 1.0,
+      .excavSlope = -0.5, .wearingCourse = 0.25, .baseCourse = 0.03, .subBase = 0.5, .subBaseShoulders = 0.3,
+      .relief = 1.5, .rockSlopeTop = true, .minDitch = 1.5, .stepHeight = -1.6, .stepAt = 8.0,
+      .rockStepHeight = 1.1, .rockStepAt = 9.7, .rockAtStep = 0.5};
+  ExpectSoundSections({
+      {"the soil climbing from the wall's foot above its top", 565.0, stepDown},
+      {"the soil climbing from the wall's foot to a knob under its top", 605.0, stepDown},
+  }, 0, ExpectNoLine0Notch);
+}
