@@ -321,6 +321,15 @@ bool LeavesLine0Before(const SfSectionPoint* L, const SfSectionPoint* q, const S
          std::hypot(x.x - q->offset, x.y - q->height) > kNear;
 }
 
+// Whether the piece from layer point L to line-0 point top passes from under the bottom of the layer
+// over it (above) to above it while the piece from L to line-0 point foot does not.
+bool CrossesOnlyTheTop(const SfSectionPoint* L, const SfSectionPoint* top, const SfSectionPoint* foot,
+                       const SfSectionLine* above, int side) {
+  GeoPoint2d x{};
+  return above && RisesAbove(SfSectPtXY(L), SfSectPtXY(top), above, side, &x) &&
+         !RisesAbove(SfSectPtXY(L), SfSectPtXY(foot), above, side, &x);
+}
+
 // The package of a point's class: soil for class 0, rock for any other.
 const SfPavementPackage* PackageOf(int cls, const SfPavementPackage* soil, const SfPavementPackage* rock) {
   return cls == 0 ? soil : rock;
@@ -636,9 +645,12 @@ void Thick::Side(int side) {
             Add(line, side, x.x, x.y, StepCode(Code(L), 1));
             ended = true;
           } else if (const SfSectionPoint* foot = FootOfWallFrom(p, side);
-                     foot && PassesUnder(L, under, side, foot) && !LeavesLine0Before(L, foot, line0, side)) {
-            // The slope passes under the foot of a wall line 0 goes down from p: the layer closes to
-            // that foot, under the layers above, not up to the wall's top across them.
+                     foot && PassesUnder(L, under, side, foot) && !LeavesLine0Before(L, foot, line0, side) &&
+                     CrossesOnlyTheTop(L, p, foot, above, side)) {
+            // The slope passes under the foot of a wall line 0 goes down from p, and that foot lies
+            // under the layer over this one while the wall's top lies over it: the layer closes to the
+            // foot, under the layer over it, not up toward the wall's top until it wedges out on that
+            // layer's bottom above the foot (a rise and straight fall of the line under the pavement).
             pSfSectLineAddPtCopyAtSide(line, side, foot);
             ended = true;
           }
