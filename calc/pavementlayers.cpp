@@ -293,6 +293,43 @@ bool HasPointAt(const SfSectionLine* line, const GeoPoint2d& at) {
   return false;
 }
 
+// The foot of the wall line 0 goes down outward from its point p (points at p's offset, or faces read
+// as steps, each lower than the one before): its lowest point; null when line 0 does not go down so
+// from p.
+const SfSectionPoint* FootOfWallFrom(const SfSectionPoint* p, int side) {
+  const SfSectionPoint* foot = nullptr;
+  for (const SfSectionPoint *a = p, *b = pSfSectPtStepOut(p, side); Defined(a) && Defined(b);
+       a = b, b = pSfSectPtStepOut(b, side)) {
+    const bool wall = Near(a->offset, b->offset, kSame) || boSfXsPtsAreSteepFace(a, b);
+    if (!wall || b->height >= a->height) break;
+    foot = b;
+  }
+  return foot;
+}
+
+// Whether the layer's slope from L passes under point q at q's offset, by more than the height
+// tolerance (covering single-precision points at any height).
+bool PassesUnder(const SfSectionPoint* L, double slope, int side, const SfSectionPoint* q) {
+  const GeoPoint2d at = AlongSlope(L, std::fabs(static_cast<double>(q->offset) - L->offset), side, slope);
+  return at.y < q->height - AboveTolAt(q->height);
+}
+
+// Whether the piece from layer point L to line-0 point q passes from under line 0 to above it before q.
+bool LeavesLine0Before(const SfSectionPoint* L, const SfSectionPoint* q, const SfSectionLine* line0, int side) {
+  GeoPoint2d x{};
+  return RisesAbove(SfSectPtXY(L), SfSectPtXY(q), line0, side, &x) &&
+         std::hypot(x.x - q->offset, x.y - q->height) > kNear;
+}
+
+// Whether the piece from layer point L to line-0 point top passes from under the bottom of the layer
+// over it (above) to above it while the piece from L to line-0 point foot does not.
+bool CrossesOnlyTheTop(const SfSectionPoint* L, const SfSectionPoint* top, const SfSectionPoint* foot,
+                       const SfSectionLine* above, int side) {
+  GeoPoint2d x{};
+  return above && RisesAbove(SfSectPtXY(L), SfSectPtXY(top), above, side, &x) &&
+         !RisesAbove(SfSectPtXY(L), SfSectPtXY(foot), above, side, &x);
+}
+
 // The package of a point's class: soil for class 0, rock for any other.
 const SfPavementPackage* PackageOf(int cls, const SfPavementPackage* soil, const SfPavementPackage* rock) {
   return cls == 0 ? soil : rock;
@@ -606,6 +643,15 @@ void Thick::Side(int side) {
           GeoPoint2d x{};
           if (CrossesLine0(from, to, line0, &x) && !(Near(x.x, L->offset, kNear) && Near(x.y, L->height, kNear))) {
             Add(line, side, x.x, x.y, StepCode(Code(L), 1));
+            ended = true;
+          } else if (const SfSectionPoint* foot = FootOfWallFrom(p, side);
+                     foot && PassesUnder(L, under, side, foot) && !LeavesLine0Before(L, foot, line0, side) &&
+                     CrossesOnlyTheTop(L, p, foot, above, side)) {
+            // The slope passes under the foot of a wall line 0 goes down from p, and that foot lies
+            // under the layer over this one while the wall's top lies over it: the layer closes to the
+            // foot, under the layer over it, not up toward the wall's top until it wedges out on that
+            // layer's bottom above the foot (a rise and straight fall of the line under the pavement).
+            pSfSectLineAddPtCopyAtSide(line, side, foot);
             ended = true;
           }
         }

@@ -401,14 +401,19 @@ TEST(LayerByThickness, AStepUnderACurbRunsOutAlongTheSlopeBeforeIt) {
 // A layer stepping up under a curb whose slope before the step passes under line 0's end (a removal's
 // wall below the fill slope's foot) closes to line 0's next point, the foot; where the bottom of the
 // layer over it (line 60) lies across that closing piece, the layer wedges out on it instead of rising
-// through it, on both sides. Without a layer over it the piece still closes to the foot.
+// through it, on both sides. Without a layer over it the piece still closes to the foot. Where the
+// wall's foot, line 0's end, lies under that bottom, the layer closes to the wall's foot instead: wedged
+// out on the layer over it 7 cm above the foot, the line under the pavement (its bottom, then line 0's
+// end) would rise and fall straight down there.
 TEST(LayerByThickness, AClosingPieceWedgesOutUnderTheLayerOverIt) {
-  const std::vector<P> line0 = vnt_test::BothSides({{0, 10, 0},
-                                                    {3.5f, 9.9125f, C(1, 1, 2)},
-                                                    {4.5f, 9.8725f, C(1, 2, 2)},
-                                                    {4.5f, 10.0225f, iSfCodeMakeSide(3, 99, 1, 2)},
-                                                    {4.6f, 9.95f, C(7, 1, 2)},
-                                                    {4.6f, 9.65f, C(8, 1, 2)}});
+  const auto line0 = [](float foot) {
+    return vnt_test::BothSides({{0, 10, 0},
+                                {3.5f, 9.9125f, C(1, 1, 2)},
+                                {4.5f, 9.8725f, C(1, 2, 2)},
+                                {4.5f, 10.0225f, iSfCodeMakeSide(3, 99, 1, 2)},
+                                {4.6f, 9.95f, C(7, 1, 2)},
+                                {4.6f, foot, C(8, 1, 2)}});
+  };
   const std::vector<P> base = vnt_test::BothSides({{0, 9.75f, 0}, {3.5f, 9.65f, C(1, 1, 2)}, {4.5f, 9.62f, C(1, 2, 2)},
                                                    {4.8f, 9.61f, C(1, 2, 2)}});
   const std::vector<P> underCurb = {{0, 9.45f, 0},
@@ -423,15 +428,18 @@ TEST(LayerByThickness, AClosingPieceWedgesOutUnderTheLayerOverIt) {
   const struct {
     const char* what;
     bool base;
+    float foot;  // the wall's foot, line 0's end
     std::vector<P> rows;
   } cases[] = {
-      {"under the base", true, with({4.530676f, 9.618977f, C(7, 1, 2)})},
-      {"under line 0 alone", false, with({4.6f, 9.95f, C(7, 1, 2)})},
+      {"under the base", true, 9.65f, with({4.530676f, 9.618977f, C(7, 1, 2)})},
+      {"under line 0 alone", false, 9.65f, with({4.6f, 9.95f, C(7, 1, 2)})},
+      {"the wall's foot under the base", true, 9.55f, with({4.6f, 9.55f, C(8, 1, 2)})},
+      {"the same wall under line 0 alone", false, 9.55f, with({4.6f, 9.95f, C(7, 1, 2)})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Paved road;
-    road.cs.AddTheo(0, line0);
+    road.cs.AddTheo(0, line0(c.foot));
     if (c.base) road.cs.AddTheo(60, base);
     SfPavementPackage* p = road.Package(0, 1);
     Surfaces(p, {C(1, 1, 1), C(1, 2, 1), C(1, 1, 2), C(1, 2, 2)}, {{6, 0.55}});

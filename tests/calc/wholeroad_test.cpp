@@ -429,8 +429,17 @@ void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line,
 //   the lowest layer, 0.15 under line 0 with the wearing course): the base's point on the curb's step
 //   lies on the rock surface at line 0's foot of the curb, and laid along the rock from where it meets
 //   it out to that point, the base would rise up to 0.0066 above the wearing course's bottom; it keeps
-//   its step under the curb instead.
+//   its step under the curb instead;
+// - a curb at the end of line 0 on a fill slope a few millimetres wide, line 0 then going straight down
+//   the wall of a removal 0.5 deep (theoretical kind 3): the sub-base's slope before its step up the
+//   curb passes a few centimetres under the wall's foot, line 0's end. It closes to that foot; closed
+//   to the wall's top it would rise across the base to its bottom, and line 1, the pavement's bottom
+//   and then line 0's end, would go up 0.25 and straight down again within a few millimetres.
 TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
+  const GenRoadOptions curbOverAWall{
+      .symmetric = true, .groundLift = 0.0, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.0, .blastLine = false,
+      .deepRockBlast = true, .fillSlopes = true, .topsoil = 3, .unsuitable = 1, .theoKind = 3, .curbs = true,
+      .soilDepth = 0.5, .relief = 0.5, .stepHeight = -2.3, .stepAt = 11.0, .rockAtStep = 0.6};
   ExpectSoundSections({
       {"a curb in a rock cut", 1615.0,
        {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .groundStep = 1.0, .erosion = false,
@@ -461,6 +470,8 @@ TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
       {"a curb over rock within the layers' depth, theoretical kind 3", 725.0,
        {.symmetric = true, .groundLift = 2.5, .rockDepth = 1.5, .surfaceEdges = false, .theoKind = 3, .curbs = true,
         .wearingCourse = 0.06, .baseCourse = 0.09, .subBase = 0.0, .subBaseShoulders = 0.0}},
+      {"a curb beside a removal's wall at line 0's end, theoretical kind 3", 475.0, curbOverAWall},
+      {"the same further on, the fill slope 4 mm wide", 1365.0, curbOverAWall},
   }, 50);
 }
 
