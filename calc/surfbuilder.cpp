@@ -404,7 +404,14 @@ SideBuilder::Step SideBuilder::AfterDitch(const SfSurface* s, double w, double s
   const bool onGround = cat == 6 && !entry_ && ground_ && boSfXsBuildOnOutline(ground_, SfSectPtXY(n), kOnOutline);
   const bool inGround = !ground_ || (!onGround && InPolygon(ground_, n));
   const bool inRemoval = !entry_ || InPolygon(union97_, n);
-  if (cat == 5 && !InPolygon(rock_, n) && boSfXsBuildPtMoveToPolygon(rock_, n, side_, nullptr, 0, 1))
+  // A rock slope's end on the rock's outline, drawn from a point on it, lies on the rock however single
+  // precision rounds it: moved back onto the rock, it would go to its start, its own crossing.
+  const SfSectionPoint* from = pSfSectPtStepIn(n, side_);
+  const bool onRockFromRock = cat == 5 && from && boSfSectPtIsDefined(from) &&
+                              boSfXsBuildOnOutline(rock_, SfSectPtXY(n), kOnOutline) &&
+                              boSfXsBuildOnOutline(rock_, SfSectPtXY(from), kOnOutline);
+  if (cat == 5 && !onRockFromRock && !InPolygon(rock_, n) &&
+      boSfXsBuildPtMoveToPolygon(rock_, n, side_, nullptr, 0, 1))
     skipCat5_ = true;
   if (!(inGround && inRemoval)) {
     if (entry_ && boSfXsBuildPtMoveToPolygon(union97_, n, side_, nullptr, 0, 1)) {

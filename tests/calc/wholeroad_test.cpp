@@ -2945,7 +2945,9 @@ TEST(WholeRoad, LineOneFollowsAPocketOfTheGroundTheExcavationSlopeMeets) {
 // runs up through the rock to where it leaves it on the rock's top falling outward; the slope top goes
 // on from there. Taken as meeting the rock where it starts, the rock slope would have no length, and
 // the slope top, moved back onto the rock, would follow the rock up the face and down its top again: a
-// spike of line 0 0.66 high in the excavation, on both sides alike and at other heights.
+// spike of line 0 0.66 high in the excavation. The slope's end on the rock's top lies on the rock however
+// single precision rounds it at other heights: moved back onto the rock it would go to its start on the
+// face, its own crossing. Both sides alike, at other heights as well.
 TEST(WholeRoad, ARockSlopeFromADitchsBottomOnARockFaceRunsThroughTheRockToItsTop) {
   const GenRoadOptions face{.symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 0.3,
                             .bump = 0.0, .korvaGradings = false, .deepRockBlast = true, .slopeTops = true,
@@ -2962,5 +2964,8 @@ TEST(WholeRoad, ARockSlopeFromADitchsBottomOnARockFaceRunsThroughTheRockToItsTop
       EXPECT_GT(std::fabs(slope->offset), 6.05) << "side " << side;
     }
   };
-  ExpectSoundSections({{"the ditch's bottom 0.66 under the rock face's top", 1885.0, face}}, 0, throughTheRock);
+  ExpectSoundSections({
+      {"the ditch's bottom 0.66 under the rock face's top", 1885.0, face},
+      {"the ditch's bottom 1.17 under the rock face's top", 15.0, face},
+  }, 0, throughTheRock);
 }
