@@ -151,6 +151,22 @@ class SideBuilder {
     vSfSectPtSetXY(n, &x);
     return true;
   }
+  // The length of a rock slope from last_ to where it leaves the rock. A ditch bottom on the rock's
+  // outline with the rock beside it (a face of the rock rising from the bottom's outer edge) has the
+  // slope enter the rock where it starts: that crossing is no end, and the slope runs on through the
+  // rock to where it leaves it. A bottom on the rock's top, the slope rising out of the rock at once,
+  // keeps its crossing at the start.
+  bool RockSlopeDist(double sl, double* d) const {
+    if (!boSfXsBuildPolygonSlopeDist(rock_, last_, sl, d, side_)) return false;
+    const GeoPoint2d from = SfSectPtXY(last_);
+    if (*d > kOnOutline || !boSfXsBuildOnOutline(rock_, from, kOnOutline)) return true;
+    const GeoPoint2d in = Outward(from, side_, kInsideStep, sl);
+    if (!boSfXsBuildInPolygon(rock_, in)) return true;
+    const GeoPoint2d far = Outward(from, side_, kSfXsFar, sl);
+    GeoPoint2d x;
+    if (boSfXsBuildPolygonCrossStretch(rock_, &in, &far, 0, 1, &x)) *d = std::fabs(x.x - from.x);
+    return true;
+  }
   bool InwardInside(const GrPolygon* polygon, const SfSectionPoint* p) const {
     return boSfXsBuildSectPtInPolygonSide(polygon, p, side_, kInsideStep, 0.0);
   }
@@ -350,7 +366,7 @@ SideBuilder::Step SideBuilder::AfterDitch(const SfSurface* s, double w, double s
   if (!Defined(w)) {
     double d = 0.0;
     if (ditchInRock_ && cat == 5) {
-      if (!boSfXsBuildPolygonSlopeDist(rock_, last_, sl, &d, side_)) return Step::Next;
+      if (!RockSlopeDist(sl, &d)) return Step::Next;
     } else {
       if (cat != 4 && cat != 6) return Step::Next;
       const GrPolygon* top = pSfXsBuildFirstRegionPolygon(regions_);
@@ -388,7 +404,14 @@ SideBuilder::Step SideBuilder::AfterDitch(const SfSurface* s, double w, double s
   const bool onGround = cat == 6 && !entry_ && ground_ && boSfXsBuildOnOutline(ground_, SfSectPtXY(n), kOnOutline);
   const bool inGround = !ground_ || (!onGround && InPolygon(ground_, n));
   const bool inRemoval = !entry_ || InPolygon(union97_, n);
-  if (cat == 5 && !InPolygon(rock_, n) && boSfXsBuildPtMoveToPolygon(rock_, n, side_, nullptr, 0, 1))
+  // A rock slope's end on the rock's outline, drawn from a point on it, lies on the rock however single
+  // precision rounds it: moved back onto the rock, it would go to its start, its own crossing.
+  const SfSectionPoint* from = pSfSectPtStepIn(n, side_);
+  const bool onRockFromRock = cat == 5 && from && boSfSectPtIsDefined(from) &&
+                              boSfXsBuildOnOutline(rock_, SfSectPtXY(n), kOnOutline) &&
+                              boSfXsBuildOnOutline(rock_, SfSectPtXY(from), kOnOutline);
+  if (cat == 5 && !onRockFromRock && !InPolygon(rock_, n) &&
+      boSfXsBuildPtMoveToPolygon(rock_, n, side_, nullptr, 0, 1))
     skipCat5_ = true;
   if (!(inGround && inRemoval)) {
     if (entry_ && boSfXsBuildPtMoveToPolygon(union97_, n, side_, nullptr, 0, 1)) {

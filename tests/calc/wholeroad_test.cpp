@@ -3014,3 +3014,34 @@ TEST(WholeRoad, Line0FillsThePocketBesideARemovalsWallItGoesOnFromAlongTheSoil) 
       {"the soil climbing from the wall's foot to a knob under its top", 605.0, stepDown},
   }, 0, ExpectNoLine0Notch);
 }
+
+// A section of a mirror-symmetric road cut into rock beside curbs (the sweep's seed 2008 road 86): the
+// rock 2 under the soil steps 2.4 up going outward at 6, just where the ditch's bottom, blasted deep,
+// meets the rock's face 0.66 under its top. The rock slope (3:1) starts from the bottom on the face and
+// runs up through the rock to where it leaves it on the rock's top falling outward; the slope top goes
+// on from there. Taken as meeting the rock where it starts, the rock slope would have no length, and
+// the slope top, moved back onto the rock, would follow the rock up the face and down its top again: a
+// spike of line 0 0.66 high in the excavation. The slope's end on the rock's top lies on the rock however
+// single precision rounds it at other heights: moved back onto the rock it would go to its start on the
+// face, its own crossing. Both sides alike, at other heights as well.
+TEST(WholeRoad, ARockSlopeFromADitchsBottomOnARockFaceRunsThroughTheRockToItsTop) {
+  const GenRoadOptions face{.symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 0.3,
+                            .bump = 0.0, .korvaGradings = false, .deepRockBlast = true, .slopeTops = true,
+                            .rockCut = true, .topsoil = 1, .curbs = true, .rockUnderSoil = 2.0, .relief = 1.5,
+                            .rockStepHeight = 2.4, .rockStepAt = 6.0, .rockStepWidth = 0.0};
+  // Line 0's rock slope point (5.00) lies outward of the face, on the rock's top, on each side.
+  const auto throughTheRock = [](const GenRoad& road, const SfSection& s) {
+    const SfSectionLine* line0 = pSfSectFindLine(&s, lSfLayerIdMake(Theo(road), 0));
+    for (const int side : {1, 2}) {
+      const SfSectionPoint* slope = nullptr;
+      for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line0); p; p = pSfSectPtGetNext(p))
+        if (boSfSectPtIsDefined(p) && iSfSectPtGetCode(p) == iSfCodeMake2Side(5, 0, side)) slope = p;
+      ASSERT_NE(slope, nullptr) << "side " << side;
+      EXPECT_GT(std::fabs(slope->offset), 6.05) << "side " << side;
+    }
+  };
+  ExpectSoundSections({
+      {"the ditch's bottom 0.66 under the rock face's top", 1885.0, face},
+      {"the ditch's bottom 1.17 under the rock face's top", 15.0, face},
+  }, 0, throughTheRock);
+}
