@@ -3002,6 +3002,11 @@ TEST(WholeRoad, APlasterLeavingTheRockUpItsEndStepRunsLevelFromTheRocksCrest) {
 // from the wall's foot: 0.42 over 0.13 to the step's top above the wall's top, or 0.18 over 5 cm to a
 // knob under it and down again; line 0 down the wall and straight back up the soil would draw a slot
 // beside the wall that no ground draws. The pocket is filled to its brim, on both sides alike.
+// So too beside the wall of unsuitable soil removed 1.15 deep under a fill slope's foot (mode 1, the
+// excavation slope rising 1.5 from under the fill to the foot of a wall of the ground 1.5 high that
+// stands where line 0 ends; the sweep's seed 2009 road 76): line 0 goes on from the removal's wall
+// along the soil, which climbs from the wall's foot 0.92 over 0.67 to a knob 0.23 under the wall's top
+// and falls beyond it, and then up the excavation slope to its end at the wall's foot.
 TEST(WholeRoad, Line0FillsThePocketBesideARemovalsWallItGoesOnFromAlongTheSoil) {
   const GenRoadOptions stepDown{
       .symmetric = true, .groundLift = -1.0, .rockDepth = 1.5, .groundStep = 0.5, .bump = 0.1, .fillSlopes = true,
@@ -3009,9 +3014,18 @@ TEST(WholeRoad, Line0FillsThePocketBesideARemovalsWallItGoesOnFromAlongTheSoil) 
       .excavSlope = -0.5, .wearingCourse = 0.25, .baseCourse = 0.03, .subBase = 0.5, .subBaseShoulders = 0.3,
       .relief = 1.5, .rockSlopeTop = true, .minDitch = 1.5, .stepHeight = -1.6, .stepAt = 8.0,
       .rockStepHeight = 1.1, .rockStepAt = 9.7, .rockAtStep = 0.5};
+  const GenRoadOptions unsuitableUnderFill{
+      .symmetric = true, .rockDepth = 0.5, .groundStep = 0.3, .baseGrading = false, .slopeTops = true,
+      .fillSlopes = true, .rockCut = true, .topsoil = 3, .unsuitable = 2, .superstructure = 1, .stoneSlope = 1.0,
+      .stoneIntermedSlope = 1.0, .excavSlope = 1.5, .wearingCourse = 0.07, .baseCourse = 0.04, .subBase = 0.2,
+      .subBaseShoulders = 0.12, .soilDepth = 1.15, .rockUnderSoil = 0.5, .relief = 1.0, .rockSlopeTop = true,
+      .blastDepth = 1.4, .minDitch = 1.5, .stepAt = 6.0, .rockAtStep = 0.3, .wall = 1.5};
   ExpectSoundSections({
       {"the soil climbing from the wall's foot above its top", 565.0, stepDown},
       {"the soil climbing from the wall's foot to a knob under its top", 605.0, stepDown},
+      {"the soil climbing from an unsuitable-soil removal's wall under a fill slope's foot to a knob", 785.0,
+       unsuitableUnderFill},
+      {"the same, a lower knob nearer the wall", 795.0, unsuitableUnderFill},
   }, 0, ExpectNoLine0Notch);
 }
 
