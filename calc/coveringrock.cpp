@@ -643,26 +643,25 @@ void KeepEntryOverRockPoint(SfSectionLine* line, const RockRegion& rock, SfSecti
 void CloseRockSlits(SfSectionLine* rockLine) {
   for (SfSectionPoint* a = pSfSectLineGetFirstPt(rockLine); a; a = pSfSectPtGetNext(a)) {
     if (!Defined(a)) continue;
-    SfSectionPoint* mouth = nullptr;  // the farthest point closing a slit with a
-    double lowest = a->height;        // the lowest point between a and the point read
-    bool steepDown = false;           // a steep face runs down from a to a point between
-    for (SfSectionPoint* b = pSfSectPtGetNext(a); Defined(b) && b->offset - a->offset <= kSfSteepFaceRun;
+    SfSectionPoint* mouth = nullptr;     // the farthest point closing a slit with a
+    const SfSectionPoint* low = a;       // the lowest point between a and the point read
+    bool steepDown = false;              // the piece from a down to low is a steep face
+    for (SfSectionPoint* b = pSfSectPtGetNext(a); Defined(b) && std::fabs(b->offset - a->offset) <= kSfSteepFaceRun;
          b = pSfSectPtGetNext(b)) {
-      const SfSectionPoint* before = pSfSectPtGetPrev(b);
-      if (before != a && steepDown && b->height > lowest && boSfXsIsSteepFace(b->offset, b->height, before->offset, lowest)) {
-        // Every point between lies under the chord from a to b.
+      if (low != a && steepDown && b->height > low->height && boSfXsPtsAreSteepFace(low, b)) {
+        // A slit only where every point between lies under the chord from a to b.
+        const double run = b->offset - a->offset;
         bool under = true;
         for (const SfSectionPoint* k = pSfSectPtGetNext(a); under && k != b; k = pSfSectPtGetNext(k)) {
-          const double run = b->offset - a->offset;
-          const double chord = run > 0.0 ? a->height + (b->height - a->height) * ((k->offset - a->offset) / run)
-                                         : std::min(a->height, b->height);
+          const double chord = run != 0.0 ? a->height + (b->height - a->height) * ((k->offset - a->offset) / run)
+                                          : std::min(a->height, b->height);
           under = k->height < chord - kCoincidentTol;
         }
         if (under) mouth = b;
       }
-      if (b->height < lowest) {
-        lowest = b->height;
-        steepDown = steepDown || boSfXsIsSteepFace(a->offset, a->height, b->offset, b->height);
+      if (b->height < low->height) {
+        low = b;
+        steepDown = boSfXsPtsAreSteepFace(a, b);
       }
     }
     if (!mouth) continue;
