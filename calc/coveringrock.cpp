@@ -670,6 +670,42 @@ void LeaveAtCrest(SfSectionLine* line, const RockRegion& rock, SfSectionPoint* r
   vSfSectPtSetXY(p, &level);
 }
 
+// Closes the slits of the rock surface capped by line 0: a pocket whose mouth is at most
+// kSfSteepFaceRun wide, entered down a steep face and left up one (calc/steepface.h), is a step down and
+// straight back up at one offset as the engine reads faces, no width a covering could lie in. A
+// covering following the rock down into it would draw a notch line 0 has not (a crack of the rock a
+// few millimetres wide where line 0 crosses a narrow valley of it), so the surface runs across its
+// mouth instead, over the pocket and so out of the rock. Each point is read against the points at most
+// that width beyond it: one pass over the line, whichever way the sides run.
+void CloseRockSlits(SfSectionLine* rockLine) {
+  for (SfSectionPoint* a = pSfSectLineGetFirstPt(rockLine); a; a = pSfSectPtGetNext(a)) {
+    if (!Defined(a)) continue;
+    SfSectionPoint* mouth = nullptr;     // the farthest point closing a slit with a
+    const SfSectionPoint* low = a;       // the lowest point between a and the point read
+    bool steepDown = false;              // the piece from a down to low is a steep face
+    for (SfSectionPoint* b = pSfSectPtGetNext(a); Defined(b) && std::fabs(b->offset - a->offset) <= kSfSteepFaceRun;
+         b = pSfSectPtGetNext(b)) {
+      if (low != a && steepDown && b->height > low->height && boSfXsPtsAreSteepFace(low, b)) {
+        // A slit only where every point between lies under the chord from a to b.
+        const double run = b->offset - a->offset;
+        bool under = true;
+        for (const SfSectionPoint* k = pSfSectPtGetNext(a); under && k != b; k = pSfSectPtGetNext(k)) {
+          const double chord = run != 0.0 ? a->height + (b->height - a->height) * ((k->offset - a->offset) / run)
+                                          : std::min(a->height, b->height);
+          under = k->height < chord - kCoincidentTol;
+        }
+        if (under) mouth = b;
+      }
+      if (b->height < low->height) {
+        low = b;
+        steepDown = boSfXsPtsAreSteepFace(a, b);
+      }
+    }
+    if (!mouth) continue;
+    while (pSfSectPtGetNext(a) != mouth) vSfSectLineDeletePt(rockLine, pSfSectPtGetNext(a));
+  }
+}
+
 // The covering leaves the rock on its piece from p (in rock) to q (out of it): p moves up to where the
 // covering leaves the rock, and the rock surface is spliced in from p's inner neighbour up to it. Where
 // it leaves it at q itself (q lies on the rock surface and the piece inward of it in rock), p takes q's
@@ -711,6 +747,7 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   const SfCalcSectLinePtr outline(rockPolygon && line0 ? SfXsBuildRegionLine(regions, kSfRegionRock) : nullptr);
   const SfCalcSectLinePtr rockLine(outline ? SfXsBuildLowerEnvelope(outline.get(), line0, kCoincidentTol) : nullptr);
   if (!line || !rockLine) return;
+  CloseRockSlits(rockLine.get());
   // Read with the faces of the rock's outline and of line 0: a narrow end of the rock's slope cut off
   // by line 0 is no step.
   const SfXsLineProfile rockTop(rockLine.get(), outline.get(), line0, kCoincidentTol);

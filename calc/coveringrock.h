@@ -1,8 +1,10 @@
 // A covering giving way to the rock the cut leaves: where it lies in rock (region 6 below line 0) it
 // follows the rock surface (the region's upper outline capped by line 0) instead. Vertical pieces of
 // the rock are read by the end a covering walking outward meets first; valleys of the rock under a
-// piece as laid are not followed down. Afterwards no point of the covering stays inside the rock and
-// the covering rises nowhere above line 0.
+// piece as laid are not followed down, nor is a slit of the surface capped by line 0 (a pocket entered
+// down a steep face and left up one, its mouth no wider than a face, calc/steepface.h), which reads as
+// a step down and straight back up at one offset: the covering runs across its mouth. Afterwards no
+// point of the covering stays inside the rock and the covering rises nowhere above line 0.
 #pragma once
 
 #include "vx2gr.h"

@@ -1612,20 +1612,20 @@ TEST(PlasterParts, ACoveringPassingTheTopOfARockStepDrawnAsAFaceLeavesTheRockThe
 // under it, the rock's face falling through line 0 a millimetre inward of the slope top (at a slope of
 // 51:1, a face 4 cm wide) and rising again 86:1 through it 0.9 mm outward: the foot of a step of the
 // ground drawn as a face, the ground rising again right beyond it. A plaster laid from the slope top
-// 0.2 under the slope beyond dips into the rock the cut leaves (line 0 itself, where the rock stands
-// over it) and follows it out of the V: along its laid piece over the V's foot to the rock's face
-// rising out of it, up that face to line 0 and along line 0 to where the rock falls under the plaster.
-// Taken for a double of the slope top 0.9 mm from it, the point where the rock rises through line 0
-// would drop out of the rock surface followed, and the plaster would run from its laid piece straight
-// to the rock's next point, 0.06 inside the rock. Both sides alike, where they lie and raised by 900.
-TEST(PlasterParts, ACoveringStartingOverANarrowVOfTheRockFollowsItOutOfTheV) {
+// 0.2 under the slope beyond lies in the rock the cut leaves (line 0 itself, where the rock stands
+// over it) and follows it: the V's mouth under line 0, a steep face down and one up within a face's
+// width, is a step down and straight back up as faces are read, so the plaster runs across it along
+// line 0, through the point 0.9 mm beyond the slope top where the rock rises through line 0 (no
+// double of the top), and on along line 0 to where the rock falls under the plaster. Both sides
+// alike, where they lie and raised by 900.
+TEST(PlasterParts, ACoveringStartingOverANarrowVOfTheRockRunsAcrossItsMouth) {
   const std::vector<std::pair<double, double>> rockTop = {{0, 8},      {4.96, 4.5}, {5.0002, 2.44},
                                                           {5.0102, 3.3}, {7, 3.3},    {8, 2}, {60, 2}};
   const std::vector<P> line0Right = {{0, 0}, {5, 2.5f, 60000}, {12, 6, 80100}};
   const std::vector<P> right = {{5, 2.5f, 60000}, {5.0894f, 2.3211f, 60001}, {12.0894f, 5.8211f, 80100}};
-  const std::vector<P> followed = {{5, 2.5f, 60000}, {5.000877f, 2.498246f, 60001}, {5.000903f, 2.500452f, 60002},
-                                   {5.0102f, 2.5051f, 60003}, {6.6f, 3.3f, 60004},      {7, 3.3f, 60005},
-                                   {7.013111f, 3.282956f, 60006}, {12.0894f, 5.8211f, 80100}};
+  const std::vector<P> followed = {{5, 2.5f, 60000},      {5.000903f, 2.500452f, 60001}, {5.0102f, 2.5051f, 60002},
+                                   {6.6f, 3.3f, 60003},   {7, 3.3f, 60004},              {7.013111f, 3.282956f, 60005},
+                                   {12.0894f, 5.8211f, 80100}};
   for (double shift : {0.0, 900.0}) {
     SCOPED_TRACE(testing::Message() << "heights " << shift);
     std::vector<GeoPoint2d> outline = {{60, shift - 20}};
@@ -2289,6 +2289,49 @@ TEST(Erosion, TheDriverBuildsTheLineFromTheSectionsGround) {
               {10.13416f, 11.23167f, 60000},
               {11.54256f, 12, 60001}},
              2e-4f);
+}
+
+// A cut face (line 0 rising 1:2 from the slope top at 5) in rock standing over it but for a valley of
+// the rock 4.5 under its rim whose bottom at 8 lies 0.28 under line 0 and 0.05 under the plaster laid
+// 0.2 under the face. Where the valley's mouth under line 0 is a slit a steep face down and one up
+// within a face's width (calc/steepface.h), the plaster follows the rock surface across it along line
+// 0, no deeper than a hair; where its mouth is a slope's width, the plaster follows the rock down into
+// it to its laid depth and back up. Both sides alike, where they lie and raised by 900.
+TEST(PlasterParts, ACoveringRunsAcrossASlitOfTheRockButDownIntoAValley) {
+  const struct {
+    const char* what;
+    double halfWidth;  // of the valley at the rock's rim, each side of its bottom
+    double deepest;    // how far under line 0 the plaster reaches within 0.1 of the bottom
+  } cases[] = {
+      {"a slit 1.3 mm wide at line 0", 0.01, 0.0},
+      {"a valley 6.5 cm wide at line 0", 0.5, 0.2236},
+  };
+  const std::vector<P> line0Right = {{0, 0}, {5, 2.5f, 60000}, {12, 6, 80100}};
+  const std::vector<P> right = {{5, 2.5f, 60000}, {5.0894f, 2.3211f, 60001}, {12.0894f, 5.8211f, 80100}};
+  for (const auto& c : cases) {
+    const std::vector<std::pair<double, double>> rockTop = {
+        {0, 8}, {8 - c.halfWidth, 8}, {8, 3.72}, {8 + c.halfWidth, 8}, {60, 8}};
+    for (double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", heights " << shift);
+      std::vector<GeoPoint2d> outline = {{60, shift - 20}};
+      for (auto it = rockTop.rbegin(); it != rockTop.rend(); ++it) outline.push_back({it->first, it->second + shift});
+      for (const auto& [x, y] : rockTop) outline.push_back({-x, y + shift});
+      outline.push_back({-60, shift - 20});
+      vnt_test::SetPtr regions = vnt_test::MakeRegionSet();
+      vnt_test::AddRegion(regions.get(), 6, outline);
+      const vnt_test::Line line0(vnt_test::BothSides(Raised(line0Right, shift)));
+      vnt_test::Line line(vnt_test::AcrossAGap(Raised(right, shift)), lSfLayerIdMake(1, kSfSoilCutPlasterLine));
+      vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
+      double deepest[2] = {0.0, 0.0};  // left, right
+      for (const P& p : vnt_test::RowsOf(line.line)) {
+        if (std::fabs(std::fabs(p.offset) - 8.0) > 0.1) continue;
+        const double under = std::fabs(p.offset) * 0.5 + shift - p.height;
+        double& d = deepest[p.offset < 0 ? 0 : 1];
+        d = std::max(d, under);
+      }
+      for (const double d : deepest) EXPECT_NEAR(d, c.deepest, 2e-3);
+    }
+  }
 }
 
 }  // namespace

@@ -501,7 +501,10 @@ const GenRoadOptions kPlasterBehindAWallOverARockCrest = {
 //   line 1's end instead of a straight piece under it;
 // - on a cut 0.5 high the protection runs 0.2 under the cut face instead of a wedge beside the ditch;
 // - on a cut face over a narrow valley of the rock whose bottom lies under the protection's own piece,
-//   the protection keeps its piece over the valley instead of dropping to its bottom (and line 1 with it).
+//   the protection keeps its piece over the valley instead of dropping to its bottom (and line 1 with it);
+// - where line 0 crosses a narrow valley of the rock at the foot of a step of the ground drawn as a face
+//   4 cm wide, the valley's mouth under line 0 only 7 mm wide, the protection runs across the mouth
+//   along line 0 instead of dropping 0.22 into the crack to its laid depth (and line 1 with it).
 TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
   ExpectSoundSections({
       {"a cut through rock under a thin soil", 1645.0,
@@ -518,6 +521,11 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
         .unsuitable = 1, .curbs = true}},
       {"a cut face over a narrow valley of the rock", 365.0, kFaceOverNarrowRockValleys},
       {"a cut face over a deeper narrow valley of the rock", 1375.0, kFaceOverNarrowRockValleys},
+      {"a cut face whose top crosses a crack of the rock at a ground step's face", 1835.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.5, .bump = 0.8,
+        .korvaGradings = false, .topsoil = 2, .unsuitable = 1, .soilDepth = 1.15, .relief = 1.5,
+        .blastDepth = 2.0, .minDitch = 0.6, .stepHeight = -2.2, .stepAt = 9.45, .rockStepHeight = 2.3,
+        .rockStepAt = 9.7, .stepWidth = 0.04}},
   }, kSfErosionLine);
   // A plaster under a slope top where the soil removed in a step rises 1.2 straight up, over rock
   // half a metre down: the rock's surface under that step is taken in alike on both sides.
