@@ -504,7 +504,7 @@ void SideBuilder::EndWhereTheEdgeIsReached() {
   vYgPolygonGetExtent(ground_, &box);
   const double border = side_ == 1 ? box.minX : box.maxX;
   auto atEdge = [&](const SfSectionPoint* p) {
-    return boSfSectPtIsDefined(p) &&
+    return p && boSfSectPtIsDefined(p) &&
            (side_ == 1 ? p->offset <= border + kInsideStep : p->offset >= border - kInsideStep);
   };
   // The first point at the edge: walking inward from the outer point over points at the edge, none
