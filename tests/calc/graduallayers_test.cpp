@@ -249,18 +249,21 @@ TEST(GradualLayers, ThinnerExtensionOutwardWhenTheInnerPartIsThinner) {
                      {10, 9.5f, C(1, 3, 2)}});
 }
 
+// Either side of the road, where it lies and with every height raised by 900.
+struct SideCase {
+  const char* what;
+  int side;
+  float shift;  // added to every height
+};
+constexpr SideCase kEitherSideRaised[] = {
+    {"left", 1, 0.0f}, {"right", 2, 0.0f}, {"left raised", 1, 900.0f}, {"right raised", 2, 900.0f}};
+
 // The same thinner extension where the 0.5 bottom steps down 0.2 at 4.699: line b meets the line of
 // the bottom's piece before the step a millimetre beyond its end, at 4.7, within the reach of a
 // crossing with it. The extension ends at the step's top, which stays where it is; a point put in at
 // the crossing would stand outward of it, a fold. Either side, and with every height raised by 900.
 TEST(GradualLayers, AThinnerExtensionMeetingTheLayerJustBeyondAPieceEndsAtItsEnd) {
-  struct Case {
-    const char* what;
-    int side;
-    float shift;  // added to every height
-  };
-  for (const Case& c : {Case{"left", 1, 0.0f}, Case{"right", 2, 0.0f}, Case{"left raised", 1, 900.0f},
-                        Case{"right raised", 2, 900.0f}}) {
+  for (const SideCase& c : kEitherSideRaised) {
     SCOPED_TRACE(c.what);
     GradualRoad road(0.3, c.shift);
     for (SfPavementSurface* s = pSfPavementPackageFirstSurface(road.package); s; s = pSfPavementSurfaceNext(s))
@@ -317,13 +320,7 @@ TEST(GradualLayers, LeftRecordsMirrorTheRight) {
 // 1.02 point out to the crossing would fold the layer back at its very end. Either side, and with every
 // height raised by 900.
 TEST(GradualLayers, AWedgeMeetingTheLayerJustBeyondItsEndEndsAtItsLastPoint) {
-  struct Case {
-    const char* what;
-    int side;
-    float shift;  // added to every height
-  };
-  for (const Case& c : {Case{"left", 1, 0.0f}, Case{"right", 2, 0.0f}, Case{"left raised", 1, 900.0f},
-                        Case{"right raised", 2, 900.0f}}) {
+  for (const SideCase& c : kEitherSideRaised) {
     SCOPED_TRACE(c.what);
     GradualRoad road(0.3, c.shift);
     SfSectionLine* layer = road.Layer(70);
