@@ -1652,4 +1652,52 @@ TEST(RoadChecks, APlasterLeavingTheRockThroughAStepsFaceToItsEndStepIsNoNotch) {
     }
 }
 
+
+// A curb in a cut on a ground falling steeply away beside the road (the points of the sweep's seed 2083
+// road 75 at 1375, right side): line 0 climbs the curb 0.15, its ditch surface meets the ground 4.5 cm
+// out, and the stone slope behind the curb (line 5, 1:1 from the curb's foot) reaches 1.75 cm farther,
+// to the pavement's bottom, where line 1 ends too; line 0 is closed from where it met the ground down to
+// that foot (10.6:1), under the ground's surface. The same close is a spike of line 0's own where line 1
+// or line 5 ends elsewhere, where line 0's ditch ends 5 cm under the ground instead of on it, or where
+// the ground falls sheer past the ditch's end, leaving the end above the ground's surface.
+TEST(RoadChecks, Line0ClosedFromTheGroundToTheStoneSlopesFootBehindACurbIsNoSpike) {
+  const std::vector<P> line0 = {{0, 103},           {3.5f, 102.9125f, 10100}, {4.5f, 102.8725f, 10200},
+                                {4.5f, 103.0225f, 39901}, {4.545f, 102.9955f, 40100}, {4.5625f, 102.81f, 80900}};
+  const std::vector<P> line1 = {{0, 102.94f},        {3.5f, 102.8525f, 10100}, {4.5f, 102.8125f, 10200},
+                                {4.5f, 102.8725f, 39901}, {4.5625f, 102.81f, 39902}};
+  const std::vector<P> line5 = {{4.5f, 102.8725f, 10200}, {4.5625f, 102.81f, 10201}};
+  const std::vector<P> ground = {{0, 99.2284f},    {3.6f, 101.2926f}, {4, 102.0773f}, {4.4f, 103.543f},
+                                 {4.8f, 102.0327f}, {5.2f, 101.5668f}, {5.6f, 100.281f}, {30, 100.281f}};
+  std::vector<P> line1Beyond = line1;
+  line1Beyond.push_back({4.6f, 102.8f, 39903});
+  std::vector<P> line5Short = line5;
+  line5Short.back() = {4.53f, 102.8425f, 10201};
+  std::vector<P> groundOver = Raised(ground, 0.05);
+  std::vector<P> sheer = ground;
+  sheer.insert(sheer.begin() + 4, {{4.545f, 102.9955f}, {4.55f, 102.5f}});
+  struct Case {
+    const char* what;
+    std::vector<P> line1, line5, ground;
+    bool spike;  // counted on each side
+  };
+  const Case cases[] = {
+      {"the close to the stone slope's foot, under the ground", line1, line5, ground, false},
+      {"line 1 ending beyond the close", line1Beyond, line5, ground, true},
+      {"line 5 ending short of the close", line1, line5Short, ground, true},
+      {"the ditch ending 5 cm under the ground", line1, line5, groundOver, true},
+      {"the ground falling sheer past the ditch's end", line1, line5, sheer, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs;
+      cs.AddTheo(0, BothSides(Raised(line0, shift)));
+      cs.AddTheo(1, BothSides(Raised(c.line1, shift)));
+      cs.AddTheo(5, AcrossAGap(Raised(c.line5, shift)));
+      cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(c.ground, shift)));
+      const std::vector<std::string> faults = vnt_test::SpikeFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.spike ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
 }  // namespace

@@ -950,13 +950,17 @@ constexpr double kSteepestDesignedSlope = 10.0;
 // removal's wall) and slopes no steeper than kSteepestDesignedSlope (a rock cut's face), and falls from
 // there only along a ground line, by such slopes, or by a face down to a ground line or, as its last
 // piece, down to the line's end on the section's width or, from a point of a ground line, to its end on
-// the ground's surface (a fill closed straight over a removal). A removal's wall up to the ground's surface
-// beyond which line 0 follows the surface falling away, a curb at the road's edge from which a fill
-// removal steps down to its bottom, a rock cut's face meeting the face of a step of the rock it then
+// the ground's surface (a fill closed straight over a removal) or, no farther out than kPastEndReach, to
+// its end under that surface where line 1 and line 5 end (the close out to the stone slope's foot). A
+// removal's wall up to the ground's surface beyond which line 0 follows the surface falling away, a curb
+// at the road's edge from which a fill removal steps down to its bottom, a curb whose stone slope reaches
+// past where line 0 met the ground, a rock cut's face meeting the face of a step of the rock it then
 // follows down, and line 0 closed down the section's edge are such shapes; a line rising or falling
 // steeper than a designed slope but by a face or along the ground, or falling by a face to a point off
 // the ground but at its end on the section's width, draws a spike of its own.
-bool SideSpike(const SfSection& s, const Run& r, const Notch& n) {
+std::vector<Pt> SideEnds(const std::vector<Run>& runs);
+
+bool SideSpike(const SfSection& s, int theo, const Run& r, const Notch& n) {
   const bool left = r[n.to].x < 0.0, right = r[n.from].x > 0.0;
   if (left == right) return false;
   const std::vector<Run> ground = GroundRuns(s);
@@ -964,6 +968,13 @@ bool SideSpike(const SfSection& s, const Run& r, const Notch& n) {
   const auto at = [&](size_t k) { return left ? n.to - k : n.from + k; };
   const size_t outerEnd = left ? 0 : r.size() - 1;
   const double limit = left ? -s.leftWidth : s.rightWidth;
+  // Whether line `number` of the section ends at p on the spike's side.
+  const auto EndsAt = [&](int number, const Pt& p) {
+    const std::vector<Pt> ends = SideEnds(Runs(pSfSectFindLine(&s, lSfLayerIdMake(theo, number))));
+    return std::any_of(ends.begin(), ends.end(), [&](const Pt& q) {
+      return (q.x < 0.0) == left && std::hypot(q.x - p.x, q.y - p.y) <= kOnCoveringTol;
+    });
+  };
   size_t top = n.from;  // the spike's highest point
   for (size_t i = n.from; i <= n.to; ++i)
     if (r[i].y > r[top].y) top = i;
@@ -979,6 +990,14 @@ bool SideSpike(const SfSection& s, const Run& r, const Notch& n) {
     // however steep: a fill laid straight from where its slope leaves the ground (the top of a rise of
     // the removal's bottom) to the removal's end beyond, over the removal's bottom between.
     if (!climbing && at(k + 1) == outerEnd && DistanceTo(ground, a) <= kOnGroundTol && OnTheSurface(ground, b))
+      continue;
+    // As the line's last piece, from a point of a ground line down to its end under the ground's surface
+    // no farther out than kPastEndReach, where both line 1 (the coverings' bottom) and line 5 (the stone
+    // slope behind a curb) end: line 0 closed out to the foot of what was built beyond where it met the
+    // ground, which falls no deeper than that foot on the pavement's bottom.
+    if (!climbing && at(k + 1) == outerEnd && DistanceTo(ground, a) <= kOnGroundTol &&
+        std::fabs(b.x - a.x) <= kPastEndReach && b.y <= TopAt(ground, b.x) + kOnGroundTol && EndsAt(1, b) &&
+        EndsAt(5, b))
       continue;
     // Down a face: only to a ground line (a removal's step down to its bottom), or as the line's last
     // piece to its end on the section's width.
@@ -1315,7 +1334,7 @@ std::vector<std::string> SpikeFaults(const SfDb* db) {
       for (const Run& r : Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, number))))
         for (const Notch& n : Notches(UpsideDown(r), [&](const Notch& n) {
                if (FollowsGround(*s, r, n)) return true;
-               if (number == 0 ? SideSpike(*s, r, n) : SpikeOfOthers(*s, line0, lSfLayerIdMake(theo, number), r, n))
+               if (number == 0 ? SideSpike(*s, theo, r, n) : SpikeOfOthers(*s, line0, lSfLayerIdMake(theo, number), r, n))
                  return true;
                if (number == 1 && CurbClosedByTheLayers(*s, line0, theo, r, n)) return true;
                // Under a spike of a ground line, following it point by point no deeper than laid.
