@@ -706,6 +706,27 @@ void CloseRockSlits(SfSectionLine* rockLine) {
   }
 }
 
+// The rock surface spliced in from r, which stands on it, may run straight back to r's inner
+// neighbour: a covering joined to line 0 on a piece of it inward of the slope top, where its face laid
+// under the piece outward of a peak crosses that inner piece, goes from the top down line 0 to r
+// before it turns out under the outer piece, and on rock that line 0 runs on, the surface from r
+// climbs back up the same piece to the top. The covering stood on the surface at that neighbour
+// already and follows it on from there: r and the points spliced in up to the one back at that
+// neighbour go, the neighbour keeping its code. Else nothing changes; linear in the points spliced.
+void DropReturnToInner(SfSectionLine* line, SfSectionPoint* r, const SfSectionPoint* p, int side) {
+  const SfSectionPoint* inner = pSfSectPtStepIn(r, side);
+  if (!Defined(inner)) return;
+  SfSectionPoint* back = nullptr;
+  for (SfSectionPoint* k = pSfSectPtStepOut(r, side); Defined(k) && k != p; k = pSfSectPtStepOut(k, side))
+    if (boSfSectPtEqual(k, inner, kSamePointTol)) {
+      back = k;
+      break;
+    }
+  if (!back) return;
+  while (pSfSectPtStepOut(inner, side) != back) vSfSectLineDeletePt(line, pSfSectPtStepOut(inner, side));
+  vSfSectLineDeletePt(line, back);
+}
+
 // The covering leaves the rock on its piece from p (in rock) to q (out of it): p moves up to where the
 // covering leaves the rock, and the rock surface is spliced in from p's inner neighbour up to it. Where
 // it leaves it at q itself (q lies on the rock surface and the piece inward of it in rock), p takes q's
@@ -738,6 +759,7 @@ void LeaveRock(SfSectionLine* line, const RockRegion& rock, const SfSectionLine*
   } else if (last != r && Defined(last) && boSfSectPtEqual(last, p, kSamePointTol)) {
     vSfSectLineDeletePt(line, p);
   }
+  DropReturnToInner(line, r, q, side);
 }
 
 }  // namespace
