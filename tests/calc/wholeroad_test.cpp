@@ -3067,3 +3067,42 @@ TEST(WholeRoad, ARockSlopeFromADitchsBottomOnARockFaceRunsThroughTheRockToItsTop
       {"the ditch's bottom 1.17 under the rock face's top", 15.0, face},
   }, 0, throughTheRock);
 }
+
+// Sections of roads cut into rock that line 0 runs on out to the section's edge, a ground drawn with
+// points every third of a metre rising and falling steeply (a road the generator's fuzz target drew),
+// where the slope top (6.00) stands on a sharp peak of the rock: line 0 climbs to it at about 2:1 and
+// falls away beyond it as steeply. The plaster's first pair, laid square under the piece falling from
+// the peak, starts in the air over the piece climbing to it and crosses that piece: the plaster is
+// joined to line 0 there, down that piece from the peak. Lying in rock all along, it gives way to the
+// rock surface, which from that joint climbs the same piece back to the peak: the plaster follows the
+// surface on from the peak, with no spike down line 0 and straight back up. Both sides alike (a
+// symmetric road, and hillsides falling either way), at other heights as well.
+TEST(WholeRoad, APlasterJoinedDownThePieceUpToARockPeakFollowsTheRockOnFromThePeak) {
+  const GenRoadOptions valley{
+      .symmetric = true, .turn = 1.419, .start = {1872000.0, 2365000.0}, .groundLift = 0.76, .rockDepth = 3.96,
+      .groundStep = 30.0 / 92.0, .bump = 0.92, .korvaGradings = false, .blastLine = false, .baseGrading = false,
+      .deepRockBlast = true, .surfaceEdges = true, .plasters = true, .erosion = true, .slopeTops = true,
+      .fillSlopes = true, .rockCut = true, .topsoil = 1, .unsuitable = 1, .superstructure = 1, .stoneSlope = 3.3,
+      .stoneIntermedSlope = 6.78, .excavSlope = -0.44, .theoKind = 1, .curbs = false, .landscapingStart = 14.65,
+      .wearingCourse = 0.03, .baseCourse = 0.2, .subBase = 0.77, .subBaseShoulders = 0.31, .soilDepth = 1.6,
+      .rockUnderSoil = 1.93, .rockWave = 0.29, .relief = 0.72, .rockSlopeTop = true, .blastDepth = 1.46,
+      .minDitch = 1.6, .stepHeight = -0.39, .stepAt = 10.705, .rockStepHeight = -2.65, .rockStepAt = 14.4365,
+      .stepWidth = 0.0754, .rockStepWidth = 0.0, .rockAtStep = 0.0, .wall = -3.0, .valley = 1.04,
+      .valleyFrom = 6.0, .plasterThickness = 0.2};
+  ExpectSoundSections({
+      {"the peak 29.02 out, the plaster joined 0.12 inward of it", 279.95, valley},
+      {"the peak 27.07 out, the plaster joined 0.11 inward of it", 839.85, valley},
+  }, 9);
+  const GenRoadOptions hillside{
+      .sections = 3, .symmetric = true, .turn = 0.071, .start = {1874000.0, 1872000.0}, .spacing = 290.1,
+      .groundLift = 3.53, .rockDepth = 2.3, .groundStep = 30.0 / 92.0, .bump = 1.04, .surfaceEdges = false,
+      .plasters = true, .erosion = true, .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 1,
+      .unsuitable = 1, .superstructure = 1, .stoneSlope = 8.38, .stoneIntermedSlope = 0.2, .excavSlope = -2.0,
+      .theoKind = 1, .curbs = false, .landscapingStart = 13.76, .wearingCourse = 0.02, .baseCourse = 0.12,
+      .subBase = 0.02, .subBaseShoulders = 0.02, .soilDepth = 1.3, .rockUnderSoil = 0.94, .rockWave = 0.0,
+      .relief = 0.72, .rockSlopeTop = true, .blastDepth = 1.39, .minDitch = 0.69, .stepHeight = -2.65,
+      .stepAt = 14.4135, .rockStepHeight = -2.99, .rockStepAt = 3.0, .stepWidth = 0.0, .rockStepWidth = 0.0974,
+      .rockAtStep = 0.57, .wall = -2.54, .valley = 0.39, .valleyFrom = 5.7, .topsoilThickness = 0.23,
+      .plasterThickness = 0.56, .protectionThickness = 0.3};
+  ExpectSoundMirroredHillsides(hillside, 145.05, 0.65, {0, 9});
+}
