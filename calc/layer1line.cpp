@@ -612,6 +612,46 @@ bool Line0StaysAboveGround(const SfSectionLine* line0, const SfSectionPoint* e, 
   return any;
 }
 
+// Where line 1 leaves its own end e (the pavement bottom's, line 5's or the excavation slope's) for
+// the points it takes from line 0, those points may rise from e to a top and fall again within a span
+// narrower than kSpikeNarrowness times the lesser of the rise and the fall: line 0 climbing at e's offset
+// to the shoulder and going straight down the wall of a removal just beyond it, or a sharp crest of the
+// ground line 0 follows just outward of e. Line 1 taking them would climb through the layers that run
+// out to that wall, or up the crest and down again: a spike of its own, where line 0 only comes down.
+// Line 1 goes straight from e to the foot of the fall instead, where that straight line passes under
+// every point it leaves out (so it stays under line 0). A rise or fall of kSpikeLeast or less is no
+// spike. Only the first rise and fall from e is read: a few points. Both sides alike.
+constexpr double kSpikeNarrowness = 0.5;  // a rise and fall narrower than this times its height
+constexpr double kSpikeLeast = 0.1;       // ... higher than this
+void CutSpikeAtJoin(SfSectionLine* line1, const SfSectionPoint* e, int side) {
+  if (!Defined(e)) return;
+  const SfXsOutward out(side);
+  SfSectionPoint* top = nullptr;
+  SfSectionPoint* q = pSfSectPtStepOut(e, side);
+  for (const SfSectionPoint* prev = e; Defined(q) && q->height >= prev->height && !out.Inward(q->offset, prev->offset);
+       prev = q, q = pSfSectPtStepOut(q, side))
+    top = q;
+  if (!top) return;
+  SfSectionPoint* foot = nullptr;
+  for (const SfSectionPoint* prev = top; Defined(q) && q->height < prev->height && !out.Inward(q->offset, prev->offset);
+       prev = q, q = pSfSectPtStepOut(q, side))
+    foot = q;
+  if (!foot) return;
+  const double rise = static_cast<double>(top->height) - e->height, fall = static_cast<double>(top->height) - foot->height;
+  const double span = std::fabs(static_cast<double>(foot->offset) - e->offset);
+  if (std::min(rise, fall) <= kSpikeLeast || span >= kSpikeNarrowness * std::min(rise, fall) || span <= kSame) return;
+  const auto chord = [&](double x) {
+    return e->height + (static_cast<double>(foot->height) - e->height) * (x - e->offset) / (static_cast<double>(foot->offset) - e->offset);
+  };
+  for (const SfSectionPoint* p = pSfSectPtStepOut(e, side); p != foot; p = pSfSectPtStepOut(p, side))
+    if (p->height <= chord(p->offset) + kNear) return;
+  for (SfSectionPoint* p = pSfSectPtStepOut(e, side); p != foot;) {
+    SfSectionPoint* next = pSfSectPtStepOut(p, side);
+    vSfSectLineDeletePt(line1, p);
+    p = next;
+  }
+}
+
 // Line 1 beyond the pavement bottom line's end e: line 5 is copied from where e lies on it at e's
 // offset, its points there taken from the innermost, so that a vertical piece of it there is copied on
 // either side. Without an end point (line 1 has none on the side, or the excavation slope met neither
@@ -651,6 +691,7 @@ void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* re
   if (e && std::abs(iSfSectPtGetCode(e)) != iSfCodeMake(7, 1, 0)) {
     FollowSurface(l, side);
     if (slopeEnd) KeepOnGround(l.line1, l.line0, slopeEnd, side, regions);
+    else CutSpikeAtJoin(l.line1, e, side);
   }
 }
 
@@ -854,6 +895,7 @@ void vSfXsBuildMode3Lines(SfSection* section, const SfLayerNameList* layerNames,
       from = nullptr;
       AddValues(line1, side, q, iSfSectPtGetCode(q));
     }
+    CutSpikeAtJoin(line1, e, side);
   }
   for (int side = 1; side <= 2; ++side) {
     // Line 0 fills in from line 1's innermost point of the side to the centre. Where that point is a

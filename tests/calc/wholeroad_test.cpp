@@ -3106,3 +3106,27 @@ TEST(WholeRoad, APlasterJoinedDownThePieceUpToARockPeakFollowsTheRockOnFromThePe
       .plasterThickness = 0.56, .protectionThickness = 0.3};
   ExpectSoundMirroredHillsides(hillside, 145.05, 0.65, {0, 9});
 }
+
+// Sections of a mirror-symmetric road in superstructure mode 1 without line 5, the topsoil and the
+// unsuitable soil removed, where line 1 leaves its own end for the points of line 0 outward of it: the
+// pavement bottom ends 1.44 under the shoulder, and line 0 comes straight down the removal's wall 0.12
+// further out, 1.2 to the removal's bottom, to which the layers above the bottom run out. Line 1 does
+// not climb to the shoulder and come down the wall again (a spike of its own up through those layers):
+// it goes straight from its end to the wall's foot, under line 0, on both sides alike.
+TEST(WholeRoad, LineOneGoesUnderARiseAndFallOfLine0JustBeyondItsEnd) {
+  const GenRoadOptions wallBeyond{
+      .symmetric = true, .groundLift = -1.06, .rockDepth = 1.71, .groundStep = 30.0 / 93.0, .bump = 1.45,
+      .korvaGradings = false, .blastLine = false, .baseGrading = false, .deepRockBlast = true,
+      .surfaceEdges = true, .plasters = true, .erosion = false, .slopeTops = false, .fillSlopes = true,
+      .rockCut = false, .topsoil = 3, .unsuitable = 3, .superstructure = 1, .stoneSlope = 0.2,
+      .stoneIntermedSlope = 1.53, .excavSlope = -0.17, .theoKind = 1, .curbs = false, .landscapingStart = 2.9,
+      .wearingCourse = 0.51, .baseCourse = 0.4, .subBase = 0.53, .subBaseShoulders = 0.53, .soilDepth = 1.21,
+      .rockUnderSoil = -1.0, .rockWave = 0.0, .relief = 0.01, .rockSlopeTop = true, .blastDepth = 0.9,
+      .minDitch = 0.0, .stepHeight = 0.0, .stepAt = 8.0, .rockStepHeight = 0.0, .rockStepAt = 6.5,
+      .stepWidth = 0.0, .rockStepWidth = -1.0, .rockAtStep = -1.0, .wall = 0.0, .valley = 0.0,
+      .valleyFrom = 6.0, .hillside = 0.0, .topsoilThickness = -1.0, .plasterThickness = 0.2,
+      .protectionThickness = -1.0};
+  ExpectSoundSections({
+      {"the pavement bottom ending under the shoulder beside a removal's wall", 1752.5, wallBeyond},
+  }, 1);
+}
