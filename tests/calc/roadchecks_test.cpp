@@ -1168,11 +1168,12 @@ TEST(RoadChecks, ARockStepDrawnAsANarrowFaceIsReadAsAStep) {
 // Line 0's side closing on the ground rises and falls within a few decimetres where it climbs a
 // removal's wall 1.0 up to the ground's surface and follows the surface falling away beyond (right
 // side, the wall at 10), where a curb at the road's edge is followed by a fill removal's step down to
-// its bottom (at line 0's end, or with line 0 going on beyond it), where line 0 is closed down the
-// section's edge (a section 12 wide), and where a rock cut's face (3:1) meets the face of a step of the
-// rock and follows the rock down it: no spike. The same climb 2 cm wide instead of a face, the step
-// ending in the air (at line 0's end or with line 0 going on), the fall at 12 in a section 20 wide,
-// and the rock cut's face at 12:1 are spikes of line 0's own.
+// its bottom (at line 0's end, or with line 0 going on beyond it), and where a rock cut's face (3:1)
+// meets the face of a step of the rock and follows the rock down it: no spike. The same climb 2 cm wide
+// instead of a face, the step ending in the air (at line 0's end or with line 0 going on), the rock
+// cut's face at 12:1, and line 0 climbing to the surface and falling by a face to its end 0.5 off the
+// ground at 12, whether the section is 12 wide (the end on the section's edge: a side ends where it
+// first reaches that edge, and a face down it is no close) or 20, are spikes of line 0's own.
 TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
   const std::vector<P> soil = {{0, 100}, {10, 100}, {10.2f, 99.2f}, {30, 99.2f}};
   const std::vector<P> surface = {{0, 101}, {10, 101}, {10.2f, 100.2f}, {30, 100.2f}};
@@ -1212,7 +1213,7 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
       {"the step down, line 0 going on beyond it", goingOn, fill, fillSurface, 50, false},
       {"a face down in the middle to a point off the ground", inTheMiddle, fill, fillSurface, 50, true},
       {"the step down ending in the air", inTheAir, fill, fillSurface, 50, true},
-      {"closed down the section's edge", sectionsEdge, soil, surface, 12, false},
+      {"a face down to an end off the ground on the section's edge", sectionsEdge, soil, surface, 12, true},
       {"a rock cut's face 3:1 to a rock step it follows down", rockCut, rockStep, rockSurface, 50, false},
       {"the same face 12:1", tooSteepCut, rockStep, rockSurface, 50, true},
       {"down a face at 12 in a section 20 wide", sectionsEdge, soil, surface, 20, true},
