@@ -269,6 +269,24 @@ SfSectionPoint* FillPocketBesideWall(SfSectionLine* line0, SfSectionPoint* foot,
   return top;
 }
 
+// Where the lift over line 1 ends: `added`, or, where line 0 climbs a step of what it followed up to
+// `added` (the face of a step of the ground at the junction's offset, IsStepPiece) and line 1 climbs
+// that face too from under the step's foot (its points at the junction's offset, StepPointsAt, the
+// lowest under the foot), the foot. Line 1 then runs up beside the foot, not over it: its column and
+// line 0's stand at one offset only to within the rounding of single-precision points, and read as
+// heights at the foot's offset it would stand over the foot wherever its column rounds inward of the
+// foot's, which the lift would raise to the step's top, leaving line 0 a chord over the ground beside
+// the step. Heights are compared within kSameOffset, which covers single-precision points at any height.
+SfSectionPoint* LiftEnd(const SfSectionLine* line1, const SfSectionPoint* o0, SfSectionPoint* added, int side) {
+  SfSectionPoint* foot = pSfSectPtStepIn(added, side);
+  if (!foot || foot == o0 || !boSfSectPtIsDefined(foot) || !IsStepPiece(foot, added) ||
+      !(foot->height < added->height - kSameOffset))
+    return added;
+  const std::vector<const SfSectionPoint*> column = StepPointsAt(line1, added->offset, side);
+  if (column.empty() || !(column.front()->height < foot->height - kSameOffset)) return added;
+  return foot;
+}
+
 // One side of the ditch. True when lines 3 and 4 were handed to the adaptation.
 bool BuildSide(SfSectionLine* line11, int side, const SfPavementPackage* package, const GrPolygonSet* regions,
                const SfSectionLine* ground, SfSectionLine* line0, SfSectionLine* line3, SfSectionLine* line4,
@@ -454,7 +472,7 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
         TrimSpliceAtJunction(line0, followed, o0, added, side);
         if (alongBottom) o0 = FillPocketBesideWall(line0, o0, added, side);
       }
-      boSfXsBuildLiftOnto(line0, o0, added, side, line1, kLiftTol);
+      boSfXsBuildLiftOnto(line0, o0, LiftEnd(line1, o0, added, side), side, line1, kLiftTol);
       // Line 1 follows line 5 out to the ground but for the piece where the pavement ends: there it
       // rises from the pavement's bottom to line 5's next point, under line 5's first piece, which is
       // the top of the body built there. Line 0 ending at the pavement's end (on a step of the ground

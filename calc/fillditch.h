@@ -49,7 +49,9 @@ const SfSectionPoint* pSfXsBuildOuterOfTwo(const SfSectionPoint* a, const SfSect
 // Over the new piece line 0 is then lifted onto line 1 wherever line 1 stands more
 // than 0.001 above it (boSfXsBuildLiftOnto): line 1 ends on the ground but may stand above it inward
 // of its end (line 5's edge and the terrain tie over a concave ground), and a piece that is a chord
-// passes under what line 1 followed (a rock knob). It is lifted onto the surface-edge line 5 alike:
+// passes under what line 1 followed (a rock knob); where line 0 climbs a step of the ground up to the
+// junction and line 1 climbs that face too from under the step's foot, the lift ends at the foot, which
+// line 1 runs up beside, not over. It is lifted onto the surface-edge line 5 alike:
 // line 1 leaves line 5 where the pavement ends, rising from the pavement's bottom to line 5's next
 // point under line 5's first piece, and line 0 ending at the pavement's end (the ground stepping down
 // there) would otherwise take a ground point under that piece up to line 1's rising piece alone and

@@ -1168,11 +1168,15 @@ TEST(RoadChecks, ARockStepDrawnAsANarrowFaceIsReadAsAStep) {
 // Line 0's side closing on the ground rises and falls within a few decimetres where it climbs a
 // removal's wall 1.0 up to the ground's surface and follows the surface falling away beyond (right
 // side, the wall at 10), where a curb at the road's edge is followed by a fill removal's step down to
-// its bottom (at line 0's end, or with line 0 going on beyond it), where line 0 is closed down the
-// section's edge (a section 12 wide), and where a rock cut's face (3:1) meets the face of a step of the
-// rock and follows the rock down it: no spike. The same climb 2 cm wide instead of a face, the step
-// ending in the air (at line 0's end or with line 0 going on), the fall at 12 in a section 20 wide,
-// and the rock cut's face at 12:1 are spikes of line 0's own.
+// its bottom (at line 0's end, or with line 0 going on beyond it), where a rock cut's face (3:1) meets
+// the face of a step of the rock and follows the rock down it, and where line 0 climbs a wall of the
+// ground 0.5 at 11.8 and goes down the section's edge (a section 12 wide) from the surface to line 1's
+// end there, above the lowest ground line: no spike. The same climb 2 cm wide instead of a face, the
+// step ending in the air (at line 0's end or with line 0 going on), the rock cut's face at 12:1, and
+// line 0 falling from a point above the surface by a face to its end 0.5 off the ground at 12,
+// whether the section is 12 wide (a side ends where it first reaches that edge: a face down it to no
+// line 1's end is no close) or 20, are spikes of line 0's own; so are line 0 down the section's edge
+// from the surface with no line 1 ending there, and down to line 1's end under the lowest ground line.
 TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
   const std::vector<P> soil = {{0, 100}, {10, 100}, {10.2f, 99.2f}, {30, 99.2f}};
   const std::vector<P> surface = {{0, 101}, {10, 101}, {10.2f, 100.2f}, {30, 100.2f}};
@@ -1199,11 +1203,20 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
                                   {6.203f, 97.4651f, 59901}, {7, 97.4662f, 59902}};
   std::vector<P> tooSteepCut = rockCut;
   tooSteepCut[1].offset = 6.15f;
+  // A wall of the ground 0.5 high at 11.8, and line 1 ending at the section's edge (12) 0.5 under the
+  // surface there, or 2.2 under it, below the soil.
+  const std::vector<P> edgeSoil = {{0, 99}, {30, 99}};
+  const std::vector<P> edgeSurface = {{0, 100.5f}, {11.8f, 100.5f}, {11.8f, 101}, {30, 101}};
+  const std::vector<P> line1AtTheEdge = {{0, 99.5f}, {12, 100.5f}};
+  std::vector<P> edgeToTheDeep = sectionsEdge;
+  edgeToTheDeep.back().height = 98.8f;
+  const std::vector<P> line1InTheDeep = {{0, 99.5f}, {12, 98.8f}};
   struct Case {
     const char* what;
     std::vector<P> line0, soil, surface;
-    float width;  // the section's half width
-    bool spike;   // counted on each side
+    float width;              // the section's half width
+    bool spike;               // counted on each side
+    std::vector<P> line1 = {};  // line 1, when drawn
   };
   const Case cases[] = {
       {"up the removal's wall and down the surface", wall, soil, surface, 50, false},
@@ -1212,10 +1225,16 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
       {"the step down, line 0 going on beyond it", goingOn, fill, fillSurface, 50, false},
       {"a face down in the middle to a point off the ground", inTheMiddle, fill, fillSurface, 50, true},
       {"the step down ending in the air", inTheAir, fill, fillSurface, 50, true},
-      {"closed down the section's edge", sectionsEdge, soil, surface, 12, false},
+      {"a face down to an end off the ground on the section's edge", sectionsEdge, soil, surface, 12, true},
       {"a rock cut's face 3:1 to a rock step it follows down", rockCut, rockStep, rockSurface, 50, false},
       {"the same face 12:1", tooSteepCut, rockStep, rockSurface, 50, true},
       {"down a face at 12 in a section 20 wide", sectionsEdge, soil, surface, 20, true},
+      {"down the section's edge from the surface to line 1's end", sectionsEdge, edgeSoil, edgeSurface, 12, false,
+       line1AtTheEdge},
+      {"down the section's edge from the surface, no line 1", sectionsEdge, edgeSoil, edgeSurface, 12,
+       true},
+      {"down the section's edge to line 1's end under the soil", edgeToTheDeep, edgeSoil, edgeSurface, 12, true,
+       line1InTheDeep},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {
@@ -1224,6 +1243,7 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
       cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
       cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(c.soil, shift)));
       cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(c.surface, shift)));
+      if (!c.line1.empty()) cs.AddTheo(1, BothSides(Raised(c.line1, shift)));
       const std::vector<std::string> faults = vnt_test::SpikeFaults(cs.db);
       EXPECT_EQ(faults.size(), c.spike ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
     }

@@ -3002,6 +3002,16 @@ TEST(WholeRoad, APlasterLeavingTheRockUpItsEndStepRunsLevelFromTheRocksCrest) {
   }, kSfSoilCutPlasterLine);
 }
 
+// A mirror-symmetric road in superstructure mode 1 on ground in layers, the unsuitable soil removed
+// 1.15 deep by a wall (mode 2), with a wall of the ground 1.5 high where line 0 ends (the sweep's seed
+// 2009 road 76).
+const GenRoadOptions kWallBesideUnsuitableUnderFill{
+    .symmetric = true, .rockDepth = 0.5, .groundStep = 0.3, .baseGrading = false, .slopeTops = true,
+    .fillSlopes = true, .rockCut = true, .topsoil = 3, .unsuitable = 2, .superstructure = 1, .stoneSlope = 1.0,
+    .stoneIntermedSlope = 1.0, .excavSlope = 1.5, .wearingCourse = 0.07, .baseCourse = 0.04, .subBase = 0.2,
+    .subBaseShoulders = 0.12, .soilDepth = 1.15, .rockUnderSoil = 0.5, .relief = 1.0, .rockSlopeTop = true,
+    .blastDepth = 1.4, .minDitch = 1.5, .stepAt = 6.0, .rockAtStep = 0.3, .wall = 1.5};
+
 // Sections of a mirror-symmetric road in superstructure mode 1 with fill slopes and the topsoil removed
 // down to the ground (the sweep's seed 2191 road 40): the ground steps 1.6 down going outward at 8, and
 // the fill slope meets the topsoil's top on the ground's steep climb to the step's top, where the
@@ -3022,12 +3032,7 @@ TEST(WholeRoad, Line0FillsThePocketBesideARemovalsWallItGoesOnFromAlongTheSoil) 
       .excavSlope = -0.5, .wearingCourse = 0.25, .baseCourse = 0.03, .subBase = 0.5, .subBaseShoulders = 0.3,
       .relief = 1.5, .rockSlopeTop = true, .minDitch = 1.5, .stepHeight = -1.6, .stepAt = 8.0,
       .rockStepHeight = 1.1, .rockStepAt = 9.7, .rockAtStep = 0.5};
-  const GenRoadOptions unsuitableUnderFill{
-      .symmetric = true, .rockDepth = 0.5, .groundStep = 0.3, .baseGrading = false, .slopeTops = true,
-      .fillSlopes = true, .rockCut = true, .topsoil = 3, .unsuitable = 2, .superstructure = 1, .stoneSlope = 1.0,
-      .stoneIntermedSlope = 1.0, .excavSlope = 1.5, .wearingCourse = 0.07, .baseCourse = 0.04, .subBase = 0.2,
-      .subBaseShoulders = 0.12, .soilDepth = 1.15, .rockUnderSoil = 0.5, .relief = 1.0, .rockSlopeTop = true,
-      .blastDepth = 1.4, .minDitch = 1.5, .stepAt = 6.0, .rockAtStep = 0.3, .wall = 1.5};
+  const GenRoadOptions& unsuitableUnderFill = kWallBesideUnsuitableUnderFill;
   ExpectSoundSections({
       {"the soil climbing from the wall's foot above its top", 565.0, stepDown},
       {"the soil climbing from the wall's foot to a knob under its top", 605.0, stepDown},
@@ -3129,4 +3134,51 @@ TEST(WholeRoad, LineOneGoesUnderARiseAndFallOfLine0JustBeyondItsEnd) {
   ExpectSoundSections({
       {"the pavement bottom ending under the shoulder beside a removal's wall", 1752.5, wallBeyond},
   }, 1);
+}
+
+// The road of kWallBesideUnsuitableUnderFill at chainage 125: beyond a removal's wall line 0 ends on
+// the ground's surface 0.19 inward of the wall of the ground, the surface falling 0.45 from there to
+// the wall's foot, and line 1 climbs the wall's face from 0.68 under the foot to the wall's top, where
+// the junction ends line 0. Line 0 goes on along the ground down to the foot and up the face; line 1,
+// climbing that face from under the foot, stands beside the foot, not over it, however single
+// precision rounds the offsets of the two columns. Lifted over line 1 there, line 0 would go straight
+// from its end to the wall's top, 0.45 over the ground beside the wall. Built where it lies, turned and
+// moved, and raised by 900, line 0 comes out the same, on both sides alike.
+TEST(WholeRoad, Line0GoesDownToTheFootOfAWallLine1ClimbsToTheJunction) {
+  constexpr double kChainage = 125.0;
+  GenRoadOptions plain = kWallBesideUnsuitableUnderFill;
+  plain.sections = 2;
+  plain.spacing = kChainage / 1.5;
+  GenRoadOptions moved = plain;
+  moved.turn = kTurn;
+  moved.start = kMapStart;
+  GenRoadOptions raised = plain;
+  raised.heightShift = 900.0;
+  Built base(plain);
+  ASSERT_TRUE(base.ok);
+  for (const GenRoadOptions& o : {plain, moved, raised}) {
+    SCOPED_TRACE(fmt::format("turned {}, heights {:+}", o.turn, o.heightShift));
+    Built built(o);
+    ASSERT_TRUE(built.ok);
+    const SfSection* s = built.road.SectionAt(kChainage);
+    ASSERT_NEAR(s->chainage, kChainage, 1e-6);
+    for (const std::string& fault : vnt_test::GeometryFaults(built.road.db())) ADD_FAILURE() << fault;
+    // Line 0's end on each side: the junction at the wall's top, the point inward of it the wall's
+    // foot at its offset, 1.5 lower.
+    const std::vector<CodedPt> line0 = DefinedPoints(built.road, s, 0);
+    ASSERT_GE(line0.size(), 4u);
+    for (const auto& [end, in] : {std::pair{line0.front(), line0[1]}, std::pair{line0.back(), line0[line0.size() - 2]}}) {
+      SCOPED_TRACE(fmt::format("line 0's end ({},{})", end.x, end.y));
+      EXPECT_EQ(std::abs(end.code), iSfCodeMake(8, 9, 0));
+      EXPECT_NEAR(in.x, end.x, 0.0005);
+      EXPECT_NEAR(end.y - in.y, 1.5, 0.01);
+    }
+    // Line 0 as where the road lies plainly, point for point.
+    const std::vector<CodedPt> plain0 = DefinedPoints(base.road, base.road.SectionAt(kChainage), 0);
+    ASSERT_EQ(line0.size(), plain0.size());
+    for (size_t i = 0; i < line0.size(); ++i) {
+      EXPECT_NEAR(line0[i].x, plain0[i].x, 0.005) << "point " << i;
+      EXPECT_NEAR(line0[i].y - o.heightShift, plain0[i].y, 0.001) << "point " << i;
+    }
+  }
 }

@@ -949,15 +949,18 @@ constexpr double kSteepestDesignedSlope = 10.0;
 // outward from its inner rim, climbs to its top only along a ground line or by faces (a curb, a
 // removal's wall) and slopes no steeper than kSteepestDesignedSlope (a rock cut's face), and falls from
 // there only along a ground line, by such slopes, or by a face down to a ground line or, as its last
-// piece, down to the line's end on the section's width or, from a point of a ground line, to its end on
-// the ground's surface (a fill closed straight over a removal) or, no farther out than kPastEndReach, to
-// its end under that surface where line 1 and line 5 end (the close out to the stone slope's foot). A
-// removal's wall up to the ground's surface beyond which line 0 follows the surface falling away, a curb
-// at the road's edge from which a fill removal steps down to its bottom, a curb whose stone slope reaches
-// past where line 0 met the ground, a rock cut's face meeting the face of a step of the rock it then
-// follows down, and line 0 closed down the section's edge are such shapes; a line rising or falling
-// steeper than a designed slope but by a face or along the ground, or falling by a face to a point off
-// the ground but at its end on the section's width, draws a spike of its own.
+// piece, from a point of a ground line to its end on the ground's surface (a fill closed straight over a
+// removal) or, no farther out than kPastEndReach, to its end under that surface where line 1 and line 5
+// end (the close out to the stone slope's foot) or, on the section's width, by a face from the ground's
+// surface down to line 1's end there (the junction following the ground body's side at the section's
+// edge down to line 1 drawn out to that edge). A removal's wall up to the ground's surface beyond
+// which line 0 follows the surface falling away, a curb at the road's edge from which a fill removal
+// steps down to its bottom, a curb whose stone slope reaches past where line 0 met the ground, a rock
+// cut's face meeting the face of a step of the rock it then follows down, and line 0 closed down the
+// section's edge to line 1's end are such shapes; a line rising or falling steeper than a designed
+// slope but by a face or along the ground, or falling by a face to a point off the ground that is not
+// line 1's end on the section's width (a side ends where it first reaches that edge), draws a spike of
+// its own.
 std::vector<Pt> SideEnds(const std::vector<Run>& runs);
 
 bool SideSpike(const SfSection& s, int theo, const Run& r, const Notch& n) {
@@ -1000,9 +1003,15 @@ bool SideSpike(const SfSection& s, int theo, const Run& r, const Notch& n) {
         EndsAt(5, b))
       continue;
     // Down a face: only to a ground line (a removal's step down to its bottom), or as the line's last
-    // piece to its end on the section's width.
+    // piece down the ground body's side at the section's width, from the ground's surface there to line
+    // 1's end on that side no lower than the lowest ground line: the junction's close to line 1 drawn
+    // out to the section's edge.
     if (climbing || !IsFace(a, b)) return false;
-    if (DistanceTo(ground, b) > kOnGroundTol && (at(k + 1) != outerEnd || std::fabs(b.x - limit) > kAboveTol))
+    const auto onTheWidth = [&](const Pt& p) { return std::fabs(p.x - limit) <= kAboveTol; };
+    const double lowest = BottomAt(ground, b.x);
+    if (DistanceTo(ground, b) > kOnGroundTol &&
+        (at(k + 1) != outerEnd || !onTheWidth(a) || !onTheWidth(b) || !OnTheSurface(ground, a) || !EndsAt(1, b) ||
+         std::isnan(lowest) || b.y < lowest - kOnGroundTol))
       return false;
   }
   return true;
