@@ -3092,3 +3092,23 @@ TEST(WholeRoad, ARockSlopeFromADitchsBottomOnARockFaceRunsThroughTheRockToItsTop
       {"the ditch's bottom 1.17 under the rock face's top", 15.0, face},
   }, 0, throughTheRock);
 }
+
+// Sections of a mirror-symmetric road with fill slopes and the topsoil removed under the fill (code 2),
+// the ground stepping 2.74 down going outward where line 0 of the road built without the wall ends (a
+// wall of the ground at the fill slope's foot). The removal's slope runs along the removal's bottom over
+// the wall's top and down its face to its end 0.15 under the lower ground's surface at the wall's foot;
+// the step from there up to the ground body meets it at the wall's foot, a vertex of the face the line
+// came down through. Taken, line 0 would go down the wall and straight back up 0.15 at one offset, a notch
+// of no width that no ground draws: the side ends on the face instead, on both sides alike.
+TEST(WholeRoad, ARemovalsSlopeDownAWallsFaceClimbsNoSlitBackToTheWallsFoot) {
+  const GenRoadOptions wall{
+      .symmetric = true, .groundLift = -4.38, .rockDepth = 0.62, .groundStep = 0.5, .bump = 0.91,
+      .deepRockBlast = true, .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 2,
+      .unsuitable = 1, .stoneSlope = 5.93, .stoneIntermedSlope = 5.93, .excavSlope = 0.1, .landscapingStart = 2.0,
+      .wearingCourse = 0.01, .baseCourse = 0.0, .subBase = 0.0, .subBaseShoulders = 0.0, .rockUnderSoil = 0.0,
+      .blastDepth = 0.3, .stepHeight = -3.0, .stepAt = 3.0, .rockStepHeight = -3.0, .rockStepAt = 3.05,
+      .rockStepWidth = 0.0405, .rockAtStep = 0.72, .wall = -2.74, .valley = 2.54, .valleyFrom = 7.2};
+  ExpectSoundSections({
+      {"the removal's end 0.15 under the wall's foot", 250.3, wall},
+  }, 0, ExpectNoLine0Notch);
+}
