@@ -429,7 +429,12 @@ bool EndPlasterSide(SfSectionLine* line9, SfSectionPoint* p2, const GeoPoint2d& 
     }
     if (boSfXsBuildPolygonCrossInner(polygon99, p2, side, nullptr, 0, 1, &leaves))
       vSfSectPtMove(p2, 0.0, leaves.y - p2->height);
-  } else {
+  } else if (const SfSectionPoint* end = pSfSectLineGetOuterPt(line0, side);
+             !Defined(end) || !SfXsOutward(side).Inward(p2->offset, end->offset, kCoincidentTol)) {
+    // Only a step beyond line 0's end climbs: inward of it (the pair of a piece of line 0 a millimetre
+    // long, no wider than such a step) line 0 stands over the step's top, which lies the thickness
+    // under it, and the ground's surface over it (a face of the ground the piece stands out over) lies
+    // above line 0.
     const GeoPoint2d top = SfSectPtXY(p2), above = {top.x, top.y + kSfCoveringReach};
     GeoPoint2d surface;
     if (boSfXsBuildPolygonCrossStretch(polygon99, &top, &above, 0, 1, &surface) &&

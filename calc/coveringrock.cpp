@@ -410,6 +410,17 @@ void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const S
   SfSectionPoint* r = pSfSectPtStepIn(p, side);
   double reached = rockTop.ReachedAt(p->offset, side == kSfSideRight);
   if (!Defined(r) || !(reached > kSfDefinedAbove)) return;
+  // The inward neighbour standing on the rock surface at p's offset under the end met from inward (the
+  // covering's start at the foot of line 0's wall, p laid straight under it) has met the vertical piece
+  // there already: the covering ends at it, with p's code. Taken up the piece to the end met from
+  // inward, it would climb back from r up line 0's wall, a notch of no width.
+  if (reached > r->height + kSamePointTol && std::fabs(static_cast<double>(r->offset) - p->offset) <= kCoincidentTol &&
+      pSfSectLineFindSegmentAt(rockLine, r->offset, r->height, kSamePointTol)) {
+    const SfCode endCode = iSfSectPtGetCode(p);
+    vSfSectLineDeletePt(line, p);
+    vSfSectPtSetCode(r, endCode);
+    return;
+  }
   const double surfaceTop = ExtremeOver(line0, p->offset, true);
   const double onFace = ExtremeOver(rockLine, p->offset, false);
   if (!std::isnan(surfaceTop) && reached > surfaceTop + kSamePointTol) {

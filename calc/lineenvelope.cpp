@@ -453,10 +453,14 @@ SfSectionLine* SfXsBuildLowerEnvelope(const SfSectionLine* line, const SfSection
       }
     }
     if (k.a.has) {
-      emit(k.xIn, static_cast<float>(in));
+      // Heights on either side of the break within the tolerance of each other stand as one point, the
+      // lower of them: read from either side alike (at the cap's end the line's own height beyond it
+      // and the cap's over it differ by a fraction of the tolerance, on the left as on the right).
+      const bool two = std::fabs(outY - in) > tol || std::fabs(k.xOut - k.xIn) > tol;
+      emit(k.xIn, static_cast<float>(two ? in : std::min(in, outY)));
       if (takeA != takeB && k.b.has && std::fabs(k.xOut - k.xIn) > tol)
         CrossingsOnFace(takeA ? a[ia] : b[ib], takeA ? ptsA : ptsB, takeA ? k.b : k.a, tol, emit);
-      if (std::fabs(outY - in) > tol || std::fabs(k.xOut - k.xIn) > tol) emit(k.xOut, static_cast<float>(outY));
+      if (two) emit(k.xOut, static_cast<float>(outY));
       inGap = false;
     }
     prev = k;

@@ -311,8 +311,12 @@ void StepUpToGround(SfSectionLine* line, const SfSectionPoint* start, int side, 
   const GeoPoint2d above = fromAbove ? SfSectPtXY(came) : from;
   bool moved = false;
   SfSectionPoint* s = NearVertical(line, side, true, stepCode, p99, &moved);
-  if (s && (!moved || boSfSectPtEqualXY(s, &from, kAtSideEnd) ||
-            (fromAbove && boSfSectPtEqualXY(s, &above, kAtSideEnd))))
+  // Climbing that column no higher than where the line came down from, the step retraces the line's own
+  // way down it (meeting the ground body first at a vertex of the face between, the foot of a wall of
+  // the ground standing on the lower ground's surface): a slit of no width too.
+  const bool retraces = fromAbove && s && std::fabs(s->offset - from.x) <= kSameOffset &&
+                        s->height <= above.y + kAtSideEnd;
+  if (s && (!moved || boSfSectPtEqualXY(s, &from, kAtSideEnd) || retraces))
     vSfSectLineDeletePt(line, s);
 }
 

@@ -279,4 +279,19 @@ TEST(LineEnvelope, AnOffsetBesideAStationOnASlopeSteepAsAFaceIsReadOnTheSlope) {
   }
 }
 
+// A layer running on 0.44 mm beyond the end of the layer over it and 0.43 mm under it there (a layer of
+// no thickness under the shoulder, cut at the edge a hair outward of the one over it): the two ends are
+// one station, at the cap's end, and the envelope ends there at the lower of the two heights, the layer's,
+// on the left as on the right. Both sides alike, at heights near 100 and 900 higher.
+TEST(LineEnvelope, EndsWithinTheToleranceOfEachOtherStandAsOnePointAtTheLowerHeightOnBothSides) {
+  const std::vector<P> layer = {{0, 100.8f}, {4.5f, 100.713f}, {5.29168f, 100.68883f}};
+  const std::vector<P> cap = {{0, 100.8f}, {4.5f, 100.713f}, {5.29124f, 100.68926f}};
+  const std::vector<P> envelope = {{0, 100.8f}, {4.5f, 100.713f}, {5.29124f, 100.68883f}};
+  std::vector<EnvelopeCase> cases;
+  for (double shift : {0.0, 900.0})
+    cases.push_back({shift == 0.0 ? "near 100" : "near 1000", vnt_test::Raised(layer, shift),
+                     vnt_test::Raised(cap, shift), vnt_test::Raised(envelope, shift)});
+  ExpectEnvelopes(cases);
+}
+
 }  // namespace

@@ -2343,6 +2343,18 @@ TEST(WholeRoad, AProtectionEndingOnARockFaceUnderLine0sEndStaysOutOfTheRock) {
 // is sound by every rule, and the lines compared on the one hillside are the mirror image of the
 // other's (ExpectSoundMirroredHillsides); a row whose check is ExpectNoLine0Notch finds no notch of
 // line 0 either.
+// A cut road in mode 1 over a ground step 3 down as a face 0.8 mm wide, a thin plaster (the rows below).
+const GenRoadOptions kPlasterOverAStepsFace{
+    .symmetric = true, .groundLift = -2.44, .rockDepth = 0.94, .groundStep = 30.0 / 62, .bump = 0.0,
+    .korvaGradings = false, .deepRockBlast = true, .slopeTops = true, .fillSlopes = true, .rockCut = true,
+    .topsoil = 1, .unsuitable = 1, .superstructure = 1, .stoneSlope = 3.3, .stoneIntermedSlope = 8.04,
+    .excavSlope = -2.0, .curbs = true, .landscapingStart = 14.65, .wearingCourse = 0.14, .baseCourse = 0.03,
+    .subBase = 0.0, .subBaseShoulders = 0.0, .soilDepth = 0.0, .rockUnderSoil = 1.93, .rockWave = 0.18,
+    .relief = 0.72, .rockSlopeTop = true, .blastDepth = 0.3, .minDitch = 1.03, .stepHeight = -3.0,
+    .stepAt = 18.872, .rockStepHeight = 2.57, .rockStepAt = 3.0, .stepWidth = 0.0008, .rockStepWidth = 0.035,
+    .rockAtStep = 0.72, .wall = -0.55, .valley = -1.7, .valleyFrom = 19.1, .topsoilThickness = 0.37,
+    .plasterThickness = 0.04};
+
 TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
   struct Case {
     const char* what;
@@ -2458,6 +2470,19 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
         .subBase = 0.08, .subBaseShoulders = 0.05, .soilDepth = 1.2, .rockUnderSoil = 0.5, .rockWave = 1.0,
         .relief = 0.2, .blastDepth = 2.0, .stepHeight = -1.4, .stepAt = 6.9, .rockStepHeight = -1.5,
         .rockStepAt = 6.0, .rockStepWidth = 0.0018, .rockAtStep = 0.4}, ExpectNoLine0Notch},
+      // A cut on a hillside falling 0.66 per run, mode 1 with curbs, the ground stepping 3 down going
+      // outward at 18.872 as a face 0.8 mm wide, the rock 0.72 under it and stepping up 2.57 at 3, a
+      // plaster 0.04 thick. At 38.95 line 0 comes down 0.105 from the step's top to the slope top at the
+      // face's top and ends 1 mm outward of it, level, over the face: the plaster laid 0.04 under that
+      // millimetre, as narrow as the end step behind a vertical last piece, climbs no step up to the
+      // ground's face above line 0, and in the rock the cut leaves it ends at the slope top, where it
+      // starts, not up line 0's wall again. At 194.75 the plaster's end laid straight under its start
+      // at the wall's foot ends there too, not up the wall. Line 1, which takes the plaster, has no notch
+      // of no width there.
+      {"a plaster under line 0's last millimetre over a step's face climbs neither the face nor line 0's wall",
+       38.95, 0.66, {0, 1}, kPlasterOverAStepsFace},
+      {"a plaster's end laid under its start at a wall's foot ends there", 194.75, 0.66, {0, 1},
+       kPlasterOverAStepsFace},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -3181,4 +3206,24 @@ TEST(WholeRoad, Line0GoesDownToTheFootOfAWallLine1ClimbsToTheJunction) {
       EXPECT_NEAR(line0[i].y - o.heightShift, plain0[i].y, 0.001) << "point " << i;
     }
   }
+}
+
+// Sections of a mirror-symmetric road with fill slopes and the topsoil removed under the fill (code 2),
+// the ground stepping 2.74 down going outward where line 0 of the road built without the wall ends (a
+// wall of the ground at the fill slope's foot). The removal's slope runs along the removal's bottom over
+// the wall's top and down its face to its end 0.15 under the lower ground's surface at the wall's foot;
+// the step from there up to the ground body meets it at the wall's foot, a vertex of the face the line
+// came down through. Taken, line 0 would go down the wall and straight back up 0.15 at one offset, a notch
+// of no width that no ground draws: the side ends on the face instead, on both sides alike.
+TEST(WholeRoad, ARemovalsSlopeDownAWallsFaceClimbsNoSlitBackToTheWallsFoot) {
+  const GenRoadOptions wall{
+      .symmetric = true, .groundLift = -4.38, .rockDepth = 0.62, .groundStep = 0.5, .bump = 0.91,
+      .deepRockBlast = true, .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 2,
+      .unsuitable = 1, .stoneSlope = 5.93, .stoneIntermedSlope = 5.93, .excavSlope = 0.1, .landscapingStart = 2.0,
+      .wearingCourse = 0.01, .baseCourse = 0.0, .subBase = 0.0, .subBaseShoulders = 0.0, .rockUnderSoil = 0.0,
+      .blastDepth = 0.3, .stepHeight = -3.0, .stepAt = 3.0, .rockStepHeight = -3.0, .rockStepAt = 3.05,
+      .rockStepWidth = 0.0405, .rockAtStep = 0.72, .wall = -2.74, .valley = 2.54, .valleyFrom = 7.2};
+  ExpectSoundSections({
+      {"the removal's end 0.15 under the wall's foot", 250.3, wall},
+  }, 0, ExpectNoLine0Notch);
 }
