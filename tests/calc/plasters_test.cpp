@@ -1157,6 +1157,32 @@ TEST(Plasters, ThePairUnderAWallMeetsThePairBeyondItsTopUnderLine0) {
   ExpectPlasterOverGround(line0Right, 100.5f, ground, cases);
 }
 
+// Line 0 climbs a steep face of the cut (2.9:1) to the slope top c (9.2, 104.4439), a crest: it falls
+// outward 0.064 over 0.0415 to (9.2415, 104.38) and climbs 1:2 from there, 0.027 and then on to the
+// ground (10, 104.7592). The pair laid square under the short piece falling from the crest swings back
+// over the face: from (9.0323, 104.335) to (9.0738, 104.2711), wholly inward of c and up to 0.38 over
+// line 0 there. It goes, and the plaster starts with the pair under the 2.7 cm piece climbing from the
+// V, laid square to that piece (square to line 0's direction over a tenth, taken back across the
+// crest, it lay 0.15 under line 0 across the V instead of the thickness under its piece). The plaster
+// runs from c straight down to that pair and out along the climb: no point above line 0, both sides
+// alike to the bit, where the road lies and raised by 1500.
+TEST(Plasters, AFirstPairSwungBackOverTheCutFaceFromACrestAtTheSlopeTopGoes) {
+  const std::vector<P> line0Right = {{6, 100, 40100},           {8.8f, 103.2846f, 59999},  {9.2f, 104.4439f, 60000},
+                                     {9.2415f, 104.38f, 60001}, {9.266f, 104.3922f, 60002}, {10, 104.7592f, 80100}};
+  const std::vector<GeoPoint2d> ground = {{0, 107},         {8.8, 105.5},   {9.2, 104.4439}, {9.2415, 104.38},
+                                          {9.266, 104.3922}, {10, 104.7592}, {60, 104.7592}};
+  const std::vector<PlasterCase> cases = {
+      {"in soil",
+       false,
+       {{9.2f, 104.4439f, 60000}, {9.33065f, 104.20097f, 60002}, {9.35544f, 104.21331f, 60002},
+        {10.44721f, 104.7592f, 80100}}},
+      {"in rock",
+       true,
+       {{9.2f, 104.4439f, 60000}, {9.2415f, 104.38f, 60001}, {9.266f, 104.3922f, 60002}, {10, 104.7592f, 80100}}},
+  };
+  ExpectPlasterOverGround(line0Right, 100.5f, ground, cases);
+}
+
 TEST(PlasterParts, CodesEndsAndParallelSegments) {
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(60100), 1);
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(-80000), 1);

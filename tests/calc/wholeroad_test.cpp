@@ -2338,6 +2338,15 @@ TEST(WholeRoad, AProtectionEndingOnARockFaceUnderLine0sEndStaysOutOfTheRock) {
   }, kSfErosionLine);
 }
 
+// A rock cut in superstructure mode 1 over ground in layers with a fine relief, a wall 1.1 where line 0
+// ends, the rock 0.05 under the ground (the sweep's seed 2192 road 129, on its hillside).
+const GenRoadOptions kCrestAtTheSlopeTop = {
+    .symmetric = true, .groundLift = 1.5, .rockDepth = 3.5, .groundStep = 0.4, .bump = 0.8, .blastLine = false,
+    .deepRockBlast = true, .erosion = false, .rockCut = true, .topsoil = 1, .unsuitable = 1, .superstructure = 1,
+    .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = 1.5, .wearingCourse = 0.04, .baseCourse = 0.25,
+    .subBase = 0.0, .subBaseShoulders = 0.0, .soilDepth = 1.3, .relief = 0.2, .blastDepth = 1.4, .rockAtStep = 0.05,
+    .wall = 1.1};
+
 // Sections of roads drawn by the sweep on a hillside, each built on the hillside falling each way and at
 // heights +0 and +900, its section at the chainage the second of two (unless a row says otherwise): each
 // is sound by every rule, and the lines compared on the one hillside are the mirror image of the
@@ -2458,6 +2467,17 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
         .subBase = 0.08, .subBaseShoulders = 0.05, .soilDepth = 1.2, .rockUnderSoil = 0.5, .rockWave = 1.0,
         .relief = 0.2, .blastDepth = 2.0, .stepHeight = -1.4, .stepAt = 6.9, .rockStepHeight = -1.5,
         .rockStepAt = 6.0, .rockStepWidth = 0.0018, .rockAtStep = 0.4}, ExpectNoLine0Notch},
+      // A rock cut on a hillside falling 0.52 per run, superstructure mode 1, a wall 1.1 where line 0 ends
+      // (seed 2192 road 129): on the uphill side line 0 follows the rock up a steep face to the slope top,
+      // a crest of the rock, falls 6 cm beyond it over 7.6 cm and climbs 1:2 to the section's edge. The
+      // plaster's pair under the short fall, square to it, swings back over the face inward of the top,
+      // up to 0.38 over line 0; it goes, and the plaster starts under the climb, its pair under the
+      // climb's first 2.7 cm laid square to that piece (not to a direction taken back across the crest,
+      // which put it 0.15 under line 0 across the V). Line 1, which takes the plaster from the slope top,
+      // no longer passes over line 0 there. Lines 0, 1 and 9 are compared.
+      {"a plaster's first pair swung back over the cut face from a crest at the slope top goes", 1665.0, 0.52,
+       {0, 1, kSfSoilCutPlasterLine}, kCrestAtTheSlopeTop},
+      {"the same further on", 1845.0, 0.52, {0, 1, kSfSoilCutPlasterLine}, kCrestAtTheSlopeTop},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
