@@ -56,16 +56,16 @@ bool TurnsBackAt(const SfSectionPoint* c, const GeoPoint2d& po, int side) {
 // pair is moved square to the direction line 0 takes toward o over at least that length (from
 // DirectionBase), and *dirFrom to *dirTo is the direction the plaster goes on in: that one, or the
 // pair's own for a longer piece. That holds while the short piece goes on the way line 0 comes to c
-// (over at least kDirectionBase too): the base is never taken across a bend of line 0. Beyond one
-// (the bottom of a V at c, line 0 coming down into it from a crest a few centimetres inward) the
-// chord falls across the V and is neither piece's direction; square under it the pair would lie
-// under the V's far flank, deeper than the thickness under its own piece. The base then stops at c,
-// and the short piece, longer than kBendTol, is covered square to itself. Where line 0 turns back at
-// c by more than a right angle (coming down the steep face of a V of the ground to c and climbing from
-// it to o), the direction over the corner is neither piece's: square to it the pair lay inward of c,
-// under the face before c or over it in the air, and not under its piece. Such a piece is covered
-// square to itself, as a longer one is.
-// So is one where line 0 comes down to c falling outward, from a point it turns at by less than that
+// (over at least kDirectionBase too). Where c is the bottom of a V (line 0 comes down to c from its
+// neighbour inward, a crest a few centimetres off, and climbs from it to o), the base is never taken
+// across a bend of line 0: beyond the crest the chord falls across the V and is neither piece's
+// direction, and square under it the pair would lie under the V's far flank, deeper than the
+// thickness under its own piece. The base then stops at c, and the short piece, longer than
+// kBendTol, is covered square to itself. Where line 0 turns back at c by more than a right angle
+// (coming down the steep face of a V of the ground to c and climbing from it to o), the direction over
+// the corner is neither piece's: square to it the pair lay inward of c, under the face before c or
+// over it in the air, and not under its piece. Such a piece is covered square to itself, as a longer
+// one is. So is one where line 0 comes down to c falling outward, from a point it turns at by less than that
 // (the top of a step of the ground inward of c, the short piece climbing from c): the direction over
 // the corner falls outward, and square under it p1 lies inward of c, under the face before c or,
 // beyond the step, in the air over line 0; the plaster would go from c back inward to it and out
@@ -81,7 +81,9 @@ bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint
     return true;
   };
   if (dGeoDistance(&pc, &po) >= kDirectionBase || TurnsBackAt(c, po, side)) return squareToItself();
-  const GeoPoint2d base = DirectionBase(o, c, side, true);
+  const SfSectionPoint* in = pSfSectPtStepIn(c, side);
+  const bool bottomOfV = Defined(in) && in->height > c->height && o->height > c->height;
+  const GeoPoint2d base = DirectionBase(o, c, side, bottomOfV);
   GeoPoint2d move;
   if (boSfSectPtEqual(p1, p2, kSameSegmentTol) || !SquareMove(base, po, t, side, &move)) return false;
   if ((side == kSfSideLeft ? -move.x : move.x) < -kCoincidentTol) return squareToItself();
