@@ -1492,6 +1492,31 @@ TEST(PlasterParts, ACoveringLeavesTheRockAtItsHighestStretch) {
   }
 }
 
+// A covering climbing 1:2 from (8, 1) to the foot of its end step (10, 2) and up it to its outer end
+// (10, 3.5) passes over a rock that steps up at 9.2 to 2.2, rises to a crest (9.7, 2.4) and falls 1.5:1
+// beyond it: it enters the rock at the step and leaves it on its piece up to the foot, at (9.975,
+// 1.9875), 0.41 under the crest. It leaves the rock at the crest and runs level from there to the end
+// step, which it meets at (10, 2.4), the foot's code kept: followed down the rock to where it leaves
+// it and on up to the foot and the step, it drew a notch 0.41 deep that line 0 above has not. Where
+// the rock steps straight down from the crest, the covering goes down the step's face to its laid line
+// at (9.7, 1.85) and on along it to the end step, as the rock draws it. Both sides alike, where they
+// lie and raised.
+TEST(PlasterParts, ACoveringLeavingTheRockJustBeforeItsEndStepRunsLevelFromTheCrest) {
+  const FollowedCase cases[] = {
+      {"the crest over the step's foot",
+       {{0, 0}, {9.2, 0}, {9.2, 2.2}, {9.7, 2.4}, {10.3, 1.5}, {60, 1.5}},
+       {{8, 1, 10100}, {9.5f, 1.75f, 10101}, {10, 2, 10200}, {10, 3.5f, 10300}},
+       {{8, 1, 10100}, {9.2f, 1.6f, 10101}, {9.2f, 2.2f, 10102}, {9.7f, 2.4f, 10103}, {10, 2.4f, 10200},
+        {10, 3.5f, 10300}}},
+      {"the rock stepping down from the crest",
+       {{0, 0}, {9.2, 0}, {9.2, 2.2}, {9.7, 2.4}, {9.7, 1.5}, {60, 1.5}},
+       {{8, 1, 10100}, {9.5f, 1.75f, 10101}, {10, 2, 10200}, {10, 3.5f, 10300}},
+       {{8, 1, 10100}, {9.2f, 1.6f, 10101}, {9.2f, 2.2f, 10102}, {9.7f, 2.4f, 10103}, {9.7f, 1.85f, 10104},
+        {10, 2, 10200}, {10, 3.5f, 10300}}},
+  };
+  ExpectEachFollowedOverRock(cases);
+}
+
 // A covering that enters the rock beyond a valley of it: the rock's top lies at 4 with a valley down to
 // (2.5, 2) between 2 and 3, and the covering's piece from (2.3, 4.5), above the valley's inner flank,
 // to (2.9, 3.4), in the rock, crosses the outer flank at (2.86571, 3.46286). The covering keeps its

@@ -3007,7 +3007,9 @@ TEST(WholeRoad, APlasterLeavingTheRockThroughAStepsFaceKeepsItsLaidLineToItsEndS
 // top. The plaster laid 0.2 outward of the wall gives way to the rock up to the step's top; from there it
 // runs level out to its own end step, over the rock falling away under it, instead of coming down the
 // rock to the end step's foot and climbing the end step again (a notch 0.49 deep that line 0 has not),
-// on both sides alike.
+// on both sides alike. So too where line 0 ends 6.5 cm short of the step (chainage 1515) and the
+// plaster leaves the rock on its piece up to its end step's foot, 0.33 under the step's top: it runs
+// level from the top to the end step, not down the rock and up its laid piece to the foot.
 TEST(WholeRoad, APlasterLeavingTheRockUpItsEndStepRunsLevelFromTheRocksCrest) {
   const GenRoadOptions crest{
       .symmetric = true, .groundLift = 2.5, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.0,
@@ -3019,6 +3021,7 @@ TEST(WholeRoad, APlasterLeavingTheRockUpItsEndStepRunsLevelFromTheRocksCrest) {
       {"the step's top 0.49 over the end step's foot", 35.0, crest},
       {"0.52 over it", 325.0, crest},
       {"0.24 over it", 335.0, crest},
+      {"the plaster leaving the rock on its piece up to the end step's foot, 0.33 under the crest", 1515.0, crest},
   }, kSfSoilCutPlasterLine);
 }
 
