@@ -668,17 +668,33 @@ void KeepEntryOverRockPoint(SfSectionLine* line, const RockRegion& rock, SfSecti
 // the rock at the crest instead, its outermost highest point, and runs level from there out to the
 // step, which it meets at the crest's height: every point of the rock surface outward of the crest
 // lies lower, so the level piece lies over the rock, and it is taken only where line 0 stands nowhere
-// under it (beyond line 0's end, or under line 0). The spliced points beyond the crest go; p keeps its code. Nothing changes where no spliced point stands
-// above p.
-void LeaveAtCrest(SfSectionLine* line, const RockRegion& rock, SfSectionPoint* r, SfSectionPoint* p, int side) {
+// under it (beyond line 0's end, or under line 0). The spliced points beyond the crest go; p keeps its
+// code. Nothing changes where no spliced point stands above p.
+// So too where the covering leaves the rock at p on its laid piece up to the foot of its end step
+// (`foot`, from which the side's last piece, a face, rises to `top`, its outer end): following the rock
+// out to p and the laid piece on to the foot, it would come down from the crest to p and climb again,
+// a notch as deep as the crest stands over p. It runs level from the crest to the step instead, where
+// the crest stands over the foot and under the top (the level piece then meets the step's face, and the
+// laid piece from p to the foot, climbing to the foot below the crest, lies under it); p and the foot
+// both move to where it meets the face, and the foot keeps its code. Not where the rock comes down from
+// the crest by a face (calc/steepface.h), a step of the rock: the covering goes down the step's face to
+// its laid line there, as the rock draws it. Nothing changes elsewhere.
+void LeaveAtCrest(SfSectionLine* line, const RockRegion& rock, SfSectionPoint* r, SfSectionPoint* p, int side,
+                  SfSectionPoint* foot = nullptr, const SfSectionPoint* top = nullptr) {
   SfSectionPoint* crest = nullptr;
   for (SfSectionPoint* s = pSfSectPtStepOut(r, side); s && s != p; s = pSfSectPtStepOut(s, side))
     if (Defined(s) && s->height > p->height + kSamePointTol && (!crest || s->height >= crest->height)) crest = s;
-  if (!crest || !rock.SurfaceNotUnder(crest->offset, p->offset, crest->height)) return;
+  if (!crest) return;
+  if (foot && (!(crest->height > foot->height + kSamePointTol && crest->height < top->height - kSamePointTol) ||
+               boSfXsPtsAreSteepFace(crest, pSfSectPtStepOut(crest, side))))
+    return;
+  const SfSectionPoint* meets = foot ? foot : p;
+  if (!rock.SurfaceNotUnder(crest->offset, meets->offset, crest->height)) return;
   vSfXsBuildDeleteWhile(line, pSfSectPtStepOut(crest, side), side, SfXsWalk::kOutward, crest,
                         [p](const SfSectionPoint* s) { return s != p; });
-  const GeoPoint2d level{p->offset, crest->height};
+  const GeoPoint2d level{meets->offset, crest->height};
   vSfSectPtSetXY(p, &level);
+  if (foot) vSfSectPtSetXY(foot, &level);
 }
 
 // Closes the slits of the rock surface capped by line 0: a pocket whose mouth is at most
@@ -752,6 +768,11 @@ void LeaveRock(SfSectionLine* line, const RockRegion& rock, const SfSectionLine*
   // The covering leaves the rock up a step of its own (its end step, standing on line 0's wall moved
   // outward by its thickness): the piece as laid is a face (calc/steepface.h) rising from p to q.
   const bool steppingUp = q->height > p->height && boSfXsIsFaceSteep(p->offset, p->height, q->offset, q->height);
+  // Or it leaves the rock on its laid piece up to the foot q of that end step, the side's last piece.
+  SfSectionPoint* top = steppingUp ? nullptr : RockRegion::NextDefined(pSfSectPtStepOut(q, side), side);
+  if (top && (RockRegion::NextDefined(pSfSectPtStepOut(top, side), side) || !(top->height > q->height) ||
+              !(q->height > p->height) || !boSfXsIsFaceSteep(q->offset, q->height, top->offset, top->height)))
+    top = nullptr;
   GeoPoint2d x;
   if (rock.Leaving(q, p, &x)) vSfSectPtSetXY(p, &x);
   else vSfSectPtCopyXY(p, q);
@@ -761,6 +782,7 @@ void LeaveRock(SfSectionLine* line, const RockRegion& rock, const SfSectionLine*
   FollowSteps(line, steps, laidSide, r, p, side, startCode);
   KeepLaidOverValleys(line, laidSide, r, p, side, startCode);
   if (steppingUp) LeaveAtCrest(line, rock, r, p, side);
+  else if (top) LeaveAtCrest(line, rock, r, p, side, q, top);
   SfSectionPoint* last = pSfSectPtStepIn(p, side);
   if (boSfSectPtEqual(p, q, kSamePointTol)) {
     // p stood at q: so may the rock surface's last point spliced in (q on the rock line's own

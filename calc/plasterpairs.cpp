@@ -56,11 +56,16 @@ bool TurnsBackAt(const SfSectionPoint* c, const GeoPoint2d& po, int side) {
 // pair is moved square to the direction line 0 takes toward o over at least that length (from
 // DirectionBase), and *dirFrom to *dirTo is the direction the plaster goes on in: that one, or the
 // pair's own for a longer piece. That holds while the short piece goes on the way line 0 comes to c
-// (over at least kDirectionBase too). Where line 0 turns back at c by more than a right angle (coming
-// down the steep face of a V of the ground to c and climbing from it to o), the direction over the
-// corner is neither piece's: square to it the pair lay inward of c, under the face before c or over it
-// in the air, and not under its piece. Such a piece is covered square to itself, as a longer one is.
-// So is one where line 0 comes down to c falling outward, from a point it turns at by less than that
+// (over at least kDirectionBase too). Where c is the bottom of a V (line 0 comes down to c from its
+// neighbour inward, a crest a few centimetres off, and climbs from it to o), the base is never taken
+// across a bend of line 0: beyond the crest the chord falls across the V and is neither piece's
+// direction, and square under it the pair would lie under the V's far flank, deeper than the
+// thickness under its own piece. The base then stops at c, and the short piece, longer than
+// kBendTol, is covered square to itself. Where line 0 turns back at c by more than a right angle
+// (coming down the steep face of a V of the ground to c and climbing from it to o), the direction over
+// the corner is neither piece's: square to it the pair lay inward of c, under the face before c or
+// over it in the air, and not under its piece. Such a piece is covered square to itself, as a longer
+// one is. So is one where line 0 comes down to c falling outward, from a point it turns at by less than that
 // (the top of a step of the ground inward of c, the short piece climbing from c): the direction over
 // the corner falls outward, and square under it p1 lies inward of c, under the face before c or,
 // beyond the step, in the air over line 0; the plaster would go from c back inward to it and out
@@ -76,7 +81,9 @@ bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint
     return true;
   };
   if (dGeoDistance(&pc, &po) >= kDirectionBase || TurnsBackAt(c, po, side)) return squareToItself();
-  const GeoPoint2d base = DirectionBase(o, c, side);
+  const SfSectionPoint* in = pSfSectPtStepIn(c, side);
+  const bool bottomOfV = Defined(in) && in->height > c->height && o->height > c->height;
+  const GeoPoint2d base = DirectionBase(o, c, side, bottomOfV);
   GeoPoint2d move;
   if (boSfSectPtEqual(p1, p2, kSameSegmentTol) || !SquareMove(base, po, t, side, &move)) return false;
   if ((side == kSfSideLeft ? -move.x : move.x) < -kCoincidentTol) return squareToItself();
@@ -144,6 +151,26 @@ void CutFirstFaceUnderRidge(SfSectionPoint* p1, SfSectionPoint* p2, const SfSect
   if (!(under.y < c->height - kCoincidentTol)) return;
   vSfSectPtSetXY(p1, &under);
   vSfSectPtCopyXY(p2, o);
+}
+
+// Whether the first pair p1-p2 of a side without a protection to meet, laid under line 0's piece from
+// c (the slope top, or a point outward of it where the pairs before went) to o, lies wholly inward of
+// the slope top `top` in the air over line 0. So lies the pair under a short piece falling steeply
+// outward from a crest of line 0 at the slope top (line 0 climbing a steep face to it, falling a few
+// centimetres beyond and turning up again): laid square to that piece it swings back over the face
+// inward of the top, where nothing of the cut is to be covered, and its square from o crosses nothing
+// the plaster ends on (o is not line 0's last point, where CutFirstFaceUnderRidge moves it under the
+// top). It goes, and the plaster starts with the next pair; kept, the plaster would run from the top
+// back inward over the face in the air and out again, and line 1, which turns onto the plaster at its
+// copy of the top, would take that over.
+bool FirstPairBehindSlopeTop(const SfSectionPoint* p1, const SfSectionPoint* p2, const SfSectionPoint* top,
+                             const SfSectionPoint* o, int side) {
+  const SfXsOutward out(side);
+  if (!Defined(pSfSectPtStepOut(o, side)) || !out.Inward(p1->offset, top->offset, kCoincidentTol) ||
+      !out.Inward(p2->offset, top->offset, kCoincidentTol))
+    return false;
+  const double line0At = HeightInwardOf(top, p1->offset, side);
+  return !std::isnan(line0At) && p1->height > line0At + kCoincidentTol;
 }
 
 // The plaster's inner step, from its join to line 0 (the side's innermost point, on line 0) down to
@@ -404,6 +431,11 @@ bool BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
       if (p1) vSfSectLineDeletePt(line9, p1);
       if (p2) vSfSectLineDeletePt(line9, p2);
       break;
+    }
+    if (!last && !erosion && FirstPairBehindSlopeTop(p1, p2, start, o, side)) {
+      vSfSectLineDeletePt(line9, p1);
+      vSfSectLineDeletePt(line9, p2);
+      continue;
     }
     if (last && LiesBehindPairBefore(lastInner, last, p1, p2, side)) {
       if (!wentBehind) behind = {SfSectPtXY(p1), SfSectPtXY(p2)};

@@ -1157,6 +1157,32 @@ TEST(Plasters, ThePairUnderAWallMeetsThePairBeyondItsTopUnderLine0) {
   ExpectPlasterOverGround(line0Right, 100.5f, ground, cases);
 }
 
+// Line 0 climbs a steep face of the cut (2.9:1) to the slope top c (9.2, 104.4439), a crest: it falls
+// outward 0.064 over 0.0415 to (9.2415, 104.38) and climbs 1:2 from there, 0.027 and then on to the
+// ground (10, 104.7592). The pair laid square under the short piece falling from the crest swings back
+// over the face: from (9.0323, 104.335) to (9.0738, 104.2711), wholly inward of c and up to 0.38 over
+// line 0 there. It goes, and the plaster starts with the pair under the 2.7 cm piece climbing from the
+// V, laid square to that piece (square to line 0's direction over a tenth, taken back across the
+// crest, it lay 0.15 under line 0 across the V instead of the thickness under its piece). The plaster
+// runs from c straight down to that pair and out along the climb: no point above line 0, both sides
+// alike to the bit, where the road lies and raised by 1500.
+TEST(Plasters, AFirstPairSwungBackOverTheCutFaceFromACrestAtTheSlopeTopGoes) {
+  const std::vector<P> line0Right = {{6, 100, 40100},           {8.8f, 103.2846f, 59999},  {9.2f, 104.4439f, 60000},
+                                     {9.2415f, 104.38f, 60001}, {9.266f, 104.3922f, 60002}, {10, 104.7592f, 80100}};
+  const std::vector<GeoPoint2d> ground = {{0, 107},         {8.8, 105.5},   {9.2, 104.4439}, {9.2415, 104.38},
+                                          {9.266, 104.3922}, {10, 104.7592}, {60, 104.7592}};
+  const std::vector<PlasterCase> cases = {
+      {"in soil",
+       false,
+       {{9.2f, 104.4439f, 60000}, {9.33065f, 104.20097f, 60002}, {9.35544f, 104.21331f, 60002},
+        {10.44721f, 104.7592f, 80100}}},
+      {"in rock",
+       true,
+       {{9.2f, 104.4439f, 60000}, {9.2415f, 104.38f, 60001}, {9.266f, 104.3922f, 60002}, {10, 104.7592f, 80100}}},
+  };
+  ExpectPlasterOverGround(line0Right, 100.5f, ground, cases);
+}
+
 TEST(PlasterParts, CodesEndsAndParallelSegments) {
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(60100), 1);
   EXPECT_EQ(boSfXsBuildCodeIsMajor6or8(-80000), 1);
@@ -1464,6 +1490,31 @@ TEST(PlasterParts, ACoveringLeavesTheRockAtItsHighestStretch) {
     vSfXsBuildFollowRockRegion(line.line, regions.get(), line0.line);
     ExpectRows(line.line, out, 2e-4f);
   }
+}
+
+// A covering climbing 1:2 from (8, 1) to the foot of its end step (10, 2) and up it to its outer end
+// (10, 3.5) passes over a rock that steps up at 9.2 to 2.2, rises to a crest (9.7, 2.4) and falls 1.5:1
+// beyond it: it enters the rock at the step and leaves it on its piece up to the foot, at (9.975,
+// 1.9875), 0.41 under the crest. It leaves the rock at the crest and runs level from there to the end
+// step, which it meets at (10, 2.4), the foot's code kept: followed down the rock to where it leaves
+// it and on up to the foot and the step, it drew a notch 0.41 deep that line 0 above has not. Where
+// the rock steps straight down from the crest, the covering goes down the step's face to its laid line
+// at (9.7, 1.85) and on along it to the end step, as the rock draws it. Both sides alike, where they
+// lie and raised.
+TEST(PlasterParts, ACoveringLeavingTheRockJustBeforeItsEndStepRunsLevelFromTheCrest) {
+  const FollowedCase cases[] = {
+      {"the crest over the step's foot",
+       {{0, 0}, {9.2, 0}, {9.2, 2.2}, {9.7, 2.4}, {10.3, 1.5}, {60, 1.5}},
+       {{8, 1, 10100}, {9.5f, 1.75f, 10101}, {10, 2, 10200}, {10, 3.5f, 10300}},
+       {{8, 1, 10100}, {9.2f, 1.6f, 10101}, {9.2f, 2.2f, 10102}, {9.7f, 2.4f, 10103}, {10, 2.4f, 10200},
+        {10, 3.5f, 10300}}},
+      {"the rock stepping down from the crest",
+       {{0, 0}, {9.2, 0}, {9.2, 2.2}, {9.7, 2.4}, {9.7, 1.5}, {60, 1.5}},
+       {{8, 1, 10100}, {9.5f, 1.75f, 10101}, {10, 2, 10200}, {10, 3.5f, 10300}},
+       {{8, 1, 10100}, {9.2f, 1.6f, 10101}, {9.2f, 2.2f, 10102}, {9.7f, 2.4f, 10103}, {9.7f, 1.85f, 10104},
+        {10, 2, 10200}, {10, 3.5f, 10300}}},
+  };
+  ExpectEachFollowedOverRock(cases);
 }
 
 // A covering that enters the rock beyond a valley of it: the rock's top lies at 4 with a valley down to

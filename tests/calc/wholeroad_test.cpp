@@ -2338,6 +2338,15 @@ TEST(WholeRoad, AProtectionEndingOnARockFaceUnderLine0sEndStaysOutOfTheRock) {
   }, kSfErosionLine);
 }
 
+// A rock cut in superstructure mode 1 over ground in layers with a fine relief, a wall 1.1 where line 0
+// ends, the rock 0.05 under the ground (the sweep's seed 2192 road 129, on its hillside).
+const GenRoadOptions kCrestAtTheSlopeTop = {
+    .symmetric = true, .groundLift = 1.5, .rockDepth = 3.5, .groundStep = 0.4, .bump = 0.8, .blastLine = false,
+    .deepRockBlast = true, .erosion = false, .rockCut = true, .topsoil = 1, .unsuitable = 1, .superstructure = 1,
+    .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = 1.5, .wearingCourse = 0.04, .baseCourse = 0.25,
+    .subBase = 0.0, .subBaseShoulders = 0.0, .soilDepth = 1.3, .relief = 0.2, .blastDepth = 1.4, .rockAtStep = 0.05,
+    .wall = 1.1};
+
 // Sections of roads drawn by the sweep on a hillside, each built on the hillside falling each way and at
 // heights +0 and +900, its section at the chainage the second of two (unless a row says otherwise): each
 // is sound by every rule, and the lines compared on the one hillside are the mirror image of the
@@ -2483,6 +2492,17 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
        38.95, 0.66, {0, 1}, kPlasterOverAStepsFace},
       {"a plaster's end laid under its start at a wall's foot ends there", 194.75, 0.66, {0, 1},
        kPlasterOverAStepsFace},
+      // A rock cut on a hillside falling 0.52 per run, superstructure mode 1, a wall 1.1 where line 0 ends
+      // (seed 2192 road 129): on the uphill side line 0 follows the rock up a steep face to the slope top,
+      // a crest of the rock, falls 6 cm beyond it over 7.6 cm and climbs 1:2 to the section's edge. The
+      // plaster's pair under the short fall, square to it, swings back over the face inward of the top,
+      // up to 0.38 over line 0; it goes, and the plaster starts under the climb, its pair under the
+      // climb's first 2.7 cm laid square to that piece (not to a direction taken back across the crest,
+      // which put it 0.15 under line 0 across the V). Line 1, which takes the plaster from the slope top,
+      // no longer passes over line 0 there. Lines 0, 1 and 9 are compared.
+      {"a plaster's first pair swung back over the cut face from a crest at the slope top goes", 1665.0, 0.52,
+       {0, 1, kSfSoilCutPlasterLine}, kCrestAtTheSlopeTop},
+      {"the same further on", 1845.0, 0.52, {0, 1, kSfSoilCutPlasterLine}, kCrestAtTheSlopeTop},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -3012,7 +3032,9 @@ TEST(WholeRoad, APlasterLeavingTheRockThroughAStepsFaceKeepsItsLaidLineToItsEndS
 // top. The plaster laid 0.2 outward of the wall gives way to the rock up to the step's top; from there it
 // runs level out to its own end step, over the rock falling away under it, instead of coming down the
 // rock to the end step's foot and climbing the end step again (a notch 0.49 deep that line 0 has not),
-// on both sides alike.
+// on both sides alike. So too where line 0 ends 6.5 cm short of the step (chainage 1515) and the
+// plaster leaves the rock on its piece up to its end step's foot, 0.33 under the step's top: it runs
+// level from the top to the end step, not down the rock and up its laid piece to the foot.
 TEST(WholeRoad, APlasterLeavingTheRockUpItsEndStepRunsLevelFromTheRocksCrest) {
   const GenRoadOptions crest{
       .symmetric = true, .groundLift = 2.5, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.0,
@@ -3024,6 +3046,7 @@ TEST(WholeRoad, APlasterLeavingTheRockUpItsEndStepRunsLevelFromTheRocksCrest) {
       {"the step's top 0.49 over the end step's foot", 35.0, crest},
       {"0.52 over it", 325.0, crest},
       {"0.24 over it", 335.0, crest},
+      {"the plaster leaving the rock on its piece up to the end step's foot, 0.33 under the crest", 1515.0, crest},
   }, kSfSoilCutPlasterLine);
 }
 
