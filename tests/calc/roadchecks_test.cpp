@@ -1172,7 +1172,11 @@ TEST(RoadChecks, ARockStepDrawnAsANarrowFaceIsReadAsAStep) {
 // section's edge (a section 12 wide), and where a rock cut's face (3:1) meets the face of a step of the
 // rock and follows the rock down it: no spike. The same climb 2 cm wide instead of a face, the step
 // ending in the air (at line 0's end or with line 0 going on), the fall at 12 in a section 20 wide,
-// and the rock cut's face at 12:1 are spikes of line 0's own.
+// and the rock cut's face at 12:1 are spikes of line 0's own. Nor is line 0 going up a wall of the
+// ground 2.5 high at 10 along the soil, down the soil on the ridge's steep far flank, up a slope of
+// 1:0.8 through the 0.5 over the soil to the surface and down the surface to its end (the ridge's own
+// rise and fall); the same slope ending 0.2 over the surface, rising 45:1, or followed by a chord over
+// the surface's foot are spikes of line 0's own.
 TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
   const std::vector<P> soil = {{0, 100}, {10, 100}, {10.2f, 99.2f}, {30, 99.2f}};
   const std::vector<P> surface = {{0, 101}, {10, 101}, {10.2f, 100.2f}, {30, 100.2f}};
@@ -1199,6 +1203,18 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
                                   {6.203f, 97.4651f, 59901}, {7, 97.4662f, 59902}};
   std::vector<P> tooSteepCut = rockCut;
   tooSteepCut[1].offset = 6.15f;
+  // A ridge: the soil steps 2.5 up at 10 and falls 2 over 0.4 beyond, the surface 0.5 over it.
+  const std::vector<P> ridgeSoil = {{0, 100}, {10, 100}, {10, 102.5f}, {10.4f, 100.5f}, {30, 100.5f}};
+  const std::vector<P> ridgeSurface = {{0, 100.5f}, {10, 100.5f}, {10, 103}, {10.4f, 101}, {30, 101}};
+  const std::vector<P> downTheRidge = {{0, 100.3f},          {9, 100, 40100},         {10, 100, 60000},
+                                       {10, 102.5f, 59901},  {10.2f, 101.5f, 59902},  {10.28f, 101.6f, 60100},
+                                       {10.35f, 101.25f, 80900}};
+  std::vector<P> overTheSurface = downTheRidge;
+  overTheSurface[5].height = 101.8f;
+  std::vector<P> tooSteep = downTheRidge;
+  tooSteep[5] = {10.21f, 101.95f, 60100};
+  std::vector<P> aChord = downTheRidge;
+  aChord[6] = {10.45f, 101, 80900};
   struct Case {
     const char* what;
     std::vector<P> line0, soil, surface;
@@ -1216,6 +1232,11 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
       {"a rock cut's face 3:1 to a rock step it follows down", rockCut, rockStep, rockSurface, 50, false},
       {"the same face 12:1", tooSteepCut, rockStep, rockSurface, 50, true},
       {"down a face at 12 in a section 20 wide", sectionsEdge, soil, surface, 20, true},
+      {"down a ridge's flank along the soil, up to the surface and down it", downTheRidge, ridgeSoil, ridgeSurface,
+       50, false},
+      {"the slope up ending over the surface", overTheSurface, ridgeSoil, ridgeSurface, 50, true},
+      {"up 45:1 to the surface", tooSteep, ridgeSoil, ridgeSurface, 50, true},
+      {"from the surface by a chord over its foot", aChord, ridgeSoil, ridgeSurface, 50, true},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {
