@@ -156,6 +156,26 @@ void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, con
   pSfSectLineInsertPtValues(line0, side == 1 ? pSfSectPtGetNext(added) : added, reached->offset, reached->height, code);
 }
 
+// Whether the line stands above the height at the offset: a point of it within kSameOffset of the
+// offset, or a piece of it across the offset, higher than height by more than kSamePoint.
+bool StandsAboveAt(const SfSectionLine* line, double offset, double height) {
+  const SfSectionPoint* before = nullptr;
+  for (const SfSectionPoint* q = line ? pSfSectLineGetFirstPt(line) : nullptr; q; q = pSfSectPtGetNext(q)) {
+    if (!boSfSectPtIsDefined(q)) {
+      before = nullptr;
+      continue;
+    }
+    if (std::fabs(static_cast<double>(q->offset) - offset) < kSameOffset && q->height > height + kSamePoint)
+      return true;
+    if (before && std::min(before->offset, q->offset) < offset && offset < std::max(before->offset, q->offset)) {
+      const double t = (offset - before->offset) / (static_cast<double>(q->offset) - before->offset);
+      if (before->height + t * (static_cast<double>(q->height) - before->height) > height + kSamePoint) return true;
+    }
+    before = q;
+  }
+  return false;
+}
+
 // Where line 0's end `from` lies at the foot or on the face of a step of `line` rising outward
 // (StepPointsAt: a step up of the ground, or line 1 climbing the rock's face), that line climbs the
 // piece from the end before it leaves the end's offset. Neither the splice along the ground (which starts beyond every
@@ -163,15 +183,20 @@ void TrimSpliceAtJunction(SfSectionLine* line0, const SfSectionLine* ground, con
 // stands) takes that column in, and line 0 would run on as a chord under the piece's top, under the
 // ground's step or under line 1 there. The piece's points above the end go in outward of it, as the
 // line reaches them going outward, coded on from `code` (a magnitude, signed by side as the splice
-// codes); the last of them (`from` when none went in) is returned. A piece falling from the end is left to the chord over
-// it: line 0 goes over a falling ground as over line 1 wherever that stands above the ground.
+// codes); the last of them (`from` when none went in) is returned. With `built` (the ground line 0 is
+// spliced along, and the lines of what was built beside it), a piece falling from the end is taken the
+// same way, down to its foot, where none of those lines stands above the foot at the piece's offset: the
+// splice follows every other step of the ground down, and straight on from the top line 0 would cross
+// the air over the foot, where nothing was built. Otherwise a piece falling from the end is left to the
+// chord over it: line 0 goes over a falling ground as over line 1 wherever that stands above the ground.
 SfSectionPoint* ClimbAtEnd(SfSectionLine* line0, const SfSectionLine* line, SfSectionPoint* from, int side,
-                           SfCode* code) {
+                           SfCode* code, const std::vector<const SfSectionLine*>* built = nullptr) {
+  const bool falling = built != nullptr;
   if (!line) return from;
   const double height = from->height;
   const std::vector<const SfSectionPoint*> step = StepPointsAt(line, from->offset, side);
   // The piece's points in the order the line reaches them: the end at one of them, or on the face between
-  // two, where the one before lies under it.
+  // two, where the one before lies under it (over it, with `falling`).
   bool reached = false;
   size_t k = 0;
   for (; k < step.size(); ++k) {
@@ -180,10 +205,20 @@ SfSectionPoint* ClimbAtEnd(SfSectionLine* line0, const SfSectionLine* line, SfSe
       continue;
     }
     if (!reached && k > 0 && step[k - 1]->height < height && step[k]->height > height) reached = true;
+    if (!reached && falling && k > 0 && step[k - 1]->height > height && step[k]->height < height) reached = true;
     if (reached) break;
   }
   if (!reached) return from;
-  for (; k < step.size() && step[k]->height > from->height + kSamePoint; ++k) {
+  const bool down = falling && k < step.size() && step[k]->height < from->height - kSamePoint;
+  if (down) {
+    double foot = from->height;
+    for (size_t j = k; j < step.size() && step[j]->height < foot - kSamePoint; ++j) foot = step[j]->height;
+    for (const SfSectionLine* b : *built)
+      if (StandsAboveAt(b, from->offset, foot)) return from;
+  }
+  for (; k < step.size() && (down ? step[k]->height < from->height - kSamePoint
+                                  : step[k]->height > from->height + kSamePoint);
+       ++k) {
     const SfSectionPoint* q = step[k];
     SfSectionPoint* n = pSfSectLineInsertPtValues(line0, side == 1 ? from : pSfSectPtGetNext(from), q->offset,
                                                   q->height, side == 1 ? -(*code) : *code);
@@ -465,7 +500,8 @@ void vSfXsBuildMarkLineJunction(SfDb* db, SfSection* section, const GrPolygonSet
       // rock beyond it (calc/plasters.h), so none rises above line 0's end at its offset; what of them
       // is drawn on beyond the end is lifted over below.
       SfCode code = std::abs(iSfSectPtGetCode(o0)) + 1;
-      SfSectionPoint* from = followed ? ClimbAtEnd(line0, followed, o0, side, &code) : o0;
+      const std::vector<const SfSectionLine*> built = {line1, line5};
+      SfSectionPoint* from = followed ? ClimbAtEnd(line0, followed, o0, side, &code, &built) : o0;
       from = ClimbAtEnd(line0, line1, from, side, &code);
       if (followed) {
         iSfXsBuildSpliceOutward(line0, followed, from, added, side, code, 0);

@@ -255,6 +255,45 @@ void LeaveVerticalBeyond(SfSectionLine* line, const SfSectionLine* outline, cons
   }
 }
 
+// Where X1 (p1) stands on a vertical piece of the outline, a step of the polygon's side (between the
+// piece's ends, or at the end the outline, walked outward, reaches first), the rest of the piece lies
+// beyond X1: the splice, which leaves out the outline's points at X1's offset, would go from X1
+// straight to the outline's next point beyond the piece, across the air over a step down's foot or
+// through the ground under a step up's top. The piece's points beyond X1 go in outward of it, coded from
+// *code upward (the code moving on past them), and the last of them is returned for the splice to start
+// from; p1 itself where X1 lies on no such piece, where none of it lies beyond X1, or where X2 stands at
+// X1's offset (the piece is then X2's, LeaveVerticalBeyond). Both sides alike.
+SfSectionPoint* AlongVerticalFromX1(SfSectionLine* line, const SfSectionLine* outline, SfSectionPoint* p1,
+                                    const SfSectionPoint* p2, int side, SfCode* code) {
+  if (!outline || std::fabs(static_cast<double>(p2->offset) - p1->offset) <= kSameOffset) return p1;
+  // The outline's points at X1's offset, walking outward.
+  std::vector<const SfSectionPoint*> piece;
+  for (const SfSectionPoint* q = side == 1 ? pSfSectLineGetLastPt(outline) : pSfSectLineGetFirstPt(outline); q;
+       q = pSfSectPtStepOut(q, side)) {
+    const bool at = Defined(q) && std::fabs(static_cast<double>(q->offset) - p1->offset) <= kSameOffset;
+    if (at) piece.push_back(q);
+    else if (!piece.empty()) break;
+  }
+  const double h = p1->height;
+  size_t beyond = piece.size();  // the first point of the piece beyond X1
+  for (size_t j = 0; j + 1 < piece.size() && beyond == piece.size(); ++j) {
+    const double lo = std::min(piece[j]->height, piece[j + 1]->height);
+    const double hi = std::max(piece[j]->height, piece[j + 1]->height);
+    if (h < lo - kSameOffset || h > hi + kSameOffset) continue;
+    beyond = std::fabs(piece[j + 1]->height - h) <= kSameOffset ? j + 2 : j + 1;
+  }
+  SfSectionPoint* last = p1;
+  for (size_t k = beyond; k < piece.size(); ++k) {
+    SfSectionPoint* before = side == 1 ? last : pSfSectPtGetNext(last);
+    SfSectionPoint* n = pSfSectLineInsertPtValues(line, before, piece[k]->offset, piece[k]->height, 0);
+    if (!n) break;
+    vSfSectPtSetCode(n, side == 1 ? -*code : *code);
+    ++*code;
+    last = n;
+  }
+  return last;
+}
+
 // Removal down to the ground (fill code or unsuitable-soil mode 3): the slope from the point to the
 // ground body, then a step down to union 97 coded stepCode. 0 when no slope reaches the ground body.
 int RemoveDownToGround(SfSectionLine* line, SfSectionPoint* point, int side, double slope, SfCode code,
@@ -437,8 +476,9 @@ void vSfXsBuildSpliceAlongPolygon(const GrPolygon* polygon, const SfSectionLine*
     p1 = pSfSectLineInsertPtValues(line, before, static_cast<float>(x1.x), static_cast<float>(x1.y), code);
     if (!p1) return;
   }
-  const SfCode magnitude = std::abs(code);
-  iSfXsBuildSpliceOutward(line, outline, p1, p2, side, magnitude + 1, 0);
+  SfCode next = std::abs(code) + 1;
+  SfSectionPoint* from = AlongVerticalFromX1(line, outline, p1, p2, side, &next);
+  iSfXsBuildSpliceOutward(line, outline, from, p2, side, next, 0);
   LeaveVerticalBeyond(line, outline, p1, p2, side);
   if (const SfSectionPoint* in = pSfSectPtStepIn(p2, side))
     vSfSectPtSetCode(p2, iSfSectPtGetCode(in) + (side == 1 ? -1 : 1));

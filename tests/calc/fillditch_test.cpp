@@ -321,8 +321,10 @@ TEST(LineJunction, Line0TakesAStepFaceRightBeyondItsEndFromTheEndTheGroundReache
 // face of a step up first, then to line 1's end. A chord from line 0's end to line 1's would pass up to
 // 1.5 under the step's top, and under line 1 where it climbs the rock's face there; with line 1 ending
 // under the ground, line 0 climbs line 1's face before it goes straight to line 1's end. From the top of
-// a step down line 0 goes straight on over the step's foot, as it goes over line 1 wherever that stands
-// above the ground. Both sides alike, at any height.
+// a step down line 0 goes down the face to the step's foot and on, as the ground does: straight on it
+// would cross the air over the foot, where nothing was built. Where line 1 stands on the face above the
+// foot, line 0 goes straight on over it, as it goes over line 1 wherever that stands above the ground.
+// Both sides alike, at any height.
 TEST(LineJunction, Line0EndingOnAStepFollowsItsFaceOutToLine1sEnd) {
   const struct {
     const char* what;
@@ -348,6 +350,10 @@ TEST(LineJunction, Line0EndingOnAStepFollowsItsFaceOutToLine1sEnd) {
        {{7, 9.8f, 60001}, {9, 10.2f, 80900}}},
       {"down, from its top", {{20, 8}, {9, 8}, {7, 8.2}, {7, 9}, {5, 9.5}}, 9.0f,
        {{5, 7.5f, 40100}, {7, 7.9f, 40101}, {9, 8, 60001}},
+       {{7, 8.2f, 60001}, {9, 8, 80900}}},
+      // Line 1 stands on the step's face above its foot: line 0 goes straight on over it.
+      {"down, from its top, line 1 above its foot", {{20, 8}, {9, 8}, {7, 8.2}, {7, 9}, {5, 9.5}}, 9.0f,
+       {{5, 7.5f, 40100}, {7, 8.6f, 40101}, {9, 8, 60001}},
        {{9, 8, 80900}}},
   };
   for (const auto& c : cases) {

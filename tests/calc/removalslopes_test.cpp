@@ -528,8 +528,13 @@ TEST(RemovalLines, SpliceAlongAPolygon) {
 //   step's face runs inside the polygon and meets it only at b; b's crossing goes in next to a, and the
 //   splice leaves out the face's top (+-8, 1), at the crossing's offset. The face goes straight down to
 //   its foot (+-8, -1), or passes a vertex at (+-8, 0.5) on the way (where the rock steps under the soil).
+// A segment from a to b starting its way along the polygon on a vertical side: its first crossing lies
+// on the face of a step up, and the rest of the face lies beyond it along the outline. The splice goes
+// up the face to the step's top before it leaves the crossing's offset; straight on from the crossing,
+// it would cut under the step's top. The step stands at +-8 from 0 to 3, the segment runs from (+-6, 1)
+// above the ground level into it, crossing the face at (+-8, 1).
 // Both sides alike, where it lies and raised by 1500.
-TEST(RemovalLines, SpliceAlongAPolygonEndingOnAVerticalSide) {
+TEST(RemovalLines, SpliceAlongAPolygonMeetingAVerticalSide) {
   const SfCode c = Code(8, 0, 51, 2);
   const SfCode n = Code(7, 1, 0, 2);
   const struct {
@@ -552,6 +557,11 @@ TEST(RemovalLines, SpliceAlongAPolygonEndingOnAVerticalSide) {
        {{5, 0}, {8, 1}, {8, 0.5f}, {8, -1}, {12, -0.5f}},
        {{6, 0.3f, n}, {8, 0.8f, 80100}},
        {{6, 0.3f, n}, {8, 0.8f, n + 1}, {8, 0.8f, 80100}}},
+      {"from the face of a step up",
+       {{0, -5}, {20, -5}, {20, 3}, {8, 3}, {8, 0}, {0, 0}},
+       {{0, 0}, {8, 0}, {8, 3}, {20, 3}},
+       {{6, 1, n}, {15, 1, 80100}},
+       {{6, 1, n}, {8, 1, c}, {8, 3, c + 1}, {15, 1, c + 2}}},
   };
   for (const auto& k : cases) {
     for (const float lift : {0.0f, 1500.0f}) {

@@ -1165,18 +1165,21 @@ TEST(RoadChecks, ARockStepDrawnAsANarrowFaceIsReadAsAStep) {
     }
 }
 
-// Line 0's side closing on the ground rises and falls within a few decimetres where it climbs a
-// removal's wall 1.0 up to the ground's surface and follows the surface falling away beyond (right
-// side, the wall at 10), where a curb at the road's edge is followed by a fill removal's step down to
-// its bottom (at line 0's end, or with line 0 going on beyond it), where a rock cut's face (3:1) meets
-// the face of a step of the rock and follows the rock down it, and where line 0 climbs a wall of the
-// ground 0.5 at 11.8 and goes down the section's edge (a section 12 wide) from the surface to line 1's
-// end there, above the lowest ground line: no spike. The same climb 2 cm wide instead of a face, the
-// step ending in the air (at line 0's end or with line 0 going on), the rock cut's face at 12:1, and
-// line 0 falling from a point above the surface by a face to its end 0.5 off the ground at 12,
-// whether the section is 12 wide (a side ends where it first reaches that edge: a face down it to no
-// line 1's end is no close) or 20, are spikes of line 0's own; so are line 0 down the section's edge
-// from the surface with no line 1 ending there, and down to line 1's end under the lowest ground line.
+// Line 0's side closing on the ground rises and falls within a few decimetres where it climbs a removal's
+// wall 1.0 up to the ground's surface and follows the surface falling away beyond (right side, the wall at
+// 10), where a curb at the road's edge is followed by a fill removal's step down to its bottom (at line 0's
+// end, or with line 0 going on beyond it), where a rock cut's face (3:1) meets the face of a step of the
+// rock and follows the rock down it, and where line 0 climbs a wall of the ground 0.5 at 11.8 and goes down
+// the section's edge (a section 12 wide) from the surface to line 1's end there, above the lowest ground
+// line: no spike. The same climb 2 cm wide instead of a face, the step ending in the air (at line 0's end
+// or with line 0 going on), the rock cut's face at 12:1, and line 0 falling from a point above the surface
+// by a face to its end 0.5 off the ground at 12, whether the section is 12 wide (a side ends where it first
+// reaches that edge: a face down it to no line 1's end is no close) or 20, are spikes of line 0's own; so
+// are line 0 down the section's edge from the surface with no line 1 ending there, and down to line 1's end
+// under the lowest ground line. Nor is line 0 going up a wall of the ground 2.5 high at 10 along the soil,
+// down the soil on the ridge's steep far flank, up a slope of 1:0.8 through the 0.5 over the soil to the
+// surface and down the surface to its end (the ridge's own rise and fall); the same slope ending 0.2 over
+// the surface, rising 45:1, or followed by a chord over the surface's foot are spikes of line 0's own.
 TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
   const std::vector<P> soil = {{0, 100}, {10, 100}, {10.2f, 99.2f}, {30, 99.2f}};
   const std::vector<P> surface = {{0, 101}, {10, 101}, {10.2f, 100.2f}, {30, 100.2f}};
@@ -1211,6 +1214,18 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
   std::vector<P> edgeToTheDeep = sectionsEdge;
   edgeToTheDeep.back().height = 98.8f;
   const std::vector<P> line1InTheDeep = {{0, 99.5f}, {12, 98.8f}};
+  // A ridge: the soil steps 2.5 up at 10 and falls 2 over 0.4 beyond, the surface 0.5 over it.
+  const std::vector<P> ridgeSoil = {{0, 100}, {10, 100}, {10, 102.5f}, {10.4f, 100.5f}, {30, 100.5f}};
+  const std::vector<P> ridgeSurface = {{0, 100.5f}, {10, 100.5f}, {10, 103}, {10.4f, 101}, {30, 101}};
+  const std::vector<P> downTheRidge = {{0, 100.3f},          {9, 100, 40100},         {10, 100, 60000},
+                                       {10, 102.5f, 59901},  {10.2f, 101.5f, 59902},  {10.28f, 101.6f, 60100},
+                                       {10.35f, 101.25f, 80900}};
+  std::vector<P> overTheSurface = downTheRidge;
+  overTheSurface[5].height = 101.8f;
+  std::vector<P> tooSteep = downTheRidge;
+  tooSteep[5] = {10.21f, 101.95f, 60100};
+  std::vector<P> aChord = downTheRidge;
+  aChord[6] = {10.45f, 101, 80900};
   struct Case {
     const char* what;
     std::vector<P> line0, soil, surface;
@@ -1235,6 +1250,11 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
        true},
       {"down the section's edge to line 1's end under the soil", edgeToTheDeep, edgeSoil, edgeSurface, 12, true,
        line1InTheDeep},
+      {"down a ridge's flank along the soil, up to the surface and down it", downTheRidge, ridgeSoil, ridgeSurface,
+       50, false},
+      {"the slope up ending over the surface", overTheSurface, ridgeSoil, ridgeSurface, 50, true},
+      {"up 45:1 to the surface", tooSteep, ridgeSoil, ridgeSurface, 50, true},
+      {"from the surface by a chord over its foot", aChord, ridgeSoil, ridgeSurface, 50, true},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {

@@ -2503,6 +2503,37 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
       {"a plaster's first pair swung back over the cut face from a crest at the slope top goes", 1665.0, 0.52,
        {0, 1, kSfSoilCutPlasterLine}, kCrestAtTheSlopeTop},
       {"the same further on", 1845.0, 0.52, {0, 1, kSfSoilCutPlasterLine}, kCrestAtTheSlopeTop},
+      // A rock cut on a hillside falling 0.34 per run, the unsuitable soil removed by a wall (mode 2), the
+      // ground stepping 2.65 down going outward just where the topsoil removal's slope reaches its top.
+      // Line 0 climbs the removal's wall and slope to the step's top and goes on along the ground: down
+      // the step's face to its foot and on from there. Taken from the step's top straight to the ground's
+      // next point beyond the foot, it would cross the air over the foot, a spike 2.7 high that no ground
+      // draws. Lines 0 and 1 are compared; the road's sections stand where the fuzzed road's do.
+      {"line 0 goes on along the ground down a step from its top", 279.95, 0.34, {0, 1},
+       {.symmetric = true, .groundLift = 0.76, .rockDepth = 5.74, .groundStep = 30.0 / 62, .bump = 0.87,
+        .deepRockBlast = true, .plasters = false, .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 1,
+        .unsuitable = 2, .superstructure = 1, .stoneSlope = 6.79, .stoneIntermedSlope = 0.2, .excavSlope = -2.0,
+        .landscapingStart = 13.76, .wearingCourse = 0.14, .baseCourse = 0.59, .subBase = 0.42,
+        .subBaseShoulders = 0.31, .soilDepth = 1.6, .rockUnderSoil = 1.93, .rockWave = 1.04, .relief = 0.72,
+        .rockSlopeTop = true, .blastDepth = 0.39, .minDitch = 1.6, .stepHeight = -2.65, .stepAt = 14.4365,
+        .rockStepHeight = 0.9, .rockStepAt = 5.7325, .stepWidth = 0.0851, .rockStepWidth = 0.0617, .rockAtStep = 0.18,
+        .wall = -2.65, .valley = -2.77, .valleyFrom = 16.0, .topsoilThickness = 0.17, .plasterThickness = 0.21},
+       {}, 559.9},
+      // A rock cut on a hillside falling 0.21 per run, the rock 0.04 under the ground, which stands 2.98
+      // up going outward where the cut meets it, a ridge falling steeply beyond. Line 0 follows the rock
+      // up the wall's face and down the ridge's far flank, climbs the soil's cut face 1.5 cm to the
+      // surface and follows the surface down to its end: a rise and fall 1.7 high drawn by the ridge.
+      // Lines 0 and 1 are compared; the road's sections stand where the fuzzed road's do.
+      {"line 0 down a ridge's flank on the rock and the surface", 279.95, 0.21, {0, 1},
+       {.symmetric = true, .groundLift = 0.76, .rockDepth = 5.76, .groundStep = 30.0 / 62, .bump = 0.01,
+        .deepRockBlast = true, .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 2,
+        .stoneSlope = 9.27, .stoneIntermedSlope = 2.41, .excavSlope = -0.28, .landscapingStart = 17.98,
+        .wearingCourse = 0.31, .baseCourse = 0.44, .subBase = 0.1, .subBaseShoulders = 0.0, .soilDepth = 0.01,
+        .rockUnderSoil = 0.04, .rockWave = 1.06, .relief = 1.05, .rockSlopeTop = true, .blastDepth = 0.31,
+        .stepHeight = -0.43, .stepAt = 13.24, .rockStepHeight = -0.75, .rockStepAt = 15.032, .stepWidth = 0.013,
+        .rockStepWidth = 0.035, .rockAtStep = 0.0, .wall = 2.98, .valley = -1.4, .valleyFrom = 3.0,
+        .topsoilThickness = 0.0, .plasterThickness = 0.18},
+       {}, 559.9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

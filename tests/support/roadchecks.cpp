@@ -960,8 +960,34 @@ constexpr double kSteepestDesignedSlope = 10.0;
 // section's edge to line 1's end are such shapes; a line rising or falling steeper than a designed
 // slope but by a face or along the ground, or falling by a face to a point off the ground that is not
 // line 1's end on the section's width (a side ends where it first reaches that edge), draws a spike of
-// its own.
+// its own. Beyond its top, it may
+// climb back once from a lower ground line to the surface it follows to its end (ClimbsBackToTheSurface).
 std::vector<Pt> SideEnds(const std::vector<Run>& runs);
+
+// Whether the spike's piece k (its points at(k) to at(k + 1), walked outward beyond its top) rising
+// outward is a cut face or a removal's slope from the lower ground line line 0 followed down the far
+// flank of a ridge of the ground (the rock under a rock bench, the soil under a removed layer) up to
+// the ground's surface, after which line 0 follows the surface down to its end: the piece starts on a
+// ground line, ends on the ground's surface, rises no steeper than kSteepestDesignedSlope and by no
+// face, and lies under the surface; every later point of the spike stands on the surface, every later
+// piece runs along it, and the spike's last point is the line's outer end. The rise and fall is then
+// the ridge's, drawn by its ground lines and the short slope between them. A climb from a point off
+// the ground lines, to a point off the surface, up a face or steeper than a designed slope, or a line
+// leaving the surface after it or going on beyond the spike is a spike of line 0's own.
+template <typename At>
+bool ClimbsBackToTheSurface(const std::vector<Run>& ground, const Run& r, At at, size_t k, size_t count,
+                            size_t outerEnd) {
+  const Pt a = r[at(k)], b = r[at(k + 1)];
+  if (IsFace(a, b) || b.y - a.y > kSteepestDesignedSlope * std::fabs(b.x - a.x) + kOnGroundTol) return false;
+  if (DistanceTo(ground, a) > kOnGroundTol || !OnTheSurface(ground, b)) return false;
+  if (!UnderTheSurface(ground, r, std::min(at(k), at(k + 1)), std::max(at(k), at(k + 1)))) return false;
+  if (at(count - 1) != outerEnd) return false;
+  for (size_t m = k + 1; m + 1 < count; ++m) {
+    const Pt p = r[at(m)], q = r[at(m + 1)], mid{0.5 * (p.x + q.x), 0.5 * (p.y + q.y)};
+    if (!OnTheSurface(ground, q) || !OnTheSurface(ground, mid) || !Along(ground, p, q, kOnGroundTol)) return false;
+  }
+  return true;
+}
 
 bool SideSpike(const SfSection& s, int theo, const Run& r, const Notch& n) {
   const bool left = r[n.to].x < 0.0, right = r[n.from].x > 0.0;
@@ -986,7 +1012,7 @@ bool SideSpike(const SfSection& s, int theo, const Run& r, const Notch& n) {
     if (Along(ground, a, b, kOnGroundTol)) continue;
     const bool climbing = left ? at(k) > top : at(k) < top;  // before the top, walked outward
     const double rise = climbing ? b.y - a.y : a.y - b.y;
-    if (rise < -kOnGroundTol) return false;
+    if (rise < -kOnGroundTol) return !climbing && ClimbsBackToTheSurface(ground, r, at, k, count, outerEnd);
     if (!IsFace(a, b) && rise <= kSteepestDesignedSlope * std::fabs(b.x - a.x) + kOnGroundTol) continue;
     if (climbing && IsFace(a, b)) continue;
     // As the line's last piece, from a point of a ground line to its end on the ground's surface,
