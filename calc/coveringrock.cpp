@@ -556,14 +556,24 @@ class RockRegion {
   }
 
   // Whether line 0 stands nowhere under the height h over the offsets from a to b (within
-  // kSamePointTol): a level piece there lies under line 0 where line 0 reaches, or beyond its end.
+  // kSamePointTol): a level piece there lies under line 0 where line 0 reaches, or beyond its end. A
+  // station of line 0 at a that reaches h (a wall of line 0 at its end, whose face the rock rises
+  // along to a crest at a) is the wall the level piece leaves: only line 0 going on from it toward b
+  // counts there, at the height it goes on with.
   bool SurfaceNotUnder(double a, double b, double h) const {
     const double lo = std::min(a, b), hi = std::max(a, b);
     const std::vector<SfXsLineProfile::Station>& stations = surface_.Stations();
-    for (auto st = std::lower_bound(stations.begin(), stations.end(), lo,
-                                    [](const SfXsLineProfile::Station& s, double v) { return s.hi < v; });
-         st != stations.end() && st->lo <= hi; ++st)
+    const auto from = std::lower_bound(stations.begin(), stations.end(), lo,
+                                       [](const SfXsLineProfile::Station& s, double v) { return s.hi < v; });
+    for (auto st = from; st != stations.end() && st->lo <= hi; ++st) {
+      if (st->lo <= a + kSamePointTol && st->hi >= a - kSamePointTol && st->top >= h - kSamePointTol) {
+        const bool right = b > a;
+        const bool goesOn = right ? st->toNext : st != stations.begin() && (st - 1)->toNext;
+        if (goesOn && (right ? st->out : st->in) < h - kSamePointTol) return false;
+        continue;
+      }
       if (std::min(st->in, st->out) < h - kSamePointTol) return false;
+    }
     for (const double x : {a, b}) {
       const double top = surface_.TopAt(x);
       if (top > kSfDefinedAbove && top < h - kSamePointTol) return false;

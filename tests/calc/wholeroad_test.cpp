@@ -3281,3 +3281,26 @@ TEST(WholeRoad, ARemovalsSlopeDownAWallsFaceClimbsNoSlitBackToTheWallsFoot) {
       {"the removal's end 0.15 under the wall's foot", 250.3, wall},
   }, 0, ExpectNoLine0Notch);
 }
+
+// A section of a road cut into rock on a hillside falling 0.7 per run (a road the generator's fuzz
+// target drew), where line 0 ends up a wall of the ground 1.13 high at its end, and the rock beyond the
+// wall rises along it to a crest 0.45 under line 0's end and falls outward from there. The plaster's
+// end step, laid the thickness (0.11) beyond the wall and taken up to the ground's surface, leaves the
+// rock part way up: following the rock over its crest down to the step's foot and up the step again
+// would draw a V 0.24 deep that line 0 has not. The plaster leaves the rock at the crest, on line 0's
+// wall, and runs level out to the step. The hillside falling the other way gives the mirror image, at
+// other heights as well.
+TEST(WholeRoad, APlasterLeavingTheRocksCrestOnLine0sEndWallRunsLevelToItsEndStep) {
+  const GenRoadOptions wall{
+      .sections = 3, .symmetric = true, .turn = 0.071, .start = {1872000.0, 1872000.0}, .spacing = 957.1,
+      .groundLift = 3.53, .rockDepth = 3.5, .groundStep = 30.0 / 68.0, .bump = 0.72, .deepRockBlast = true,
+      .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 0, .unsuitable = 3,
+      .superstructure = 1, .stoneSlope = 2.41, .stoneIntermedSlope = 1.64, .excavSlope = -1.97,
+      .landscapingStart = 2.21, .wearingCourse = 0.12, .baseCourse = 0.0, .subBase = 0.63,
+      .subBaseShoulders = 0.4, .soilDepth = 1.13, .rockUnderSoil = 2.06, .rockWave = 1.03, .relief = 1.25,
+      .rockSlopeTop = true, .blastDepth = 1.39, .minDitch = 1.6, .stepHeight = -2.74, .stepAt = 18.767,
+      .rockStepHeight = -0.99, .rockStepAt = 14.4525, .stepWidth = 0.0851, .rockStepWidth = 0.0089,
+      .rockAtStep = 0.0, .wall = 1.14, .valley = 1.27, .valleyFrom = 3.0, .topsoilThickness = 0.0,
+      .plasterThickness = 0.11};
+  ExpectSoundMirroredHillsides(wall, 2392.75, 0.7, {0, 9});
+}
