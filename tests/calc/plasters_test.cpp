@@ -2219,7 +2219,8 @@ TEST(Plasters, APlasterEndsWhereLine0Ends) {
 // not 0.8 inside the ground wall.
 // With the rock 0.25 under a falling ground, cut by line 0 up to 0.05 over the wall's foot and under
 // line 0's end beyond, it gives way to the rock as anywhere: along line 0 and up its wall to the rock's
-// top, out along the rock to the step and up the step. Where the rock 0.25 under a wall beyond rises
+// top; from that crest, on line 0's wall, it runs level out to the step (the rock falling 8 mm beneath
+// it, no V down the rock and up the step again) and up the step. Where the rock 0.25 under a wall beyond rises
 // over line 0's end (to 103.792 at 10.5), giving way to the rock took the plaster up the rock's wall
 // 0.55 above line 0's end and out along the rock to 10.7: it ends on the vertical through line 0's end,
 // where its pair under the cut face crosses it, on the rock reached there from inward (line 0 itself,
@@ -2243,7 +2244,7 @@ TEST(Plasters, AVerticalEndStepGoesWhereTheRockBeyondRisesOverLine0sEnd) {
        {{9, 102.192f, 60000}, {9.08944f, 102.01311f, 60001}, {10.58944f, 102.76311f, 60100},
         {10.7f, 102.942f, 60101}, {10.7f, 104.04604f, 80100}}},
       {"the rock 0.25 under the falling ground", falling, under(falling),
-       {{9, 102.192f, 60000}, {10.5f, 102.942f, 60001}, {10.5f, 102.992f, 60002}, {10.7f, 102.98392f, 60003},
+       {{9, 102.192f, 60000}, {10.5f, 102.942f, 60001}, {10.5f, 102.992f, 60002}, {10.7f, 102.992f, 60003},
         {10.7f, 103.23392f, 80100}}},
       {"the rock 0.25 under the ground and that wall", wall, under(wall),
        {{9, 102.192f, 60000}, {10.5f, 102.942f, 80100}}},
