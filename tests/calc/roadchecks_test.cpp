@@ -626,7 +626,9 @@ TEST(RoadChecks, AGroundPocketFilledUpToLine1IsNoNotchOfLine0) {
 // 0 to the wall's foot and the plaster on: 0.2971 deep over 0.1469, line 0's dip and the plaster's
 // thickness. Deeper than that, under a line 0 without the dip, under a thinner plaster, without the
 // plaster under it, or along a plaster of no thickness (on line 0's face) with a V between, it is a
-// notch.
+// notch. So is a dip walled outward by a removal's wall whose plaster runs on behind the wall's foot
+// to the wall's pair the thickness beyond it: deeper there than the plaster, the pair reaching under
+// the wall's foot, or the table's plaster thinner than the wall's pair stands out, it is a notch.
 TEST(RoadChecks, APlasterDeepeningAShallowDipOfLine0IsNoNotch) {
   const std::vector<P> dip = {{0, 104.2664f}, {11.45f, 104.2664f}, {11.45f, 104.1821f}, {11.5969f, 104.2556f}};
   const std::vector<P> straight = {{0, 104.2664f}, {11.45f, 104.2664f}, {11.5969f, 104.2556f}};
@@ -643,6 +645,27 @@ TEST(RoadChecks, APlasterDeepeningAShallowDipOfLine0IsNoNotch) {
                                       {11.54f, 104.2171f}, {11.5969f, 104.2556f}};
   const std::vector<P> thinLine1 = {{0, 104.2664f},      {11.45f, 104.2664f}, {11.45f, 104.1821f}, {11.5f, 104.2071f},
                                     {11.52f, 104.0f},    {11.54f, 104.2171f}, {11.5969f, 104.2556f}};
+  // A cut on the right (the points of a generated road at 725.25): line 0 comes down a rock face
+  // 5.1:1 to its bottom (14.2995, 100.0997), climbs 1:2 for 1.9 cm to the foot of a removal's wall,
+  // up the wall 0.79 to the ground and on along the ground, down and up to (14.5166, 100.9486). The
+  // plaster joins the rock face continued 0.2 square under the 1:2 piece, 0.2038 under line 0's bottom,
+  // runs on along that layer behind the wall's foot, climbs to the wall's pair standing the thickness
+  // beyond the wall and up it.
+  const std::vector<P> walled = {{0, 101.6f},           {14.0217f, 101.5266f}, {14.2995f, 100.0997f},
+                                 {14.3166f, 100.1083f}, {14.3166f, 100.8983f}, {14.3478f, 100.6912f},
+                                 {14.5166f, 100.9486f}};
+  const auto behindWall = [](float deeper, float pairFoot) {
+    return std::vector<P>{{14.2995f, 100.0997f},          {14.3391f, 99.8959f - deeper}, {14.3890f, 99.9208f - deeper},
+                          {14.4062f, 99.9294f - deeper},  {14.5166f, pairFoot},          {14.5166f, 100.9486f}};
+  };
+  const auto line1Along = [](const std::vector<P>& covering) {
+    std::vector<P> line = {{0, 101.6f}, {14.0217f, 101.5266f}};
+    line.insert(line.end(), covering.begin(), covering.end());
+    return line;
+  };
+  const std::vector<P> wallPlaster = behindWall(0.0f, 100.1083f);
+  const std::vector<P> deeperBehindWall = behindWall(0.1f, 100.1083f);
+  const std::vector<P> pairUnderTheFoot = behindWall(0.0f, 100.0083f);
   struct Case {
     const char* what;
     std::vector<P> line0, line9, line1;
@@ -651,6 +674,11 @@ TEST(RoadChecks, APlasterDeepeningAShallowDipOfLine0IsNoNotch) {
   };
   const Case cases[] = {
       {"line 0's dip and the plaster's thickness", dip, plaster, line1, 0.2, false},
+      {"a dip walled outward, the plaster behind the wall", walled, wallPlaster, line1Along(wallPlaster), 0.2, false},
+      {"the layer behind the wall 0.1 deeper", walled, deeperBehindWall, line1Along(deeperBehindWall), 0.2, true},
+      {"the wall's pair from 0.1 under the wall's foot", walled, pairUnderTheFoot, line1Along(pairUnderTheFoot), 0.2,
+       true},
+      {"the plaster behind the wall 0.1 thick in the table", walled, wallPlaster, line1Along(wallPlaster), 0.1, true},
       {"0.1 deeper than the plaster", dip, deeperPlaster, deeperLine1, 0.2, true},
       {"line 0 without the dip", straight, plaster, line1, 0.2, true},
       {"a plaster 0.1 thick in the table", dip, plaster, line1, 0.1, true},

@@ -871,7 +871,12 @@ bool TracesLine0(const std::vector<Run>& line0, const Run& r, const Notch& n) {
 // of one of line 0's slanted pieces over the span by the covering's thickness (square to that piece,
 // between the thinnest and the thickest the tables lay there), that line lying there no lower than
 // line 0's bottom at the point's offset (a face carried on across a wall's foot), and under line 0's
-// top; line 1's notch must lie on the covering's run wherever it leaves line 0. A deeper notch, one
+// top; line 1's notch must lie on the covering's run wherever it leaves line 0. Where a wall of line 0
+// (a face rising from the end of a slanted piece) walls the dip, the covering is laid square behind
+// the wall's face by its thickness, from the foot's height up to the top's, and the layer under the
+// piece at its foot runs on under that foot behind the wall, no farther than the thickness, to the
+// wall's covering: there line 0 stands higher than the piece's line, and the layer counts all the
+// same. A point behind the wall farther than the thickness, or lower than its foot, counts. A deeper notch, one
 // where line 0 does not dip, one of line 1 off the covering, or a covering thinner than the tables lay
 // it (a point of it on line 0 or just under it between its ends) counts.
 bool CoveredDipOfLine0(const SfDb* db, const SfSection& s, const std::vector<Run>& line0, const SfSectionLine& l,
@@ -922,11 +927,44 @@ bool CoveredDipOfLine0(const SfDb* db, const SfSection& s, const std::vector<Run
         if (std::hypot(c[i].x - p.x, c[i].y - p.y) <= kOnCoveringTol) return true;
     return false;
   };
+  // Line 0's walls over the span: faces rising from a foot at the end of a slanted piece, the dip on
+  // that piece's side.
+  struct Wall {
+    Pt foot, top;
+    double dip;  // the side of the foot the dip lies on: -1 left, 1 right
+  };
+  std::vector<Wall> walls;
+  for (const Run& r0 : line0)
+    for (size_t i = 0; i + 1 < r0.size(); ++i) {
+      const Pt a = r0[i], b = r0[i + 1];
+      if (!IsFace(a, b) || std::max(a.x, b.x) < n.lo - kSpanTol || std::min(a.x, b.x) > n.hi + kSpanTol) continue;
+      const bool footFirst = a.y < b.y;
+      const size_t foot = footFirst ? i : i + 1;
+      const long before = footFirst ? static_cast<long>(i) - 1 : static_cast<long>(i) + 2;
+      if (before < 0 || before >= static_cast<long>(r0.size())) continue;
+      const Pt d = r0[static_cast<size_t>(before)];
+      if (IsFace(d, r0[foot])) continue;
+      walls.push_back({r0[foot], footFirst ? b : a, d.x < r0[foot].x ? -1.0 : 1.0});
+    }
+  // How far p stands behind the wall, square to its face, on the side away from the dip; NaN on the
+  // dip's side.
+  const auto behind = [](const Wall& w, const Pt& p) {
+    const double dx = w.top.x - w.foot.x, dy = w.top.y - w.foot.y, length = std::hypot(dx, dy);
+    const double d = std::fabs((p.x - w.foot.x) * dy - (p.y - w.foot.y) * dx) / length;
+    return (p.x - w.foot.x) * w.dip < 0.0 ? d : std::numeric_limits<double>::quiet_NaN();
+  };
   for (const Pt& p : points) {
     const double top = TopAt(line0, p.x), bottom = BottomAt(line0, p.x);
     if (std::isnan(top) || p.y > top + kAboveTol) return false;
     if (DistanceTo(line0, p) <= kOnCoveringTol && !insideCovering(p)) continue;
     bool laid = false;
+    // The covering of a wall: square behind its face by the covering's thickness, from its foot's
+    // height up to its top's.
+    for (const Wall& w : walls) {
+      const double d = behind(w, p);
+      laid = laid || (d >= t.thin - kThicknessTol && d <= t.thick + kThicknessTol && p.y >= w.foot.y - kThicknessTol &&
+                      p.y <= w.top.y + kThicknessTol);
+    }
     for (const Run& r0 : line0)
       for (size_t i = 0; i + 1 < r0.size() && !laid; ++i) {
         const Pt a = r0[i], b = r0[i + 1];
@@ -934,8 +972,16 @@ bool CoveredDipOfLine0(const SfDb* db, const SfSection& s, const std::vector<Run
         if (std::max(a.x, b.x) < n.lo - kSpanTol || std::min(a.x, b.x) > n.hi + kSpanTol) continue;
         const double slope = (b.y - a.y) / (b.x - a.x), y = a.y + slope * (p.x - a.x);
         const double under = (y - p.y) / std::sqrt(1.0 + slope * slope);  // square to the piece
+        // The layer under a piece ending at a wall's foot runs on behind the wall, under its foot, out
+        // to the wall's covering, where line 0 stands higher over it.
+        const bool behindItsWall = std::any_of(walls.begin(), walls.end(), [&](const Wall& w) {
+          const bool atFoot = (std::fabs(a.x - w.foot.x) <= kSpanTol && std::fabs(a.y - w.foot.y) <= kSpanTol) ||
+                              (std::fabs(b.x - w.foot.x) <= kSpanTol && std::fabs(b.y - w.foot.y) <= kSpanTol);
+          const double d = behind(w, p);
+          return atFoot && d <= t.thick + kThicknessTol && p.y <= w.foot.y + kThicknessTol;
+        });
         laid = under >= t.thin - kThicknessTol && under <= t.thick + kThicknessTol && !std::isnan(bottom) &&
-               y >= bottom - kAboveTol;
+               (y >= bottom - kAboveTol || behindItsWall);
       }
     if (!laid) return false;
   }
