@@ -433,19 +433,25 @@ int boSfXsBuildLiftOnto(SfSectionLine* line, SfSectionPoint* from, SfSectionPoin
   auto lift = [tol](double own, const LiftReading& o, double overY) { return o.has && overY > own + tol ? overY : own; };
   LiftReading prevA, prevB;
   double prevU = u0;
+  bool prevOwn = true;  // the stretch has a point of its own at the column before
   for (size_t k = 0; k < cols.size(); ++k) {
     const LiftColumn& c = cols[k];
     const LiftReading ca = ra.At(c.u), cb = rb.At(c.u);
     if (k > 0 && prevB.has && prevB.outward && cb.has && cb.inward) {
       // Where the two cross between columns, beyond the tolerance on both sides of the crossing. A
-      // crossing nearer a column than kLiftReach stands at the column: the piece from the column
-      // to the lifted one beyond then runs a little above both lines, and a point there would come
-      // and go with the rounding of the lines' points.
+      // crossing nearer than kLiftReach to a column where the stretch has a point (its own, or one
+      // lifted onto over) stands at that column: the piece from there to the lifted one beyond runs a
+      // little above both lines, and a point there would come and go with the rounding of the lines'
+      // points. A column of over alone where over runs under the stretch holds no point: the piece
+      // would start at the stretch's point before it instead and, where over climbs steeply from the
+      // crossing (a step's face), rise through the air far above the stretch. The crossing is placed.
       const double d0 = prevB.out - prevA.out, d1 = cb.in - ca.in;
       if ((d0 < -tol && d1 > tol) || (d0 > tol && d1 < -tol)) {
         const double t = d0 / (d0 - d1);
         const double cu = prevU + t * (c.u - prevU);
-        if (cu - prevU > kLiftReach && c.u - cu > kLiftReach) place(cu, prevA.out + t * (ca.in - prevA.out));
+        const bool pointBefore = prevOwn || d0 > tol, pointAfter = c.own || d1 > tol;
+        if ((!pointBefore || cu - prevU > kLiftReach) && (!pointAfter || c.u - cu > kLiftReach))
+          place(cu, prevA.out + t * (ca.in - prevA.out));
       }
     }
     const bool inner = k == 0, outer = k + 1 == cols.size();
@@ -507,6 +513,7 @@ int boSfXsBuildLiftOnto(SfSectionLine* line, SfSectionPoint* from, SfSectionPoin
     prevA = ca;
     prevB = cb;
     prevU = c.u;
+    prevOwn = c.own != nullptr;
   }
   if (inserted) {
     SfCode code = std::abs(iSfSectPtGetCode(from));

@@ -2534,6 +2534,19 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
         .rockStepWidth = 0.035, .rockAtStep = 0.0, .wall = 2.98, .valley = -1.4, .valleyFrom = 3.0,
         .topsoilThickness = 0.0, .plasterThickness = 0.18},
        {}, 559.9},
+      // A fill on a hillside falling 0.48 per run, topsoil and unsuitable soil 1.35 deep removed under
+      // it (seed 2087 road 12): the ground steps 2.2 up going outward at 6 as a face 4 cm wide. The fill
+      // slope leaves the ground on the surface's face and reaches the removal's bottom, the soil's top,
+      // on the soil's face 0.02 under where the straight piece from there to the removal's end crosses
+      // that face. Line 0 runs along the straight piece to the crossing, up the soil's face to its edge
+      // and down the soil's top to the straight piece again; from the slope's end straight to the edge
+      // it would climb 0.52 through the removed soil over 3.4 cm, a spike that no ground draws. Lines 0
+      // and 1 are compared.
+      {"line 0 over a removal's bottom climbs the soil's face from the straight piece", 555.0, 0.48, {0, 1},
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 0.5, .bump = 0.0, .baseGrading = false,
+        .surfaceEdges = false, .fillSlopes = true, .topsoil = 1, .unsuitable = 1, .superstructure = 1,
+        .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.5, .soilDepth = 1.35, .relief = 1.5,
+        .blastDepth = 2.0, .stepHeight = 2.2, .stepAt = 6.0, .stepWidth = 0.04, .rockAtStep = 0.0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
