@@ -669,11 +669,18 @@ void Thick::Side(int side) {
       }
       if (!ended) {
         SfSectionPoint* q = pSfSectPtStepIn(p, side);
+        const SfSectionPoint* foot = hasSlope ? FootOfWallFrom(p, side) : nullptr;
         if (boSfCodeIsMajor5or6(code) && q && Defined(q) && dSfSectPtSlopeOutward(line0, p, side) < -0.399 &&
             boSfXsBuildExtendInward(nullptr, p, nullptr, L, side)) {
           const SfCode lc = Code(L);
           Add(line, side, q->offset, q->height, lc);
           vSfSectPtSetCode(L, StepCode(lc, -1));
+        } else if (foot && PassesUnder(L, slope, side, foot) && !LeavesLine0Before(L, foot, line0, side) &&
+                   CrossesOnlyTheTop(L, p, foot, above, side)) {
+          // The slope met nothing: it passes under the foot of the wall line 0 goes down from p to its
+          // end. Closed to p, the wall's top, the layer would rise across the layer over it and line 1
+          // fall straight from there to line 0's end; closed to the foot it stays under that layer.
+          pSfSectLineAddPtCopyAtSide(line, side, foot);
         } else {
           pSfSectLineAddPtCopyAtSide(line, side, p);
         }

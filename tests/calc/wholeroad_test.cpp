@@ -434,7 +434,12 @@ void ExpectSoundSections(const std::vector<DrawnSection>& sections, int line,
 //   the wall of a removal 0.5 deep (theoretical kind 3): the sub-base's slope before its step up the
 //   curb passes a few centimetres under the wall's foot, line 0's end. It closes to that foot; closed
 //   to the wall's top it would rise across the base to its bottom, and line 1, the pavement's bottom
-//   and then line 0's end, would go up 0.25 and straight down again within a few millimetres.
+//   and then line 0's end, would go up 0.25 and straight down again within a few millimetres;
+// - a fill slope 8 cm wide from the shoulder down to the top of a topsoil removal's wall 0.3 deep, line
+//   0's end at its foot (theoretical kind 3, no curb): the base's and the sub-base's cross falls pass
+//   under that foot and meet nothing. They close to the foot; closed to the wall's top they would rise
+//   across the layers over them, and line 1 would go up 0.53 to the wearing course's bottom and straight
+//   down 0.26 to line 0's end.
 TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
   const GenRoadOptions curbOverAWall{
       .symmetric = true, .groundLift = 0.0, .rockDepth = 3.5, .groundStep = 0.3, .bump = 0.0, .blastLine = false,
@@ -472,6 +477,11 @@ TEST(WholeRoad, PavementLayersStayUnderTheSurface) {
         .wearingCourse = 0.06, .baseCourse = 0.09, .subBase = 0.0, .subBaseShoulders = 0.0}},
       {"a curb beside a removal's wall at line 0's end, theoretical kind 3", 475.0, curbOverAWall},
       {"the same further on, the fill slope 4 mm wide", 1365.0, curbOverAWall},
+      {"layers passing under the foot of a removal's wall at line 0's end, theoretical kind 3", 1965.0,
+       {.symmetric = true, .groundLift = 0.0, .rockDepth = 1.5, .groundStep = 1.0, .bump = 0.8, .blastLine = false,
+        .fillSlopes = true, .topsoil = 3, .theoKind = 3, .wearingCourse = 0.09, .baseCourse = 0.35, .subBase = 0.3,
+        .subBaseShoulders = 0.18, .rockUnderSoil = 0.5, .rockWave = 0.6, .blastDepth = 2.0, .valley = -0.42,
+        .valleyFrom = 7.0}},
   }, 50);
 }
 
