@@ -1720,6 +1720,85 @@ TEST(RoadChecks, APlasterLeavingTheRockThroughAStepsFaceToItsEndStepIsNoNotch) {
     }
 }
 
+// Two more ends of a plaster 0.2 thick leaving the rock through a step's face, as the rock draws them.
+// Behind a wall (the points of the sweep's seed 2087 road 92 at 685, right side): line 0's cut face
+// meets the wall's foot at 9.9973 and climbs it 1.3 to end on the ground's surface; the plaster follows
+// the rock up to a step's top at 10.15 and down its face, falling 0.87 outward over 2.5 cm, to its laid
+// line, along that to the foot of its end step 0.2 behind the wall, and up the step to the surface
+// rising beyond line 0's end. Under a cut face ending in a short wall (seed 2094 road 70 at 165): the
+// laid line from the face runs on in two pieces, the pair's outer end and 2.5 mm on to where the side
+// ends, under line 0's end, before its end step climbs to that end. The same shapes are notches where
+// the step's top lies buried under the surface, or where
+// the laid line from the face sinks on its way to the step or bends deeper than the thickness.
+TEST(RoadChecks, APlasterLeavingTheRockThroughAStepsFaceEndsBehindAWallOrAlongItsLaidLine) {
+  const std::vector<P> wallLine0 = {{0, 102.52f},         {3.5f, 102.4325f},    {4.5f, 102.3925f},
+                                    {6, 101.4925f},       {8, 102.4925f},       {9.9973f, 103.4911f},
+                                    {9.9973f, 104.7911f}};
+  const std::vector<P> wallLine9 = {{8, 102.4925f},        {8.5f, 102.7425f},    {9, 102.9925f},
+                                    {9.5f, 103.2425f},     {9.9694f, 103.4772f}, {9.9973f, 103.4411f},
+                                    {10, 103.4376f},       {10.15f, 103.5447f},  {10.1536f, 103.4204f},
+                                    {10.1973f, 103.4911f}, {10.1973f, 104.9803f}};
+  const std::vector<P> wallRock = {{8, 103.2469f},     {8.5f, 104.6734f},  {9, 104.8741f},   {9.5f, 104.085f},
+                                   {10, 103.4376f},    {10.15f, 103.5447f}, {10.175f, 102.676f},
+                                   {10.5f, 103.4669f}, {11, 104.7019f}};
+  const std::vector<P> wallSurface = {{8, 104.5969f},     {8.5f, 106.0442f},   {9, 106.2241f},  {9.5f, 105.435f},
+                                      {10, 104.7876f},    {10.15f, 104.8947f}, {10.175f, 104.926f},
+                                      {10.5f, 105.7169f}, {11, 106.9519f}};
+  std::vector<P> topBuried = wallLine9;
+  topBuried[10].height = 104.93f;
+  const std::vector<P> cutLine0 = {{0, 101.32f},         {3.5f, 101.2325f},    {4.5f, 101.1925f},
+                                   {7.1488f, 99.6032f},  {9.1488f, 100.6032f}, {11.4f, 101.7288f},
+                                   {11.4f, 101.7682f},   {11.4919f, 101.7757f}};
+  const std::vector<P> cutLine9 = {{9.1488f, 100.6032f},  {9.5f, 100.7788f},     {10, 101.0288f},
+                                   {10.5f, 101.2788f},    {11, 101.5288f},       {11.3746f, 101.7161f},
+                                   {11.4f, 101.7182f},    {11.4f, 101.5052f},    {11.4894f, 101.5499f},
+                                   {11.4919f, 101.5512f}, {11.4919f, 101.7757f}};
+  const std::vector<P> cutRock = {{9, 101.533f},      {9.5f, 101.5693f},  {10, 101.6069f},  {10.5f, 101.6458f},
+                                  {11, 101.6857f},    {11.4f, 101.7182f}, {11.4f, 101.4182f}, {11.5f, 101.4264f},
+                                  {12, 101.4677f},    {12.5f, 101.5094f}};
+  const std::vector<P> cutSurface = {{9, 101.883f},      {9.5f, 101.9193f},  {10, 101.9569f},  {10.5f, 101.9958f},
+                                     {11, 102.0357f},    {11.4f, 102.0682f}, {11.4f, 101.7682f}, {11.5f, 101.7764f},
+                                     {12, 101.8177f},    {12.5f, 101.8595f}};
+  std::vector<P> sinking = cutLine9;
+  sinking[8].height = 101.49f;
+  std::vector<P> bentDeeper = cutLine9;
+  bentDeeper[8].height = 101.5299f;
+  struct Case {
+    const char* what;
+    const std::vector<P>& line0;
+    std::vector<P> line9;
+    const std::vector<P>& rock;
+    const std::vector<P>& surface;
+    bool notch;
+  };
+  const Case cases[] = {
+      {"behind a wall, the end step on the surface", wallLine0, wallLine9, wallRock, wallSurface, false},
+      {"behind a wall, the end step's top under the surface", wallLine0, topBuried, wallRock, wallSurface, true},
+      {"the laid line in two pieces", cutLine0, cutLine9, cutRock, cutSurface, false},
+      {"the laid line sinking on", cutLine0, sinking, cutRock, cutSurface, true},
+      {"the laid line bent deeper than the thickness", cutLine0, bentDeeper, cutRock, cutSurface, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      // Each line is built on both sides, so a notch counts twice, in line 9 and in line 1 along it
+      // from the cut face's foot, line 0's fifth point and the plaster's first.
+      CalcSection cs;
+      LayPlaster(&cs, 0.2);
+      cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
+      cs.AddTheo(9, AcrossAGap(Raised(c.line9, shift)));
+      std::vector<P> line1 = Raised(c.line0, shift);
+      line1.resize(5);
+      const std::vector<P> along = Raised(c.line9, shift);
+      line1.insert(line1.end(), along.begin() + 1, along.end());
+      cs.AddTheo(1, BothSides(line1));
+      cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(c.rock, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(c.surface, shift)));
+      const std::vector<std::string> faults = vnt_test::NotchFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.notch ? 4u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
 
 // A curb in a cut on a ground falling steeply away beside the road (the points of the sweep's seed 2083
 // road 75 at 1375, right side): line 0 climbs the curb 0.15, its ditch surface meets the ground 4.5 cm

@@ -594,26 +594,66 @@ bool InGroundsNotch(const SfSection& s, const Run& r, const Notch& n, double lai
 }
 
 // Whether the notch's points up to the foot of its end step (rest, the foot its outer rim) are a drop
-// down a face of a ground line and the covering's laid piece from there to the foot: the points but the
-// foot trace a ground line (FollowsGround), the last piece they trace is a face falling outward, the
-// piece from its last point to the foot sinks no lower than that point, and both lie within the
-// covering's thickness (`laid`, more than 0) of line 0.
+// down a face of a ground line and the covering's laid line from there to the foot: the points down to
+// the face's lower end (the exit) trace a ground line (FollowsGround), the last piece they trace is a
+// face falling outward, and the laid line from the exit on to the foot, one piece or a few (a pair's
+// outer end and the piece on from it to where the side ends), has no face, rises or runs level at
+// each of its points (sinking nowhere), and each of its points lies within the covering's thickness
+// (`laid`, more than 0) of line 0.
 bool OnLaidPieceFromAFace(const SfSection& s, const std::vector<Run>& line0, const Run& r, const Notch& rest, bool left,
                           double laid) {
   if (!(laid > 0.0)) return false;
-  const size_t foot = left ? rest.from : rest.to, exit = left ? foot + 1 : foot - 1;
-  const size_t above = left ? exit + 1 : exit - 1;
+  const size_t foot = left ? rest.from : rest.to;
+  const long in = left ? 1 : -1;  // from the foot into the notch
+  const auto inRest = [&rest](long i) { return i >= static_cast<long>(rest.from) && i <= static_cast<long>(rest.to); };
+  // The exit: the first point, from the foot inward, reached down a face.
+  long exit = static_cast<long>(foot) + in;
+  while (inRest(exit + in) && !IsFace(r[static_cast<size_t>(exit + in)], r[static_cast<size_t>(exit)])) exit += in;
+  if (!inRest(exit + in)) return false;
+  const size_t above = static_cast<size_t>(exit + in);
   Notch drop = rest;
-  (left ? drop.from : drop.to) = exit;
+  (left ? drop.from : drop.to) = static_cast<size_t>(exit);
   if (drop.from >= drop.to || !FollowsGround(s, r, drop)) return false;
-  if (!IsFace(r[above], r[exit]) || !(r[above].y > r[exit].y)) return false;
-  if (r[foot].y < r[exit].y - kOnGroundTol) return false;
-  return DistanceTo(line0, r[exit]) <= laid + kThicknessTol && DistanceTo(line0, r[foot]) <= laid + kThicknessTol;
+  if (!(r[above].y > r[static_cast<size_t>(exit)].y)) return false;
+  for (long k = exit; k != static_cast<long>(foot) - in; k -= in) {
+    const Pt& p = r[static_cast<size_t>(k)];
+    if (DistanceTo(line0, p) > laid + kThicknessTol) return false;
+    if (k != exit && p.y < r[static_cast<size_t>(k + in)].y - kThicknessTol) return false;
+  }
+  return true;
+}
+
+// Whether the end step from `foot` up to `top`, a covering's (one `laid` thick in the design's tables)
+// outer end, stands behind line 0's last piece where that is a wall climbing straight up to line 0's
+// end: the covering's thickness beyond the wall, its foot between the wall's foot and top, and its top
+// on the ground's surface. The covering laid behind the wall ends in such a step, carried from the
+// height of line 0's end up to the surface where the ground beyond rises over it (or down to it where
+// the ground falls away), and so closes on the ground the thickness beyond line 0's end. A step
+// farther out or nearer, rising from under the wall, or ending off the surface is the covering's own.
+bool StepBehindWallToSurface(const std::vector<Run>& ground, const std::vector<Run>& line0, const Pt& top,
+                             const Pt& foot, bool left, double laid) {
+  if (!(laid > 0.0)) return false;
+  const Pt* end = nullptr;   // line 0's outermost point of the side
+  const Pt* wall = nullptr;  // the point before it on its run
+  for (const Run& r0 : line0) {
+    if (r0.size() < 2) continue;
+    const Pt& e = left ? r0.front() : r0.back();
+    if (!end || (left ? e.x < end->x : e.x > end->x)) {
+      end = &e;
+      wall = left ? &r0[1] : &r0[r0.size() - 2];
+    }
+  }
+  if (!end || !IsFace(*wall, *end) || !(end->y > wall->y)) return false;
+  const double beyond = left ? end->x - top.x : top.x - end->x;
+  if (std::fabs(beyond - laid) > kThicknessTol) return false;
+  if (foot.y < wall->y - kThicknessTol || foot.y > end->y + kThicknessTol) return false;
+  return OnTheSurface(ground, top);
 }
 
 // Whether a notch is a line's end step rising from the ground it follows to line 0's end: one rim of
 // the notch is the run's outer end (its first point on the left, its last on the right), standing on
-// line 0's outermost point of that side, the line's last piece climbs straight up to it from the
+// line 0's outermost point of that side (or, behind a wall that line 0 climbs to end on its top, on the
+// ground's surface the covering's thickness beyond it: StepBehindWallToSurface), the line's last piece climbs straight up to it from the
 // notch's next point, the notch's other points trace a ground line (FollowsGround), and the whole
 // lies on or under the ground's surface. A covering laid behind a removal's vertical wall, which line
 // 0 climbs to end on its top, follows the rock down beyond a crest of it to the foot of its end step
@@ -623,9 +663,9 @@ bool OnLaidPieceFromAFace(const SfSection& s, const std::vector<Run>& line0, con
 // tables) leave the rock through a step's face falling outward before its end step: it follows the rock
 // up to the step's top and down the face to where its laid line passes through it, and keeps that line
 // out to the step's foot. The notch's points then trace a ground line down to the last point of the
-// face (OnLaidPieceFromAFace), and the piece from there to the step's foot sinks no lower, both its
-// ends within the covering's thickness of line 0: the covering as laid. A piece from the face that
-// falls on, or lies deeper under line 0, is the line's.
+// face (OnLaidPieceFromAFace), and the laid line from there to the step's foot sinks nowhere, each of
+// its points within the covering's thickness of line 0: the covering as laid. A laid line from the face
+// that falls on, or lies deeper under line 0, is the line's.
 bool EndStepFromGround(const SfSection& s, const std::vector<Run>& line0, const Run& r, const Notch& n,
                        double laid) {
   const bool left = n.from == 0 && r[n.from].x < 0.0;
@@ -642,12 +682,13 @@ bool EndStepFromGround(const SfSection& s, const std::vector<Run>& line0, const 
     for (const Pt& p : r0)
       atLine0End = atLine0End || (std::fabs(p.x - outer) <= kOffsetTol && std::fabs(p.x - r[end].x) <= kSpanTol &&
                                   std::fabs(p.y - r[end].y) <= kSpanTol);
-  if (!atLine0End) return false;
+  const std::vector<Run> ground = GroundRuns(s);
+  if (!atLine0End && !StepBehindWallToSurface(ground, line0, r[end], r[foot], left, laid)) return false;
   Notch rest = n;
   (left ? rest.from : rest.to) = foot;
   if (rest.from >= rest.to) return false;
   if (!FollowsGround(s, r, rest) && !OnLaidPieceFromAFace(s, line0, r, rest, left, laid)) return false;
-  return UnderTheSurface(GroundRuns(s), r, n.from, n.to);
+  return UnderTheSurface(ground, r, n.from, n.to);
 }
 
 // Whether a notch of the topsoil removal line is its side's edge rising to the ground's surface at line

@@ -13,13 +13,15 @@
 //   reaching at least as low (less a covering's thickness), which the notch follows point by point
 //   within that thickness (a pocket of the rock, which a line following the rock takes over down to
 //   its laid depth; the ground's climb back measured to where its segments reach the pocket's rim), or
-//   the notch is the line's end step: its outer end standing on line 0's end, reached by a vertical
+//   the notch is the line's end step: its outer end standing on line 0's end (or on the ground's
+//   surface a covering's thickness behind a wall that line 0 climbs to end on its top, the step's foot
+//   between the wall's foot and top), reached by a vertical
 //   last piece from a drop that traces a ground line, all on or under the ground's surface (a covering
 //   behind a removal's wall following the rock down beyond a crest and climbing its end step to line
 //   0's end on the wall's top), or from such a drop down a ground line's face falling outward and on
-//   along a piece sinking no lower, both its ends within a covering's thickness in the design's tables
-//   of line 0 (a covering following the rock up to a step's top and down its face to its laid line,
-//   which it keeps out to its end step), or, in the topsoil removal line (6), the notch is its side's
+//   along its laid line, one piece or a few sinking nowhere, each point within a covering's thickness
+//   in the design's tables of line 0 (a covering following the rock up to a step's top and down its
+//   face to its laid line, which it keeps out to its end step), or, in the topsoil removal line (6), the notch is its side's
 //   edge: its outer end standing on the ground's surface at line 0's end (or under it, where line 0 runs out
 //   above the ground at the section's edge), reached by a climbing last piece from a drop that traces
 //   a ground line having no point under that piece, all on or under the ground's surface (the removal
