@@ -599,7 +599,9 @@ std::vector<GeoPoint2d> FaceUpToLine0(const SfSectionLine* line0, const SfSectio
 // where line 0 has no such shape: a V under line 0 as deep as the foot lies under the toe. Line 1
 // climbs the face to the step's top, as the ground there goes, and goes on from there, following the
 // ground where it falls away under the straight line to b. The step's top is taken only where it lies
-// inward of b and under line 0. a on the ground's top and b on or under it; nothing else changes.
+// inward of b and under line 0. Where the straight line, out of such a fall, meets the ground again on
+// the foot of a face rising through line 0, line 1 climbs that face only up to line 0 and goes on along
+// it (FaceUpToLine0). a on the ground's top and b on or under it; nothing else changes.
 void KeepOnGround(SfSectionLine* line1, const SfSectionLine* line0, SfSectionPoint* a, int side,
                   const GrPolygonSet* regions) {
   const GrPolygon* ground = pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99);
