@@ -448,9 +448,11 @@ const SfSectionPoint* JoinOuterPiece(const SfSectionLine* line0, const SfSection
 // instead, in outward order: where it leaves the ground, the ground's points it passes above, where it
 // meets the ground again. Empty where it passes above no point of the ground. a lies on the ground's top
 // and b on or under it, so that the line and the ground part and meet again between them; the ground's
-// points at a's or b's offset are left to the line itself.
+// points at a's or b's offset are left to the line itself. Where the last point given is where the line
+// meets the ground again, *meets (when asked for) is the inner end of the ground's piece it meets it on;
+// null otherwise.
 std::vector<GeoPoint2d> GroundUnderChord(const SfSectionLine* top, const SfSectionPoint* a, const SfSectionPoint* b,
-                                         int side) {
+                                         int side, const SfSectionPoint** meets = nullptr) {
   // Offsets counted outward, so that both sides take the same steps.
   const SfXsOutwardSpan span(side, a->offset, b->offset, kNear);  // strictly between a and b
   const double ua = span.Out(a->offset), ub = span.Out(b->offset);
@@ -459,8 +461,11 @@ std::vector<GeoPoint2d> GroundUnderChord(const SfSectionLine* top, const SfSecti
   auto inside = [&](double u) { return u > span.lo && u < span.hi; };
   std::vector<GeoPoint2d> out;
   bool under = false;  // a point of the ground lies under the line
-  auto crossing = [&](double u) {
-    if (inside(u)) out.push_back({span.Out(u), chord(u)});
+  const SfSectionPoint* met = nullptr;  // the piece's inner end where the last point given is a meeting
+  auto crossing = [&](double u, const SfSectionPoint* from, bool meeting) {
+    if (!inside(u)) return;
+    out.push_back({span.Out(u), chord(u)});
+    met = meeting ? from : nullptr;
   };
   const SfSectionPoint* p = nullptr;
   for (const SfSectionPoint* q = side == 1 ? pSfSectLineGetLastPt(top) : pSfSectLineGetFirstPt(top); q;
@@ -476,14 +481,15 @@ std::vector<GeoPoint2d> GroundUnderChord(const SfSectionLine* top, const SfSecti
         // A vertical piece: the line crosses it at its own height where one end lies under the line
         // and the other does not.
         const double c = chord(up);
-        if ((c - p->height > kNear) != (c - q->height > kNear)) crossing(up);
+        if ((c - p->height > kNear) != (c - q->height > kNear)) crossing(up, p, c - p->height > kNear);
       } else if (uq > up) {
         const double lo = std::max(up, ua), hi = std::min(uq, ub);
         if (lo < hi) {
           const double yp = p->height, yq = q->height;
           auto ground = [&](double u) { return yp + (yq - yp) * (u - up) / (uq - up); };
           const double d0 = chord(lo) - ground(lo), d1 = chord(hi) - ground(hi);
-          if ((d0 > kNear) != (d1 > kNear)) crossing(lo + std::clamp(d0 / (d0 - d1), 0.0, 1.0) * (hi - lo));
+          if ((d0 > kNear) != (d1 > kNear))
+            crossing(lo + std::clamp(d0 / (d0 - d1), 0.0, 1.0) * (hi - lo), p, d0 > kNear);
         }
       }
     }
@@ -492,12 +498,16 @@ std::vector<GeoPoint2d> GroundUnderChord(const SfSectionLine* top, const SfSecti
     const bool withinPiece = p && Defined(next) && SameOffset(p->offset, q->offset, kSame) &&
                              SameOffset(next->offset, q->offset, kSame);
     if (inside(uq) && chord(uq) - q->height > kNear) {
-      if (!withinPiece) out.push_back(SfSectPtXY(q));
+      if (!withinPiece) {
+        out.push_back(SfSectPtXY(q));
+        met = nullptr;
+      }
       under = true;
     }
     p = q;
   }
   if (!under) out.clear();
+  if (meets) *meets = out.empty() ? nullptr : met;
   return out;
 }
 
@@ -528,6 +538,57 @@ const SfSectionPoint* StepTopAbove(const SfSectionLine* top, const SfSectionPoin
   return nullptr;
 }
 
+// Where the straight line from a to b (line 0's first point outward of a, so that line 0 runs straight
+// between their offsets) meets the ground's top again on the piece from meets outward, and that piece
+// is the foot of a face of the ground rising outward (calc/steepface.h) whose run climbs through line 0
+// inward of b: the points that take line 1 up the face to line 0 instead, in outward order (the face's
+// points under line 0 past meets, then where it crosses line 0). Empty where the face stays under line
+// 0 (its top is where the straight line may go on from) or is no face. Offsets are counted outward and
+// line 0's straight piece is read from its inner end, so that both sides take the same steps.
+std::vector<GeoPoint2d> FaceUpToLine0(const SfSectionLine* line0, const SfSectionPoint* meets,
+                                      const SfSectionPoint* b, int side) {
+  const SfXsOutward out(side);
+  const SfSectionPoint* s = pSfSectPtStepOut(meets, side);
+  if (!Defined(meets) || !Defined(s) || s->height <= meets->height || !boSfXsPtsAreSteepFace(meets, s)) return {};
+  // Line 0's straight piece over the face: the first that holds the face's foot walking outward.
+  const double uf = out.Out(meets->offset);
+  const SfSectionPoint* c = nullptr;
+  const SfSectionPoint* d = nullptr;
+  for (const SfSectionPoint* p = side == 1 ? pSfSectLineGetLastPt(line0) : pSfSectLineGetFirstPt(line0); p;
+       p = pSfSectPtStepOut(p, side)) {
+    const SfSectionPoint* q = pSfSectPtStepOut(p, side);
+    if (!Defined(p) || !Defined(q)) continue;
+    const double up = out.Out(p->offset), uq = out.Out(q->offset);
+    if (uq - up > kSame && up <= uf && uf <= uq) {
+      c = p;
+      d = q;
+      break;
+    }
+  }
+  if (!c || out.Outward(d->offset, b->offset, kNear)) return {};
+  const double uc = out.Out(c->offset), ud = out.Out(d->offset);
+  auto surface = [&](double u) {
+    return static_cast<double>(c->height) + (static_cast<double>(d->height) - c->height) * (u - uc) / (ud - uc);
+  };
+  if (!(meets->height < surface(uf) - kNear)) return {};
+  std::vector<GeoPoint2d> up;
+  for (const SfSectionPoint* r = meets; Defined(s) && s->height > r->height && boSfXsPtsAreSteepFace(r, s) &&
+                                        std::fabs(s->offset - meets->offset) <= kSfSteepFaceRun &&
+                                        out.Inward(s->offset, b->offset, kNear);
+       r = s, s = pSfSectPtStepOut(s, side)) {
+    const double ur = out.Out(r->offset), us = out.Out(s->offset);
+    const double f0 = r->height - surface(ur), f1 = s->height - surface(us);
+    if (f1 > kNear) {
+      const double t = std::clamp(f0 / (f0 - f1), 0.0, 1.0);
+      up.push_back({out.Out(ur + t * (us - ur)), r->height + t * (static_cast<double>(s->height) - r->height)});
+      return up;
+    }
+    up.push_back(SfSectPtXY(s));
+    if (f1 >= -kNear) return up;  // the face's point on line 0
+  }
+  return {};
+}
+
 // Line 1 from the end a of the excavation slope, where that slope, meeting nothing of line 0's
 // corridor, ended on the ground body's top, goes on straight to its next point b, taken from line 0 (the
 // toe of a fill). Where the ground between falls away under that straight line (a valley side steeper
@@ -538,7 +599,9 @@ const SfSectionPoint* StepTopAbove(const SfSectionLine* top, const SfSectionPoin
 // where line 0 has no such shape: a V under line 0 as deep as the foot lies under the toe. Line 1
 // climbs the face to the step's top, as the ground there goes, and goes on from there, following the
 // ground where it falls away under the straight line to b. The step's top is taken only where it lies
-// inward of b and under line 0. a on the ground's top and b on or under it; nothing else changes.
+// inward of b and under line 0. Where the straight line, out of such a fall, meets the ground again on
+// the foot of a face rising through line 0, line 1 climbs that face only up to line 0 and goes on along
+// it (FaceUpToLine0). a on the ground's top and b on or under it; nothing else changes.
 void KeepOnGround(SfSectionLine* line1, const SfSectionLine* line0, SfSectionPoint* a, int side,
                   const GrPolygonSet* regions) {
   const GrPolygon* ground = pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99);
@@ -562,7 +625,20 @@ void KeepOnGround(SfSectionLine* line1, const SfSectionLine* line0, SfSectionPoi
       if (side == 1) before = climbed;
     }
   }
-  for (const GeoPoint2d& g : GroundUnderChord(top.get(), a, b, side)) {
+  const SfSectionPoint* meets = nullptr;
+  std::vector<GeoPoint2d> under = GroundUnderChord(top.get(), a, b, side, &meets);
+  // The straight line may meet the ground again on the foot of a face rising through line 0 (a step of
+  // the ground whose top line 0 cuts off): on from there to b it would run under line 0 through the
+  // ground, rock and all, that the cut leaves, a wedge line 0 does not draw. Line 1 climbs the face to
+  // line 0 instead and goes on along it to b.
+  if (meets) {
+    const std::vector<GeoPoint2d> face = FaceUpToLine0(line0, meets, b, side);
+    if (!face.empty()) {
+      under.pop_back();
+      under.insert(under.end(), face.begin(), face.end());
+    }
+  }
+  for (const GeoPoint2d& g : under) {
     SfSectionPoint* added =
         pSfSectLineInsertPtValues(line1, before, static_cast<float>(g.x), static_cast<float>(g.y), code);
     if (side == 1 && added) before = added;

@@ -3051,9 +3051,22 @@ TEST(WholeRoad, LineOneFollowsAPocketOfTheGroundTheExcavationSlopeMeets) {
       EXPECT_TRUE(held) << "no point of line 1 on the step's foot at " << at;
     }
   };
+  // A rock cut in mode 1 whose ground steps 2.6 up at 5.75 as a face 1.4 mm wide beside a pocket 2 m
+  // deep, the fill slope from the shoulder cutting the face's top off on its way down to the ditch's
+  // bottom at 6 (the sweep's seed 2089 road 88): line 1 climbs the face to line 0 and goes on along
+  // it to the ditch's bottom; straight on from the face's foot to that bottom it would run 0.13 under
+  // line 0 through the rock the cut leaves, a notch ending off the ground.
+  const GenRoadOptions faceThroughLine0{
+      .symmetric = true, .groundLift = -1.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.1,
+      .korvaGradings = false, .deepRockBlast = true, .erosion = false, .fillSlopes = true, .rockCut = true,
+      .topsoil = 1, .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5,
+      .excavSlope = -1.0, .soilDepth = 0.2, .rockUnderSoil = 0.2, .rockWave = 0.3, .relief = 1.5,
+      .rockSlopeTop = true, .blastDepth = 2.0, .stepHeight = 2.6, .stepAt = 5.75, .stepWidth = 0.0014,
+      .rockAtStep = 0.15, .valley = -0.49, .valleyFrom = 8.5};
   ExpectSoundSections({
       {"the slope meeting the pocket 0.89 under line 1's chord", 475.0, pocket},
       {"the same further on, 1.0 under it", 1785.0, pocket},
+      {"the step's face rising through line 0 beside a lower ditch's bottom", 1205.0, faceThroughLine0},
   }, 1, intoThePocket);
 }
 
