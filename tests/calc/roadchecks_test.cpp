@@ -1573,6 +1573,51 @@ TEST(RoadChecks, Line1OfKind3UpALayerClosedToACurbsTopAndDownTheStoneSlopeIsNoSp
     }
 }
 
+// Line 1 of theoretical kind 3 out of the pavement's bottom (ending at 5.79) onto line 0's points
+// outward of it, where line 0's cut slope climbs from the ditch at 6.0 to the face of a step of the rock
+// at 6.55 and goes down that face: the ridge of rock left standing is line 0's, 1.7 high and 0.55 wide,
+// and line 1 taking it from under line 0 has no spike of its own. Its apex 5 cm under line 0's, a fall
+// outward 10 cm under line 0's foot of the face, a climb straight from its end to the ridge's top over
+// line 0's slope, or the same shape in theoretical kind 1 is one.
+TEST(RoadChecks, Line1OfKind3TakingLine0sRidgeFromUnderItIsNoSpike) {
+  const std::vector<P> line0 = {{0, 103.4f},         {4.5f, 103.2725f, 10200},   {6, 102.3725f, 40100},
+                                {6.5509f, 104.0253f, 50000}, {6.5527f, 102.1814f, 59901}, {7.5509f, 102.1243f, 59904},
+                                {9.5509f, 103.1243f, 60000}, {13.7031f, 105.2004f, 60100}};
+  struct Case {
+    const char* what;
+    int kind;            // the theoretical kind
+    float apexDrop;      // how much lower line 1's apex lies than line 0's
+    float footDrop;      // how much lower line 1's foot of the face lies than line 0's
+    bool straightToTop;  // line 1 from its end straight to the apex
+    bool spike;          // counted on each side
+  };
+  const Case cases[] = {
+      {"from its end onto line 0's ridge", 3, 0, 0, false, false},
+      {"the apex 5 cm under line 0's", 3, 0.05f, 0, false, true},
+      {"falling outward 10 cm under line 0's foot", 3, 0, 0.1f, false, true},
+      {"straight from its end to the ridge's top", 3, 0, 0, true, true},
+      {"the same shape in theoretical kind 1", 1, 0, 0, false, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      std::vector<P> line1 = {{0, 102.65f}, {4.5f, 102.7225f, 10200}, {5.0729f, 102.6996f, 10201},
+                              {5.7917f, 102.3402f, 70200}};
+      if (!c.straightToTop) line1.push_back({6, 102.3725f, 40100});
+      line1.push_back({6.5509f, 104.0253f - c.apexDrop, 50000});
+      line1.push_back({6.5527f, 102.1814f - c.footDrop, 59901});
+      for (size_t i = 5; i < line0.size(); ++i) line1.push_back(line0[i]);
+      CalcSection cs;
+      vSfDbSetCalcTheo(cs.db, c.kind);
+      cs.AddTheo(0, BothSides(Raised(line0, shift)));
+      cs.AddTheo(1, BothSides(Raised(line1, shift)));
+      std::vector<std::string> faults;
+      for (const std::string& f : vnt_test::SpikeFaults(cs.db))
+        if (f.find(" line 1: ") != std::string::npos) faults.push_back(f);
+      EXPECT_EQ(faults.size(), c.spike ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
 // A cut's side ending up a removal's wall (line 0 vertical from 100 to the ground's surface at 101, at
 // 8): the plaster laid under it steps up behind the wall its own thickness outward. Its points lie
 // beyond line 0's end by the thickness the plaster table gives, however thick (0.45 here), and no more:

@@ -1205,6 +1205,44 @@ bool CurbClosedByTheLayers(const SfSection& s, const std::vector<Run>& line0, in
   return true;
 }
 
+// Whether a spike of line 1 of theoretical kind 3 is line 0's own spike (a ridge of the rock a cut's
+// slope leaves standing against the face of a step of the rock) joined from line 1's end under it: line
+// 1 of kind 3 is the pavement's bottom and line 5, then line 0's points outward of its end. From the
+// apex outward to the outer rim every point and piece lies on line 0; inward from the apex it lies on
+// line 0 down to some point, after which it goes on falling (never rising, walked inward) under line 0
+// to the inner rim. The part on line 0 must rise and fall by more than kNotchDepth on its own: the rise
+// and fall is line 0's, checked there. An apex off line 0, a fall outward off it, or a climb inward off
+// it is a spike of line 1's own.
+bool Line0sSpikeJoinedFromUnder(const std::vector<Run>& line0, int kind, const Run& r, const Notch& n) {
+  if (kind != 3) return false;
+  const auto onLine0 = [&](const Pt& p) { return DistanceTo(line0, p) <= kOnCoveringTol; };
+  const auto mid = [](const Pt& a, const Pt& b) { return Pt{0.5 * (a.x + b.x), 0.5 * (a.y + b.y)}; };
+  const Pt apex = r[n.bottom];
+  const bool left = apex.x < 0.0;
+  if (left ? r[n.from].x >= 0.0 : r[n.to].x <= 0.0) return false;
+  const long step = left ? -1 : 1;  // walked outward
+  const long inner = static_cast<long>(left ? n.to : n.from), outer = static_cast<long>(left ? n.from : n.to);
+  const long top = static_cast<long>(n.bottom);
+  const auto at = [&](long i) { return r[static_cast<size_t>(i)]; };
+  if (!onLine0(apex)) return false;
+  for (long i = top; i != outer; i += step)
+    if (!onLine0(at(i + step)) || !onLine0(mid(at(i), at(i + step)))) return false;
+  // Inward from the apex along line 0 to `leave`, then under it and falling.
+  long leave = top;
+  while (leave != inner && onLine0(at(leave - step)) && onLine0(mid(at(leave), at(leave - step)))) leave -= step;
+  const double rise = apex.y - at(leave).y, fall = apex.y - at(outer).y;
+  if (std::min(rise, fall) <= kNotchDepth) return false;
+  for (long i = leave; i != inner; i -= step) {
+    const Pt a = at(i), b = at(i - step), m = mid(a, b);
+    if (b.y > a.y + kOnCoveringTol) return false;
+    for (const Pt& p : {b, m}) {
+      const double h = TopAt(line0, p.x);
+      if (std::isnan(h) || p.y > h + kOnCoveringTol) return false;
+    }
+  }
+  return true;
+}
+
 // The outer ends of the runs' sides: the first point of the first run when it lies on the left, the
 // last point of the last run when it lies on the right.
 std::vector<Pt> SideEnds(const std::vector<Run>& runs) {
@@ -1459,6 +1497,7 @@ std::vector<std::string> SpikeFaults(const SfDb* db) {
                if (number == 0 ? SideSpike(*s, theo, r, n) : SpikeOfOthers(*s, line0, lSfLayerIdMake(theo, number), r, n))
                  return true;
                if (number == 1 && CurbClosedByTheLayers(*s, line0, theo, r, n)) return true;
+               if (number == 1 && Line0sSpikeJoinedFromUnder(line0, theo, r, n)) return true;
                // Under a spike of a ground line, following it point by point no deeper than laid.
                const double laid = LaidDepth(db, *s, lSfLayerIdMake(theo, number), n.lo, n.hi);
                return std::any_of(ground.begin(), ground.end(), [&](const Run& gr) {

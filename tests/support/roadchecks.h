@@ -125,7 +125,8 @@ std::vector<std::string> Line0NotchFaults(const SfDb* db);
 // Every spike of lines 0, 1, 9 and 14: a rise and fall higher than kNotchDepth over a span narrower than
 // kNotchNarrowness times its height (a notch upside down) that no ground line draws (the line neither
 // traces a ground line there nor follows, point by point, a spike of one reaching as high, no deeper
-// under it than a covering's thickness), one per row. No designed line rises and falls so: a covering
+// under it than a covering's thickness, nor, for line 1 of theoretical kind 3, takes line 0's own spike
+// from its end under line 0), one per row. No designed line rises and falls so: a covering
 // is laid under line 0, line 1 under the coverings, and line 0 over the ground or on it.
 std::vector<std::string> SpikeFaults(const SfDb* db);
 
