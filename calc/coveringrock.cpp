@@ -743,6 +743,32 @@ void CloseRockSlits(SfSectionLine* rockLine) {
   }
 }
 
+// Drops the points of the rock surface that coincide with a neighbour (within kCoincidentTol in offset
+// and in height), where line 0 caps the rock a hair beside a corner of the rock's outline (a step's face
+// reaching line 0 0.3 mm from the step's top): two points of the surface a fraction of a millimetre
+// apart, which a covering following the rock takes over as a doubled point, a sliver read as a step
+// down and back up. Of the two, the one nearer the centre goes, so that both sides lose the same one
+// whichever way the line runs; two on either side of the centre both stay. One pass over the line.
+void DropCoincidentRockPoints(SfSectionLine* rockLine) {
+  for (SfSectionPoint* a = pSfSectLineGetFirstPt(rockLine); a;) {
+    SfSectionPoint* b = pSfSectPtGetNext(a);
+    if (!b) break;
+    if (Defined(a) && Defined(b) && std::fabs(b->offset - a->offset) <= kCoincidentTol &&
+        std::fabs(b->height - a->height) <= kCoincidentTol && (a->offset > 0.0) == (b->offset > 0.0) &&
+        a->offset != 0.0 && b->offset != 0.0) {
+      // On the left side the one to the right lies nearer the centre; on the right side the one to the left.
+      if (a->offset < 0.0) {
+        vSfSectLineDeletePt(rockLine, b);
+      } else {
+        vSfSectLineDeletePt(rockLine, a);
+        a = b;
+      }
+      continue;
+    }
+    a = b;
+  }
+}
+
 // The rock surface spliced in from r, which stands on it, may run straight back to r's inner
 // neighbour: a covering joined to line 0 on a piece of it inward of the slope top, where its face laid
 // under the piece outward of a peak crosses that inner piece, goes from the top down line 0 to r
@@ -813,6 +839,7 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
   const SfCalcSectLinePtr rockLine(outline ? SfXsBuildLowerEnvelope(outline.get(), line0, kCoincidentTol) : nullptr);
   if (!line || !rockLine) return;
   CloseRockSlits(rockLine.get());
+  DropCoincidentRockPoints(rockLine.get());
   // Read with the faces of the rock's outline and of line 0: a narrow end of the rock's slope cut off
   // by line 0 is no step.
   const SfXsLineProfile rockTop(rockLine.get(), outline.get(), line0, kCoincidentTol);

@@ -2091,7 +2091,8 @@ TEST(PlasterParts, ACoveringGoesAlongAStepOfTheRockDrawnAsAFaceFromTheEndItMeets
 // be kept from where the chord to the foot crosses it, a point of it up to 0.62 inside the rock (a
 // step 1 m high at 7.05; a step of the ground and the rock at 8 with line 0 going on beyond it). So too
 // over steps drawn as steep faces a centimetre or two wide, where the rock the cut leaves meets line 0
-// within 0.0005 of the face's top, or has the face's foot within 0.0005 of line 0's last station
+// within 0.0005 of the face's top (the face's top, capped by line 0 a hair inward of where the face
+// meets it, no second point beside that one), or has the face's foot within 0.0005 of line 0's last station
 // (line 0's cut face ending on the face of a step of the ground and the rock): the protection goes
 // down the face itself, from where it leaves line 0, to its face as laid (a point of it 0.037 inside
 // the rock where the rock surface cut the corner from line 0 at the face's top to its foot) or to the
@@ -2127,7 +2128,7 @@ TEST(Erosion, AProtectionOverAStepOfTheRockGoesDownItFromLine0) {
         {10.939188f, 102.94695f, 60001}}},
       {"a step 2 m down at 7.05 as a face 0.01 wide", 103.769, ditchAt6, groundOver,
        {{0, 103.3}, {7.05, 103.347}, {7.06, 101.3}, {60, 101.8}},
-       {{6, 102.772f, 40100}, {7.05f, 103.297f, 40101}, {7.050244f, 103.29713f, 40102}, {7.052786f, 102.77676f, 40103},
+       {{6, 102.772f, 40100}, {7.050244f, 103.29713f, 40101}, {7.052786f, 102.77676f, 40102},
         {10.87616f, 104.87467f, 60000}, {12.27641f, 105.643f, 60001}}},
       {"a step of the ground and the rock at 10.85 as a face 0.02 wide, line 0 ending on it", 101.4,
        {{3.5f, 101.3125f, 10100}, {4.5f, 101.2725f, 10200}, {6, 100.3725f, 40100}, {10.8695f, 102.8073f, 60000},

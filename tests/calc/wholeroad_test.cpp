@@ -937,6 +937,10 @@ TEST(WholeRoad, AnErosionFaceCutAtItsFootByThePlasterJoinsLine0AsLaid) {
                                .rockCut = true, .topsoil = 1, .unsuitable = 1, .soilDepth = 0.65, .relief = 1.0};
   ExpectSoundSections({
       {"the protection's face lying along the plaster under a 2 cm piece", 1655.0, road},
+      {"the protection climbing a rock step's face to line 0 0.3 mm from the step's top", 1515.0,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.8,
+        .surfaceEdges = false, .topsoil = 2, .curbs = true, .relief = 1.5, .rockStepHeight = -0.9, .rockStepAt = 8.0,
+        .rockStepWidth = 0.0029, .rockAtStep = 0.65}},
   }, kSfErosionLine);
 }
 
