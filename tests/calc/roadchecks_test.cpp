@@ -36,9 +36,10 @@ using vnt_test::Raised;
 
 // A cut on the right: line 0 runs level at 100, drops to a ditch at 6 and climbs a rock face to 103
 // at 8; the rock line lies at 101 under the road and rises to 104 beyond the face, with a vertical
-// step at 10.
+// step at 10,
 std::vector<P> Line0() { return {{-6, 100}, {0, 100}, {6, 99}, {8, 103}, {12, 105}}; }
-std::vector<P> Rock() { return {{-6, 99}, {4, 99}, {10, 101}, {10, 104}, {12, 104}}; }
+// at 10 and beyond it a steep face 1 cm wide from 104 up to 104.9 at 11.
+std::vector<P> Rock() { return {{-6, 99}, {4, 99}, {10, 101}, {10, 104}, {10.99f, 104}, {11, 104.9f}, {12, 105}}; }
 
 TEST(RoadChecks, ACoveringPointCountsInRockOnlyUnderBothTheRockAndLine0) {
   struct Case {
@@ -53,6 +54,10 @@ TEST(RoadChecks, ACoveringPointCountsInRockOnlyUnderBothTheRockAndLine0) {
       {"within 0.01 under the rock", {9.0f, 100.662f}, false},
       {"on the rock's vertical step, between its ends", {10.0f, 102.0f}, false},
       {"just below the step's foot", {10.0f, 100.9f}, true},
+      // Half-way up the steep face the rock stands at 104.45 at 10.995; 0.13 mm outward it reads 1.2 cm
+      // higher. 2 mm outward, under both the face and line 0 by 5 cm, it is inside.
+      {"on the steep face, 0.13 mm into it", {10.99513f, 104.45f}, false},
+      {"2 mm into the steep face", {10.997f, 104.45f}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

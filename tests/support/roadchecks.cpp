@@ -1396,6 +1396,23 @@ std::vector<std::string> AboveSurfaceFaults(const SfDb* db) {
   return faults;
 }
 
+// Whether p lies within kOffsetTol in offset of a steep piece of the rock line at p's own height: on the
+// rock's face as single precision places a point there. A point on a face 1 cm wide and 0.9 high that the
+// engine found 0.13 mm off it reads 1.2 cm under the face's top height at its offset, though it lies on
+// the face.
+bool OnSteepRock(const std::vector<Run>& rock, const Pt& p) {
+  for (const Run& r : rock)
+    for (size_t i = 1; i < r.size(); ++i) {
+      const Pt& a = r[i - 1];
+      const Pt& b = r[i];
+      if (std::fabs(b.y - a.y) <= std::fabs(b.x - a.x) || p.y < std::min(a.y, b.y) || p.y > std::max(a.y, b.y))
+        continue;
+      const double x = a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y);
+      if (std::fabs(x - p.x) <= kOffsetTol) return true;
+    }
+  return false;
+}
+
 std::vector<std::string> InRockFaults(const SfDb* db) {
   std::vector<std::string> faults;
   const int theo = iSfDbGetCalcTheo(db);
@@ -1407,7 +1424,7 @@ std::vector<std::string> InRockFaults(const SfDb* db) {
       for (const Run& r : Runs(pSfSectFindLine(s, lSfLayerIdMake(theo, number))))
         for (const Pt& p : r) {
           const double under = std::min(BottomAt(rock, p.x), BottomAt(line0, p.x));
-          if (!std::isnan(under) && p.y < under - kInRockTol)
+          if (!std::isnan(under) && p.y < under - kInRockTol && !OnSteepRock(rock, p))
             faults.push_back(fmt::format("chainage {} line {}: ({:.4f},{:.4f}) lies {:.4f} inside the rock",
                                          s->chainage, number, p.x, p.y, under - p.y));
         }

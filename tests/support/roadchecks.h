@@ -51,7 +51,8 @@
 //   more just beside it (over a vertex of line 0 a segment may bridge where no point of the line lies);
 // - no covering in rock: no point of line 9 or 14 lies more than kInRockTol below the rock the cut leaves,
 //   that is below both the rock line (physical line 6) and line 0 at its offset (at a vertical piece of
-//   either, below its lower end);
+//   either, below its lower end), unless it lies within 0.5 mm in offset of a steep piece of the rock line
+//   at its own height (on the rock's face at single precision);
 // - no layers crossed: no pavement layer's bottom lies higher than the bottom of the layer over it
 //   (line 0 over 50 over 60 over 70) by more than kAboveTol, compared at each point of either line
 //   where both lines reach (at a vertical piece, against its upper end over the lower line's point and
