@@ -1259,12 +1259,28 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
   tooSteep[5] = {10.21f, 101.95f, 60100};
   std::vector<P> aChord = downTheRidge;
   aChord[6] = {10.45f, 101, 80900};
+  // The same ridge in rock with 0.1 of soil and 0.4 of topsoil over it: line 0 up the rock's wall, down
+  // the rock on the far flank, up a slope to the soil and straight up the stripped topsoil's edge to the
+  // surface, then down the surface to its end.
+  const std::vector<P> ridgeRock = ridgeSoil;
+  const std::vector<P> soilOverRock = {{0, 100.1f}, {10, 100.1f}, {10, 102.6f}, {10.4f, 100.6f}, {30, 100.6f}};
+  const std::vector<P> upTheTopsoilsEdge = {{0, 100.3f},         {9, 100, 40100},         {10, 100, 60000},
+                                            {10, 102.5f, 59901}, {10.2f, 101.5f, 59902},  {10.215f, 101.525f, 60100},
+                                            {10.215f, 101.925f, 80100}, {10.35f, 101.25f, 80900}};
+  std::vector<P> edgeShortOfTheSurface = upTheTopsoilsEdge;
+  edgeShortOfTheSurface[6].height = 101.8f;
+  std::vector<P> edgeOverTheSurface = upTheTopsoilsEdge;
+  edgeOverTheSurface[6].height = 102.1f;
+  std::vector<P> edgeFromTheAir = upTheTopsoilsEdge;
+  edgeFromTheAir[5] = {10.23f, 101.53f, 60100};
+  edgeFromTheAir[6] = {10.23f, 101.85f, 80100};
   struct Case {
     const char* what;
     std::vector<P> line0, soil, surface;
     float width;              // the section's half width
     bool spike;               // counted on each side
     std::vector<P> line1 = {};  // line 1, when drawn
+    std::vector<P> rock = {};   // the rock under the soil, when given
   };
   const Case cases[] = {
       {"up the removal's wall and down the surface", wall, soil, surface, 50, false},
@@ -1288,6 +1304,14 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
       {"the slope up ending over the surface", overTheSurface, ridgeSoil, ridgeSurface, 50, true},
       {"up 45:1 to the surface", tooSteep, ridgeSoil, ridgeSurface, 50, true},
       {"from the surface by a chord over its foot", aChord, ridgeSoil, ridgeSurface, 50, true},
+      {"down the rock's flank, up to the soil and the topsoil's edge, down the surface", upTheTopsoilsEdge,
+       soilOverRock, ridgeSurface, 50, false, {}, ridgeRock},
+      {"the topsoil's edge stopping under the surface", edgeShortOfTheSurface, soilOverRock, ridgeSurface, 50, true,
+       {}, ridgeRock},
+      {"the topsoil's edge rising over the surface", edgeOverTheSurface, soilOverRock, ridgeSurface, 50, true, {},
+       ridgeRock},
+      {"the slope ending in the topsoil, its edge up from there", edgeFromTheAir, soilOverRock, ridgeSurface,
+       50, true, {}, ridgeRock},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {
@@ -1297,6 +1321,7 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
       cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(c.soil, shift)));
       cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(c.surface, shift)));
       if (!c.line1.empty()) cs.AddTheo(1, BothSides(Raised(c.line1, shift)));
+      if (!c.rock.empty()) cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(c.rock, shift)));
       const std::vector<std::string> faults = vnt_test::SpikeFaults(cs.db);
       EXPECT_EQ(faults.size(), c.spike ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
     }

@@ -1055,8 +1055,9 @@ std::vector<Pt> SideEnds(const std::vector<Run>& runs);
 // outward is a cut face or a removal's slope from the lower ground line line 0 followed down the far
 // flank of a ridge of the ground (the rock under a rock bench, the soil under a removed layer) up to
 // the ground's surface, after which line 0 follows the surface down to its end: the piece starts on a
-// ground line, ends on the ground's surface, rises no steeper than kSteepestDesignedSlope and by no
-// face, and lies under the surface; every later point of the spike stands on the surface, every later
+// ground line, ends on the ground's surface (or on a higher ground line under it, from which a face
+// rises straight to the surface: a stripped topsoil's edge), rises no steeper than
+// kSteepestDesignedSlope and by no face, and lies under the surface; every later point of the spike stands on the surface, every later
 // piece runs along it, and the spike's last point is the line's outer end. The rise and fall is then
 // the ridge's, drawn by its ground lines and the short slope between them. A climb from a point off
 // the ground lines, to a point off the surface, up a face or steeper than a designed slope, or a line
@@ -1066,10 +1067,19 @@ bool ClimbsBackToTheSurface(const std::vector<Run>& ground, const Run& r, At at,
                             size_t outerEnd) {
   const Pt a = r[at(k)], b = r[at(k + 1)];
   if (IsFace(a, b) || b.y - a.y > kSteepestDesignedSlope * std::fabs(b.x - a.x) + kOnGroundTol) return false;
-  if (DistanceTo(ground, a) > kOnGroundTol || !OnTheSurface(ground, b)) return false;
-  if (!UnderTheSurface(ground, r, std::min(at(k), at(k + 1)), std::max(at(k), at(k + 1)))) return false;
+  if (DistanceTo(ground, a) > kOnGroundTol) return false;
+  // The slope may end on a higher ground line under the surface (the soil under a stripped topsoil),
+  // from which the stripped layer's edge rises straight up to the surface.
+  size_t climbed = k + 1;
+  if (!OnTheSurface(ground, b)) {
+    if (k + 2 >= count || DistanceTo(ground, b) > kOnGroundTol) return false;
+    const Pt c = r[at(k + 2)];
+    if (!IsFace(b, c) || c.y <= b.y || !OnTheSurface(ground, c)) return false;
+    climbed = k + 2;
+  }
+  if (!UnderTheSurface(ground, r, std::min(at(k), at(climbed)), std::max(at(k), at(climbed)))) return false;
   if (at(count - 1) != outerEnd) return false;
-  for (size_t m = k + 1; m + 1 < count; ++m) {
+  for (size_t m = climbed; m + 1 < count; ++m) {
     const Pt p = r[at(m)], q = r[at(m + 1)], mid{0.5 * (p.x + q.x), 0.5 * (p.y + q.y)};
     if (!OnTheSurface(ground, q) || !OnTheSurface(ground, mid) || !Along(ground, p, q, kOnGroundTol)) return false;
   }
