@@ -1529,8 +1529,8 @@ TEST(RoadChecks, TheExcavationSlopeIntoAPocketOfTheGroundIsNoNotch) {
 // the step into the pocket and up its far side to just under line 0, and goes on along line 0 to the
 // ditch's bottom and line 0's end step. The pocket is the ground's and the rest line 0's: no notch,
 // though the climb back to the pocket's inner rim is reached only at line 0's end step. The same line
-// reaching 0.4 under the pocket's bottom, or running 0.3 under line 0 beyond the pocket, draws one of
-// its own.
+// reaching 0.4 under the pocket's bottom, running 0.3 under line 0 beyond the pocket, or leaving the
+// pocket's far side 0.8 under line 0 for a chord up to it draws one of its own.
 TEST(RoadChecks, Line1InAGroundsPocketThenAlongLine0IsNoNotch) {
   const std::vector<P> line0 = {{0, 103.16f},       {4.5f, 103.0325f},     {6, 102.1325f},
                                 {6.0734f, 102.1692f}, {6.0734f, 102.4692f}};
@@ -1544,6 +1544,8 @@ TEST(RoadChecks, Line1InAGroundsPocketThenAlongLine0IsNoNotch) {
   underPocket[6].height = 99.9928f;
   std::vector<P> underLine0 = line1;
   for (size_t i = 8; i < underLine0.size(); ++i) underLine0[i].height -= 0.3f;
+  std::vector<P> leftDeep = line1;  // leaves the pocket's far side 0.8 under line 0
+  leftDeep[7] = {5.8f, 101.457f};
   struct Case {
     const char* what;
     std::vector<P> line1;
@@ -1553,6 +1555,7 @@ TEST(RoadChecks, Line1InAGroundsPocketThenAlongLine0IsNoNotch) {
       {"into the pocket, then along line 0", line1, false},
       {"0.4 under the pocket's bottom", underPocket, true},
       {"0.3 under line 0 beyond the pocket", underLine0, true},
+      {"out of the pocket 0.8 under line 0, a chord up to it", leftDeep, true},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {

@@ -775,12 +775,12 @@ bool SlopeIntoGroundsPocket(const SfDb* db, const SfSection& s, SfLayerId lineId
 // Whether a notch of line 1 is a narrow pocket of the ground that the line follows and line 0's own
 // shape outward of it: walking outward from the notch's inner rim, its points down to its bottom and up
 // to a point m trace the ground's narrow pocket (the notch they make alone is the ground's,
-// InGroundsNotch), m lies on or under line 0, and every point from m's next out to the outer rim lies
-// on line 0. Line 1, out of a pocket of the ground under a fill, meets the ground again just under line
+// InGroundsNotch), m lies on line 0 or under it by no more than a notch's least depth, every point from
+// m's next out to the outer rim lies on line 0, and the whole lies on or under the ground's surface. Line 1, out of a pocket of the ground under a fill, meets the ground again just under line
 // 0 and goes on along line 0: the notch reads its depth up to a height line 0 alone reaches (its end
 // step, say) beyond a stretch of line 0 lower than the pocket's inner rim. The drop and climb are the
 // ground's and the rest line 0's. A pocket part off the ground, below it, or a stretch beyond off line
-// 0 is the line's own.
+// 0 is the line's own, and so is a climb out of the pocket left deep under line 0 for a chord up to it.
 bool GroundsPocketThenLine0(const SfSection& s, const std::vector<Run>& line0, const Run& r, const Notch& n,
                             double laid) {
   if (n.lo < 0.0 && n.hi > 0.0) return false;
@@ -790,7 +790,7 @@ bool GroundsPocketThenLine0(const SfSection& s, const std::vector<Run>& line0, c
   for (long m = static_cast<long>(n.bottom) + step; m != outer; m += step) {
     const Pt& pm = r[static_cast<size_t>(m)];
     const double under = BottomAt(line0, pm.x);
-    if (std::isnan(under) || pm.y > under + kOnGroundTol) continue;
+    if (std::isnan(under) || pm.y > under + kOnGroundTol || pm.y < under - kNotchDepth) continue;
     bool onLine0 = true;
     for (long k = m + step; onLine0 && k != outer + step; k += step)
       onLine0 = DistanceTo(line0, r[static_cast<size_t>(k)]) <= kOnGroundTol;
@@ -805,7 +805,7 @@ bool GroundsPocketThenLine0(const SfSection& s, const std::vector<Run>& line0, c
       pocket.hi = std::max(pocket.hi, r[i].x);
     }
     pocket.depth = std::min(r[pocket.from].y, r[pocket.to].y) - r[n.bottom].y;
-    if (pocket.depth > 0.0 && InGroundsNotch(s, r, pocket, laid)) return true;
+    if (pocket.depth > 0.0 && InGroundsNotch(s, r, pocket, laid)) return UnderTheSurface(GroundRuns(s), r, n.from, n.to);
   }
   return false;
 }
