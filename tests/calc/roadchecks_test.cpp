@@ -1554,6 +1554,51 @@ TEST(RoadChecks, TheExcavationSlopeIntoAPocketOfTheGroundIsNoNotch) {
       }
 }
 
+// A ditch over a narrow pocket of the ground (the points of the sweep's seed 2151 road 106 at 395, right
+// side): the surface steps down 2.6 at 5.6 and climbs back within 0.4. Line 1 follows the ground down
+// the step into the pocket and up its far side to just under line 0, and goes on along line 0 to the
+// ditch's bottom and line 0's end step. The pocket is the ground's and the rest line 0's: no notch,
+// though the climb back to the pocket's inner rim is reached only at line 0's end step. The same line
+// reaching 0.4 under the pocket's bottom, running 0.3 under line 0 beyond the pocket, or leaving the
+// pocket's far side 0.8 under line 0 for a chord up to it draws one of its own.
+TEST(RoadChecks, Line1InAGroundsPocketThenAlongLine0IsNoNotch) {
+  const std::vector<P> line0 = {{0, 103.16f},       {4.5f, 103.0325f},     {6, 102.1325f},
+                                {6.0734f, 102.1692f}, {6.0734f, 102.4692f}};
+  const std::vector<P> surface = {{0, 103.5f},         {4.4f, 104.0474f},   {4.5f, 102.8752f},  {4.5088f, 102.843f},
+                                  {4.8f, 101.9634f},   {5.2f, 102.6247f},   {5.6f, 102.9714f},  {5.6057f, 100.3928f},
+                                  {6, 102.5522f},      {6.4f, 102.0999f},   {6.8f, 101.9079f},  {7.2f, 99.7148f}};
+  const std::vector<P> line1 = {{0, 102.46f},          {4.5663f, 102.3693f}, {4.6727f, 102.348f},  {4.8f, 101.9634f},
+                                {5.0005f, 102.2948f},  {5.6017f, 102.1972f}, {5.6057f, 100.3928f}, {5.9256f, 102.1446f},
+                                {6, 102.1325f},        {6.0734f, 102.1692f}, {6.0734f, 102.4692f}};
+  std::vector<P> underPocket = line1;
+  underPocket[6].height = 99.9928f;
+  std::vector<P> underLine0 = line1;
+  for (size_t i = 8; i < underLine0.size(); ++i) underLine0[i].height -= 0.3f;
+  std::vector<P> leftDeep = line1;  // leaves the pocket's far side 0.8 under line 0
+  leftDeep[7] = {5.8f, 101.457f};
+  struct Case {
+    const char* what;
+    std::vector<P> line1;
+    bool notch;  // counted on each side
+  };
+  const Case cases[] = {
+      {"into the pocket, then along line 0", line1, false},
+      {"0.4 under the pocket's bottom", underPocket, true},
+      {"0.3 under line 0 beyond the pocket", underLine0, true},
+      {"out of the pocket 0.8 under line 0, a chord up to it", leftDeep, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs;
+      cs.AddTheo(0, BothSides(Raised(line0, shift)));
+      cs.AddTheo(1, BothSides(Raised(c.line1, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
+      const std::vector<std::string> faults = vnt_test::NotchFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.notch ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
 // Line 1 of theoretical kind 3 (the pavement's bottom, then line 5 and line 0's outer points) where the
 // layers close up a curb to its top and the stone slope (line 5, 8.25:1) falls from there: up the
 // lowest layer's (line 70) closing piece to line 0's curb top, down line 5 to its foot and on to line

@@ -772,6 +772,44 @@ bool SlopeIntoGroundsPocket(const SfDb* db, const SfSection& s, SfLayerId lineId
   return UnderTheSurface(ground, r, n.from, n.to);
 }
 
+// Whether a notch of line 1 is a narrow pocket of the ground that the line follows and line 0's own
+// shape outward of it: walking outward from the notch's inner rim, its points down to its bottom and up
+// to a point m trace the ground's narrow pocket (the notch they make alone is the ground's,
+// InGroundsNotch), m lies on line 0 or under it by no more than a notch's least depth, every point from
+// m's next out to the outer rim lies on line 0, and the whole lies on or under the ground's surface. Line 1, out of a pocket of the ground under a fill, meets the ground again just under line
+// 0 and goes on along line 0: the notch reads its depth up to a height line 0 alone reaches (its end
+// step, say) beyond a stretch of line 0 lower than the pocket's inner rim. The drop and climb are the
+// ground's and the rest line 0's. A pocket part off the ground, below it, or a stretch beyond off line
+// 0 is the line's own, and so is a climb out of the pocket left deep under line 0 for a chord up to it.
+bool GroundsPocketThenLine0(const SfSection& s, const std::vector<Run>& line0, const Run& r, const Notch& n,
+                            double laid) {
+  if (n.lo < 0.0 && n.hi > 0.0) return false;
+  const bool left = n.hi <= 0.0;
+  const long step = left ? -1 : 1;  // outward along the run
+  const long inner = static_cast<long>(left ? n.to : n.from), outer = static_cast<long>(left ? n.from : n.to);
+  for (long m = static_cast<long>(n.bottom) + step; m != outer; m += step) {
+    const Pt& pm = r[static_cast<size_t>(m)];
+    const double under = BottomAt(line0, pm.x);
+    if (std::isnan(under) || pm.y > under + kOnGroundTol || pm.y < under - kNotchDepth) continue;
+    bool onLine0 = true;
+    for (long k = m + step; onLine0 && k != outer + step; k += step)
+      onLine0 = DistanceTo(line0, r[static_cast<size_t>(k)]) <= kOnGroundTol;
+    if (!onLine0) continue;
+    Notch pocket = n;
+    pocket.from = static_cast<size_t>(std::min(inner, m));
+    pocket.to = static_cast<size_t>(std::max(inner, m));
+    pocket.lo = std::numeric_limits<double>::infinity();
+    pocket.hi = -pocket.lo;
+    for (size_t i = pocket.from; i <= pocket.to; ++i) {
+      pocket.lo = std::min(pocket.lo, r[i].x);
+      pocket.hi = std::max(pocket.hi, r[i].x);
+    }
+    pocket.depth = std::min(r[pocket.from].y, r[pocket.to].y) - r[n.bottom].y;
+    if (pocket.depth > 0.0 && InGroundsNotch(s, r, pocket, laid)) return UnderTheSurface(GroundRuns(s), r, n.from, n.to);
+  }
+  return false;
+}
+
 // The steepest a side's slope in the soil climbs (rise over run) where a side closes on the ground
 // beyond a rock it followed down: the cut and excavation slopes in the soil a road is designed with
 // are 1:1 and gentler (a rock cut's face, steeper, does not rise from there).
@@ -1340,7 +1378,8 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
                     EndStepFromGround(s, line0, r, n, LaidDepth(db, s, l.id, n.lo, n.hi)) ||
                     (TracesLine0(line0, r, n) && ClosesOnTheGround(s, r, n)) ||
                     (number == kSfTopsoilLine && RemovalEdgeAtLine0sEnd(s, line0, r, n)) ||
-                    SlopeIntoGroundsPocket(db, s, l.id, r, n);
+                    SlopeIntoGroundsPocket(db, s, l.id, r, n) ||
+                    (number == 1 && GroundsPocketThenLine0(s, line0, r, n, LaidDepth(db, s, l.id, n.lo, n.hi)));
            })) {
         // A notch of line 0 over the span that this one follows point by point, at most as deep as it
         // and no lower than its bottom but for a covering's thickness: line 0's shape taken over.
