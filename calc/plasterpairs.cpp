@@ -254,14 +254,29 @@ void KeepInnerStepInGround(SfSectionLine* line9, SfSectionPoint* firstInner, int
 // before the ridge. It bounds no ground the plaster covers, and kept, the plaster would run from q2
 // back inward to it and out again, a fold that the fold removal, which cuts only pairs that cross,
 // leaves standing (its inner point may lie in the air over line 0 inward of the ridge).
+// A pair that crosses the step coming to q1 from inward, where q2 stands in the air over line 0, does
+// not lie behind: so lies the pair under a steep face falling from a peak of line 0 narrower than the
+// thickness, the face itself longer than the thickness. The pair q1-q2 under the piece climbing to the
+// peak reaches beyond it, out over that face into the air, and the layer under the peak turns where
+// the face's pair crosses the step before q1-q2 (MeetPairBeforeUnderRidge), then goes down that pair.
 bool LiesBehindPairBefore(const SfSectionPoint* q1, const SfSectionPoint* q2, const SfSectionPoint* p1,
-                          const SfSectionPoint* p2, int side) {
+                          const SfSectionPoint* p2, int side, const SfXsLineProfile& surface) {
   const SfXsOutward out(side);
   if (!out.Inward(p1->offset, q2->offset, kCoincidentTol) || out.Outward(p2->offset, q2->offset, kCoincidentTol))
     return false;
   const GeoPoint2d a0 = SfSectPtXY(q1), a1 = SfSectPtXY(q2), b0 = SfSectPtXY(p1), b1 = SfSectPtXY(p2);
   GeoPoint2d x;
-  return iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) != 1;
+  if (iGeoSegmentsIntersect(&a0, &a1, &b0, &b1, &x) == 1) return false;
+  const double top = surface.TopAt(q2->offset);
+  const SfSectionPoint* s = pSfSectPtStepIn(q1, side);
+  if (top > kSfDefinedAbove && q2->height > top + kSamePointTol && Defined(s)) {
+    const GeoPoint2d s0 = SfSectPtXY(s);
+    if (iGeoSegmentsIntersect(&s0, &a0, &b0, &b1, &x) == 1) {
+      const double over = surface.TopAt(x.x);
+      if (over > kSfDefinedAbove && x.y < over - kSamePointTol) return false;
+    }
+  }
+  return true;
 }
 
 // A plaster pair that lay behind the pair before it (LiesBehindPairBefore) and went.
@@ -333,7 +348,18 @@ void MeetPairBeforeUnderRidge(SfSectionPoint* q1, SfSectionPoint* q2, SfSectionP
   if (reach < kSameSegmentTol) return;
   const GeoPoint2d onward = {behind->to.x + kSfCoveringReach * ex / reach,
                              behind->to.y + kSfCoveringReach * ey / reach};
-  if (iGeoSegmentsIntersect(&a0, &a1, &behind->to, &onward, &x) != 1 || !underLine0(x)) return;
+  if (iGeoSegmentsIntersect(&a0, &a1, &behind->to, &onward, &x) == 1) {
+    if (underLine0(x)) vSfSectPtSetXY(q2, &x);
+    return;
+  }
+  // Drawn on outward, the pair that went may pass under q1 and cross the step coming to it instead (the
+  // pair under the face falling from a peak narrower than the thickness, q1-q2 the pair under the next
+  // piece climbing to a peak and reaching beyond it into the air): the layer under the face meets the
+  // step there, short of q1-q2, and the plaster goes from that corner on to p1. q1 and q2 move there.
+  if (!Defined(s)) return;
+  const GeoPoint2d s0 = SfSectPtXY(s);
+  if (iGeoSegmentsIntersect(&s0, &a0, &behind->to, &onward, &x) != 1 || !underLine0(x)) return;
+  vSfSectPtSetXY(q1, &x);
   vSfSectPtSetXY(q2, &x);
 }
 
@@ -437,7 +463,7 @@ bool BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
       vSfSectLineDeletePt(line9, p2);
       continue;
     }
-    if (last && LiesBehindPairBefore(lastInner, last, p1, p2, side)) {
+    if (last && LiesBehindPairBefore(lastInner, last, p1, p2, side, surface)) {
       if (!wentBehind) behind = {SfSectPtXY(p1), SfSectPtXY(p2)};
       wentBehind = true;
       vSfSectLineDeletePt(line9, p1);

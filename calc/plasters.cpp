@@ -27,12 +27,32 @@ SfSectionLine* FreshLine(SfSection* section, SfDb* db, int number, bool build) {
   return pSfSectAddLineNamed(section, id, pSfDbGetLayerNamesCurrent(db));
 }
 
+// A covering that goes from a point to another and straight back to the first (within kSamePointTol)
+// covers nothing on that way: the two points after the first go. So returns a covering whose join to
+// line 0 lies on line 0's face inward of the slope top, wholly in the rock, once the rock's surface
+// (line 0 there) is spliced in from the join: up to the slope top again and on.
+void DropReturnsAlongItself(SfSectionLine* line) {
+  for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
+    SfSectionPoint* q = pSfSectPtGetNext(p);
+    SfSectionPoint* r = q ? pSfSectPtGetNext(q) : nullptr;
+    while (Defined(p) && Defined(q) && Defined(r) && boSfSectPtEqual(p, r, kSamePointTol) &&
+           !boSfSectPtEqual(p, q, kSamePointTol)) {
+      vSfSectLineDeletePt(line, q);
+      SfSectionPoint* after = pSfSectPtGetNext(r);
+      vSfSectLineDeletePt(line, r);
+      q = after;
+      r = q ? pSfSectPtGetNext(q) : nullptr;
+    }
+  }
+}
+
 // The end of both stages: the rock the cut leaves followed, gaps tidied, a line of fewer than 2 points
 // gone.
 void FinishCovering(SfSection* section, SfSectionLine* line, const SfSectionLine* line0, const GrPolygonSet* regions,
                     bool removeFolds) {
   if (removeFolds) vSfXsBuildRemoveFolds(line);
   vSfXsBuildFollowRockRegion(line, regions, line0);
+  DropReturnsAlongItself(line);
   vSfSectLineNormalizeGaps(line);
   if (iSfSectLineCountPts(line) < 2) vSfSectRemoveLine(section, line);
 }

@@ -501,6 +501,21 @@ const GenRoadOptions kPlasterBehindAWallOverARockCrest = {
     .blastDepth = 1.4, .stepHeight = 1.2, .stepAt = 8.0, .rockStepHeight = 0.4, .rockStepAt = 10.45,
     .rockAtStep = 0.15};
 
+// A cut through rock left bare on a bumpy hillside (a point every third of a metre, raised 1.04 every other
+// one), the plaster 0.42 thick: line 0 runs out from the slope top over peaks a third of a metre wide
+// and a metre high, their faces far longer than the thickness. The pair under a face climbing to a peak
+// reaches beyond it, out over the steep face falling from it, up to a metre above line 0.
+const GenRoadOptions kPlasterUnderJaggedRockPeaks = {
+    .symmetric = true, .turn = 0.071, .groundLift = -1.79, .rockDepth = 2.3, .groundStep = 30.0 / 92.0,
+    .bump = 1.04, .deepRockBlast = true, .surfaceEdges = false, .slopeTops = true, .fillSlopes = true,
+    .rockCut = true, .topsoil = 1, .unsuitable = 1, .superstructure = 1, .stoneSlope = 1.09,
+    .stoneIntermedSlope = 0.2, .excavSlope = -2.0, .landscapingStart = 13.8, .wearingCourse = 0.02,
+    .baseCourse = 0.12, .subBase = 0.02, .subBaseShoulders = 0.02, .soilDepth = 1.6, .rockUnderSoil = 1.93,
+    .rockWave = 0.98, .relief = 0.72, .rockSlopeTop = true, .blastDepth = 1.39, .minDitch = 1.6,
+    .stepHeight = -2.65, .stepAt = 8.5485, .rockStepHeight = -2.65, .rockStepAt = 14.3925, .stepWidth = 0.0345,
+    .rockStepWidth = 0.0805, .rockAtStep = 0.41, .wall = -2.65, .valley = 0.45, .valleyFrom = 8.6,
+    .topsoilThickness = 0.45, .plasterThickness = 0.42, .protectionThickness = 0.3};
+
 // Sections of mirror-symmetric roads drawn at random where the coverings (the erosion protection, line
 // 14, the soil-cut plaster, line 9) and line 1 along them can hold a notch or rise above line 0, each
 // built with two sections, the second at the chainage, where it lies and raised:
@@ -552,6 +567,25 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
                        {"the same, the rock falling 0.46 beyond its crest", 1205.0,
                         kPlasterBehindAWallOverARockCrest}},
                       kSfSoilCutPlasterLine);
+  // The plaster under a jagged rock cut on a hillside (no mirror of itself): falling to the right, the
+  // cut on the right; its mirror image, falling to the left, the cut on the left.
+  for (double hillside : {-0.25, 0.25}) {
+    GenRoadOptions options = kPlasterUnderJaggedRockPeaks;
+    options.hillside = hillside;
+    options.sections = 2;
+    options.spacing = 13.25 / 1.5;
+    for (double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(fmt::format("a plaster under jagged rock peaks, hillside {}, heights {:+}", hillside, shift));
+      options.heightShift = shift;
+      Built road(options);
+      ASSERT_TRUE(road.ok);
+      const SfSection* s = road.road.SectionAt(13.25);
+      ASSERT_NE(pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), kSfSoilCutPlasterLine)), nullptr);
+      const std::vector<std::string> faults = vnt_test::GeometryFaults(road.road.db());
+      for (const std::string& fault : faults) ADD_FAILURE() << fault;
+      if (!faults.empty()) ADD_FAILURE() << road.road.Describe(13.25);
+    }
+  }
 }
 
 // Line 1 runs under the road's structure and along its slopes, never above line 0 and without a notch
