@@ -27,16 +27,17 @@ SfSectionLine* FreshLine(SfSection* section, SfDb* db, int number, bool build) {
   return pSfSectAddLineNamed(section, id, pSfDbGetLayerNamesCurrent(db));
 }
 
-// A covering that goes from a point to another and straight back to the first (within kSamePointTol)
-// covers nothing on that way: the two points after the first go. So returns a covering whose join to
+// A covering that goes from a point to another at least kDirectionBase from it and straight back to
+// the very point (within kSameSegmentTol) covers nothing on that way: the two points after the first
+// go. So returns a covering whose join to
 // line 0 lies on line 0's face inward of the slope top, wholly in the rock, once the rock's surface
 // (line 0 there) is spliced in from the join: up to the slope top again and on.
 void DropReturnsAlongItself(SfSectionLine* line) {
   for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
     SfSectionPoint* q = pSfSectPtGetNext(p);
     SfSectionPoint* r = q ? pSfSectPtGetNext(q) : nullptr;
-    while (Defined(p) && Defined(q) && Defined(r) && boSfSectPtEqual(p, r, kSamePointTol) &&
-           !boSfSectPtEqual(p, q, kSamePointTol)) {
+    while (Defined(p) && Defined(q) && Defined(r) && boSfSectPtEqual(p, r, kSameSegmentTol) &&
+           !boSfSectPtEqual(p, q, kDirectionBase)) {
       vSfSectLineDeletePt(line, q);
       SfSectionPoint* after = pSfSectPtGetNext(r);
       vSfSectLineDeletePt(line, r);
