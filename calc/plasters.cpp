@@ -28,20 +28,26 @@ SfSectionLine* FreshLine(SfSection* section, SfDb* db, int number, bool build) {
 }
 
 // A covering that goes from a point to another at least kDirectionBase from it and straight back to
-// the very point (within kSameSegmentTol) covers nothing on that way: the two points after the first
-// go. So returns a covering whose join to
-// line 0 lies on line 0's face inward of the slope top, wholly in the rock, once the rock's surface
-// (line 0 there) is spliced in from the join: up to the slope top again and on.
+// the very point (within kSameSegmentTol) covers nothing on that way: the excursion and the outer of
+// the two ends go. So returns a covering whose join to line 0 lies on line 0's face inward of the
+// slope top, wholly in the rock, once the rock's surface (line 0 there) is spliced in from the join:
+// up to the slope top again and on.
 void DropReturnsAlongItself(SfSectionLine* line) {
   for (SfSectionPoint* p = pSfSectLineGetFirstPt(line); p; p = pSfSectPtGetNext(p)) {
     SfSectionPoint* q = pSfSectPtGetNext(p);
     SfSectionPoint* r = q ? pSfSectPtGetNext(q) : nullptr;
     while (Defined(p) && Defined(q) && Defined(r) && boSfSectPtEqual(p, r, kSameSegmentTol) &&
            !boSfSectPtEqual(p, q, kDirectionBase)) {
-      vSfSectLineDeletePt(line, q);
-      SfSectionPoint* after = pSfSectPtGetNext(r);
-      vSfSectLineDeletePt(line, r);
-      q = after;
+      // The inner one of the two ends stays, on either side alike: on the left it comes last.
+      if (iSfCodeGetSideOrBoth(iSfSectPtGetCode(q)) == kSfSideLeft) {
+        vSfSectLineDeletePt(line, p);
+        vSfSectLineDeletePt(line, q);
+        p = r;
+      } else {
+        vSfSectLineDeletePt(line, q);
+        vSfSectLineDeletePt(line, r);
+      }
+      q = pSfSectPtGetNext(p);
       r = q ? pSfSectPtGetNext(q) : nullptr;
     }
   }

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -568,7 +569,9 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
                         kPlasterBehindAWallOverARockCrest}},
                       kSfSoilCutPlasterLine);
   // The plaster under a jagged rock cut on a hillside (no mirror of itself): falling to the right, the
-  // cut on the right; its mirror image, falling to the left, the cut on the left.
+  // cut on the right; its mirror image, falling to the left, the cut on the left, its plaster the
+  // mirror image of the other's, point for point, each point's code that of the other's mirrored.
+  std::vector<std::string> plasters[2];
   for (double hillside : {-0.25, 0.25}) {
     GenRoadOptions options = kPlasterUnderJaggedRockPeaks;
     options.hillside = hillside;
@@ -584,8 +587,18 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
       const std::vector<std::string> faults = vnt_test::GeometryFaults(road.road.db());
       for (const std::string& fault : faults) ADD_FAILURE() << fault;
       if (!faults.empty()) ADD_FAILURE() << road.road.Describe(13.25);
+      if (shift != 0.0) continue;
+      std::vector<std::string>& points = plasters[hillside < 0.0 ? 0 : 1];
+      const double sign = hillside < 0.0 ? 1.0 : -1.0;
+      const SfSectionLine* line9 = pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), kSfSoilCutPlasterLine));
+      for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line9); p; p = pSfSectPtGetNext(p))
+        if (boSfSectPtIsDefined(p))
+          points.push_back(fmt::format("({:.3f},{:.3f},{})", sign * p->offset, p->height,
+                                       sign * static_cast<double>(iSfSectPtGetCode(p))));
+      if (sign < 0.0) std::reverse(points.begin(), points.end());
     }
   }
+  EXPECT_EQ(plasters[0], plasters[1]);
 }
 
 // Line 1 runs under the road's structure and along its slopes, never above line 0 and without a notch
