@@ -1785,6 +1785,21 @@ TEST(RoadChecks, AStoneSlopeIntoAValleyDownAStepOfTheGroundIsNoNotch) {
     }
 }
 
+// The notch rows of a section laid with a plaster of the given thickness in the tables: lines 0, 9 and 1,
+// the rock and the surface raised by shift, each built on both sides (line 9 across a gap at the centre).
+std::vector<std::string> PlasterSectionNotches(double thickness, double shift, const std::vector<P>& line0,
+                                               const std::vector<P>& line9, const std::vector<P>& line1,
+                                               const std::vector<P>& rock, const std::vector<P>& surface) {
+  CalcSection cs;
+  LayPlaster(&cs, thickness);
+  cs.AddTheo(0, BothSides(Raised(line0, shift)));
+  cs.AddTheo(9, AcrossAGap(Raised(line9, shift)));
+  cs.AddTheo(1, BothSides(Raised(line1, shift)));
+  cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, shift)));
+  cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
+  return vnt_test::NotchFaults(cs.db);
+}
+
 // A plaster laid 0.2 under a cut face and square under line 0's step straight up 0.7 at the slope's
 // top (the points of the sweep's seed 2184 road 80 at 1285, right side), whose end step climbs to line
 // 0's end 0.2 beyond the step. The rock, under the cut face's top, rises to a step's top at 10.1 and
@@ -1824,18 +1839,11 @@ TEST(RoadChecks, APlasterLeavingTheRockThroughAStepsFaceToItsEndStepIsNoNotch) {
     for (const double shift : {0.0, 900.0}) {
       SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
       // Each line is built on both sides, so a notch counts twice, in line 9 and in line 1 along it.
-      CalcSection cs;
-      LayPlaster(&cs, c.thickness);
-      cs.AddTheo(0, BothSides(Raised(line0, shift)));
-      cs.AddTheo(9, AcrossAGap(Raised(c.line9, shift)));
-      std::vector<P> line1 = Raised(line0, shift);
-      line1.resize(3);
-      for (const P& p : Raised(c.line9, shift))
+      std::vector<P> line1(line0.begin(), line0.begin() + 3);
+      for (const P& p : c.line9)
         if (p.offset > 8.0f) line1.push_back(p);
-      cs.AddTheo(1, BothSides(line1));
-      cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, shift)));
-      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
-      const std::vector<std::string> faults = vnt_test::NotchFaults(cs.db);
+      const std::vector<std::string> faults =
+          PlasterSectionNotches(c.thickness, shift, line0, c.line9, line1, rock, surface);
       EXPECT_EQ(faults.size(), c.notch ? 4u : 0u) << (faults.empty() ? std::string() : faults.front());
     }
 }
@@ -1903,18 +1911,10 @@ TEST(RoadChecks, APlasterLeavingTheRockThroughAStepsFaceEndsBehindAWallOrAlongIt
       SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
       // Each line is built on both sides, so a notch counts twice, in line 9 and in line 1 along it
       // from the cut face's foot, line 0's fifth point and the plaster's first.
-      CalcSection cs;
-      LayPlaster(&cs, 0.2);
-      cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
-      cs.AddTheo(9, AcrossAGap(Raised(c.line9, shift)));
-      std::vector<P> line1 = Raised(c.line0, shift);
-      line1.resize(5);
-      const std::vector<P> along = Raised(c.line9, shift);
-      line1.insert(line1.end(), along.begin() + 1, along.end());
-      cs.AddTheo(1, BothSides(line1));
-      cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(c.rock, shift)));
-      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(c.surface, shift)));
-      const std::vector<std::string> faults = vnt_test::NotchFaults(cs.db);
+      std::vector<P> line1(c.line0.begin(), c.line0.begin() + 5);
+      line1.insert(line1.end(), c.line9.begin() + 1, c.line9.end());
+      const std::vector<std::string> faults =
+          PlasterSectionNotches(0.2, shift, c.line0, c.line9, line1, c.rock, c.surface);
       EXPECT_EQ(faults.size(), c.notch ? 4u : 0u) << (faults.empty() ? std::string() : faults.front());
     }
 }
