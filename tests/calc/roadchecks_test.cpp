@@ -1211,8 +1211,10 @@ TEST(RoadChecks, ARockStepDrawnAsANarrowFaceIsReadAsAStep) {
 // are line 0 down the section's edge from the surface with no line 1 ending there, and down to line 1's end
 // under the lowest ground line. Nor is line 0 going up a wall of the ground 2.5 high at 10 along the soil,
 // down the soil on the ridge's steep far flank, up a slope of 1:0.8 through the 0.5 over the soil to the
-// surface and down the surface to its end (the ridge's own rise and fall); the same slope ending 0.2 over
-// the surface, rising 45:1, or followed by a chord over the surface's foot are spikes of line 0's own.
+// surface and down the surface to its end (the ridge's own rise and fall), whether that end lies on the
+// flank or on past its foot; the same slope ending 0.2 over the surface, rising 45:1, followed by a chord
+// over the surface's foot, or followed by line 0 leaving the surface past the foot are spikes of line 0's
+// own.
 TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
   const std::vector<P> soil = {{0, 100}, {10, 100}, {10.2f, 99.2f}, {30, 99.2f}};
   const std::vector<P> surface = {{0, 101}, {10, 101}, {10.2f, 100.2f}, {30, 100.2f}};
@@ -1259,6 +1261,15 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
   tooSteep[5] = {10.21f, 101.95f, 60100};
   std::vector<P> aChord = downTheRidge;
   aChord[6] = {10.45f, 101, 80900};
+  // The same line 0 going on down the surface past the flank's foot to its end at 12, or leaving the
+  // surface there, 0.3 over it at 11.
+  std::vector<P> onDownTheSurface = downTheRidge;
+  onDownTheSurface[6].code = 80101;
+  onDownTheSurface.push_back({10.4f, 101, 80102});
+  std::vector<P> offTheSurfaceBeyond = onDownTheSurface;
+  onDownTheSurface.push_back({12, 101, 80900});
+  offTheSurfaceBeyond.push_back({11, 101.3f, 80103});
+  offTheSurfaceBeyond.push_back({12, 101, 80900});
   // The same ridge in rock with 0.1 of soil and 0.4 of topsoil over it: line 0 up the rock's wall, down
   // the rock on the far flank, up a slope to the soil and straight up the stripped topsoil's edge to the
   // surface, then down the surface to its end.
@@ -1304,6 +1315,9 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
       {"the slope up ending over the surface", overTheSurface, ridgeSoil, ridgeSurface, 50, true},
       {"up 45:1 to the surface", tooSteep, ridgeSoil, ridgeSurface, 50, true},
       {"from the surface by a chord over its foot", aChord, ridgeSoil, ridgeSurface, 50, true},
+      {"the same, down the surface on past the flank's foot", onDownTheSurface, ridgeSoil, ridgeSurface, 50, false},
+      {"the same, leaving the surface past the flank's foot", offTheSurfaceBeyond, ridgeSoil, ridgeSurface, 50,
+       true},
       {"down the rock's flank, up to the soil and the topsoil's edge, down the surface", upTheTopsoilsEdge,
        soilOverRock, ridgeSurface, 50, false, {}, ridgeRock},
       {"the topsoil's edge stopping under the surface", edgeShortOfTheSurface, soilOverRock, ridgeSurface, 50, true,

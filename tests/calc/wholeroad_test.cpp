@@ -2595,6 +2595,23 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
         .rockStepWidth = 0.035, .rockAtStep = 0.0, .wall = 2.98, .valley = -1.4, .valleyFrom = 3.0,
         .topsoilThickness = 0.0, .plasterThickness = 0.18},
        {}, 559.9},
+      // A cut in mode 1 on a hillside falling 0.1 per run, a curb at each shoulder, the unsuitable soil
+      // under a thin topsoil removed 0.9 deep: the ground stands 2.5 up going outward at the curb, a
+      // ridge falling 4 per run beyond. Line 0 follows the soil up the wall's face and down the ridge's
+      // far flank, climbs the removal's slope 5 cm to the surface and follows the surface down past the
+      // flank's foot to its end where line 1 meets it: a rise and fall 2 high drawn by the ridge. Lines 0
+      // and 1 are compared; the road's sections stand where the fuzzed road's do.
+      {"line 0 down a ridge's flank on the soil and on down the surface", 59.2, 0.1, {0, 1},
+       {.symmetric = true, .groundLift = 3.59, .rockDepth = 4.1, .groundStep = 30.0 / 92, .bump = 0.72,
+        .baseGrading = false, .deepRockBlast = true, .plasters = false, .slopeTops = true, .fillSlopes = true,
+        .rockCut = true, .topsoil = 1, .unsuitable = 1, .superstructure = 1, .stoneSlope = 3.3,
+        .stoneIntermedSlope = 3.3, .excavSlope = -1.56, .curbs = true, .landscapingStart = 13.74,
+        .wearingCourse = 0.2, .baseCourse = 0.38, .subBase = 0.31, .subBaseShoulders = 0.31, .soilDepth = 0.9,
+        .rockUnderSoil = 1.99, .rockWave = 1.15, .relief = 0.72, .rockSlopeTop = true, .blastDepth = 1.71,
+        .minDitch = 1.71, .stepHeight = 2.73, .stepAt = 14.4365, .rockStepHeight = 1.89, .rockStepAt = 11.2015,
+        .stepWidth = 0.0926, .rockStepWidth = 0.0814, .rockAtStep = 1.38, .wall = 2.5, .valley = -4.0,
+        .valleyFrom = 3.0, .topsoilThickness = 0.04},
+       {}, 118.4},
       // A fill on a hillside falling 0.48 per run, topsoil and unsuitable soil 1.35 deep removed under
       // it (seed 2087 road 12): the ground steps 2.2 up going outward at 6 as a face 4 cm wide. The fill
       // slope leaves the ground on the surface's face and reaches the removal's bottom, the soil's top,

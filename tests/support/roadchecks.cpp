@@ -1095,11 +1095,11 @@ std::vector<Pt> SideEnds(const std::vector<Run>& runs);
 // the ground's surface, after which line 0 follows the surface down to its end: the piece starts on a
 // ground line, ends on the ground's surface (or on a higher ground line under it, from which a face
 // rises straight to the surface: a stripped topsoil's edge), rises no steeper than
-// kSteepestDesignedSlope and by no face, and lies under the surface; every later point of the spike stands on the surface, every later
-// piece runs along it, and the spike's last point is the line's outer end. The rise and fall is then
-// the ridge's, drawn by its ground lines and the short slope between them. A climb from a point off
-// the ground lines, to a point off the surface, up a face or steeper than a designed slope, or a line
-// leaving the surface after it or going on beyond the spike is a spike of line 0's own.
+// kSteepestDesignedSlope and by no face, and lies under the surface; every later point of the line, out
+// to its outer end (within the spike or beyond it), stands on the surface and every later piece runs
+// along it. The rise and fall is then the ridge's, drawn by its ground lines and the short slope between
+// them. A climb from a point off the ground lines, to a point off the surface, up a face or steeper than
+// a designed slope, or a line leaving the surface anywhere after it is a spike of line 0's own.
 template <typename At>
 bool ClimbsBackToTheSurface(const std::vector<Run>& ground, const Run& r, At at, size_t k, size_t count,
                             size_t outerEnd) {
@@ -1116,9 +1116,11 @@ bool ClimbsBackToTheSurface(const std::vector<Run>& ground, const Run& r, At at,
     climbed = k + 2;
   }
   if (!UnderTheSurface(ground, r, std::min(at(k), at(climbed)), std::max(at(k), at(climbed)))) return false;
-  if (at(count - 1) != outerEnd) return false;
-  for (size_t m = climbed; m + 1 < count; ++m) {
-    const Pt p = r[at(m)], q = r[at(m + 1)], mid{0.5 * (p.x + q.x), 0.5 * (p.y + q.y)};
+  // From the surface reached out to the line's outer end, walked through the run's points outward.
+  const size_t from = at(climbed);
+  const bool rightward = outerEnd >= from;
+  for (size_t i = from; i != outerEnd; rightward ? ++i : --i) {
+    const Pt p = r[i], q = r[rightward ? i + 1 : i - 1], mid{0.5 * (p.x + q.x), 0.5 * (p.y + q.y)};
     if (!OnTheSurface(ground, q) || !OnTheSurface(ground, mid) || !Along(ground, p, q, kOnGroundTol)) return false;
   }
   return true;
