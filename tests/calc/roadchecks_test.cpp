@@ -1214,7 +1214,11 @@ TEST(RoadChecks, ARockStepDrawnAsANarrowFaceIsReadAsAStep) {
 // surface and down the surface to its end (the ridge's own rise and fall), whether that end lies on the
 // flank or on past its foot; the same slope ending 0.2 over the surface, rising 45:1, followed by a chord
 // over the surface's foot, or followed by line 0 leaving the surface past the foot are spikes of line 0's
-// own.
+// own. Nor is the ridge in rock left beyond a slope to the soil and the stripped topsoil's edge up to the
+// surface, or beyond a slope to the soil and the removal's slope on through the topsoil, or where the soil
+// is so thin that the slope to it is a few millimetres long and rises less than the tolerance; the slope
+// breaking in the topsoil off the soil, or stopping on the rock short of the thin soil so that the edge
+// rises from the rock, is a spike of line 0's own.
 TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
   const std::vector<P> soil = {{0, 100}, {10, 100}, {10.2f, 99.2f}, {30, 99.2f}};
   const std::vector<P> surface = {{0, 101}, {10, 101}, {10.2f, 100.2f}, {30, 100.2f}};
@@ -1285,6 +1289,25 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
   std::vector<P> edgeFromTheAir = upTheTopsoilsEdge;
   edgeFromTheAir[5] = {10.23f, 101.53f, 60100};
   edgeFromTheAir[6] = {10.23f, 101.85f, 80100};
+  // The slope up to the soil going on through the topsoil by the removal's slope (2.27:1) to the surface;
+  // the same breaking 0.1 over the soil.
+  std::vector<P> upTheRemovalsSlope = upTheTopsoilsEdge;
+  upTheRemovalsSlope[6] = {10.27f, 101.65f, 80100};
+  std::vector<P> breakingOffTheSoil = upTheRemovalsSlope;
+  breakingOffTheSoil[5].height = 101.625f;
+  // The ridge's rock with only 0.04 of soil over it (less than a centimetre across the flank) and 0.4 of
+  // topsoil over that: the slope (1:2) from the rock to the soil is 7 mm wide and rises less than 4 mm
+  // before the topsoil's edge; the same slope 0.8 mm wide, ending on the rock short of the soil, makes the
+  // edge rise from the rock through the soil.
+  const std::vector<P> thinSoil = {{0, 100.04f}, {10, 100.04f}, {10, 102.54f}, {10.4f, 100.54f}, {30, 100.54f}};
+  const std::vector<P> thinSoilSurface = {{0, 100.44f}, {10, 100.44f}, {10, 102.94f}, {10.4f, 100.94f}, {30, 100.94f}};
+  std::vector<P> overTheThinSoil = upTheTopsoilsEdge;
+  overTheThinSoil[5] = {10.207273f, 101.503636f, 60100};
+  overTheThinSoil[6] = {10.207273f, 101.903636f, 80100};
+  overTheThinSoil[7] = {10.35f, 101.19f, 80900};
+  std::vector<P> shortOfTheThinSoil = overTheThinSoil;
+  shortOfTheThinSoil[5] = {10.2008f, 101.5004f, 60100};
+  shortOfTheThinSoil[6] = {10.2008f, 101.936f, 80100};
   struct Case {
     const char* what;
     std::vector<P> line0, soil, surface;
@@ -1326,6 +1349,14 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
        ridgeRock},
       {"the slope ending in the topsoil, its edge up from there", edgeFromTheAir, soilOverRock, ridgeSurface,
        50, true, {}, ridgeRock},
+      {"up to the soil and on by the removal's slope to the surface", upTheRemovalsSlope, soilOverRock, ridgeSurface,
+       50, false, {}, ridgeRock},
+      {"the slope breaking in the topsoil off the soil", breakingOffTheSoil, soilOverRock, ridgeSurface, 50, true, {},
+       ridgeRock},
+      {"a slope of millimetres up to the thin soil, the topsoil's edge", overTheThinSoil, thinSoil, thinSoilSurface,
+       50, false, {}, ridgeRock},
+      {"a slope short of the thin soil, the edge up through it", shortOfTheThinSoil, thinSoil, thinSoilSurface, 50,
+       true, {}, ridgeRock},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {

@@ -512,6 +512,19 @@ bool Along(const std::vector<Run>& runs, const Pt& a, const Pt& b, double tol) {
          DistanceTo(runs, {0.5 * (a.x + b.x), 0.5 * (a.y + b.y)}) <= tol;
 }
 
+// Whether the piece from a to b runs from one of the runs to another: each end lies within `tol` of a
+// run, and no run holds both ends.
+bool BetweenRuns(const std::vector<Run>& runs, const Pt& a, const Pt& b, double tol) {
+  bool aOn = false, bOn = false;
+  for (const Run& g : runs) {
+    const bool ga = DistanceTo({g}, a) <= tol, gb = DistanceTo({g}, b) <= tol;
+    if (ga && gb) return false;
+    aOn = aOn || ga;
+    bOn = bOn || gb;
+  }
+  return aOn && bOn;
+}
+
 // Where a ground run, walked from its point k by `step`, first climbs to the level: the offset on the
 // segment that reaches it, and *lo and *hi widened by every offset passed on the way; false where it
 // never does, or not before the walk spans `widest`.
@@ -1093,13 +1106,16 @@ std::vector<Pt> SideEnds(const std::vector<Run>& runs);
 // outward is a cut face or a removal's slope from the lower ground line line 0 followed down the far
 // flank of a ridge of the ground (the rock under a rock bench, the soil under a removed layer) up to
 // the ground's surface, after which line 0 follows the surface down to its end: the piece starts on a
-// ground line, ends on the ground's surface (or on a higher ground line under it, from which a face
-// rises straight to the surface: a stripped topsoil's edge), rises no steeper than
-// kSteepestDesignedSlope and by no face, and lies under the surface; every later point of the line, out
-// to its outer end (within the spike or beyond it), stands on the surface and every later piece runs
-// along it. The rise and fall is then the ridge's, drawn by its ground lines and the short slope between
-// them. A climb from a point off the ground lines, to a point off the surface, up a face or steeper than
-// a designed slope, or a line leaving the surface anywhere after it is a spike of line 0's own.
+// ground line, ends on the ground's surface (or on a higher ground line under it, from which the
+// climb goes on: straight up to the surface by a face, a stripped topsoil's edge, or by another such
+// slope rising to the surface or to a still higher ground line, the removal's slope through the layer
+// it strips), rises no steeper than kSteepestDesignedSlope and by no face, and lies under the surface;
+// every later point of the line, out to its outer end (within the spike or beyond it), stands on the
+// surface and every later piece runs along it. The rise and fall is then the ridge's, drawn by its
+// ground lines and the short slopes between them. A climb from a point off the ground lines, breaking
+// or ending off them under the surface, going down on the way, up a face that does not reach the
+// surface or steeper than a designed slope, or a line leaving the surface anywhere after it is a spike
+// of line 0's own.
 template <typename At>
 bool ClimbsBackToTheSurface(const std::vector<Run>& ground, const Run& r, At at, size_t k, size_t count,
                             size_t outerEnd) {
@@ -1107,13 +1123,16 @@ bool ClimbsBackToTheSurface(const std::vector<Run>& ground, const Run& r, At at,
   if (IsFace(a, b) || b.y - a.y > kSteepestDesignedSlope * std::fabs(b.x - a.x) + kOnGroundTol) return false;
   if (DistanceTo(ground, a) > kOnGroundTol) return false;
   // The slope may end on a higher ground line under the surface (the soil under a stripped topsoil),
-  // from which the stripped layer's edge rises straight up to the surface.
+  // from which the stripped layer's edge rises straight up to the surface, or the removal's own slope
+  // climbs on through the layer, to the surface or to the next ground line up.
   size_t climbed = k + 1;
-  if (!OnTheSurface(ground, b)) {
-    if (k + 2 >= count || DistanceTo(ground, b) > kOnGroundTol) return false;
-    const Pt c = r[at(k + 2)];
-    if (!IsFace(b, c) || c.y <= b.y || !OnTheSurface(ground, c)) return false;
-    climbed = k + 2;
+  while (!OnTheSurface(ground, r[at(climbed)])) {
+    if (climbed + 1 >= count || DistanceTo(ground, r[at(climbed)]) > kOnGroundTol) return false;
+    const Pt p = r[at(climbed)], q = r[at(climbed + 1)];
+    if (q.y <= p.y) return false;
+    if (IsFace(p, q) ? !OnTheSurface(ground, q) : q.y - p.y > kSteepestDesignedSlope * std::fabs(q.x - p.x) + kOnGroundTol)
+      return false;
+    ++climbed;
   }
   if (!UnderTheSurface(ground, r, std::min(at(k), at(climbed)), std::max(at(k), at(climbed)))) return false;
   // From the surface reached out to the line's outer end, walked through the run's points outward.
@@ -1149,7 +1168,17 @@ bool SideSpike(const SfSection& s, int theo, const Run& r, const Notch& n) {
     if (Along(ground, a, b, kOnGroundTol)) continue;
     const bool climbing = left ? at(k) > top : at(k) < top;  // before the top, walked outward
     const double rise = climbing ? b.y - a.y : a.y - b.y;
-    if (rise < -kOnGroundTol) return !climbing && ClimbsBackToTheSurface(ground, r, at, k, count, outerEnd);
+    if (rise < -kOnGroundTol) {
+      if (climbing) return false;
+      if (ClimbsBackToTheSurface(ground, r, at, k, count, outerEnd)) return true;
+      // Where the soil between the lower ground line and a higher one thins out to millimetres on a
+      // steep flank, the slope between them rises by less than the tolerance and reads along the
+      // ground; the climb then starts with that piece, which runs from the one ground line to the other.
+      if (k == 0 || (left ? at(k - 1) > top : at(k - 1) < top)) return false;
+      const Pt p = r[at(k - 1)];
+      return a.y >= p.y && BetweenRuns(ground, p, a, kOnGroundTol) &&
+             ClimbsBackToTheSurface(ground, r, at, k - 1, count, outerEnd);
+    }
     if (!IsFace(a, b) && rise <= kSteepestDesignedSlope * std::fabs(b.x - a.x) + kOnGroundTol) continue;
     if (climbing && IsFace(a, b)) continue;
     // As the line's last piece, from a point of a ground line to its end on the ground's surface,
