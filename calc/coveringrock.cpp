@@ -718,6 +718,12 @@ void KeepEntryOverRockPoint(SfSectionLine* line, const RockRegion& rock, SfSecti
 // both move to where it meets the face, and the foot keeps its code. Not where the rock comes down from
 // the crest by a face (calc/steepface.h), a step of the rock: the covering goes down the step's face to
 // its laid line there, as the rock draws it. Nothing changes elsewhere.
+// Where the covering's own step up from p is lower than the crest (its top, p's outer neighbour, at
+// or under the crest's height: the step drawn up to the ground beyond line 0's end, the ground falling
+// there with the rock), a level piece would run over the step's top, above the ground beyond line 0's
+// end. The covering runs from the crest straight down to the step's top instead, where the rock
+// surface spliced in beyond the crest lies nowhere over that chord: p moves onto the step's top, as a
+// point the caller then takes as one with it. Where the rock rises over the chord, nothing changes.
 void LeaveAtCrest(SfSectionLine* line, const RockRegion& rock, SfSectionPoint* r, SfSectionPoint* p, int side,
                   SfSectionPoint* foot = nullptr, const SfSectionPoint* top = nullptr) {
   SfSectionPoint* crest = nullptr;
@@ -729,6 +735,20 @@ void LeaveAtCrest(SfSectionLine* line, const RockRegion& rock, SfSectionPoint* r
     return;
   const SfSectionPoint* meets = foot ? foot : p;
   if (!rock.SurfaceNotUnder(crest->offset, meets->offset, crest->height)) return;
+  const SfSectionPoint* stepTop = foot ? nullptr : RockRegion::NextDefined(pSfSectPtStepOut(p, side), side);
+  if (stepTop && !(stepTop->height > crest->height + kSamePointTol)) {
+    const double run = static_cast<double>(stepTop->offset) - crest->offset;
+    if (std::fabs(run) < kCoincidentTol) return;
+    for (const SfSectionPoint* s = pSfSectPtStepOut(crest, side); s && s != stepTop; s = pSfSectPtStepOut(s, side)) {
+      const double chord = crest->height + (static_cast<double>(stepTop->height) - crest->height) *
+                                               ((static_cast<double>(s->offset) - crest->offset) / run);
+      if (Defined(s) && s->height > chord + kSamePointTol) return;
+    }
+    vSfXsBuildDeleteWhile(line, pSfSectPtStepOut(crest, side), side, SfXsWalk::kOutward, crest,
+                          [p](const SfSectionPoint* s) { return s != p; });
+    vSfSectPtCopyXY(p, stepTop);
+    return;
+  }
   vSfXsBuildDeleteWhile(line, pSfSectPtStepOut(crest, side), side, SfXsWalk::kOutward, crest,
                         [p](const SfSectionPoint* s) { return s != p; });
   const GeoPoint2d level{meets->offset, crest->height};

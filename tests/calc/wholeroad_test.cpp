@@ -560,13 +560,26 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
   // along it end), over a fine relief whose rock rises behind the wall to a crest and falls beyond it:
   // the plaster follows the rock over the crest and down to its end step's foot and climbs the step
   // to line 0's end, the rock's drop and no notch of its own (nor of line 1's).
+  // A plaster on a cut face through rock under a thin soil, the rock leaving line 0 a few centimetres
+  // short of its end and falling with the ground beyond it, the plaster's end step drawn up to the
+  // ground beyond line 0's end lower than that crest: the plaster goes from the crest straight down to
+  // the step's top on the ground, not level over it 1 cm above the ground.
   ExpectSoundSections({{"a plaster beside a removal's step over shallow rock", 5.0,
                         {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .korvaGradings = false,
                          .slopeTops = true, .topsoil = 1, .unsuitable = 2}},
                        {"a plaster's end step behind a removal's wall, the rock falling beyond a crest", 495.0,
                         kPlasterBehindAWallOverARockCrest},
                        {"the same, the rock falling 0.46 beyond its crest", 1205.0,
-                        kPlasterBehindAWallOverARockCrest}},
+                        kPlasterBehindAWallOverARockCrest},
+                       {"a plaster's end step beyond line 0's end lower than the rock's crest", 205.0,
+                        {.symmetric = true, .groundLift = 2.5, .rockDepth = 2.26, .groundStep = 30.0 / 56.0,
+                         .bump = 0.65, .baseGrading = false, .deepRockBlast = true, .slopeTops = true,
+                         .fillSlopes = true, .topsoil = 1, .unsuitable = 3, .superstructure = 1,
+                         .stoneSlope = 0.88, .stoneIntermedSlope = 2.48, .excavSlope = -1.38,
+                         .landscapingStart = 5.45, .wearingCourse = 0.04, .baseCourse = 0.12, .subBase = 0.24,
+                         .subBaseShoulders = 0.06, .soilDepth = 0.09, .rockUnderSoil = 0.15, .rockWave = 0.01,
+                         .relief = 0.01, .rockSlopeTop = true, .blastDepth = 2.54, .minDitch = 0.09,
+                         .stepHeight = -2.74, .stepAt = 18.767, .rockStepHeight = 2.11, .rockStepAt = 6.5}}},
                       kSfSoilCutPlasterLine);
   // The plaster under a jagged rock cut on a hillside (no mirror of itself): falling to the right, the
   // cut on the right; its mirror image, falling to the left, the cut on the left, its plaster the
