@@ -306,13 +306,21 @@ void FollowSteps(SfSectionLine* line, const RockSteps& steps, LaidSide& laid, Sf
 // points is replaced by the covering's laid piece over it, from where the rock surface goes under it
 // to where it comes back over it (the two crossings). The stretch is then coded again from startCode
 // (without the side's sign) outward, as the splice codes it, and so is `to` where the splice gave it
-// the code after the stretch's. Nothing changes where no spliced point lies below.
-void KeepLaidOverValleys(SfSectionLine* line, LaidSide& laid, SfSectionPoint* from, SfSectionPoint* to, int side,
-                         SfCode startCode) {
+// the code after the stretch's. Nothing changes where no spliced point lies below. Nor where the
+// valley is one of line 0 itself (`surface`, line 0's profile): where the laid piece stands over
+// line 0 at a point of the run by more than kSamePointTol (a covering laid under a peak of bare rock
+// narrower than its thickness, reaching across the valley beyond it), it runs through the air there,
+// and the covering follows the rock, line 0, down into the valley and up again.
+void KeepLaidOverValleys(SfSectionLine* line, LaidSide& laid, const SfXsLineProfile& surface, SfSectionPoint* from,
+                         SfSectionPoint* to, int side, SfCode startCode) {
   auto sided = [side](SfCode v) { return side == kSfSideLeft ? -v : v; };
   auto below = [&](const SfSectionPoint* s) {
     const double h = laid.HeightAt(s->offset);
     return !std::isnan(h) && s->height < h - kSamePointTol;
+  };
+  auto overLine0 = [&](const SfSectionPoint* s) {
+    const double h = laid.HeightAt(s->offset), top = surface.TopAt(s->offset);
+    return !std::isnan(h) && top > kSfDefinedAbove && h > top + kSamePointTol;
   };
   int spliced = 0;
   bool changed = false;
@@ -325,13 +333,15 @@ void KeepLaidOverValleys(SfSectionLine* line, LaidSide& laid, SfSectionPoint* fr
       continue;
     }
     SfSectionPoint* last = s;
+    bool inAir = overLine0(s);
     for (SfSectionPoint* t = pSfSectPtStepOut(s, side); t && t != to && Defined(t) && below(t);
          t = pSfSectPtStepOut(t, side)) {
       last = t;
+      inAir = inAir || overLine0(t);
       ++spliced;
     }
     SfSectionPoint* next = pSfSectPtStepOut(last, side);
-    if (!Defined(prev) || !Defined(next)) {
+    if (!Defined(prev) || !Defined(next) || inAir) {
       prev = last;
       s = next;
       continue;
@@ -403,10 +413,12 @@ void KeepLaidOverValleys(SfSectionLine* line, LaidSide& laid, SfSectionPoint* fr
 // laid as a face), that top stands above line 0 at p's offset, and the covering would end there over
 // the surface it lies under. The end then stands on the rock surface as its pieces give it at p's
 // offset (its lowest height there, on the face under line 0), as the rock lies under the covering's
-// end; the points and pieces of line 0 at the offset tell how high line 0 stands there (ExtremeOver).
+// end; the points and pieces of line 0 at the offset tell how high line 0 stands there (ExtremeOver);
+// `surface` is line 0's profile.
 template <typename Entry>
 void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const SfXsLineProfile& rockTop,
-                     const SfSectionLine* line0, LaidSide& laid, SfSectionPoint* p, int side, const Entry& entry) {
+                     const SfSectionLine* line0, const SfXsLineProfile& surface, LaidSide& laid, SfSectionPoint* p,
+                     int side, const Entry& entry) {
   SfSectionPoint* r = pSfSectPtStepIn(p, side);
   double reached = rockTop.ReachedAt(p->offset, side == kSfSideRight);
   if (!Defined(r) || !(reached > kSfDefinedAbove)) return;
@@ -469,7 +481,7 @@ void FollowRockToEnd(SfSectionLine* line, const SfSectionLine* rockLine, const S
   vSfXsBuildDeleteWhile(line, pSfSectPtStepIn(p, side), side, SfXsWalk::kInward, from, [p](const SfSectionPoint* q) {
     return Defined(q) && std::fabs(static_cast<double>(q->offset) - p->offset) <= kCoincidentTol;
   });
-  KeepLaidOverValleys(line, laid, from, p, side, startCode);
+  KeepLaidOverValleys(line, laid, surface, from, p, side, startCode);
   // The end keeps its code (lines that take a covering's end find it by that); a rock point spliced in
   // where it stands becomes the end.
   SfSectionPoint* last = pSfSectPtStepIn(p, side);
@@ -629,9 +641,26 @@ class RockRegion {
   // the covering would follow the rock there from where its piece meets the face, down under ground
   // the covering lies over (a valley of the rock under its last piece) or metres down the face.
   bool InRockOnSide(SfSectionPoint* p, int side) const {
+    if (OverSurfaceOnRock(SfSectPtXY(p))) return true;
     if (!InRock(p)) return false;
     return NextDefined(pSfSectPtStepOut(p, side), side) || !OnRisingFace(p, side);
   }
+
+  // Whether the point stands in the air over line 0 (by more than kSamePointTol) where the rock reaches
+  // line 0 at its offset (within kSamePointTol): a cut through rock left bare. A covering laid under a
+  // piece of line 0 climbing to a peak of the rock narrower than its thickness reaches beyond the peak,
+  // across the valley after it and out of the next face into the air. Under line 0 there is nothing
+  // but rock for it to lie in, so the point is read as in the rock: it goes, and the covering follows
+  // the rock surface there. Read as out of the rock, the covering would leave the rock on the next face
+  // and run up through the air to it, over line 0.
+  bool OverSurfaceOnRock(const GeoPoint2d& at) const {
+    const double top = surface_.TopAt(at.x);
+    if (!(top > kSfDefinedAbove) || !(at.y > top + kSamePointTol)) return false;
+    const double rockAt = rockTop_.TopAt(at.x);
+    return rockAt > kSfDefinedAbove && rockAt >= top - kSamePointTol;
+  }
+
+  const SfXsLineProfile& Surface() const { return surface_; }
 
   // The point itself or the first defined point outward of it on the side; null when none.
   static SfSectionPoint* NextDefined(SfSectionPoint* p, int side) {
@@ -689,6 +718,12 @@ void KeepEntryOverRockPoint(SfSectionLine* line, const RockRegion& rock, SfSecti
 // both move to where it meets the face, and the foot keeps its code. Not where the rock comes down from
 // the crest by a face (calc/steepface.h), a step of the rock: the covering goes down the step's face to
 // its laid line there, as the rock draws it. Nothing changes elsewhere.
+// Where the covering's own step up from p is lower than the crest (its top, p's outer neighbour, at
+// or under the crest's height: the step drawn up to the ground beyond line 0's end, the ground falling
+// there with the rock), a level piece would run over the step's top, above the ground beyond line 0's
+// end. The covering runs from the crest straight down to the step's top instead, where the rock
+// surface spliced in beyond the crest lies nowhere over that chord: p moves onto the step's top, as a
+// point the caller then takes as one with it. Where the rock rises over the chord, nothing changes.
 void LeaveAtCrest(SfSectionLine* line, const RockRegion& rock, SfSectionPoint* r, SfSectionPoint* p, int side,
                   SfSectionPoint* foot = nullptr, const SfSectionPoint* top = nullptr) {
   SfSectionPoint* crest = nullptr;
@@ -700,6 +735,20 @@ void LeaveAtCrest(SfSectionLine* line, const RockRegion& rock, SfSectionPoint* r
     return;
   const SfSectionPoint* meets = foot ? foot : p;
   if (!rock.SurfaceNotUnder(crest->offset, meets->offset, crest->height)) return;
+  const SfSectionPoint* stepTop = foot ? nullptr : RockRegion::NextDefined(pSfSectPtStepOut(p, side), side);
+  if (stepTop && !(stepTop->height > crest->height + kSamePointTol)) {
+    const double run = static_cast<double>(stepTop->offset) - crest->offset;
+    if (std::fabs(run) < kCoincidentTol) return;
+    for (const SfSectionPoint* s = pSfSectPtStepOut(crest, side); s && s != stepTop; s = pSfSectPtStepOut(s, side)) {
+      const double chord = crest->height + (static_cast<double>(stepTop->height) - crest->height) *
+                                               ((static_cast<double>(s->offset) - crest->offset) / run);
+      if (Defined(s) && s->height > chord + kSamePointTol) return;
+    }
+    vSfXsBuildDeleteWhile(line, pSfSectPtStepOut(crest, side), side, SfXsWalk::kOutward, crest,
+                          [p](const SfSectionPoint* s) { return s != p; });
+    vSfSectPtCopyXY(p, stepTop);
+    return;
+  }
   vSfXsBuildDeleteWhile(line, pSfSectPtStepOut(crest, side), side, SfXsWalk::kOutward, crest,
                         [p](const SfSectionPoint* s) { return s != p; });
   const GeoPoint2d level{meets->offset, crest->height};
@@ -816,7 +865,7 @@ void LeaveRock(SfSectionLine* line, const RockRegion& rock, const SfSectionLine*
   const SfCode startCode = side == kSfSideLeft ? 1 - rCode : rCode + 1;
   iSfXsBuildSpliceOutward(line, rockLine, r, p, side, startCode, 0);
   FollowSteps(line, steps, laidSide, r, p, side, startCode);
-  KeepLaidOverValleys(line, laidSide, r, p, side, startCode);
+  KeepLaidOverValleys(line, laidSide, rock.Surface(), r, p, side, startCode);
   if (steppingUp) LeaveAtCrest(line, rock, r, p, side);
   else if (top) LeaveAtCrest(line, rock, r, p, side, q, top);
   SfSectionPoint* last = pSfSectPtStepIn(p, side);
@@ -875,6 +924,6 @@ void vSfXsBuildFollowRockRegion(SfSectionLine* line, const GrPolygonSet* regions
       p = q;
       pIn = qIn;
     }
-    if (p && pIn) FollowRockToEnd(line, rockLine.get(), rockTop, line0, laidSide, p, side, entry);
+    if (p && pIn) FollowRockToEnd(line, rockLine.get(), rockTop, line0, rock.Surface(), laidSide, p, side, entry);
   }
 }

@@ -560,45 +560,96 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
   // along it end), over a fine relief whose rock rises behind the wall to a crest and falls beyond it:
   // the plaster follows the rock over the crest and down to its end step's foot and climbs the step
   // to line 0's end, the rock's drop and no notch of its own (nor of line 1's).
+  // A plaster on a cut face through rock under a thin soil, the rock leaving line 0 a few centimetres
+  // short of its end and falling with the ground beyond it, the plaster's end step drawn up to the
+  // ground beyond line 0's end lower than that crest: the plaster goes from the crest straight down to
+  // the step's top on the ground, not level over it 1 cm above the ground.
   ExpectSoundSections({{"a plaster beside a removal's step over shallow rock", 5.0,
                         {.symmetric = true, .groundLift = -1.0, .rockDepth = 0.5, .korvaGradings = false,
                          .slopeTops = true, .topsoil = 1, .unsuitable = 2}},
                        {"a plaster's end step behind a removal's wall, the rock falling beyond a crest", 495.0,
                         kPlasterBehindAWallOverARockCrest},
                        {"the same, the rock falling 0.46 beyond its crest", 1205.0,
-                        kPlasterBehindAWallOverARockCrest}},
+                        kPlasterBehindAWallOverARockCrest},
+                       {"a plaster's end step beyond line 0's end lower than the rock's crest", 205.0,
+                        {.symmetric = true, .groundLift = 2.5, .rockDepth = 2.26, .groundStep = 30.0 / 56.0,
+                         .bump = 0.65, .baseGrading = false, .deepRockBlast = true, .slopeTops = true,
+                         .fillSlopes = true, .topsoil = 1, .unsuitable = 3, .superstructure = 1,
+                         .stoneSlope = 0.88, .stoneIntermedSlope = 2.48, .excavSlope = -1.38,
+                         .landscapingStart = 5.45, .wearingCourse = 0.04, .baseCourse = 0.12, .subBase = 0.24,
+                         .subBaseShoulders = 0.06, .soilDepth = 0.09, .rockUnderSoil = 0.15, .rockWave = 0.01,
+                         .relief = 0.01, .rockSlopeTop = true, .blastDepth = 2.54, .minDitch = 0.09,
+                         .stepHeight = -2.74, .stepAt = 18.767, .rockStepHeight = 2.11, .rockStepAt = 6.5}}},
                       kSfSoilCutPlasterLine);
   // The plaster under a jagged rock cut on a hillside (no mirror of itself): falling to the right, the
   // cut on the right; its mirror image, falling to the left, the cut on the left, its plaster the
   // mirror image of the other's, point for point, each point's code that of the other's mirrored.
-  std::vector<std::string> plasters[2];
-  for (double hillside : {-0.25, 0.25}) {
-    GenRoadOptions options = kPlasterUnderJaggedRockPeaks;
-    options.hillside = hillside;
-    options.sections = 2;
-    options.spacing = 13.25 / 1.5;
-    for (double shift : {0.0, 900.0}) {
-      SCOPED_TRACE(fmt::format("a plaster under jagged rock peaks, hillside {}, heights {:+}", hillside, shift));
-      options.heightShift = shift;
-      Built road(options);
-      ASSERT_TRUE(road.ok);
-      const SfSection* s = road.road.SectionAt(13.25);
-      ASSERT_NE(pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), kSfSoilCutPlasterLine)), nullptr);
-      const std::vector<std::string> faults = vnt_test::GeometryFaults(road.road.db());
-      for (const std::string& fault : faults) ADD_FAILURE() << fault;
-      if (!faults.empty()) ADD_FAILURE() << road.road.Describe(13.25);
-      if (shift != 0.0) continue;
-      std::vector<std::string>& points = plasters[hillside < 0.0 ? 0 : 1];
-      const double sign = hillside < 0.0 ? 1.0 : -1.0;
-      const SfSectionLine* line9 = pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), kSfSoilCutPlasterLine));
-      for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line9); p; p = pSfSectPtGetNext(p))
-        if (boSfSectPtIsDefined(p))
-          points.push_back(fmt::format("({:.3f},{:.3f},{})", sign * p->offset, p->height,
-                                       sign * static_cast<double>(iSfSectPtGetCode(p))));
-      if (sign < 0.0) std::reverse(points.begin(), points.end());
+  // - the plaster 0.42 thick under peaks a metre high, the hillside falling 0.25 per run;
+  // - the plaster 0.56 thick beyond the slope top on bare rock, the hillside falling 0.65 per run: the
+  //   pair under a face climbing to a peak narrower than the thickness reaches across the valley beyond
+  //   it and out of the next face into the air. Wholly in rock, the plaster follows the rock surface,
+  //   line 0, down into each valley and up again, instead of running from the next face up through the
+  //   air (0.46 over line 0) or across a valley's bottom (3 cm over it).
+  struct JaggedRow {
+    const char* what;
+    GenRoadOptions options;
+    double hillside, chainage;
+  };
+  GenRoadOptions bareRockBeyondTheTop = kPlasterUnderJaggedRockPeaks;
+  bareRockBeyondTheTop.groundLift = 3.53;
+  bareRockBeyondTheTop.stoneSlope = 8.38;
+  bareRockBeyondTheTop.landscapingStart = 13.76;
+  bareRockBeyondTheTop.soilDepth = 1.3;
+  bareRockBeyondTheTop.rockUnderSoil = 0.94;
+  bareRockBeyondTheTop.rockWave = 0.0;
+  bareRockBeyondTheTop.minDitch = 0.69;
+  bareRockBeyondTheTop.stepAt = 14.4135;
+  bareRockBeyondTheTop.rockStepHeight = -2.99;
+  bareRockBeyondTheTop.rockStepAt = 3.0;
+  bareRockBeyondTheTop.stepWidth = 0.0;
+  bareRockBeyondTheTop.rockStepWidth = 0.0974;
+  bareRockBeyondTheTop.rockAtStep = 0.57;
+  bareRockBeyondTheTop.wall = -2.54;
+  bareRockBeyondTheTop.valley = -0.01;
+  bareRockBeyondTheTop.valleyFrom = 3.8;
+  bareRockBeyondTheTop.topsoilThickness = 0.23;
+  bareRockBeyondTheTop.plasterThickness = 0.56;
+  bareRockBeyondTheTop.protectionThickness = -1.0;
+  const JaggedRow rows[] = {
+      {"a plaster under jagged rock peaks", kPlasterUnderJaggedRockPeaks, 0.25, 13.25},
+      {"a plaster on bare jagged rock beyond the slope top", bareRockBeyondTheTop, 0.65, 145.05},
+  };
+  for (const JaggedRow& row : rows) {
+    std::vector<std::string> plasters[2];
+    for (double hillside : {-row.hillside, row.hillside}) {
+      GenRoadOptions options = row.options;
+      options.hillside = hillside;
+      options.sections = 2;
+      options.spacing = row.chainage / 1.5;
+      for (double shift : {0.0, 900.0}) {
+        SCOPED_TRACE(fmt::format("{}, hillside {}, heights {:+}", row.what, hillside, shift));
+        options.heightShift = shift;
+        Built road(options);
+        ASSERT_TRUE(road.ok);
+        const SfSection* s = road.road.SectionAt(row.chainage);
+        ASSERT_NEAR(s->chainage, row.chainage, 1e-6);
+        ASSERT_NE(pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), kSfSoilCutPlasterLine)), nullptr);
+        const std::vector<std::string> faults = vnt_test::GeometryFaults(road.road.db());
+        for (const std::string& fault : faults) ADD_FAILURE() << fault;
+        if (!faults.empty()) ADD_FAILURE() << road.road.Describe(row.chainage);
+        if (shift != 0.0) continue;
+        std::vector<std::string>& points = plasters[hillside < 0.0 ? 0 : 1];
+        const double sign = hillside < 0.0 ? 1.0 : -1.0;
+        const SfSectionLine* line9 = pSfSectFindLine(s, lSfLayerIdMake(Theo(road.road), kSfSoilCutPlasterLine));
+        for (const SfSectionPoint* p = pSfSectLineGetFirstPt(line9); p; p = pSfSectPtGetNext(p))
+          if (boSfSectPtIsDefined(p))
+            points.push_back(fmt::format("({:.3f},{:.3f},{})", sign * p->offset, p->height,
+                                         sign * static_cast<double>(iSfSectPtGetCode(p))));
+        if (sign < 0.0) std::reverse(points.begin(), points.end());
+      }
     }
+    EXPECT_EQ(plasters[0], plasters[1]) << row.what;
   }
-  EXPECT_EQ(plasters[0], plasters[1]);
 }
 
 // Line 1 runs under the road's structure and along its slopes, never above line 0 and without a notch
