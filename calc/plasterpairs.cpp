@@ -112,29 +112,35 @@ double HeightInwardOf(const SfSectionPoint* c, double x, int side) {
   return std::numeric_limits<double>::quiet_NaN();
 }
 
-// The first pair p1-p2 of a side without a protection to meet, laid under line 0's piece from the
-// slope top c outward. Where line 0 forms a ridge at c sharper than a right angle (it falls away
-// inward of c and, more steeply, outward of it), the pair laid square under the outer piece lies
-// mostly inward of c, and p1 stands over line 0's piece inward of c, in the air: the step from c down
-// to p1 passes over line 0, and the face comes back under it only where it crosses that piece. Cut
-// there, the plaster would run from c back down line 0 and out again, a fold that line 1 (which turns
-// onto the plaster at its copy of c) would take over. The plaster covers what lies outward of the
-// slope top: its first face is cut at the vertical through c, p1 moving along the face to c's offset,
-// under c; the step from c down to it stays in the ground under the ridge. Where the outer piece
-// falls so steeply and is so short (line 0's last piece, down the few centimetres or millimetres from
-// the top of a rock face to its end on the ground's face) that its pair lies wholly inward of c, the
-// face never reaches c's offset: the layer under the piece is cut at the vertical through c all the
-// same, where the square from o (the piece's outer end) to p2 crosses it. p1 moves there, under c,
-// and p2 back onto o: the plaster goes from c down under it and out along that square to line 0's
-// end, and the end is drawn from there as at any end. Left as laid: a p1 on or under line 0, a
-// crossing not under c, and a pair wholly inward of c under any piece but line 0's last one falling
-// outward (its square from o then crosses nothing the plaster ends on).
+// The first pair p1-p2 of a side, laid under line 0's piece from the slope top c outward. Where line 0
+// forms a ridge at c sharper than a right angle (it falls away inward of c and, more steeply, outward
+// of it), the pair laid square under the outer piece lies mostly inward of c, and p1 stands over line
+// 0's piece inward of c, in the air: the step from c down to p1 passes over line 0, and the face comes
+// back under it only where it crosses that piece. Cut there, the plaster would run from c back down
+// line 0 and out again, a fold that line 1 (which turns onto the plaster at its copy of c) would take
+// over. The plaster covers what lies outward of the slope top: its first face is cut at the vertical
+// through c, p1 moving along the face to c's offset, under c; the step from c down to it stays in the
+// ground under the ridge. That cut is made only on a side without a protection to meet (`protection`
+// false): with one, the join to line 0 (crossings allowed) puts p1 where line 0's piece inward of c,
+// drawn on, crosses the face. Where the outer piece falls so steeply and is so short (line 0's last
+// piece, down the few centimetres or millimetres from the top of a face to its end on the ground's
+// face) that its pair lies wholly inward of c, the face never reaches c's offset: the layer under the
+// piece is cut at the vertical through c all the same, where the square from o (the piece's outer
+// end) to p2 crosses it. p1 moves there, under c, and p2 back onto o: the plaster goes from c down
+// under it and out along that square to line 0's end, and the end is drawn from there as at any end.
+// That pair is cut so with a protection to meet too: neither it nor its square from o reaches line 0's
+// piece inward of c, so the join finds no crossing with it, and left as laid the plaster would end in
+// the air over that piece (line 1, turning onto the plaster at its copy of c, would fold back inward
+// over line 0 with it). Left as laid: a p1 on or under line 0, a crossing not under c, and a pair
+// wholly inward of c under any piece but line 0's last one falling outward (its square from o then
+// crosses nothing the plaster ends on).
 void CutFirstFaceUnderRidge(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint* c, const SfSectionPoint* o,
-                            int side) {
+                            int side, bool protection) {
   const double line0At = HeightInwardOf(c, p1->offset, side);
   if (std::isnan(line0At) || !(p1->height > line0At + kCoincidentTol)) return;
   const SfXsOutwardSpan across(side, p1->offset, p2->offset, kCoincidentTol);
   if (across.Holds(c->offset)) {
+    if (protection) return;
     const double f = (static_cast<double>(c->offset) - p1->offset) / (static_cast<double>(p2->offset) - p1->offset);
     const GeoPoint2d under{c->offset, p1->height + (static_cast<double>(p2->height) - p1->height) * f};
     if (!(under.y < c->height - kCoincidentTol)) return;
@@ -478,7 +484,7 @@ bool BuildPlasterSide(const SfSection* section, const SfDb* db, SfSectionLine* l
     }
     wentBehind = false;
     if (!last) {
-      if (!erosion) CutFirstFaceUnderRidge(p1, p2, start, o, side);
+      CutFirstFaceUnderRidge(p1, p2, start, o, side, erosion);
       vSfXsBuildJoinInnerEnd(line9, side, p2, p1, start, i, erosion);
       firstInner = p1;
     }

@@ -2676,6 +2676,22 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
         .surfaceEdges = false, .fillSlopes = true, .topsoil = 1, .unsuitable = 1, .superstructure = 1,
         .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.5, .soilDepth = 1.35, .relief = 1.5,
         .blastDepth = 2.0, .stepHeight = 2.2, .stepAt = 6.0, .stepWidth = 0.04, .rockAtStep = 0.0}},
+      // A rock cut on a hillside falling 0.62 per run, mode 1 with curbs and a topsoil removal (seed 1123
+      // road 59): the ground steps 3 down going outward at 9.4 as a face 9.5 mm wide, and an erosion
+      // protection's package applies, though on the cut side none is laid (line 0 has no slope top
+      // there). Line 0 climbs the cut to the step's top and ends 2.3 mm outward of it, 0.38 down the
+      // face. The plaster's only pair, laid 0.2 square under that last piece, lies wholly inward of the
+      // top, in the air over the cut's slope falling inward from it: left so, the plaster ended 0.35
+      // above line 0 inward of the top, and line 1, which takes it, folded back inward over line 0 with
+      // it. The pair is cut at the vertical through the top, as on a side without a package. Lines 0, 1
+      // and 9 are compared.
+      {"a plaster under line 0's last piece down a step's face from its top, a package applying", 335.0, 0.62,
+       {0, 1, kSfSoilCutPlasterLine},
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 1.5, .groundStep = 0.4, .surfaceEdges = false,
+        .rockCut = true, .topsoil = 3, .superstructure = 1, .stoneSlope = 1.5, .stoneIntermedSlope = 1.5,
+        .excavSlope = -0.5, .curbs = true, .relief = 1.0, .rockSlopeTop = true, .blastDepth = 1.4,
+        .stepHeight = -3.0, .stepAt = 9.4, .rockStepHeight = 1.1, .rockStepAt = 8.6, .stepWidth = 0.0095,
+        .rockStepWidth = 0.0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
