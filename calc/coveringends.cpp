@@ -116,13 +116,13 @@ bool RockFallsAsSlope(const SfXsLineProfile& rockTop, double from, double to) {
 // The offset, from the stretch's first point (on the vertical through line 0's end) outward to `limit`
 // or to the stretch's end where that comes first, beyond which the rock region's top stands nowhere
 // more than kRockRaise above the stretch: where the stretch comes out of the rock for good within
-// that span, the outermost point the covering, giving way to the rock, follows it to. The first point
-// where the rock stands over the stretch nowhere. Both are straight between the top's stations and the
-// stretch's points, so each piece between two of those offsets is read at its ends, the rock's top by
-// the height it leaves the inner one with and reaches the outer one with (a vertical piece or a steep
-// face read by its side toward the piece); the walk goes inward from the span's outer end and stops
-// at the first piece that holds rock over the stretch, its outer end or where the two cross on it.
-// Linear in the stations and the stretch's few points.
+// that span, the outermost point the covering, giving way to the rock, follows it to; the stretch's
+// first point where the rock stands over it nowhere in the span. Both are straight between the top's
+// stations and the stretch's points, so each piece between two of those offsets is read at its ends,
+// the rock's top by the height it leaves the inner one with and reaches the outer one with (a vertical
+// piece or a steep face read by its side toward the piece); the walk goes inward from the span's outer
+// end and stops at the first piece that holds rock over the stretch, at its outer end or where the two
+// cross on it. One pass over the stations and the stretch's few points.
 double OutOfRockAlong(const SfXsLineProfile& rockTop, const std::vector<GeoPoint2d>& stretch, double limit, int side) {
   const SfXsOutward out(side);
   const double first = stretch.front().x;
