@@ -113,10 +113,51 @@ bool RockFallsAsSlope(const SfXsLineProfile& rockTop, double from, double to) {
   return true;
 }
 
+// The offset, from the stretch's first point (on the vertical through line 0's end) outward to `limit`
+// or to the stretch's end where that comes first, beyond which the rock region's top stands nowhere
+// more than kRockRaise above the stretch: where the stretch comes out of the rock for good within
+// that span, the outermost point the covering, giving way to the rock, follows it to; the stretch's
+// first point where the rock stands over it nowhere in the span. Both are straight between the top's
+// stations and the stretch's points, so each piece between two of those offsets is read at its ends,
+// the rock's top by the height it leaves the inner one with and reaches the outer one with (a vertical
+// piece or a steep face read by its side toward the piece); the walk goes inward from the span's outer
+// end and stops at the first piece that holds rock over the stretch, at its outer end or where the two
+// cross on it. One pass over the stations and the stretch's few points.
+double OutOfRockAlong(const SfXsLineProfile& rockTop, const std::vector<GeoPoint2d>& stretch, double limit, int side) {
+  const SfXsOutward out(side);
+  const double first = stretch.front().x;
+  const double last = out.Inward(stretch.back().x, limit) ? stretch.back().x : limit;
+  if (!out.Outward(last, first)) return first;
+  const SfXsOutwardSpan span(side, first, last, 0.0);
+  std::vector<double> at = {first, last};
+  for (const GeoPoint2d& q : stretch)
+    if (span.Holds(q.x)) at.push_back(q.x);
+  for (const SfXsLineProfile::Station& st : rockTop.Stations())
+    for (const double x : {st.lo, st.hi})
+      if (span.Holds(x)) at.push_back(x);
+  std::sort(at.begin(), at.end(), [&out](double a, double b) { return out.Out(a) < out.Out(b); });
+  // How far the rock stands over the stretch at x, the rock read as it leaves x outward (leaving) or
+  // as it reaches x from inward; -inf where either has no height there.
+  auto over = [&](double x, bool leaving) {
+    const double rock = rockTop.ReachedAt(x, leaving == (side == kSfSideLeft));
+    const double y = LowestOver(stretch, x);
+    return rock > kSfDefinedAbove && !std::isnan(y) ? rock - y : -std::numeric_limits<double>::infinity();
+  };
+  for (size_t k = at.size() - 1; k > 0; --k) {
+    const double a = at[k - 1], b = at[k];
+    const double da = over(a, true), db = over(b, false);
+    if (db > kRockRaise) return b;
+    if (da > kRockRaise) return a + (b - a) * ((da - kRockRaise) / (da - db));
+  }
+  return first;
+}
+
 // Whether the rock over a drawn-out stretch beyond line 0's end (its first point on the vertical
 // through that end) only falls away from under line 0's end and lets the stretch out within `reach`
 // (the covering's thickness) of that vertical: the rock region's top at the vertical stands no higher
-// than line 0's end, falls as a slope from the vertical to `reach` beyond it (RockFallsAsSlope),
+// than line 0's end, falls as a slope from the vertical to where the stretch comes out of it for good
+// within `reach` beyond it (OutOfRockAlong, RockFallsAsSlope: a step of the rock farther out lies
+// under the stretch, in the soil it closes on the ground through, and the covering never follows it),
 // rises nowhere over the stretch more than kRockRaise above its height at the vertical, and rises
 // more than kRockRaise above the stretch nowhere farther out than `reach` beyond the vertical. Giving
 // way to the rock, the covering then follows it down from the vertical no farther than a layer laid
@@ -132,7 +173,7 @@ bool RockFallsAwayUnder(const SfXsLineProfile& rockTop, const std::vector<GeoPoi
   if (!(atVertical > kSfDefinedAbove) || atVertical > endHeight + kRockRaise) return false;
   const SfXsOutward out(side);
   const double from = cross.x + out.sign * reach;
-  if (!RockFallsAsSlope(rockTop, cross.x, from)) return false;
+  if (!RockFallsAsSlope(rockTop, cross.x, OutOfRockAlong(rockTop, stretch, from, side))) return false;
   auto level = [atVertical](double) { return atVertical; };
   if (TopRisesOver(rockTop, stretch, span, level, kRockRaise)) return false;
   // The stretch from `reach` beyond the vertical on: its point there and those beyond it.

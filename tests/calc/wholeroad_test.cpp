@@ -1614,6 +1614,14 @@ TEST(WholeRoad, ACoveringEndsAtLine0sEnd) {
 // through the soil: a notch 0.36 deep and 16 cm wide. The protection follows the rock down to where
 // its face comes out of it and closes on the ground along that face 14 cm beyond the end; line 1
 // follows it, and line 0 is carried on to that end, on both sides alike.
+// And a road drawn by the generator's fuzzing: a cut through the rock at the ground on a ridge falling
+// 4 per run from 11, its face meeting the soil 2 cm inside line 0's end, the topsoil's slope up to the
+// ground beyond; the rock falls away 4.3 to 1 from under line 0's end and steps 3 down with the ground
+// (a wall) 12.5 cm beyond it. The protection's face drawn on comes out of the rock 3.5 cm beyond the
+// end, well inside that wall, and meets the ground at the wall's top; the wall lies under it and is no
+// step of the rock the protection follows. Taken for one, the protection was cut on the vertical
+// through line 0's end, on the rock 0.45 under it, and line 1 climbed from there to the plaster's end:
+// a notch 0.36 deep. It closes on the ground as over the same road without the wall.
 TEST(WholeRoad, TheProtectionOverRockFallingAwayBeyondLine0sEndClosesOnTheGround) {
   ExpectSoundSections({
       {"a rock cut whose face meets the ground over rock falling away steeply", 655.0,
@@ -1621,6 +1629,12 @@ TEST(WholeRoad, TheProtectionOverRockFallingAwayBeyondLine0sEndClosesOnTheGround
         .baseGrading = false, .surfaceEdges = false, .rockCut = true, .topsoil = 1, .rockUnderSoil = 0.5,
         .rockWave = 0.0, .relief = 1.5, .blastDepth = 1.4, .stepHeight = -1.4, .stepAt = 11.85,
         .rockAtStep = 0.5}},
+      {"the rock falling away as a slope from under line 0's end to a wall beyond the protection's way out",
+       49.7,
+       {.symmetric = true, .groundLift = 2.3, .groundStep = 2.0, .topsoil = 1, .unsuitable = 2, .subBase = 0.2,
+        .subBaseShoulders = 0.2, .rockUnderSoil = 0.0, .relief = 0.6, .blastDepth = 1.83, .minDitch = 0.77,
+        .stepHeight = 1.85, .rockAtStep = 0.0, .wall = -3.0, .valley = -4.0, .valleyFrom = 11.0,
+        .topsoilThickness = 0.1, .protectionThickness = 0.55}},
   }, kSfErosionLine, [](const GenRoad& r, const SfSection& s) {
     const std::vector<CodedPt> line0 = DefinedPoints(r, &s, 0), line1 = DefinedPoints(r, &s, 1),
                                protection = DefinedPoints(r, &s, kSfErosionLine);
