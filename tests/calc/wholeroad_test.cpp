@@ -2066,6 +2066,10 @@ void LineOneOutOfTheRock(const GenRoad& r, const SfSection& s) {
 // step's top and goes on along the ground from there, as over a face 1 mm wide, which reads as the step.
 // A piece of the ground ending 0.9 mm inward of the foot (seed 2007 road 66 at 1525) holds no foot:
 // line 1 does not turn back inward to its top, on either side.
+const GenRoadOptions kStepUnderStrippedFill{
+    .symmetric = true, .groundLift = -3.0, .rockDepth = 3.5, .groundStep = 0.4, .korvaGradings = false,
+    .slopeTops = true, .fillSlopes = true, .topsoil = 3, .superstructure = 1, .stoneSlope = 1.5,
+    .stoneIntermedSlope = 1.5, .excavSlope = -0.2, .relief = 1.0, .stepHeight = 2.5, .stepAt = 6.35};
 TEST(WholeRoad, LineOneClimbsAStepRisingFromTheStoneSlopesFoot) {
   GenRoadOptions step{.symmetric = true, .groundLift = 0.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.1,
                       .korvaGradings = false, .fillSlopes = true, .topsoil = 3, .unsuitable = 3, .superstructure = 1,
@@ -2083,6 +2087,9 @@ TEST(WholeRoad, LineOneClimbsAStepRisingFromTheStoneSlopesFoot) {
        {.symmetric = true, .groundLift = -3.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8,
         .baseGrading = false, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0,
         .excavSlope = 1.5, .curbs = true, .blastDepth = 2.0, .rockAtStep = 0.2, .wall = 2.6}},
+      {"the ground 2.5 up at 6.35 under topsoil stripped under the fill, the stone slope's foot on its face", 455.0,
+       kStepUnderStrippedFill},
+      {"the same further on, the fill's toe 0.24 beyond the step", 1205.0, kStepUnderStrippedFill},
   }, 1, LineOneOutOfTheRock);
 }
 
