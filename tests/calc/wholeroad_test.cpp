@@ -20,6 +20,7 @@
 
 #include "calc/plasters.h"
 #include "calc/sect3dlines.h"
+#include "foundation/intersect.h"
 #include "roaddb/partcode.h"
 #include "roaddb/pointsearch.h"
 #include "roaddb/sectionline.h"
@@ -2057,6 +2058,44 @@ void LineOneOutOfTheRock(const GenRoad& r, const SfSection& s) {
   }
 }
 
+// A check for ExpectSoundSections on a road whose topsoil (ground line 21 over ground line 1), where it
+// has one, is stripped under the fill: no slanted piece of line 1 runs along the topsoil's top (its middle within 0.005 of
+// it, where the topsoil is thicker than 0.01) off line 0: where line 0 leaves the ground, the ground
+// under it has lost its topsoil, and line 1 runs on the ground left.
+void LineOneOffTheStrippedTopsoil(const GenRoad& r, const SfSection& s) {
+  const auto pieceNear = [](const std::vector<CodedPt>& line, double x, double y, double tol) {
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+      if (dGeoSegmentDistSq(line[i].x, line[i].y, line[i + 1].x, line[i + 1].y, x, y) <= tol * tol) return true;
+    return false;
+  };
+  const auto heightAt = [](const std::vector<CodedPt>& line, double x) {
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+      if (line[i + 1].x - line[i].x > 1e-4 && x >= line[i].x && x <= line[i + 1].x)
+        return line[i].y + (line[i + 1].y - line[i].y) * (x - line[i].x) / (line[i + 1].x - line[i].x);
+    return std::nan("");
+  };
+  const auto groundLine = [&s](int number) {
+    std::vector<CodedPt> out;
+    const SfSectionLine* line = pSfSectFindLine(&s, lSfLayerIdMake(2, number));
+    for (const SfSectionPoint* p = line ? pSfSectLineGetFirstPt(line) : nullptr; p; p = pSfSectPtGetNext(p))
+      if (boSfSectPtIsDefined(p)) out.push_back({p->offset, p->height, 0});
+    return out;
+  };
+  const std::vector<CodedPt> top = groundLine(21), soil = groundLine(1);
+  if (top.size() < 2) return;  // no topsoil
+  const std::vector<CodedPt> line0 = DefinedPoints(r, &s, 0), line1 = DefinedPoints(r, &s, 1);
+  for (size_t i = 0; i + 1 < line1.size(); ++i) {
+    const CodedPt a = line1[i], b = line1[i + 1];
+    if (std::fabs(b.x - a.x) <= 0.002) continue;
+    const double x = (a.x + b.x) / 2.0, y = (a.y + b.y) / 2.0;
+    if (!pieceNear(top, x, y, 0.005) || pieceNear(line0, x, y, 0.005) || !(heightAt(top, x) - heightAt(soil, x) > 0.01))
+      continue;
+    ADD_FAILURE() << "line 1 runs along the topsoil's top off line 0 from (" << a.x << "," << a.y << ") to (" << b.x
+                  << "," << b.y << ")\n" << r.Describe(s.chainage);
+    break;
+  }
+}
+
 // Sections of mirror-symmetric roads drawn by the sweep (seed 2061 road 40) in superstructure mode 1
 // with fill slopes and curbs, the topsoil and unsuitable soil removed, whose ground steps 1.3 up at 4.7,
 // the rock 0.4 under the ground: the steep stone slope from the curb's top meets the step's face 1.0
@@ -2066,6 +2105,11 @@ void LineOneOutOfTheRock(const GenRoad& r, const SfSection& s) {
 // step's top and goes on along the ground from there, as over a face 1 mm wide, which reads as the step.
 // A piece of the ground ending 0.9 mm inward of the foot (seed 2007 road 66 at 1525) holds no foot:
 // line 1 does not turn back inward to its top, on either side.
+// Where the soil is stripped under the fill, line 0 stepping down the removal's wall at the fill's toe,
+// the step line 1 climbs is that of the ground the removal leaves, and line 1 joins the wall at its foot:
+// climbing to the top of the soil removed (0.45 of unsuitable soil at 735; at 455 and 1205, the sweep's
+// seed 1149 road 7, 0.3 of topsoil over a step 2.5 up at 6.35), it ran through that soil to the wall's
+// top and fell down the wall again, a spike at 455 0.3 high and 0.1 wide.
 const GenRoadOptions kStepUnderStrippedFill{
     .symmetric = true, .groundLift = -3.0, .rockDepth = 3.5, .groundStep = 0.4, .korvaGradings = false,
     .slopeTops = true, .fillSlopes = true, .topsoil = 3, .superstructure = 1, .stoneSlope = 1.5,
@@ -2090,7 +2134,10 @@ TEST(WholeRoad, LineOneClimbsAStepRisingFromTheStoneSlopesFoot) {
       {"the ground 2.5 up at 6.35 under topsoil stripped under the fill, the stone slope's foot on its face", 455.0,
        kStepUnderStrippedFill},
       {"the same further on, the fill's toe 0.24 beyond the step", 1205.0, kStepUnderStrippedFill},
-  }, 1, LineOneOutOfTheRock);
+  }, 1, [](const GenRoad& r, const SfSection& s) {
+    LineOneOutOfTheRock(r, s);
+    LineOneOffTheStrippedTopsoil(r, s);
+  });
 }
 
 // Sections of a mirror-symmetric road drawn by the sweep on a ridge, its ground under a topsoil layer
