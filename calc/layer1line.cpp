@@ -600,6 +600,8 @@ std::vector<GeoPoint2d> FaceUpToLine0(const SfSectionLine* line0, const SfSectio
 // elsewhere. Only the wall's few points at b's offset are read.
 const GrPolygon* StrippedUnderWall(const SfSectionPoint* a, const SfSectionPoint* b, int side,
                                    const GrPolygonSet* regions, SfSectionPoint** foot) {
+  const GrPolygon* ground = pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99);
+  if (!ground || !boSfXsBuildOnOutline(ground, SfSectPtXY(b), kNear)) return nullptr;
   SfSectionPoint* f = nullptr;
   for (SfSectionPoint* q = pSfSectPtStepOut(b, side);
        Defined(q) && SameOffset(q->offset, b->offset, kNear) && q->height < (f ? f : b)->height - kNear;
