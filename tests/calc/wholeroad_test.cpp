@@ -2058,10 +2058,11 @@ void LineOneOutOfTheRock(const GenRoad& r, const SfSection& s) {
   }
 }
 
-// A check for ExpectSoundSections on a road whose topsoil (ground line 21 over ground line 1), where it
-// has one, is stripped under the fill: no slanted piece of line 1 runs along the topsoil's top (its middle within 0.005 of
-// it, where the topsoil is thicker than 0.01) off line 0: where line 0 leaves the ground, the ground
-// under it has lost its topsoil, and line 1 runs on the ground left.
+// A check for ExpectSoundSections on a road whose soil over ground line 1 (from the topsoil's top, ground
+// line 21, where there is one; the unsuitable soil too where the ground lies in layers) is stripped under
+// the fill: no slanted piece of line 1 runs along the top of that soil (its middle within 0.005 of it,
+// where the soil stripped is thicker than 0.01) off line 0. Under the fill that soil is gone, and line 1
+// runs on the ground left.
 void LineOneOffTheStrippedTopsoil(const GenRoad& r, const SfSection& s) {
   const auto pieceNear = [](const std::vector<CodedPt>& line, double x, double y, double tol) {
     for (size_t i = 0; i + 1 < line.size(); ++i)
