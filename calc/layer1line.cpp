@@ -589,6 +589,35 @@ std::vector<GeoPoint2d> FaceUpToLine0(const SfSectionLine* line0, const SfSectio
   return {};
 }
 
+// Where the points line 1 took from line 0 after the excavation slope's end a begin with the wall of a
+// removal (b, line 0 met on the ground's top, and straight below it the removal's edge, a point of code
+// major 8 on the bottom of the ground the removal leaves: the topsoil stripped under a fill, line 0
+// stepping down at the fill's toe), the ground line 1 keeps on from a to the wall is that bottom: under
+// the fill no topsoil is left. Along the ground's top instead, line 1 would climb with the ground to the
+// topsoil's top, run through the topsoil line 0 strips and fall down the wall again, a spike as high as
+// the topsoil is thick. The polygon of the ground left (the unsuitable soil's removal bottom where the
+// wall's foot lies on it, else the topsoil's), where a lies on it too, with *foot the wall's foot; null
+// elsewhere. Only the wall's few points at b's offset are read.
+const GrPolygon* StrippedUnderWall(const SfSectionPoint* a, const SfSectionPoint* b, int side,
+                                   const GrPolygonSet* regions, SfSectionPoint** foot) {
+  const GrPolygon* ground = pSfXsBuildFindRegionPolygon(regions, kSfRegionUnion99);
+  if (!ground || !boSfXsBuildOnOutline(ground, SfSectPtXY(b), kNear)) return nullptr;
+  SfSectionPoint* f = nullptr;
+  for (SfSectionPoint* q = pSfSectPtStepOut(b, side);
+       Defined(q) && SameOffset(q->offset, b->offset, kNear) && q->height < (f ? f : b)->height - kNear;
+       q = pSfSectPtStepOut(q, side))
+    f = q;
+  if (!f || iSfCodeGetMajor(iSfSectPtGetCode(f)) != 8) return nullptr;
+  for (const int number : {kSfRegionUnion97, kSfRegionUnion96}) {
+    const GrPolygon* left = pSfXsBuildFindRegionPolygon(regions, number);
+    if (!left || !boSfXsBuildOnOutline(left, SfSectPtXY(f), kNear)) continue;
+    if (!boSfXsBuildOnOutline(left, SfSectPtXY(a), kNear)) return nullptr;
+    *foot = f;
+    return left;
+  }
+  return nullptr;
+}
+
 // Line 1 from the end a of the excavation slope, where that slope, meeting nothing of line 0's
 // corridor, ended on the ground body's top, goes on straight to its next point b, taken from line 0 (the
 // toe of a fill). Where the ground between falls away under that straight line (a valley side steeper
@@ -609,6 +638,16 @@ void KeepOnGround(SfSectionLine* line1, const SfSectionLine* line0, SfSectionPoi
   if (!ground || !Defined(b) || !SfXsOutward(side).Outward(b->offset, a->offset) ||
       SameOffset(b->offset, a->offset, kNear))
     return;
+  // Line 1 joins a removal's wall at its foot and keeps on the ground the removal leaves.
+  SfSectionPoint* foot = nullptr;
+  if (const GrPolygon* stripped = StrippedUnderWall(a, b, side, regions, &foot)) {
+    ground = stripped;
+    while (b != foot) {
+      SfSectionPoint* next = pSfSectPtStepOut(b, side);
+      vSfSectLineDeletePt(line1, b);
+      b = next;
+    }
+  }
   if (!boSfXsBuildOnOutline(ground, SfSectPtXY(a), kNear)) return;
   if (!boSfXsBuildOnOutline(ground, SfSectPtXY(b), kNear) && !boSfXsBuildSectPtInPolygon(ground, b)) return;
   const SfCalcSectLinePtr top(SfXsBuildSectLineFromPolygon(ground));

@@ -20,6 +20,7 @@
 
 #include "calc/plasters.h"
 #include "calc/sect3dlines.h"
+#include "foundation/intersect.h"
 #include "roaddb/partcode.h"
 #include "roaddb/pointsearch.h"
 #include "roaddb/sectionline.h"
@@ -2122,6 +2123,45 @@ void LineOneOutOfTheRock(const GenRoad& r, const SfSection& s) {
   }
 }
 
+// A check for ExpectSoundSections on a road whose soil over ground line 1 (from the topsoil's top, ground
+// line 21, where there is one; the unsuitable soil too where the ground lies in layers) is stripped under
+// the fill: no slanted piece of line 1 runs along the top of that soil (its middle within 0.005 of it,
+// where the soil stripped is thicker than 0.01) off line 0. Under the fill that soil is gone, and line 1
+// runs on the ground left.
+void LineOneOffTheStrippedTopsoil(const GenRoad& r, const SfSection& s) {
+  const auto pieceNear = [](const std::vector<CodedPt>& line, double x, double y, double tol) {
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+      if (dGeoSegmentDistSq(line[i].x, line[i].y, line[i + 1].x, line[i + 1].y, x, y) <= tol * tol) return true;
+    return false;
+  };
+  const auto heightAt = [](const std::vector<CodedPt>& line, double x) {
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+      if (line[i + 1].x - line[i].x > 1e-4 && x >= line[i].x && x <= line[i + 1].x)
+        return line[i].y + (line[i + 1].y - line[i].y) * (x - line[i].x) / (line[i + 1].x - line[i].x);
+    return std::nan("");
+  };
+  const auto groundLine = [&s](int number) {
+    std::vector<CodedPt> out;
+    const SfSectionLine* line = pSfSectFindLine(&s, lSfLayerIdMake(2, number));
+    for (const SfSectionPoint* p = line ? pSfSectLineGetFirstPt(line) : nullptr; p; p = pSfSectPtGetNext(p))
+      if (boSfSectPtIsDefined(p)) out.push_back({p->offset, p->height, 0});
+    return out;
+  };
+  const std::vector<CodedPt> top = groundLine(21), soil = groundLine(1);
+  if (top.size() < 2) return;  // no topsoil
+  const std::vector<CodedPt> line0 = DefinedPoints(r, &s, 0), line1 = DefinedPoints(r, &s, 1);
+  for (size_t i = 0; i + 1 < line1.size(); ++i) {
+    const CodedPt a = line1[i], b = line1[i + 1];
+    if (std::fabs(b.x - a.x) <= 0.002) continue;
+    const double x = (a.x + b.x) / 2.0, y = (a.y + b.y) / 2.0;
+    if (!pieceNear(top, x, y, 0.005) || pieceNear(line0, x, y, 0.005) || !(heightAt(top, x) - heightAt(soil, x) > 0.01))
+      continue;
+    ADD_FAILURE() << "line 1 runs along the topsoil's top off line 0 from (" << a.x << "," << a.y << ") to (" << b.x
+                  << "," << b.y << ")\n" << r.Describe(s.chainage);
+    break;
+  }
+}
+
 // Sections of mirror-symmetric roads drawn by the sweep (seed 2061 road 40) in superstructure mode 1
 // with fill slopes and curbs, the topsoil and unsuitable soil removed, whose ground steps 1.3 up at 4.7,
 // the rock 0.4 under the ground: the steep stone slope from the curb's top meets the step's face 1.0
@@ -2131,6 +2171,15 @@ void LineOneOutOfTheRock(const GenRoad& r, const SfSection& s) {
 // step's top and goes on along the ground from there, as over a face 1 mm wide, which reads as the step.
 // A piece of the ground ending 0.9 mm inward of the foot (seed 2007 road 66 at 1525) holds no foot:
 // line 1 does not turn back inward to its top, on either side.
+// Where the soil is stripped under the fill, line 0 stepping down the removal's wall at the fill's toe,
+// the step line 1 climbs is that of the ground the removal leaves, and line 1 joins the wall at its foot:
+// climbing to the top of the soil removed (0.45 of unsuitable soil at 735; at 455 and 1205, the sweep's
+// seed 1149 road 7, 0.3 of topsoil over a step 2.5 up at 6.35), it ran through that soil to the wall's
+// top and fell down the wall again, a spike at 455 0.3 high and 0.1 wide.
+const GenRoadOptions kStepUnderStrippedFill{
+    .symmetric = true, .groundLift = -3.0, .rockDepth = 3.5, .groundStep = 0.4, .korvaGradings = false,
+    .slopeTops = true, .fillSlopes = true, .topsoil = 3, .superstructure = 1, .stoneSlope = 1.5,
+    .stoneIntermedSlope = 1.5, .excavSlope = -0.2, .relief = 1.0, .stepHeight = 2.5, .stepAt = 6.35};
 TEST(WholeRoad, LineOneClimbsAStepRisingFromTheStoneSlopesFoot) {
   GenRoadOptions step{.symmetric = true, .groundLift = 0.0, .rockDepth = 0.5, .groundStep = 0.3, .bump = 0.1,
                       .korvaGradings = false, .fillSlopes = true, .topsoil = 3, .unsuitable = 3, .superstructure = 1,
@@ -2148,7 +2197,13 @@ TEST(WholeRoad, LineOneClimbsAStepRisingFromTheStoneSlopesFoot) {
        {.symmetric = true, .groundLift = -3.0, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8,
         .baseGrading = false, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0,
         .excavSlope = 1.5, .curbs = true, .blastDepth = 2.0, .rockAtStep = 0.2, .wall = 2.6}},
-  }, 1, LineOneOutOfTheRock);
+      {"the ground 2.5 up at 6.35 under topsoil stripped under the fill, the stone slope's foot on its face", 455.0,
+       kStepUnderStrippedFill},
+      {"the same further on, the fill's toe 0.24 beyond the step", 1205.0, kStepUnderStrippedFill},
+  }, 1, [](const GenRoad& r, const SfSection& s) {
+    LineOneOutOfTheRock(r, s);
+    LineOneOffTheStrippedTopsoil(r, s);
+  });
 }
 
 // Sections of a mirror-symmetric road drawn by the sweep on a ridge, its ground under a topsoil layer
