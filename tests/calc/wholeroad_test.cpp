@@ -2608,6 +2608,24 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
         .surfaceEdges = false, .fillSlopes = true, .topsoil = 1, .unsuitable = 1, .superstructure = 1,
         .stoneSlope = 10.0, .stoneIntermedSlope = 10.0, .excavSlope = -0.5, .soilDepth = 1.35, .relief = 1.5,
         .blastDepth = 2.0, .stepHeight = 2.2, .stepAt = 6.0, .stepWidth = 0.04, .rockAtStep = 0.0}},
+      // A fill on a hillside falling 0.19 per run (the fuzzed generator's road), the unsuitable soil
+      // removed by a step up to its top (mode 2) and the topsoil by a slope on from there: the ground
+      // steps 2.6 down going outward where the fill slope's removal reaches the ground's surface, on the
+      // step's top. The slope's stretch inside the removed soils is spliced along the soil's top, which
+      // reaches the step's offset at its top, 0.5 under the surface there. Taken on down the step's face
+      // to its foot, the removal's bottom (line 4), line 0 as the side stages read it and line 1, which
+      // takes it, would go 2.6 down the face and straight back up to the surface, a notch 0.11 wide.
+      // They climb from the step's top to the surface instead. Lines 0, 1 and 4 are compared.
+      {"a removal spliced along the soil to a step's top climbs from there to the surface", 3808.8, 0.19,
+       {0, 1, 4},
+       {.symmetric = true, .groundLift = -2.73, .rockDepth = 5.79, .groundStep = 30.0 / 56, .bump = 1.2,
+        .baseGrading = false, .deepRockBlast = true, .slopeTops = true, .fillSlopes = true, .rockCut = true,
+        .topsoil = 1, .unsuitable = 2, .stoneSlope = 3.99, .stoneIntermedSlope = 3.99, .excavSlope = -0.29,
+        .landscapingStart = 20.7, .wearingCourse = 0.34, .baseCourse = 0.17, .subBase = 0.3, .subBaseShoulders = 0.3,
+        .soilDepth = 0.51, .rockUnderSoil = 0.0, .rockWave = 1.06, .relief = 1.06, .blastDepth = 2.86,
+        .minDitch = 0.56, .stepHeight = -0.08, .stepAt = 3.0135, .rockStepHeight = -1.51, .rockStepAt = 4.325,
+        .stepWidth = 0.087, .rockStepWidth = 0.0793, .rockAtStep = 0.01, .wall = -2.62, .valley = 3.14,
+        .valleyFrom = 10.0, .topsoilThickness = 0.32, .plasterThickness = 0.42}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
