@@ -786,8 +786,10 @@ void CutSpikeAtJoin(SfSectionLine* line1, const SfSectionPoint* e, int side) {
 // side has so far (the pavement bottom and line 5 out to its end) and line 0 is not followed. Where the
 // excavation slope met the ground's face under line 0's end with nothing else of line 0 left beyond it
 // (OnlyLine0sEndAbove), or met the ground under a line 0 that never comes down to it again
-// (Line0StaysAboveGround), line 0 is not followed either. The other side is built all the same, and the
-// line is finished as on any section.
+// (Line0StaysAboveGround), line 0 is not followed either. Where the slope met the ground under a line 0
+// standing in the air beyond it and coming down to the ground further out, line 1 follows the ground to
+// there first (UnderTheFillToLine0). The other side is built all the same, and the line is finished as
+// on any section.
 void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* regions, const SfExcavSlope* excav) {
   const SfDesign* design = pSfDbGetDesign(db);
   SfSectionPoint* e = EndOnSide(l.line1, side);
