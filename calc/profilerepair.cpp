@@ -286,12 +286,13 @@ int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, 
     // first (above the top of a step down, where the piece's last source point stands for toPt's
     // offset and toPt is the surface over it): the rest of the piece runs away from toPt, and copied,
     // it would take the line down the piece to its foot and straight back up to toPt. The walk ends at
-    // that end; where it was left out as the point toPt's offset stands for, it goes in first, so that
-    // the line reaches the piece's top along the source and climbs from there to toPt.
+    // that end; where it was left out as the point toPt's offset stands for (and is not fromPt itself),
+    // it goes in first, so that the line reaches the piece's top along the source and climbs from there
+    // to toPt.
     const bool awayOnPiece = onPiece && !pastOnPiece &&
                              (static_cast<double>(c->height) - before->height) *
                                      (static_cast<double>(toPt->height) - before->height) < 0.0;
-    if (awayOnPiece && !beforeCopied && toPt->height > before->height) {
+    if (awayOnPiece && !beforeCopied && toPt->height > before->height && !boSfSectPtEqual(before, fromPt, kSpliceAtEnd)) {
       SfSectionPoint* n = pSfSectLineInsertPtValues(target, anchor, before->offset, before->height, 0);
       if (n && code != kSfUndefined) vSfSectPtSetCode(n, sided(code++));
     }
