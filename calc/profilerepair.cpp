@@ -292,7 +292,8 @@ int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, 
     const bool awayOnPiece = onPiece && !pastOnPiece &&
                              (static_cast<double>(c->height) - before->height) *
                                      (static_cast<double>(toPt->height) - before->height) < 0.0;
-    if (awayOnPiece && !beforeCopied && toPt->height > before->height && !boSfSectPtEqual(before, fromPt, kSpliceAtEnd)) {
+    if (awayOnPiece && !beforeCopied && toPt->height > before->height &&
+        !boSfSectPtEqual(before, fromPt, kSpliceAtEnd)) {
       SfSectionPoint* n = pSfSectLineInsertPtValues(target, anchor, before->offset, before->height, 0);
       if (n && code != kSfUndefined) vSfSectPtSetCode(n, sided(code++));
     }
