@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "calc/lineenvelope.h"
 #include "calc/owners.h"
 #include "calc/plasters.h"
 #include "calc/profilecross.h"
@@ -727,6 +728,56 @@ bool Line0StaysAboveGround(const SfSectionLine* line0, const SfSectionPoint* e, 
   return any;
 }
 
+// Whether the point stands on the ground body or in it (within kNear of its outline).
+bool OnOrInGround(const GrPolygon* ground, const SfSectionPoint* p) {
+  return boSfXsBuildOnOutline(ground, SfSectPtXY(p), kNear) || boSfXsBuildSectPtInPolygon(ground, p);
+}
+
+// Where the excavation slope's end e lies on the ground's top (the outline of the ground body,
+// ground) and line 0's first point outward of it stands in the air over the ground (a ditch or a cut
+// face that a fill holds up off the ground), line 1, going on along line 0, would climb from the ground
+// straight up through the fill to that point: a V under line 0 as deep as the fill is high there,
+// which neither line 0 nor the ground draws. Line 1 follows the ground's top instead, under line 0
+// wherever line 0 comes lower, out to line 0's first point on or in the ground, from which it goes on
+// along line 0 as anywhere. Where line 0 never comes down to the ground (or a gap of it comes first)
+// nothing is added. True when points were added. Linear in the points of line 0 and the ground's top.
+bool UnderTheFillToLine0(SfSectionLine* line1, const SfSectionLine* line0, const SfSectionPoint* e, int side,
+                         const GrPolygon* ground) {
+  if (!ground || !Defined(e) || !boSfXsBuildOnOutline(ground, SfSectPtXY(e), kNear)) return false;
+  const SfXsOutward out(side);
+  const SfSectionPoint* first = nullptr;  // line 0's first point outward of e
+  const SfSectionPoint* meets = nullptr;  // ... and its first on or in the ground
+  for (const SfSectionPoint* q = pSfSectLineGetFirstPtOnSide(line0, side); q; q = pSfSectPtStepOut(q, side)) {
+    if (!Defined(q)) {
+      if (first) return false;
+      continue;
+    }
+    if (!out.Outward(q->offset, e->offset, kNear)) continue;
+    const bool grounded = OnOrInGround(ground, q);
+    if (!first) {
+      if (grounded) return false;
+      first = q;
+    }
+    if (grounded) {
+      meets = q;
+      break;
+    }
+  }
+  if (!meets) return false;
+  const SfCalcSectLinePtr top(SfXsBuildSectLineFromPolygon(ground));
+  const SfCalcSectLinePtr under(top ? SfXsBuildLowerEnvelope(top.get(), line0, kNear) : nullptr);
+  if (!under) return false;
+  const SfCode code = iSfSectPtGetCode(e);
+  bool added = false;
+  for (const SfSectionPoint* q = side == 1 ? pSfSectLineGetLastPt(under.get()) : pSfSectLineGetFirstPt(under.get()); q;
+       q = pSfSectPtStepOut(q, side)) {
+    if (!Defined(q) || !out.Outward(q->offset, e->offset, kNear)) continue;
+    if (!out.Inward(q->offset, meets->offset, kNear)) break;
+    if (pSfSectLineAddPtValuesAtSide(line1, side, q->offset, q->height, code)) added = true;
+  }
+  return added;
+}
+
 // Where line 1 leaves its own end e (the pavement bottom's, line 5's or the excavation slope's) for
 // the points it takes from line 0, those points may rise from e to a top and fall again within a span
 // narrower than kSpikeNarrowness times the lesser of the rise and the fall: line 0 climbing at e's offset
@@ -774,8 +825,10 @@ void CutSpikeAtJoin(SfSectionLine* line1, const SfSectionPoint* e, int side) {
 // side has so far (the pavement bottom and line 5 out to its end) and line 0 is not followed. Where the
 // excavation slope met the ground's face under line 0's end with nothing else of line 0 left beyond it
 // (OnlyLine0sEndAbove), or met the ground under a line 0 that never comes down to it again
-// (Line0StaysAboveGround), line 0 is not followed either. The other side is built all the same, and the
-// line is finished as on any section.
+// (Line0StaysAboveGround), line 0 is not followed either. Where the slope met the ground under a line 0
+// standing in the air beyond it and coming down to the ground further out, line 1 follows the ground to
+// there first (UnderTheFillToLine0). The other side is built all the same, and the line is finished as
+// on any section.
 void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* regions, const SfExcavSlope* excav) {
   const SfDesign* design = pSfDbGetDesign(db);
   SfSectionPoint* e = EndOnSide(l.line1, side);
@@ -804,7 +857,9 @@ void ExtendSide(const Lines& l, int side, const SfDb* db, const GrPolygonSet* re
   if (slopeEnd && (OnlyLine0sEndAbove(l.line0, slopeEnd, side, ground) || Line0StaysAboveGround(l.line0, slopeEnd, side, ground)))
     return;
   if (e && std::abs(iSfSectPtGetCode(e)) != iSfCodeMake(7, 1, 0)) {
+    const bool underFill = slopeEnd && UnderTheFillToLine0(l.line1, l.line0, slopeEnd, side, ground);
     FollowSurface(l, side);
+    if (underFill) return;
     if (slopeEnd) KeepOnGround(l.line1, l.line0, slopeEnd, side, regions);
     else CutSpikeAtJoin(l.line1, e, side);
   }

@@ -261,12 +261,14 @@ int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, 
   SfCode code = startCode;
   auto sided = [side](SfCode v) { return side == 1 ? -v : v; };
   const SfSectionPoint* before = Defined(s) ? s : nullptr;  // the last defined source point walked
+  bool beforeCopied = false;                                  // ... and put into the target
   for (; c; c = pSfSectPtStepOut(c, side)) {
     // A gap point only separates the source's runs (it stands at the offset of the point before it,
     // so it would fall inside the spliced stretch on one side of a mirrored section and not on the
     // other): the defined points on either side of it are spliced, the gap itself never.
     if (!Defined(c)) {
       before = nullptr;
+      beforeCopied = false;
       continue;
     }
     // toPt standing on a vertical piece of the source, strictly between the piece's two ends or at
@@ -280,11 +282,27 @@ int iSfXsBuildSpliceOutward(SfSectionLine* target, const SfSectionLine* source, 
     const bool pastOnPiece = onPiece && ((std::min(before->height, c->height) < toPt->height &&
                                           toPt->height < std::max(before->height, c->height)) ||
                                          std::fabs(before->height - toPt->height) <= kSpliceAtEnd);
-    if (beyond || pastOnPiece) {
+    // toPt standing at a vertical piece's offset but off the piece, beyond the end the walk reaches
+    // first (above the top of a step down, where the piece's last source point stands for toPt's
+    // offset and toPt is the surface over it): the rest of the piece runs away from toPt, and copied,
+    // it would take the line down the piece to its foot and straight back up to toPt. The walk ends at
+    // that end; where it was left out as the point toPt's offset stands for (and is not fromPt itself),
+    // it goes in first, so that the line reaches the piece's top along the source and climbs from there
+    // to toPt.
+    const bool awayOnPiece = onPiece && !pastOnPiece &&
+                             (static_cast<double>(c->height) - before->height) *
+                                     (static_cast<double>(toPt->height) - before->height) < 0.0;
+    if (awayOnPiece && !beforeCopied && toPt->height > before->height &&
+        !boSfSectPtEqual(before, fromPt, kSpliceAtEnd)) {
+      SfSectionPoint* n = pSfSectLineInsertPtValues(target, anchor, before->offset, before->height, 0);
+      if (n && code != kSfUndefined) vSfSectPtSetCode(n, sided(code++));
+    }
+    if (beyond || pastOnPiece || awayOnPiece) {
       if (code != kSfUndefined) vSfSectPtSetCode(toPt, sided(code));
       return 1;
     }
     before = c;
+    beforeCopied = true;
     SfSectionPoint* n = pSfSectLineInsertPtValues(target, anchor, c->offset, c->height, 0);
     if (!n) continue;
     if (code != kSfUndefined) vSfSectPtSetCode(n, sided(code++));

@@ -2761,6 +2761,42 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
         .excavSlope = -0.5, .curbs = true, .relief = 1.0, .rockSlopeTop = true, .blastDepth = 1.4,
         .stepHeight = -3.0, .stepAt = 9.4, .rockStepHeight = 1.1, .rockStepAt = 8.6, .stepWidth = 0.0095,
         .rockStepWidth = 0.0}},
+      // A fill on a hillside falling 0.19 per run (the fuzzed generator's road), the unsuitable soil
+      // removed by a step up to its top (mode 2) and the topsoil by a slope on from there: the ground
+      // steps 2.6 down going outward where the fill slope's removal reaches the ground's surface, on the
+      // step's top. The slope's stretch inside the removed soils is spliced along the soil's top, which
+      // reaches the step's offset at its top, 0.5 under the surface there. Taken on down the step's face
+      // to its foot, the removal's bottom (line 4), line 0 as the side stages read it and line 1, which
+      // takes it, would go 2.6 down the face and straight back up to the surface, a notch 0.11 wide.
+      // They climb from the step's top to the surface instead. Lines 0, 1 and 4 are compared.
+      {"a removal spliced along the soil to a step's top climbs from there to the surface", 3808.8, 0.19,
+       {0, 1, 4},
+       {.symmetric = true, .groundLift = -2.73, .rockDepth = 5.79, .groundStep = 30.0 / 56, .bump = 1.2,
+        .baseGrading = false, .deepRockBlast = true, .slopeTops = true, .fillSlopes = true, .rockCut = true,
+        .topsoil = 1, .unsuitable = 2, .stoneSlope = 3.99, .stoneIntermedSlope = 3.99, .excavSlope = -0.29,
+        .landscapingStart = 20.7, .wearingCourse = 0.34, .baseCourse = 0.17, .subBase = 0.3, .subBaseShoulders = 0.3,
+        .soilDepth = 0.51, .rockUnderSoil = 0.0, .rockWave = 1.06, .relief = 1.06, .blastDepth = 2.86,
+        .minDitch = 0.56, .stepHeight = -0.08, .stepAt = 3.0135, .rockStepHeight = -1.51, .rockStepAt = 4.325,
+        .stepWidth = 0.087, .rockStepWidth = 0.0793, .rockAtStep = 0.01, .wall = -2.62, .valley = 3.14,
+        .valleyFrom = 10.0, .topsoilThickness = 0.32, .plasterThickness = 0.42}},
+      // Superstructure mode 1 on a hillside falling 0.25 per run (the fuzzed generator's road), the
+      // ground rising steeply 15.6 out (a valley): on the side falling away the ditch and the cut face
+      // stand in the air, 5 to 7 over the ground, down to which the stone slope runs from the pavement's
+      // edge; the excavation slope from its foot, falling 1.57, meets the ground's face at once. Line 0
+      // comes down to the ground only at its end, at the foot of a wall 16 out. Going on along line 0,
+      // line 1 would climb from the ground straight up to the ditch's bottom, a notch 5.1 deep and 1.8
+      // wide under line 0. It follows the ground out to line 0's end instead, as it does under the fill
+      // on the other side. Lines 0 and 1 are compared.
+      {"line 1 follows the ground under a ditch held up by a fill to where line 0 comes down", 4503.4, 0.25,
+       {0, 1},
+       {.symmetric = true, .groundLift = -1.79, .rockDepth = 4.22, .groundStep = 30.0 / 59, .bump = 1.1,
+        .deepRockBlast = true, .slopeTops = true, .fillSlopes = true, .unsuitable = 1, .superstructure = 1,
+        .stoneSlope = 5.64, .stoneIntermedSlope = 4.7, .excavSlope = -1.57, .landscapingStart = 28.89,
+        .wearingCourse = 0.08, .baseCourse = 0.21, .subBase = 0.73, .subBaseShoulders = 0.73, .soilDepth = 0.42,
+        .rockUnderSoil = 0.0, .rockWave = 0.44, .relief = 1.36, .blastDepth = 2.51, .minDitch = 0.09,
+        .stepHeight = -2.74, .stepAt = 18.767, .rockStepHeight = -2.74, .rockStepAt = 18.887, .stepWidth = 0.07,
+        .rockStepWidth = 0.0636, .rockAtStep = 0.12, .wall = 1.57, .valley = 2.84, .valleyFrom = 15.6,
+        .topsoilThickness = 0.24, .plasterThickness = 0.43}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
