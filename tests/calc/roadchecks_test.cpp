@@ -1086,7 +1086,9 @@ TEST(RoadChecks, NothingStandsInTheAirBeyondLine0sEndAndSidesEndOnTheGround) {
 // foot; short of the foot it ends under the surface. Where topsoil lies over the unsuitable soil, the
 // removal's wall ends on the unsuitable soil's top, where the notch is narrow enough to count, and the
 // topsoil removal's slope climbs on 1:2 to the surface; stopping short of the surface, or falling before
-// it climbs, it draws a notch of its own.
+// it climbs, it draws a notch of its own. Where the surface dips 0.3 beyond the wall's top and then
+// climbs 5.5:1, line 0 following it down the dip and up to its rim closes the side; falling from the
+// wall's top in a chord under a crest of the surface before the dip, it draws a notch of its own.
 TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
   const std::vector<P> rock = {{5, 106}, {6.2f, 106}, {6.4f, 103}, {7, 103}, {9, 103}};
   const std::vector<P> soil = {{5, 106.05f}, {6.2f, 106.05f}, {6.4f, 103.05f}, {7, 103.05f}, {9, 103.05f}};
@@ -1129,6 +1131,14 @@ TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
   throughTheTopsoil.push_back({7.7f, 105.15f});
   shortOfTheSurface.push_back({7.1f, 104.85f});
   fallingFirst.insert(fallingFirst.end(), {{6.8f, 104.4f}, {8.3f, 105.15f}});
+  // The surface dipping 0.3 beyond the wall's top and climbing 5.5:1; the same with a crest before the dip.
+  const std::vector<P> dippingSurface = {{5, 107.6f},      {6.2f, 107.6f}, {6.4f, 104.55f}, {6.5f, 104.55f},
+                                         {6.8f, 104.25f}, {7, 105.35f},   {9, 105.35f}};
+  std::vector<P> crestedSurface = dippingSurface;
+  crestedSurface.insert(crestedSurface.begin() + 4, {6.6f, 104.7f});
+  const std::vector<P> underTheDip = Raised(soil, 1.2f);  // the unsuitable soil's top under the dip
+  std::vector<P> downTheDip = closes;
+  downTheDip.insert(downTheDip.end(), {{6.8f, 104.25f}, {7, 105.35f}});
   struct Case {
     const char* what;
     std::vector<P> line0, soil, surface;
@@ -1156,6 +1166,10 @@ TEST(RoadChecks, ASideClosesOnTheGroundOnlyOnTheSurfaceAndByItsSlopeOrAWall) {
        false},
       {"the wall, then 1:2 stopping 0.3 under the surface", shortOfTheSurface, soil, topsoilSurface, true},
       {"the wall, then falling before 1:2 to the surface", fallingFirst, soil, topsoilSurface, true},
+      {"the wall, then along the surface down a dip and up 5.5:1", downTheDip, soil, dippingSurface, false,
+       underTheDip},
+      {"the wall, then down in a chord under a crest of the surface", downTheDip, soil, crestedSurface, true,
+       underTheDip},
   };
   for (const Case& c : cases)
     for (const double shift : {0.0, 900.0}) {

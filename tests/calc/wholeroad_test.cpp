@@ -2797,6 +2797,27 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
         .stepHeight = -2.74, .stepAt = 18.767, .rockStepHeight = -2.74, .rockStepAt = 18.887, .stepWidth = 0.07,
         .rockStepWidth = 0.0636, .rockAtStep = 0.12, .wall = 1.57, .valley = 2.84, .valleyFrom = 15.6,
         .topsoilThickness = 0.24, .plasterThickness = 0.43}},
+      // A rock cut in mode 1 on a hillside falling 0.46 per run (the fuzzed generator's road), the
+      // unsuitable soil (1.2 thick under a topsoil of 0.09) removed: the ground steps 3 down going
+      // outward at 9.27 as a face 5 cm wide, the rock just under the soil there. Line 0's cut face
+      // meets the rock 1.3 under the surface short of the step; the rock bench follows the rock over the
+      // step's top, down its face and on to its width at 9.66, where the removal's face climbs straight
+      // up 1.3 to the surface. Beyond its top the surface dips 0.27 and climbs 1.6 steeply to 10.55;
+      // line 0 follows it. The drop is the ground's step, the climb the removal's face and the surface's
+      // own rise: a notch 3 deep and 1.3 wide of the ground's, none of line 0's own. Lines 0 and 1 are
+      // compared; the road's sections stand where the fuzzed road's do.
+      {"line 0 closed on the ground beyond a bench down a step follows the surface down a dip", 279.95, 0.46,
+       {0, 1},
+       {.symmetric = true, .groundLift = 5.54, .rockDepth = 4.49, .groundStep = 30.0 / 91, .bump = 0.73,
+        .korvaGradings = false, .blastLine = false, .baseGrading = false, .surfaceEdges = false, .erosion = false,
+        .rockCut = true, .topsoil = 3, .unsuitable = 3, .superstructure = 1, .stoneSlope = 8.09,
+        .stoneIntermedSlope = 5.31, .excavSlope = -1.88, .landscapingStart = 2.01, .wearingCourse = 0.36,
+        .baseCourse = 0.08, .subBase = 0.75, .subBaseShoulders = 0.16, .soilDepth = 0.0, .rockUnderSoil = 0.4,
+        .rockWave = 0.24, .relief = 1.35, .rockSlopeTop = true, .blastDepth = 0.59, .minDitch = 0.95,
+        .stepHeight = -3.0, .stepAt = 9.272, .rockStepHeight = 2.73, .rockStepAt = 3.0, .stepWidth = 0.0532,
+        .rockStepWidth = 0.0569, .rockAtStep = 0.93, .wall = 0.45, .valley = -2.16, .valleyFrom = 11.0,
+        .topsoilThickness = 0.09, .plasterThickness = 0.12, .protectionThickness = 0.49},
+       ExpectNoLine0Notch, 559.9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

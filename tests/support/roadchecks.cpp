@@ -823,6 +823,24 @@ bool GroundsPocketThenLine0(const SfSection& s, const std::vector<Run>& line0, c
   return false;
 }
 
+// Whether the piece from a to b lies on the ground's surface (the highest ground line) throughout: its
+// ends stand on it (OnTheSurface), and its middle and its height at every ground point over it lie at
+// the surface's height there. A piece cutting a chord under a crest of the surface, or one bridging a
+// dip of it in the air, does not.
+bool OnTheSurfaceThroughout(const std::vector<Run>& ground, const Pt& a, const Pt& b) {
+  if (!OnTheSurface(ground, a) || !OnTheSurface(ground, b) || IsFace(a, b)) return false;
+  const auto onIt = [&](double x) {
+    const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x), top = TopAt(ground, x);
+    return !std::isnan(top) && std::fabs(y - top) <= kOnGroundTol;
+  };
+  if (!onIt(0.5 * (a.x + b.x))) return false;
+  const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
+  for (const Run& g : ground)
+    for (const Pt& v : g)
+      if (v.x > lo && v.x < hi && !onIt(v.x)) return false;
+  return true;
+}
+
 // The steepest a side's slope in the soil climbs (rise over run) where a side closes on the ground
 // beyond a rock it followed down: the cut and excavation slopes in the soil a road is designed with
 // are 1:1 and gentler (a rock cut's face, steeper, does not rise from there).
@@ -830,21 +848,23 @@ constexpr double kSteepestSideSlope = 1.0;
 
 // Whether a notch of line 0 is its side closing on the ground from the ground it follows: the notch
 // lies on one side, its points from its inner rim out to one of them trace a ground line
-// (FollowsGround), from that point out to its outer rim line 0 never falls and climbs only by a side's
-// slope (no steeper than kSteepestSideSlope), along a ground line, or by a face rising from a ground
-// line (a removal's face
-// from the soil it takes), the outer rim stands on the ground's surface (OnTheSurface), and the whole
-// lies on or under that surface. A rim short of the surface is followed on out along the run, by the
-// same rules, to the first point that stands on it: a notch read to a point of the climb (the slope
-// from a tooth of the rock reaching the soil a few millimetres higher than the tooth, under the
-// removal's face) is the same close. Where the rock the cut follows (a rock bench taking the rock's points
-// out to its width, down a step's face too) falls outward, line 0 goes down with it, and the side then
+// (FollowsGround), from that point out to its outer rim line 0 falls only along the ground's surface
+// and climbs only by a side's slope (no steeper than kSteepestSideSlope), along a ground line, or by a
+// face rising from a ground line (a removal's face from the soil it takes), the outer rim stands on the
+// ground's surface (OnTheSurface), and the whole lies on or under that surface. A rim short of the
+// surface is followed on out along the run, by the same rules, to the first point that stands on it: a
+// notch read to a point of the climb (the slope from a tooth of the rock reaching the soil a few
+// millimetres higher than the tooth, under the removal's face) is the same close. Once line 0 stands on
+// the surface it may follow it, down a dip of the surface too, on to the rim: the ground beyond the
+// close is the ground's own. Where the rock the cut follows (a rock bench taking the rock's points out
+// to its width, down a step's face too) falls outward, line 0 goes down with it, and the side then
 // closes on the ground from where the following ends: its slope rises from there to the soil a removal
 // takes, and the removal's face climbs to the ground's surface. The drop is the ground's and the climb
 // the side's close on the ground, a shape of neither line's own. A line that comes straight back up a
 // face it went down at one offset, short of that face's top, that falls on its way out after leaving
-// the ground, climbs steeper than a side's slope but by a face from the ground, or ends under the
-// ground's surface (on the rock or the soil under it), draws a notch of its own.
+// the ground or anywhere off the surface (into the ground under a crest of it), climbs steeper than a
+// side's slope but by a face from the ground, or ends under the ground's surface (on the rock or the
+// soil under it), draws a notch of its own.
 bool ClosesOnTheGround(const SfSection& s, const Run& r, const Notch& n) {
   const bool left = r[n.to].x < 0.0, right = r[n.from].x > 0.0;
   if (left == right) return false;
@@ -869,7 +889,7 @@ bool ClosesOnTheGround(const SfSection& s, const Run& r, const Notch& n) {
   while (last + 1 < reach && !OnTheSurface(ground, r[at(last)])) ++last;
   for (size_t k = traced; k < last; ++k) {
     const Pt a = r[at(k)], b = r[at(k + 1)];
-    if (b.y < a.y - kOnGroundTol) return false;
+    if (b.y < a.y - kOnGroundTol && !OnTheSurfaceThroughout(ground, a, b)) return false;
     if (Along(ground, a, b, kOnGroundTol)) continue;
     if (IsFace(a, b) ? !StandsOnOne(ground, a) : b.y - a.y > kSteepestSideSlope * std::fabs(b.x - a.x) + kOnGroundTol)
       return false;

@@ -108,9 +108,9 @@ std::vector<std::string> PastLine0Faults(const SfDb* db);
 // Every notch of line 0 of the road's cross sections that the ground does not draw: one that neither
 // traces a ground line nor follows, under the ground's surface, a ground line's notch reaching as low
 // (the shapes NotchFaults passes in any line), nor is a side closing on the ground from the ground it
-// follows (line 0 traces a ground line from the notch's inner rim, then never falls out to its outer
-// rim, or on beyond it to its first point, standing on the ground's surface, climbing only by a side's
-// slope (1:1 at the steepest) or a face
+// follows (line 0 traces a ground line from the notch's inner rim, then falls only along the ground's
+// surface out to its outer rim, or on beyond it to its first point, standing on the ground's surface,
+// climbing only by a side's slope (1:1 at the steepest) or a face
 // rising from a ground line, all on or under that surface, and does not come straight back up a face
 // it went down short of that face's top: a rock bench following the rock
 // down a fall of it, then the slope and a removal's face up to the ground), nor is a pocket of the
