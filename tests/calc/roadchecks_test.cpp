@@ -9,7 +9,8 @@
 // on the ground from a rock bench beside line 1 leaving line 0 and a side ending above the ground, and a
 // topsoil removal's edge rising from a dip of the ground to the surface at line 0's end beside the
 // edges that end off the surface, inward of line 0's end or across the ground, and the excavation slope
-// running into a pocket of the ground that lines 1 and 6 follow beside lines that leave the pocket.
+// running into a pocket of the ground that lines 1 and 6 follow beside lines that leave the pocket, and
+// line 1 keeping to a removal's bottom a few millimetres under line 0's notch beside lines that leave it.
 #include "support/roadchecks.h"
 
 #include <gtest/gtest.h>
@@ -1653,6 +1654,44 @@ TEST(RoadChecks, Line1InAGroundsPocketThenAlongLine0IsNoNotch) {
       cs.AddTheo(0, BothSides(Raised(line0, shift)));
       cs.AddTheo(1, BothSides(Raised(c.line1, shift)));
       cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
+      const std::vector<std::string> faults = vnt_test::NotchFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.notch ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
+// A fill over soil removed beside a step of the ground falling outward at 5.44: line 0 runs from the
+// step's top straight to the removal's end 1 cm out, 0.14 lower, and climbs the removal's wall to the
+// surface there, a notch of its own. Line 1 keeps to the removal's bottom (line 4): down the step's face
+// to where the removal's slope leaves it, 5 mm under line 0's bottom, and up that slope to the end,
+// then up the wall with line 0: no notch. The same line with no removal line in the section, 3 mm under
+// the removal's bottom, or along a removal's bottom reaching 2 cm under line 0's draws one of its own.
+TEST(RoadChecks, Line1AlongARemovalsBottomUnderLine0sNotchIsNoNotch) {
+  const std::vector<P> line0 = {{0, 99.6f}, {5.3f, 99.8f}, {5.44f, 100}, {5.45f, 99.86f}, {5.45f, 100.35f}};
+  const std::vector<P> line1 = {{0, 99.5f},  {5.3f, 99.7f}, {5.44f, 100}, {5.447f, 99.855f}, {5.45f, 99.86f},
+                                {5.45f, 100.35f}};
+  const std::vector<P> bottom = {{5.3f, 99.7f}, {5.44f, 100}, {5.447f, 99.855f}, {5.45f, 99.86f}};
+  std::vector<P> higherBottom = bottom, deep = line1, deepBottom = bottom;
+  higherBottom[2].height = 99.858f;
+  deep[3].height = deepBottom[2].height = 99.84f;
+  struct Case {
+    const char* what;
+    std::vector<P> line1;
+    std::vector<P> removal;  // line 4, none when empty
+    bool notch;              // counted on each side
+  };
+  const Case cases[] = {
+      {"along the removal's bottom", line1, bottom, false},
+      {"no removal line", line1, {}, true},
+      {"3 mm under the removal's bottom", line1, higherBottom, true},
+      {"along a removal's bottom 2 cm under line 0's", deep, deepBottom, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs;
+      cs.AddTheo(0, BothSides(Raised(line0, shift)));
+      cs.AddTheo(1, BothSides(Raised(c.line1, shift)));
+      if (!c.removal.empty()) cs.AddTheo(4, AcrossAGap(Raised(c.removal, shift)));
       const std::vector<std::string> faults = vnt_test::NotchFaults(cs.db);
       EXPECT_EQ(faults.size(), c.notch ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
     }

@@ -2818,6 +2818,22 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
         .rockStepWidth = 0.0569, .rockAtStep = 0.93, .wall = 0.45, .valley = -2.16, .valleyFrom = 11.0,
         .topsoilThickness = 0.09, .plasterThickness = 0.12, .protectionThickness = 0.49},
        ExpectNoLine0Notch, 559.9},
+      // Theoretical kind 3 in superstructure mode 1 on a hillside falling 0.58 per run (the fuzzed
+      // generator's road), topsoil and unsuitable soil removed under a fill beside a step of the ground
+      // falling 2.25 outward at 5.44 as a face 9 cm wide: line 0 runs from the step's top straight to
+      // the removal's end 1 cm out and climbs its wall to the surface, while line 1 keeps to the
+      // removal's bottom (line 4) down the face and up the removal's slope to that end, 3 mm under line
+      // 0's. Lines 0, 1 and 4 are compared.
+      {"line 1 along a removal's bottom down a step's face under line 0's straight fill", 0.5, 0.58, {0, 1, 4},
+       {.symmetric = true, .groundLift = -5.0, .rockDepth = 2.83, .groundStep = 30.0 / 8, .bump = 1.29,
+        .blastLine = false, .deepRockBlast = true, .slopeTops = false, .fillSlopes = true, .rockCut = true,
+        .topsoil = 2, .unsuitable = 1, .superstructure = 1, .stoneSlope = 5.25, .stoneIntermedSlope = 3.46,
+        .excavSlope = -1.84, .theoKind = 3, .curbs = true, .landscapingStart = 14.65, .wearingCourse = 0.46,
+        .baseCourse = 0.0, .subBase = 0.0, .subBaseShoulders = 0.0, .soilDepth = 0.59, .rockUnderSoil = 0.95,
+        .rockWave = 1.02, .relief = 1.01, .rockSlopeTop = true, .blastDepth = 0.35, .minDitch = 0.59,
+        .stepHeight = -2.25, .stepAt = 5.4415, .rockStepHeight = -2.81, .rockStepAt = 5.304, .stepWidth = 0.0879,
+        .rockStepWidth = 0.0875, .rockAtStep = 0.03, .wall = 1.35, .valley = 2.03, .valleyFrom = 6.3,
+        .topsoilThickness = 0.48, .plasterThickness = 0.22}, {}, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

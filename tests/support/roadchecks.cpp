@@ -972,6 +972,39 @@ bool TracesLine0(const std::vector<Run>& line0, const Run& r, const Notch& n) {
   return true;
 }
 
+// Whether a notch of line 1 follows a notch of line 0 over its span, reaching under `floor` (that
+// notch's bottom, less what a covering laid there allows) only a few millimetres (kOnGroundTol) and only
+// along the bottom of a removal (line 3 or 4 of the section): each of its points at or over `floor`
+// lies within `laid` of line 0 (as Follows reads it), and each under it, with the middle of each of the
+// notch's pieces from it, on one of those lines; some point does. Under a fill over topsoil or
+// unsuitable soil removed, line 0 runs straight from where the fill leaves the ground to the removal's
+// end (over the bottom where that stands higher), while line 1, the bottom of what is built, keeps to
+// the removal's bottom: over the top of a step of the ground, down its face to where the removal's
+// slope leaves it and up that slope to the end, a few millimetres under line 0's straight piece, before
+// both climb the removal's wall to the surface. A point off the removal's bottom or deeper, or such a
+// notch in a section holding no removal line, is line 1's own.
+bool DeeperAlongTheRemoval(const SfSection& s, const std::vector<Run>& line0, SfLayerId lineId, const Run& r,
+                           const Notch& n, double floor, double laid) {
+  const int kind = iSfLayerIdGetKind(lineId);
+  std::vector<Run> removal = Runs(pSfSectFindLine(&s, lSfLayerIdMake(kind, 3)));
+  for (const Run& g : Runs(pSfSectFindLine(&s, lSfLayerIdMake(kind, 4)))) removal.push_back(g);
+  if (removal.empty()) return false;
+  bool any = false;
+  for (size_t i = n.from; i <= n.to; ++i) {
+    if (r[i].y >= floor) {
+      if (DistanceTo(line0, r[i]) > laid + kOnGroundTol) return false;
+      continue;
+    }
+    any = true;
+    if (r[i].y < floor - kOnGroundTol || DistanceTo(removal, r[i]) > kOnCoveringTol) return false;
+    for (const size_t j : {i - 1, i + 1})
+      if (j + 1 > n.from && j <= n.to &&
+          DistanceTo(removal, {0.5 * (r[i].x + r[j].x), 0.5 * (r[i].y + r[j].y)}) > kOnCoveringTol)
+        return false;
+  }
+  return any;
+}
+
 // Whether a notch of covering line `number` (9 the soil-cut plaster, 14 the erosion protection), or of
 // line 1 running along one, is line 0's own dip deepened by the covering laid under it: a covering is
 // laid square under each piece of line 0 at its thickness, its inner end carried along its face to
@@ -1435,10 +1468,13 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
         // A notch of line 0 over the span that this one follows point by point, at most as deep as it
         // and no lower than its bottom but for a covering's thickness: line 0's shape taken over.
         const double laid = LaidDepth(db, s, l.id, n.lo, n.hi);
+        // Line 1 may reach deeper along a removal's bottom (DeeperAlongTheRemoval).
         const bool line0Too = std::any_of(own.begin(), own.end(), [&](const Own& o) {
+          const double floor = o.bottom - laid - kThicknessTol;
           return o.notch.lo <= n.hi + kSpanTol && n.lo <= o.notch.hi + kSpanTol &&
-                 n.depth <= o.notch.depth + laid + kThicknessTol && r[n.bottom].y >= o.bottom - laid - kThicknessTol &&
-                 Follows(line0, r, n, laid);
+                 ((n.depth <= o.notch.depth + laid + kThicknessTol && r[n.bottom].y >= floor &&
+                   Follows(line0, r, n, laid)) ||
+                  (number == 1 && DeeperAlongTheRemoval(s, line0, l.id, r, n, floor, laid)));
         });
         if (!line0Too && !(number == 1 && StoneSlopeInValley(s, l.id, r, n)) &&
             !CoveredDipOfLine0(db, s, line0, l, r, n))

@@ -7,7 +7,9 @@
 //   not counted by rounding), across no gap point, unless line 0 (the designed surface) has such a
 //   notch over an overlapping span which this one follows point by point, reaching no deeper than it
 //   and no farther from line 0 than a covering's thickness in the design's tables (line 1 the thicker
-//   covering's, any other line none), or the notch traces a ground line (its points on one run of the
+//   covering's, any other line none; line 1 may reach a few millimetres deeper where each of its
+//   points under that depth lies on a removal's bottom, line 3 or 4: down a step's face and up the
+//   removal's slope to its end under line 0's straight fill), or the notch traces a ground line (its points on one run of the
 //   line, going along it one way, without a chord across it: the ground's own shape, which a line
 //   following the ground takes over), or a ground line has a narrow pocket of its own over the span
 //   reaching at least as low (less a covering's thickness), which the notch follows point by point
