@@ -1250,6 +1250,21 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
   inTheAir.back().height = 99.65f;
   std::vector<P> inTheMiddle = inTheAir;
   inTheMiddle.push_back({6, 99.65f, 80101});
+  // The curb's step down to the brim of the pocket beside it: the soil climbs from under the foot (0.03
+  // under it) to 4.55, where line 0, gone on level, meets it and follows it down; the soil dipping
+  // under the level piece first, or rising over it in a knob before line 0 meets it at 4.7; the foot
+  // over the brim, falling to the soil; the brim in the air over a ground of the soil alone.
+  const std::vector<P> pocketSoil = {{0, 99.45f}, {4.4f, 99.45f}, {4.55f, 99.55f}, {6, 99.4f}, {30, 99.4f}};
+  const std::vector<P> toTheBrim = {{0, 100.3f},        {4.5f, 100.2f, 10200}, {4.5f, 100.35f, 39901},
+                                    {4.5f, 99.55f, 80100}, {4.55f, 99.55f, 80101}, {6, 99.4f, 80102}};
+  std::vector<P> dippingSoil = pocketSoil;
+  dippingSoil.insert(dippingSoil.begin() + 2, {4.52f, 99.3f});
+  const std::vector<P> knobbySoil = {{0, 99.45f}, {4.4f, 99.45f}, {4.6f, 99.7f}, {4.7f, 99.6f}, {6, 99.4f},
+                                     {30, 99.4f}};
+  const std::vector<P> underTheKnob = {{0, 100.3f},         {4.5f, 100.2f, 10200}, {4.5f, 100.35f, 39901},
+                                       {4.5f, 99.6f, 80100}, {4.7f, 99.6f, 80101},  {6, 99.4f, 80102}};
+  std::vector<P> overTheBrim = toTheBrim;
+  overTheBrim[3].height = 99.6f;
   const std::vector<P> sectionsEdge = {{0, 100.5f}, {11.8f, 100.5f, 60000}, {11.8f, 101, 80100}, {12, 101, 80101},
                                        {12, 100.5f, 80900}};
   // A rock cut's face (3:1) from the ditch at 6 meeting the face of a step of the rock 2.5 high at 6.2
@@ -1338,6 +1353,13 @@ TEST(RoadChecks, ASideClosingOnTheGroundIsNoSpike) {
       {"the step down, line 0 going on beyond it", goingOn, fill, fillSurface, 50, false},
       {"a face down in the middle to a point off the ground", inTheMiddle, fill, fillSurface, 50, true},
       {"the step down ending in the air", inTheAir, fill, fillSurface, 50, true},
+      {"the curb's step down to the brim of the pocket beside it", toTheBrim, pocketSoil, Raised(pocketSoil, 1.0), 50,
+       false},
+      {"the same, the soil dipping under the brim", toTheBrim, dippingSoil, Raised(dippingSoil, 1.0), 50, true},
+      {"the same, line 0 level under a knob of the soil", underTheKnob, knobbySoil, Raised(knobbySoil, 1.0), 50,
+       true},
+      {"the foot over the brim, falling to the soil", overTheBrim, pocketSoil, Raised(pocketSoil, 1.0), 50, true},
+      {"the brim in the air over the ground's surface", toTheBrim, pocketSoil, pocketSoil, 50, true},
       {"a face down to an end off the ground on the section's edge", sectionsEdge, soil, surface, 12, true},
       {"a rock cut's face 3:1 to a rock step it follows down", rockCut, rockStep, rockSurface, 50, false},
       {"the same face 12:1", tooSteepCut, rockStep, rockSurface, 50, true},

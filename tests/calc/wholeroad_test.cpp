@@ -2834,6 +2834,24 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
         .stepHeight = -2.25, .stepAt = 5.4415, .rockStepHeight = -2.81, .rockStepAt = 5.304, .stepWidth = 0.0879,
         .rockStepWidth = 0.0875, .rockAtStep = 0.03, .wall = 1.35, .valley = 2.03, .valleyFrom = 6.3,
         .topsoilThickness = 0.48, .plasterThickness = 0.22}, {}, 1.0},
+      // Theoretical kind 3 in superstructure mode 1 with curbs over ground in layers, the topsoil and the
+      // unsuitable soil removed, on a hillside falling 0.41 per run (the fuzzed generator's road): on
+      // the uphill side the curb's top lies in the unsuitable soil and line 0 steps down from it at the
+      // curb's offset to the removal's bottom, the soil's top, then goes on along the soil to line 1's end
+      // at the foot of a wall 5.17 out. The soil climbs 0.07 from the curb's foot over 4.5 cm before
+      // falling away; the pocket between the curb's back and that climb is filled to its brim, and line 0
+      // comes down the curb's back to the brim and goes level from there to the soil: a shape of the
+      // design, no spike of line 0. Lines 0 and 1 are compared.
+      {"line 0 down a curb's back to the brim of the pocket beside it", 45.45, 0.41, {0, 1},
+       {.symmetric = true, .groundLift = -0.41, .rockDepth = 3.81, .groundStep = 30.0 / 33, .bump = 0.62,
+        .korvaGradings = false, .blastLine = false, .surfaceEdges = false, .plasters = false, .erosion = false,
+        .fillSlopes = true, .topsoil = 3, .unsuitable = 3, .superstructure = 1, .stoneSlope = 8.09,
+        .stoneIntermedSlope = 5.88, .excavSlope = 0.92, .theoKind = 3, .curbs = true, .landscapingStart = 9.11,
+        .wearingCourse = 0.16, .baseCourse = 0.46, .subBase = 0.63, .subBaseShoulders = 0.31, .soilDepth = 1.59,
+        .rockUnderSoil = 1.93, .rockWave = 0.72, .relief = 0.72, .rockSlopeTop = true, .blastDepth = 1.39,
+        .minDitch = 1.6, .stepHeight = -2.65, .stepAt = 14.4365, .rockStepHeight = -2.65, .rockStepAt = 14.5716,
+        .stepWidth = 0.0851, .rockStepWidth = 0.0829, .rockAtStep = 0.73, .wall = 1.69, .valley = 0.45,
+        .valleyFrom = 16.8, .topsoilThickness = 0.15, .plasterThickness = 0.47}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

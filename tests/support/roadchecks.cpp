@@ -1139,14 +1139,16 @@ constexpr double kSteepestDesignedSlope = 10.0;
 // Whether a spike of line 0 is its side's close on the ground: the spike lies on one side and, walked
 // outward from its inner rim, climbs to its top only along a ground line or by faces (a curb, a
 // removal's wall) and slopes no steeper than kSteepestDesignedSlope (a rock cut's face), and falls from
-// there only along a ground line, by such slopes, or by a face down to a ground line or, as its last
+// there only along a ground line, by such slopes, or by a face down to a ground line or to the brim of
+// the pocket filled beside that face (FilledPocketBrim) or, as its last
 // piece, from a point of a ground line to its end on the ground's surface (a fill closed straight over a
 // removal) or, no farther out than kPastEndReach, to its end under that surface where line 1 and line 5
 // end (the close out to the stone slope's foot) or, on the section's width, by a face from the ground's
 // surface down to line 1's end there (the junction following the ground body's side at the section's
 // edge down to line 1 drawn out to that edge). A removal's wall up to the ground's surface beyond
 // which line 0 follows the surface falling away, a curb at the road's edge from which a fill removal
-// steps down to its bottom, a curb whose stone slope reaches past where line 0 met the ground, a rock
+// steps down to its bottom (or to the brim of the pocket beside the curb where that bottom climbs from
+// the curb's foot), a curb whose stone slope reaches past where line 0 met the ground, a rock
 // cut's face meeting the face of a step of the rock it then follows down, and line 0 closed down the
 // section's edge to line 1's end are such shapes; a line rising or falling steeper than a designed
 // slope but by a face or along the ground, or falling by a face to a point off the ground that is not
@@ -1198,6 +1200,40 @@ bool ClimbsBackToTheSurface(const std::vector<Run>& ground, const Run& r, At at,
   return true;
 }
 
+// Whether b, the foot of a face line 0 came straight down, is the brim of the pocket filled beside that
+// face, c being line 0's next point outward: the bottom line 0 goes on along (a ground line) climbs
+// outward from under b to c, never falling on the way nor rising above b, c lies on it level with b
+// (within kOnCoveringTol), and b lies under the ground's surface. Down the face and straight back up
+// that climb, line 0 would draw a slot beside the face that no ground draws and nothing could be built
+// into; the pocket between the face (a removal's wall, or the back of a curb standing over a removal's
+// bottom) and the climb is filled to the brim instead, and line 0 goes level from the face to where
+// the bottom reaches the brim. A foot over a bottom that dips or rises over the brim before line 0's
+// next point, a next point off the bottom or not level with the foot, or a foot in the air over the
+// ground's surface is no brim.
+bool FilledPocketBrim(const std::vector<Run>& ground, const Pt& b, const Pt& c) {
+  const double out = b.x < 0.0 ? -1.0 : 1.0;  // outward on b's side
+  if ((c.x - b.x) * out <= kOffsetTol || std::fabs(c.y - b.y) > kOnCoveringTol) return false;
+  const double surface = TopAt(ground, b.x);
+  if (std::isnan(surface) || b.y > surface + kOnGroundTol) return false;
+  return std::any_of(ground.begin(), ground.end(), [&](const Run& gr) {
+    const double under = TopAt({gr}, b.x);
+    if (!StandsOn({gr}, c) || std::isnan(under) || under > b.y - kOnGroundTol) return false;
+    // The bottom's height at each of its offsets between b and c, walked outward: a face gives its upper
+    // end, so that a face down between them reads as a fall.
+    std::vector<double> between;
+    for (const Pt& v : gr)
+      if ((v.x - b.x) * out > 0.0 && (c.x - v.x) * out > 0.0) between.push_back(v.x);
+    std::sort(between.begin(), between.end(), [out](double p, double q) { return p * out < q * out; });
+    double last = under;
+    for (const double x : between) {
+      const double y = TopAt({gr}, x);
+      if (y < last - kOnGroundTol || y > b.y + kOnGroundTol) return false;
+      last = y;
+    }
+    return true;
+  });
+}
+
 bool SideSpike(const SfSection& s, int theo, const Run& r, const Notch& n) {
   const bool left = r[n.to].x < 0.0, right = r[n.from].x > 0.0;
   if (left == right) return false;
@@ -1247,11 +1283,14 @@ bool SideSpike(const SfSection& s, int theo, const Run& r, const Notch& n) {
         std::fabs(b.x - a.x) <= kPastEndReach && b.y <= TopAt(ground, b.x) + kOnGroundTol && EndsAt(1, b) &&
         EndsAt(5, b))
       continue;
-    // Down a face: only to a ground line (a removal's step down to its bottom), or as the line's last
+    // Down a face: only to a ground line (a removal's step down to its bottom) or to the brim of the
+    // pocket filled beside the face over a bottom climbing from its foot, or as the line's last
     // piece down the ground body's side at the section's width, from the ground's surface there to line
     // 1's end on that side no lower than the lowest ground line: the junction's close to line 1 drawn
     // out to the section's edge.
     if (climbing || !IsFace(a, b)) return false;
+    const long beyond = static_cast<long>(at(k + 1)) + (left ? -1 : 1);  // line 0's point after the foot
+    if (beyond >= 0 && beyond < static_cast<long>(r.size()) && FilledPocketBrim(ground, b, r[beyond])) continue;
     const auto onTheWidth = [&](const Pt& p) { return std::fabs(p.x - limit) <= kAboveTol; };
     const double lowest = BottomAt(ground, b.x);
     if (DistanceTo(ground, b) > kOnGroundTol &&
