@@ -35,6 +35,12 @@ using vnt_test::Mirrored;
 using vnt_test::P;
 using vnt_test::Raised;
 
+// Lines 0 and 1 on both sides of the section, raised by shift.
+void AddLines0And1(CalcSection& cs, const std::vector<P>& line0, const std::vector<P>& line1, double shift) {
+  cs.AddTheo(0, BothSides(Raised(line0, shift)));
+  cs.AddTheo(1, BothSides(Raised(line1, shift)));
+}
+
 // A cut on the right: line 0 runs level at 100, drops to a ditch at 6 and climbs a rock face to 103
 // at 8; the rock line lies at 101 under the road and rises to 104 beyond the face, with a vertical
 // step at 10,
@@ -768,8 +774,7 @@ TEST(RoadChecks, Line1AlongLine0sSideClosingOnTheGroundIsNoNotch) {
     for (const double shift : {0.0, 900.0}) {
       SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
       CalcSection cs;
-      cs.AddTheo(0, BothSides(Raised(c.line0, shift)));
-      cs.AddTheo(1, BothSides(Raised(c.line1, shift)));
+      AddLines0And1(cs, c.line0, c.line1, shift);
       cs.Add(lSfLayerIdMake(2, 6), BothSides(Raised(rock, shift)));
       cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(soil1, shift)));
       cs.Add(lSfLayerIdMake(2, 11), BothSides(Raised(top11, shift)));
@@ -1441,8 +1446,7 @@ TEST(RoadChecks, Line1AlongTheFacesOfBodiesMeetingUnderLine0IsNoSpike) {
       SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
       const std::vector<std::vector<P>> lines = shape(c.drop);
       CalcSection cs;
-      cs.AddTheo(0, BothSides(Raised(line0, shift)));
-      cs.AddTheo(1, BothSides(Raised(lines[0], shift)));
+      AddLines0And1(cs, line0, lines[0], shift);
       cs.AddTheo(70, BothSides(Raised(lines[1], shift)));
       if (c.stoneSlope) cs.AddTheo(5, AcrossAGap(Raised(lines[2], shift)));
       const std::vector<std::string> faults = vnt_test::SpikeFaults(cs.db);
@@ -1477,8 +1481,7 @@ TEST(RoadChecks, Line0CarriedOnToLine1sEndUnderTheSurfaceEndsSoundly) {
       SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
       const std::vector<std::vector<P>> lines = road(c.end, c.line1End);
       CalcSection cs;
-      cs.AddTheo(0, BothSides(Raised(lines[0], shift)));
-      cs.AddTheo(1, BothSides(Raised(lines[1], shift)));
+      AddLines0And1(cs, lines[0], lines[1], shift);
       cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(soil, shift)));
       cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
       const std::vector<std::string> faults = vnt_test::BeyondEndFaults(cs.db);
@@ -1673,8 +1676,7 @@ TEST(RoadChecks, Line1InAGroundsPocketThenAlongLine0IsNoNotch) {
     for (const double shift : {0.0, 900.0}) {
       SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
       CalcSection cs;
-      cs.AddTheo(0, BothSides(Raised(line0, shift)));
-      cs.AddTheo(1, BothSides(Raised(c.line1, shift)));
+      AddLines0And1(cs, line0, c.line1, shift);
       cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
       const std::vector<std::string> faults = vnt_test::NotchFaults(cs.db);
       EXPECT_EQ(faults.size(), c.notch ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
@@ -1711,8 +1713,7 @@ TEST(RoadChecks, Line1AlongARemovalsBottomUnderLine0sNotchIsNoNotch) {
     for (const double shift : {0.0, 900.0}) {
       SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
       CalcSection cs;
-      cs.AddTheo(0, BothSides(Raised(line0, shift)));
-      cs.AddTheo(1, BothSides(Raised(c.line1, shift)));
+      AddLines0And1(cs, line0, c.line1, shift);
       if (!c.removal.empty()) cs.AddTheo(4, AcrossAGap(Raised(c.removal, shift)));
       const std::vector<std::string> faults = vnt_test::NotchFaults(cs.db);
       EXPECT_EQ(faults.size(), c.notch ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
@@ -1804,8 +1805,7 @@ TEST(RoadChecks, Line1OfKind3TakingLine0sRidgeFromUnderItIsNoSpike) {
       for (size_t i = 5; i < line0.size(); ++i) line1.push_back(line0[i]);
       CalcSection cs;
       vSfDbSetCalcTheo(cs.db, c.kind);
-      cs.AddTheo(0, BothSides(Raised(line0, shift)));
-      cs.AddTheo(1, BothSides(Raised(line1, shift)));
+      AddLines0And1(cs, line0, line1, shift);
       std::vector<std::string> faults;
       for (const std::string& f : vnt_test::SpikeFaults(cs.db))
         if (f.find(" line 1: ") != std::string::npos) faults.push_back(f);
@@ -1896,8 +1896,7 @@ TEST(RoadChecks, AStoneSlopeIntoAValleyDownAStepOfTheGroundIsNoNotch) {
     for (const double shift : {0.0, 900.0}) {
       SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
       CalcSection cs;
-      cs.AddTheo(0, BothSides(Raised(line0, shift)));
-      cs.AddTheo(1, BothSides(Raised(c.line1, shift)));
+      AddLines0And1(cs, line0, c.line1, shift);
       if (c.withLine5) cs.AddTheo(5, AcrossAGap(Raised(line5, shift)));
       cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(c.ground, shift)));
       const std::vector<std::string> faults = vnt_test::NotchFaults(cs.db);
@@ -2078,8 +2077,7 @@ TEST(RoadChecks, Line0ClosedFromTheGroundToTheStoneSlopesFootBehindACurbIsNoSpik
     for (const double shift : {0.0, 900.0}) {
       SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
       CalcSection cs;
-      cs.AddTheo(0, BothSides(Raised(line0, shift)));
-      cs.AddTheo(1, BothSides(Raised(c.line1, shift)));
+      AddLines0And1(cs, line0, c.line1, shift);
       cs.AddTheo(5, AcrossAGap(Raised(c.line5, shift)));
       cs.Add(lSfLayerIdMake(2, 1), BothSides(Raised(c.ground, shift)));
       const std::vector<std::string> faults = vnt_test::SpikeFaults(cs.db);
