@@ -1720,6 +1720,59 @@ TEST(RoadChecks, Line1AlongARemovalsBottomUnderLine0sNotchIsNoNotch) {
     }
 }
 
+// A fill over a valley of the ground with the topsoil stripped at its toe (the points of the fuzzed
+// generator's road at 2320.75, right side): the ground zigzags 2 m up and down every 0.3, the topsoil
+// 0.21 thick over the soil. Line 1 comes out of the valley just under the fill's slope and goes on along
+// the removal's bottom (line 4), which line 0 followed when line 1 was built; the top surface's last
+// build then put the toe where the slope meets the surface, so line 0 now runs up to 3 cm over that
+// bottom. The valley is the ground's and the rest the removal's: no notch. The same line without the
+// removal, or 5 cm under the removal's bottom beyond the valley, draws one of its own.
+TEST(RoadChecks, Line1OutOfAGroundsPocketAlongTheRemovalAtAFillsToeIsNoNotch) {
+  const std::vector<P> line0 = {{0, 102.566f},        {4.5f, 102.4385f},     {12.9446f, 96.7806f}, {12.9812f, 96.7926f},
+                                {13.0303f, 97.0906f}, {13.1031f, 96.8326f}, {13.1573f, 96.8504f}};
+  const std::vector<P> removal = {{12.9758f, 96.7597f}, {13.0303f, 97.0906f}, {13.1053f, 96.8245f},
+                                  {13.1573f, 96.8504f}};
+  const std::vector<P> line1 = {{0, 101.35f},          {4.5f, 101.4785f},     {5.0891f, 100.5888f}, {6.0516f, 98.8658f},
+                                {10.5078f, 97.5104f},  {10.6183f, 97.4768f}, {10.648f, 96.5921f},  {10.7304f, 94.0497f},
+                                {10.9091f, 93.586f},   {11.2121f, 93.8106f}, {11.5152f, 91.8607f}, {11.8182f, 93.4067f},
+                                {12.1212f, 93.1352f},  {12.4242f, 95.5288f}, {12.7273f, 95.461f},  {12.9429f, 96.7697f},
+                                {12.9758f, 96.7597f},  {13.0303f, 97.0906f}, {13.1053f, 96.8245f}, {13.1573f, 96.8504f}};
+  // The topsoil's top (21) and the soil under it (11) from inside the valley out beyond the wall at
+  // line 0's end.
+  const std::vector<P> surface = {{10.303f, 96.8237f},  {10.6061f, 97.8399f}, {10.648f, 96.5921f},  {10.7304f, 94.0497f},
+                                  {10.9091f, 93.586f},  {11.2121f, 93.8106f}, {11.5152f, 91.8607f}, {11.8182f, 93.4067f},
+                                  {12.1212f, 93.1352f}, {12.4242f, 95.5288f}, {12.7273f, 95.461f},  {13.0303f, 97.3006f},
+                                  {13.1573f, 96.8504f}, {13.1573f, 93.8504f}, {13.3333f, 93.2261f}};
+  const std::vector<P> soil = {{10.303f, 96.6137f},  {10.6061f, 97.6299f}, {10.648f, 96.3821f},  {10.7304f, 93.8397f},
+                               {10.9091f, 93.376f},  {11.2121f, 93.6006f}, {11.5152f, 91.6507f}, {11.8182f, 93.1967f},
+                               {12.1212f, 92.9252f}, {12.4242f, 95.3188f}, {12.7273f, 95.251f},  {13.0303f, 97.0906f},
+                               {13.1573f, 96.6404f}, {13.1573f, 93.6404f}, {13.3333f, 93.0161f}};
+  std::vector<P> underRemoval = line1;  // 5 cm under the removal's bottom beyond the valley
+  for (size_t i = 16; i + 1 < underRemoval.size(); ++i) underRemoval[i].height -= 0.05f;
+  struct Case {
+    const char* what;
+    std::vector<P> line1;
+    bool withRemoval;
+    bool notch;  // counted on each side
+  };
+  const Case cases[] = {
+      {"out of the valley, on along the removal's bottom", line1, true, false},
+      {"the same without the removal", line1, false, true},
+      {"5 cm under the removal's bottom beyond the valley", underRemoval, true, true},
+  };
+  for (const Case& c : cases)
+    for (const double shift : {0.0, 900.0}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at +" << shift);
+      CalcSection cs;
+      AddLines0And1(cs, line0, c.line1, shift);
+      if (c.withRemoval) cs.AddTheo(4, AcrossAGap(Raised(removal, shift)));
+      cs.Add(lSfLayerIdMake(2, 21), BothSides(Raised(surface, shift)));
+      cs.Add(lSfLayerIdMake(2, 11), BothSides(Raised(soil, shift)));
+      const std::vector<std::string> faults = vnt_test::NotchFaults(cs.db);
+      EXPECT_EQ(faults.size(), c.notch ? 2u : 0u) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
 // Line 1 of theoretical kind 3 (the pavement's bottom, then line 5 and line 0's outer points) where the
 // layers close up a curb to its top and the stone slope (line 5, 8.25:1) falls from there: up the
 // lowest layer's (line 70) closing piece to line 0's curb top, down line 5 to its foot and on to line

@@ -2852,6 +2852,24 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
         .minDitch = 1.6, .stepHeight = -2.65, .stepAt = 14.4365, .rockStepHeight = -2.65, .rockStepAt = 14.5716,
         .stepWidth = 0.0851, .rockStepWidth = 0.0829, .rockAtStep = 0.73, .wall = 1.69, .valley = 0.45,
         .valleyFrom = 16.8, .topsoilThickness = 0.15, .plasterThickness = 0.47}},
+      // Superstructure mode 1 on a hillside falling 0.7 per run (the fuzzed generator's road), the
+      // topsoil stripped at a fill's toe and the ground zigzagging 2 m up and down every 0.3 (a valley
+      // 5.4 deep under the fill): the excavation slope meets the ground 6 out and line 1 follows the
+      // ground into the valley and out of it, just under the fill's slope, to the toe, and on along the
+      // removal's bottom beyond it, as line 0 ran when line 1 was built. The top surface's last build
+      // then puts the toe where the slope meets the ground's surface and moves the removal's points a
+      // few millimetres: line 1 ends up 3 cm under line 0 at the toe. The valley is the ground's and the
+      // rest the removal's: no notch. Lines 0 and 1 are compared.
+      {"line 1 out of the ground's valley under a fill goes on along the toe's removal", 2320.75, 0.7, {0, 1},
+       {.symmetric = true, .groundLift = 4.0, .rockDepth = 4.77, .groundStep = 30.0 / 99, .bump = 1.18,
+        .korvaGradings = false, .baseGrading = false, .deepRockBlast = true, .surfaceEdges = false,
+        .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 1, .unsuitable = 1, .superstructure = 1,
+        .stoneSlope = 3.14, .stoneIntermedSlope = 3.14, .excavSlope = -1.79, .landscapingStart = 9.26,
+        .wearingCourse = 0.25, .baseCourse = 0.56, .subBase = 0.41, .subBaseShoulders = 0.15, .soilDepth = 0.2,
+        .rockUnderSoil = 0.46, .rockWave = 1.13, .relief = 1.01, .rockSlopeTop = true, .blastDepth = 1.95,
+        .minDitch = 1.37, .stepHeight = -2.38, .stepAt = 10.648, .rockStepHeight = -0.3, .rockStepAt = 13.9225,
+        .stepWidth = 0.0824, .rockStepWidth = 0.0341, .rockAtStep = 0.0, .wall = -3.0, .valley = 2.28,
+        .valleyFrom = 11.5, .topsoilThickness = 0.21, .plasterThickness = 0.02}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -789,24 +789,35 @@ bool SlopeIntoGroundsPocket(const SfDb* db, const SfSection& s, SfLayerId lineId
 // shape outward of it: walking outward from the notch's inner rim, its points down to its bottom and up
 // to a point m trace the ground's narrow pocket (the notch they make alone is the ground's,
 // InGroundsNotch), m lies on line 0 or under it by no more than a notch's least depth, every point from
-// m's next out to the outer rim lies on line 0, and the whole lies on or under the ground's surface. Line 1, out of a pocket of the ground under a fill, meets the ground again just under line
-// 0 and goes on along line 0: the notch reads its depth up to a height line 0 alone reaches (its end
-// step, say) beyond a stretch of line 0 lower than the pocket's inner rim. The drop and climb are the
-// ground's and the rest line 0's. A pocket part off the ground, below it, or a stretch beyond off line
-// 0 is the line's own, and so is a climb out of the pocket left deep under line 0 for a chord up to it.
-bool GroundsPocketThenLine0(const SfSection& s, const std::vector<Run>& line0, const Run& r, const Notch& n,
-                            double laid) {
+// m's next out to the outer rim lies on line 0 or, not above it, on the removal's bottom beyond a
+// fill's toe (removal, line 4), and the whole lies on or under the ground's surface. Line 1, out of a
+// pocket of the ground under a fill, meets the ground again just under line 0 and goes on along line
+// 0: the notch reads its depth up to a height line 0 alone reaches (its end step, say) beyond a
+// stretch of line 0 lower than the pocket's inner rim. Line 1 takes line 0 as the
+// side stages see it, before the top surface's last build inserts the toe where the fill's slope meets
+// the ground's surface and moves the removal's points beside it: there line 1 runs along the removal's
+// bottom, which that line 0 followed, a few centimetres under the line 0 the section keeps. The drop
+// and climb are the ground's and the rest line 0's. A pocket part off the ground, below it, or a
+// stretch beyond off both line 0 and the removal's bottom is the line's own, and so is a climb out of
+// the pocket left deep under line 0 for a chord up to it.
+bool GroundsPocketThenLine0(const SfSection& s, const std::vector<Run>& line0, const std::vector<Run>& removal,
+                            const Run& r, const Notch& n, double laid) {
   if (n.lo < 0.0 && n.hi > 0.0) return false;
   const bool left = n.hi <= 0.0;
   const long step = left ? -1 : 1;  // outward along the run
   const long inner = static_cast<long>(left ? n.to : n.from), outer = static_cast<long>(left ? n.from : n.to);
+  // A point on the removal's bottom, not above line 0.
+  const auto onRemoval = [&](const Pt& p) {
+    const double top = TopAt(line0, p.x);
+    return !removal.empty() && DistanceTo(removal, p) <= kOnGroundTol && !std::isnan(top) && p.y <= top + kOnGroundTol;
+  };
   for (long m = static_cast<long>(n.bottom) + step; m != outer; m += step) {
     const Pt& pm = r[static_cast<size_t>(m)];
     const double under = BottomAt(line0, pm.x);
     if (std::isnan(under) || pm.y > under + kOnGroundTol || pm.y < under - kNotchDepth) continue;
     bool onLine0 = true;
     for (long k = m + step; onLine0 && k != outer + step; k += step)
-      onLine0 = DistanceTo(line0, r[static_cast<size_t>(k)]) <= kOnGroundTol;
+      onLine0 = DistanceTo(line0, r[static_cast<size_t>(k)]) <= kOnGroundTol || onRemoval(r[static_cast<size_t>(k)]);
     if (!onLine0) continue;
     Notch pocket = n;
     pocket.from = static_cast<size_t>(std::min(inner, m));
@@ -1495,6 +1506,7 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
     std::vector<Own> own;  // line 0's notches
     for (const Run& r : line0)
       for (const Notch& n : Notches(r)) own.push_back({n, r[n.bottom].y});
+    const std::vector<Run> removal = Runs(pSfSectFindLine(&s, lSfLayerIdMake(iSfLayerIdGetKind(l.id), 4)));
     for (const Run& r : Runs(&l))
       for (const Notch& n : Notches(r, [&](const Notch& n) {
              return FollowsGround(s, r, n) || InGroundsNotch(s, r, n, LaidDepth(db, s, l.id, n.lo, n.hi)) ||
@@ -1502,7 +1514,7 @@ std::vector<std::string> NotchFaults(const SfDb* db) {
                     (TracesLine0(line0, r, n) && ClosesOnTheGround(s, r, n)) ||
                     (number == kSfTopsoilLine && RemovalEdgeAtLine0sEnd(s, line0, r, n)) ||
                     SlopeIntoGroundsPocket(db, s, l.id, r, n) ||
-                    (number == 1 && GroundsPocketThenLine0(s, line0, r, n, LaidDepth(db, s, l.id, n.lo, n.hi)));
+                    (number == 1 && GroundsPocketThenLine0(s, line0, removal, r, n, LaidDepth(db, s, l.id, n.lo, n.hi)));
            })) {
         // A notch of line 0 over the span that this one follows point by point, at most as deep as it
         // and no lower than its bottom but for a covering's thickness: line 0's shape taken over.
