@@ -447,12 +447,19 @@ void vSfXsBuildSpliceAlongPolygon(const GrPolygon* polygon, const SfSectionLine*
     // single-precision points), an inside test there answers by how the points round, differently on
     // mirrored sides: the stretch from the crossing to b tells instead whether the line enters the
     // polygon at the crossing or leaves it.
+    // Where both stretches lie outside, the segment only grazes the polygon at the crossing (a vertex
+    // of its outline within the crossing's tolerance under it): no part of it runs inside, and there
+    // is nothing to splice. Taking the outline from the crossing on to b would run the line down along
+    // the polygon's top, away under the segment, and back up to b: a notch no ground draws.
     const GeoPoint2d mid{(pa.x + x1.x) / 2.0, (pa.y + x1.y) / 2.0};
+    const GeoPoint2d beyond{(x1.x + pb.x) / 2.0, (x1.y + pb.y) / 2.0};
+    const auto strictlyInside = [polygon](const GeoPoint2d& at) {
+      return boSfXsBuildInPolygon(polygon, at) && !boSfXsBuildOnOutline(polygon, at, kAtSideEnd);
+    };
     bool inside = boSfXsBuildInPolygon(polygon, mid);
-    if (boSfXsBuildOnOutline(polygon, mid, kAtSideEnd)) {
-      const GeoPoint2d beyond{(x1.x + pb.x) / 2.0, (x1.y + pb.y) / 2.0};
-      inside = !(boSfXsBuildInPolygon(polygon, beyond) && !boSfXsBuildOnOutline(polygon, beyond, kAtSideEnd));
-    }
+    if (boSfXsBuildOnOutline(polygon, mid, kAtSideEnd)) inside = !strictlyInside(beyond);
+    else if (!inside && !boSfXsBuildOnOutline(polygon, beyond, kAtSideEnd) && !boSfXsBuildInPolygon(polygon, beyond))
+      return;
     if (inside) x1IsA = true;
     else x2IsB = true;
   } else if (outline) {

@@ -515,6 +515,26 @@ TEST(RemovalLines, SpliceAlongAPolygon) {
   Line miss({{20, 0}, {30, 0, 80100}});
   vSfXsBuildSpliceAlongPolygon(polygon.get(), outline.line, miss.line, miss.At(0), miss.At(1), 2, c);
   EXPECT_EQ(miss.Offsets(), (std::vector<float>{20, 30}));
+  // Nor is one that passes half a millimetre over the outline's top vertex (5, 3), within the crossing's
+  // reach, and outside the polygon on both stretches: it only grazes the polygon, and taking the outline
+  // from the vertex on would draw the line down to (8, 1) and back up to b. Both sides alike, where it
+  // lies and raised by 900.
+  for (const float lift : {0.0f, 900.0f}) {
+    for (const int side : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "side " << side << ", raised by " << lift);
+      const float k = side == 1 ? -1.0f : 1.0f;
+      auto mirrored = vnt_test::MakePolygon(
+          {{k * 2, lift - 5}, {k * 8, lift - 5}, {k * 8, lift + 1}, {k * 5, lift + 3}, {k * 2, lift + 1}});
+      Line top(side == 1 ? std::vector<P>{{-8, lift + 1}, {-5, lift + 3}, {-2, lift + 1}}
+                         : std::vector<P>{{2, lift + 1}, {5, lift + 3}, {8, lift + 1}});
+      const float h = lift + 3.0005f;
+      Line graze(side == 1 ? std::vector<P>{{-10, h, -80100}, {0, h}} : std::vector<P>{{0, h}, {10, h, 80100}});
+      SfSectionPoint* a = graze.At(side == 1 ? 1 : 0);
+      SfSectionPoint* b = graze.At(side == 1 ? 0 : 1);
+      vSfXsBuildSpliceAlongPolygon(mirrored.get(), top.line, graze.line, a, b, side, side == 1 ? -c : c);
+      EXPECT_EQ(graze.Offsets(), (side == 1 ? std::vector<float>{-10, 0} : std::vector<float>{0, 10}));
+    }
+  }
 }
 
 // A segment from a to b ending on a vertical side of the polygon: the side at the section's edge, or the

@@ -2870,6 +2870,26 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
         .minDitch = 1.37, .stepHeight = -2.38, .stepAt = 10.648, .rockStepHeight = -0.3, .rockStepAt = 13.9225,
         .stepWidth = 0.0824, .rockStepWidth = 0.0341, .rockAtStep = 0.0, .wall = -3.0, .valley = 2.28,
         .valleyFrom = 11.5, .topsoilThickness = 0.21, .plasterThickness = 0.02}},
+      // Superstructure mode 1 on a hillside falling 0.65 per run (the fuzzed generator's road), a fill
+      // slope down to the soil's top under the topsoil and unsuitable soil removed (code and mode 1),
+      // the removal's slope rising 1:2 from there to the ground's surface at the foot of a wall 0.16
+      // high. On its way the slope passes half a millimetre over a vertex of the soil's top, from which
+      // the soil falls 1.5 to the wall: it grazes the soil there and runs above it throughout. Spliced
+      // along the soil from that vertex, the removal's bottom (line 4) and line 0 went down to the
+      // wall's face and straight back up 1.5 to the surface, a notch 0.26 wide. They keep the slope.
+      // Lines 0 and 4 are compared.
+      {"a removal's slope grazing the soil's top at a vertex keeps its straight way to the surface", 468.25, 0.65,
+       {0, 4},
+       {.symmetric = true, .groundLift = 4.26, .rockDepth = 3.7, .groundStep = 30.0 / 97, .bump = 1.18,
+        .korvaGradings = false, .blastLine = false, .slopeTops = true, .fillSlopes = true, .rockCut = true,
+        .topsoil = 1, .unsuitable = 1, .superstructure = 1, .stoneSlope = 2.83, .stoneIntermedSlope = 2.83,
+        .excavSlope = 1.15, .landscapingStart = 9.26, .wearingCourse = 0.17, .baseCourse = 0.13, .subBase = 0.15,
+        .subBaseShoulders = 0.15, .soilDepth = 1.63, .rockUnderSoil = 0.97, .rockWave = 0.57, .relief = 1.01,
+        .rockSlopeTop = true, .blastDepth = 0.52, .minDitch = 0.99, .stepHeight = -1.08, .stepAt = 10.576,
+        .rockStepHeight = -0.91, .rockStepAt = 10.7067, .stepWidth = 0.0807, .rockStepWidth = 0.015,
+        .rockAtStep = 1.14, .wall = 0.16, .valley = 0.83, .valleyFrom = 12.6, .topsoilThickness = 0.38,
+        .plasterThickness = 0.2},
+       ExpectNoLine0Notch},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
