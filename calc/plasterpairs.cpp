@@ -50,6 +50,24 @@ bool TurnsBackAt(const SfSectionPoint* c, const GeoPoint2d& po, int side) {
   return (pc.x - from.x) * (po.x - pc.x) + (pc.y - from.y) * (po.y - pc.y) < 0.0;
 }
 
+// Whether line 0 runs straight on from its piece c-o (shorter than kDirectionBase) outward of o, to
+// *ahead, the first point outward of o at least kDirectionBase from c: every point from o up to it
+// within kCoincidentTol of the chord from c to it. False where line 0 ends short of that length.
+bool RunsStraightOnOutward(const SfSectionPoint* c, const SfSectionPoint* o, int side, GeoPoint2d* ahead) {
+  const GeoPoint2d pc = SfSectPtXY(c);
+  const SfSectionPoint* q = pSfSectPtStepOut(o, side);
+  for (; Defined(q); q = pSfSectPtStepOut(q, side)) {
+    const GeoPoint2d pq = SfSectPtXY(q);
+    if (dGeoDistance(&pc, &pq) >= kDirectionBase) break;
+  }
+  if (!Defined(q)) return false;
+  *ahead = SfSectPtXY(q);
+  for (const SfSectionPoint* s = o; s != q; s = pSfSectPtStepOut(s, side))
+    if (dGeoSegmentDistSq(pc.x, pc.y, ahead->x, ahead->y, s->offset, s->height) > kCoincidentTol * kCoincidentTol)
+      return false;
+  return true;
+}
+
 // The pair p1, p2 laid t under line 0's piece from c to o. A piece shorter than kDirectionBase (a cut
 // face that reaches the ground a few millimetres beyond the slope top) has no direction worth the name
 // in single precision: the rounding of its ends at some height turns it by a hundredth and more. Its
@@ -70,7 +88,13 @@ bool TurnsBackAt(const SfSectionPoint* c, const GeoPoint2d& po, int side) {
 // the corner falls outward, and square under it p1 lies inward of c, under the face before c or,
 // beyond the step, in the air over line 0; the plaster would go from c back inward to it and out
 // again, a fold. A p1 within kCoincidentTol of c's offset (a direction over the corner all but level,
-// as rounding turns it) is no fold.
+// as rounding turns it) is no fold. Where the short piece bends off the way line 0 comes to c (c lies
+// farther than kCoincidentTol off the chord from the base to o) and line 0 runs straight on beyond o
+// (RunsStraightOnOutward), the piece is the first stretch of that longer run, split a centimetre beyond
+// c (the rock's top on a slope climbing to the ground): its pair is moved square to the run, from c to
+// the run's point ahead, and the plaster goes on in that direction. Square to the steep face coming up
+// to c, the pair would lie beyond the start of the next pair and above the layer under the run, and the
+// plaster would go out to it and back, a fold reaching beyond line 0's end over the ground.
 bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint* c, const SfSectionPoint* o,
                     double t, int side, GeoPoint2d* dirFrom, GeoPoint2d* dirTo) {
   const GeoPoint2d pc = SfSectPtXY(c), po = SfSectPtXY(o);
@@ -83,14 +107,21 @@ bool LayPlasterPair(SfSectionPoint* p1, SfSectionPoint* p2, const SfSectionPoint
   if (dGeoDistance(&pc, &po) >= kDirectionBase || TurnsBackAt(c, po, side)) return squareToItself();
   const SfSectionPoint* in = pSfSectPtStepIn(c, side);
   const bool bottomOfV = Defined(in) && in->height > c->height && o->height > c->height;
-  const GeoPoint2d base = DirectionBase(o, c, side, bottomOfV);
+  GeoPoint2d base = DirectionBase(o, c, side, bottomOfV);
+  GeoPoint2d to = po;
+  GeoPoint2d ahead;
+  if (RunsStraightOnOutward(c, o, side, &ahead) &&
+      dGeoSegmentDistSq(base.x, base.y, po.x, po.y, pc.x, pc.y) > kCoincidentTol * kCoincidentTol) {
+    base = pc;
+    to = ahead;
+  }
   GeoPoint2d move;
-  if (boSfSectPtEqual(p1, p2, kSameSegmentTol) || !SquareMove(base, po, t, side, &move)) return false;
+  if (boSfSectPtEqual(p1, p2, kSameSegmentTol) || !SquareMove(base, to, t, side, &move)) return false;
   if ((side == kSfSideLeft ? -move.x : move.x) < -kCoincidentTol) return squareToItself();
   vSfSectPtMove(p1, move.x, move.y);
   vSfSectPtMove(p2, move.x, move.y);
   *dirFrom = base;
-  *dirTo = po;
+  *dirTo = to;
   return true;
 }
 

@@ -591,6 +591,11 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
   //   it and out of the next face into the air. Wholly in rock, the plaster follows the rock surface,
   //   line 0, down into each valley and up again, instead of running from the next face up through the
   //   air (0.46 over line 0) or across a valley's bottom (3 cm over it).
+  // - the plaster 0.42 thick from the rock's top, the hillside falling 0.39 per run, where line 0 comes
+  //   up a steep rock face and goes on up a slope to its end on the top of a wall of the ground, the
+  //   slope split a centimetre beyond the rock's top: the pair under that centimetre lies square to the slope, as the next pair does, and
+  //   the plaster goes down from the rock's top and on under the slope to line 0's end, instead of out
+  //   under the rock face's direction, beyond line 0's end 0.43 over the ground, and back.
   struct JaggedRow {
     const char* what;
     GenRoadOptions options;
@@ -616,9 +621,21 @@ TEST(WholeRoad, CoveringsStayUnderTheSurfaceWithoutANotch) {
   bareRockBeyondTheTop.topsoilThickness = 0.23;
   bareRockBeyondTheTop.plasterThickness = 0.56;
   bareRockBeyondTheTop.protectionThickness = -1.0;
+  const GenRoadOptions shortPieceOnALongerSlope = {
+      .symmetric = true, .turn = 0.071, .groundLift = 3.53, .rockDepth = 2.3, .groundStep = 30.0 / 92.0,
+      .bump = 1.04, .deepRockBlast = true, .slopeTops = true, .fillSlopes = true, .rockCut = true, .topsoil = 1,
+      .unsuitable = 1, .superstructure = 1, .stoneSlope = 3.3, .stoneIntermedSlope = 3.26, .excavSlope = -0.73,
+      .landscapingStart = 13.76, .wearingCourse = 0.14, .baseCourse = 0.59, .subBase = 0.31,
+      .subBaseShoulders = 0.31, .soilDepth = 1.6, .rockUnderSoil = 1.93, .rockWave = 0.72, .relief = 0.68,
+      .rockSlopeTop = true, .blastDepth = 1.42, .minDitch = 0.51, .stepHeight = -2.65, .stepAt = 14.4365,
+      .rockStepHeight = -2.65, .rockStepAt = 14.4899, .stepWidth = 0.0034, .rockStepWidth = 0.0829,
+      .rockAtStep = 0.73, .wall = -0.85, .valley = 0.45, .valleyFrom = 16.0, .topsoilThickness = 0.45,
+      .plasterThickness = 0.42, .protectionThickness = -1.0};
   const JaggedRow rows[] = {
       {"a plaster under jagged rock peaks", kPlasterUnderJaggedRockPeaks, 0.25, 13.25},
       {"a plaster on bare jagged rock beyond the slope top", bareRockBeyondTheTop, 0.65, 145.05},
+      {"a plaster from the rock's top along a slope split a centimetre beyond it", shortPieceOnALongerSlope, 0.39,
+       145.05},
   };
   for (const JaggedRow& row : rows) {
     std::vector<std::string> plasters[2];
