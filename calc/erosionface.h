@@ -20,9 +20,15 @@ bool boSfXsBuildErosionAt(const SfSection* section, const SfDb* db, int side);
 // For the covering stages' own files (see the definitions).
 namespace sfcovering {
 
-// Lays one side of the erosion protection; true when its outer end drawn out stays.
+// Lays one side of the erosion protection; true when its outer end drawn out stays. `wallFoot` takes
+// the slope top's offset where the end was drawn out and a wall of line 0 rises from the slope top
+// (NaN otherwise).
 bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const SfSectionLine* line9,
                       const GrPolygon* polygon99, const SfErosionPackage* package, double centreHeight, int side,
-                      double* thickness);
+                      double* thickness, double* wallFoot);
+
+// Moves the side's outer end back onto the vertical through the offset `at` where it lies outward of
+// it and its inner neighbour does not: onto the piece between the two.
+void EndAtWallFoot(SfSectionLine* line14, int side, double at);
 
 }  // namespace sfcovering
