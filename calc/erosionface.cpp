@@ -1,11 +1,13 @@
 #include "calc/erosionface.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "calc/coveringends.h"
 #include "calc/coveringtools.h"
 #include "calc/plasterpairs.h"
+#include "calc/profilecross.h"
 #include "design/design.h"
 #include "design/erosion.h"
 #include "foundation/geo.h"
@@ -65,8 +67,9 @@ namespace sfcovering {
 // lies under line 0 (0 where the side builds nothing).
 bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const SfSectionLine* line9,
                       const GrPolygon* polygon99, const SfErosionPackage* package, double centreHeight, int side,
-                      double* thickness) {
+                      double* thickness, double* wallFoot) {
   *thickness = 0.0;
+  *wallFoot = std::numeric_limits<double>::quiet_NaN();
   if (!package) return false;
   const CutSide scan = ScanCutSide(line0, side);
   if (!scan.cut || scan.major6 != 1) return false;
@@ -150,6 +153,7 @@ bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
   if (!pT) return false;
   *thickness = tThickness;
   const bool drawnOut = ExtendErosionEnd(line14, side, pT, B, T, line0, line9, polygon99);
+  if (drawnOut && WallRisesFrom(c, side)) *wallFoot = c->offset;
   // The clip removes T' where the face meets the plaster or line 0 at B' itself (the face laid along
   // the plaster, under a piece that both cover alike): B' is then the side's outer end. The join still
   // takes the face's direction from B' to T', as laid, through a point at T' held for it alone.
@@ -163,6 +167,17 @@ bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
   vSfXsBuildJoinInnerEnd(line14, side, outer, pB, i, j, true);
   if (held) vSfSectLineDeletePt(line14, outer);
   return drawnOut;
+}
+
+void EndAtWallFoot(SfSectionLine* line14, int side, double at) {
+  SfSectionPoint* end = pSfSectLineGetOuterPt(line14, side);
+  const SfSectionPoint* in = Defined(end) ? pSfSectPtStepIn(end, side) : nullptr;
+  if (!Defined(in)) return;
+  const SfXsOutward out(side);
+  if (!out.Outward(end->offset, at, kCoincidentTol) || out.Outward(in->offset, at, kCoincidentTol)) return;
+  const double f = (at - in->offset) / (static_cast<double>(end->offset) - in->offset);
+  const GeoPoint2d foot{at, in->height + f * (static_cast<double>(end->height) - in->height)};
+  vSfSectPtSetXY(end, &foot);
 }
 
 }  // namespace sfcovering

@@ -2,7 +2,8 @@
 // line 0's cut face inside the slope top, its thicknesses taken from the protection package's height
 // table, drawn on outward along the face (calc/coveringends.h) and joined inward to line 0
 // (calc/plasterpairs.h). A side that fails a condition adds nothing; a face whose top does not stand
-// above and outward of its bottom is not laid.
+// above and outward of its bottom is not laid. An end drawn on behind a wall rising from the slope top
+// and cut back on line 0's end beyond the wall ends at the wall's foot (calc/plasters.cpp).
 #pragma once
 
 #include "vx2gr.h"
@@ -20,9 +21,15 @@ bool boSfXsBuildErosionAt(const SfSection* section, const SfDb* db, int side);
 // For the covering stages' own files (see the definitions).
 namespace sfcovering {
 
-// Lays one side of the erosion protection; true when its outer end drawn out stays.
+// Lays one side of the erosion protection; true when its outer end drawn out stays. `wallFoot` takes
+// the slope top's offset where the end was drawn out and a wall of line 0 rises from the slope top
+// (NaN otherwise).
 bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const SfSectionLine* line9,
                       const GrPolygon* polygon99, const SfErosionPackage* package, double centreHeight, int side,
-                      double* thickness);
+                      double* thickness, double* wallFoot);
+
+// Moves the side's outer end back onto the vertical through the offset `at` where it lies outward of
+// it and its inner neighbour does not: onto the piece between the two.
+void EndAtWallFoot(SfSectionLine* line14, int side, double at);
 
 }  // namespace sfcovering

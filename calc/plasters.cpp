@@ -1,6 +1,11 @@
 #include "calc/plasters.h"
 
+#include <cmath>
+
+#include "calc/coveringends.h"
 #include "calc/coveringtools.h"
+#include "calc/erosionface.h"
+#include "calc/profilecross.h"
 #include "calc/regions.h"
 #include "design/design.h"
 #include "design/erosion.h"
@@ -147,11 +152,29 @@ void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSe
   const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
     if (side == kSfSideRight) AppendGap(line14);
-    double thickness = 0.0;
+    double thickness = 0.0, wallFoot = 0.0;
     const bool drawnOut = BuildErosionSide(line14, line0, line9, polygon99,
                                            erosion->FindPackageAt(section->chainage, side), centreHeight, side,
-                                           &thickness);
+                                           &thickness, &wallFoot);
+    const SfSectionPoint* e = pSfSectLineGetOuterPt(line0, side);
+    const SfXsOutward out(side);
+    auto beyondLine0 = [&]() {
+      const SfSectionPoint* end = pSfSectLineGetOuterPt(line14, side);
+      return Defined(e) && Defined(end) && out.Outward(end->offset, e->offset, kCoincidentTol);
+    };
+    const bool wasBeyond = beyondLine0();
     EndAtLine0sEnd(line14, side, line0, polygon99, rock, drawnOut, thickness, line9);
+    // The face drawn on along itself passed under a wall rising from the slope top (the edge of soil
+    // removed above a rock cut, line 0 going on beyond its top) and ran on behind it, through ground
+    // the cut does not face, out beyond line 0's end, which cut it back on its vertical there: line 1,
+    // following it out, would drop from the face into a slot behind the wall, as deep as the layer
+    // and a few centimetres wide, and climb straight back up to line 0's end. The face protected ends
+    // at the wall's foot, and so does the covering. Where line 0 ends on the wall itself, the cut on
+    // its vertical is already that end; where the end drawn out meets the ground inward of line 0's
+    // end or is kept beyond it, it closes on the ground and stays as laid.
+    if (!std::isnan(wallFoot) && wasBeyond && !beyondLine0() &&
+        out.Outward(e->offset, wallFoot, kSfVerticalEndWidth))
+      EndAtWallFoot(line14, side, wallFoot);
   }
   FinishCovering(section, line14, line0, regions, false);
 }

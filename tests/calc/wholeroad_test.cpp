@@ -2907,6 +2907,20 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
         .rockAtStep = 1.14, .wall = 0.16, .valley = 0.83, .valleyFrom = 12.6, .topsoilThickness = 0.38,
         .plasterThickness = 0.2},
        ExpectNoLine0Notch},
+      // A rock cut under ground in layers on a hillside falling 0.48 per run (the fuzzed generator's road),
+      // the topsoil and unsuitable soil removed, a soil-cut plaster and an erosion protection: on the
+      // uphill side the cut's slope meets the unsuitable soil's bottom 5 cm over the rock at its top,
+      // where a wall 0.5 high rises to the removal's top, the plaster behind it. The protection, laid
+      // under the face, ends at the wall's foot on the rock: drawn on behind the wall to under line 0's
+      // end, line 1 following it would drop from the face into a slot 0.16 deep and 7 cm wide and climb
+      // back up. Lines 0, 1 and 14 are compared.
+      {"the erosion protection ends at a wall rising from the slope top", 5.0, 0.48, {0, 1, kSfErosionLine},
+       {.symmetric = true, .groundLift = 1.5, .groundStep = 0.5, .bump = 0.02, .baseGrading = false,
+        .topsoil = 1, .unsuitable = 2, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0,
+        .wearingCourse = 0.25, .baseCourse = 0.0, .subBase = 0.0, .subBaseShoulders = 0.0, .soilDepth = 0.7,
+        .rockWave = 0.0, .relief = 0.5, .minDitch = 0.0, .stepHeight = 2.2, .stepAt = 7.6, .stepWidth = 0.035,
+        .rockStepWidth = 0.0131, .rockAtStep = 0.46, .wall = 1.0, .valley = -2.49, .valleyFrom = 15.9,
+        .topsoilThickness = 0.2, .plasterThickness = 0.05, .protectionThickness = 0.17}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
