@@ -574,6 +574,14 @@ void vSfXsBuildJoinInnerEnd(SfSectionLine* line, int side, const SfSectionPoint*
   // Where that slope crosses the covering's face drawn from `from` to the outer point. A crossing at
   // the outer point itself (coincident within 0.0005) is a touch: the face lies on one side of the
   // slope and is not cut, however the rounding of its points places the touch.
+  // A covering whose inner end already lies on a (within kCoincidentTol both ways: a face of no
+  // thickness laid on line 0's own piece) meets line 0 there and is joined to a alone. Any crossing
+  // found for it lies at that very point, found or missed as rounding places the two ends on the
+  // one side or the other, and would add coincident points on one side only.
+  if (std::fabs(pInner.x - pa.x) < kCoincidentTol && std::fabs(pInner.y - pa.y) < kCoincidentTol) {
+    InsertCopyInward(line, inner, side, a);
+    return;
+  }
   GeoPoint2d x;
   auto crossesFace = [&](const GeoPoint2d& from) {
     return allowCross && iGeoSegmentsIntersect(&pb, &far, &from, &pOuter, &x) == 1 &&

@@ -867,6 +867,17 @@ TEST(WholeRoad, CoveringsOnTheWiderGroundStayAlongTheirFaces) {
       {"the protection starting on the rock surface of a rock cut over a nearly flat rock", 1555.0,
        {.symmetric = true, .groundLift = 2.5, .rockDepth = 3.5, .groundStep = 0.5, .bump = 0.8, .rockCut = true,
         .topsoil = 3, .unsuitable = 2, .soilDepth = 0.45, .blastDepth = 2.0, .minDitch = 0.6}},
+      // A protection of no thickness (the fuzzed generator's road), laid on line 0's own piece from the
+      // cut face's top to the slope top 11 cm beyond behind a removal's wall: its inner end lies on line
+      // 0's point it joins. It is joined to that point alone on both sides; a crossing sought there was
+      // found or missed as rounding placed it, a coincident point more on one side.
+      {"a protection of no thickness whose inner end lies on line 0's point it joins", 126.6,
+       {.symmetric = true, .groundLift = 2.5, .rockDepth = 3.5, .groundStep = 2.0, .rockCut = true,
+        .unsuitable = 1, .superstructure = 1, .stoneSlope = 0.2, .stoneIntermedSlope = 2.76, .excavSlope = -1.98,
+        .landscapingStart = 3.3, .wearingCourse = 0.51, .baseCourse = 0.0, .subBase = 0.18,
+        .subBaseShoulders = 0.04, .soilDepth = 1.57, .rockUnderSoil = 0.64, .blastDepth = 0.3, .minDitch = 0.08,
+        .stepHeight = 1.91, .stepAt = 8.6515, .rockStepHeight = 2.03, .wall = -2.66, .topsoilThickness = 0.1,
+        .plasterThickness = 0.6, .protectionThickness = 0.0}},
   }, kSfErosionLine);
   // The plaster alike: drawn on up a face of rock beyond a wall of line 0 at the slope top, its end lay
   // 0.04 inside the rock and the piece to it passed 0.19 over the wall's foot; it follows the rock.
