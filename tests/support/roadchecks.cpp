@@ -744,16 +744,17 @@ bool RemovalEdgeAtLine0sEnd(const SfSection& s, const std::vector<Run>& line0, c
 }
 
 // Whether the points of the run from `meet` to `rim` (either way) are the lower of the ground and a
-// straight line from `meet`: the pieces that trace no ground line (each alone, FollowsGround) lie on
-// one straight line through r[meet], every stretch of pieces between them traces a ground line
-// (FollowsGround), and no point stands above that straight line. Under a fill, line 1 goes on from the
-// excavation slope's end on the ground straight towards line 0 and keeps to the ground wherever the
-// ground lies lower, cutting across each rise of it. The lower of the ground and a straight line has
-// no drop and climb that the ground has not (a straight line has no bottom between its ends, and
-// lowering the rims makes a notch only shallower), so what it draws is the ground's pocket. Pieces
-// all tracing a ground line need no straight line; a piece off the ground out of line with r[meet]
-// (a chord from a pocket's side up to its rim), or the ground stretches reaching over the line, is
-// no such lower envelope.
+// straight line from `meet`, then the ground: the pieces that trace no ground line (each alone,
+// FollowsGround) lie on one straight line through r[meet], every stretch of pieces between or beyond
+// them traces a ground line (FollowsGround), and no point out to the straight pieces' farthest end
+// stands above that straight line. Under a fill, line 1 goes on from the excavation slope's end on the
+// ground straight towards line 0 and keeps to the ground wherever the ground lies lower, cutting
+// across each rise of it, and goes on along line 0 on the ground. The lower of the ground and a
+// straight line has no drop and climb that the ground has not (a straight line has no bottom between
+// its ends, and lowering the rims makes a notch only shallower), so what it draws is the ground's
+// pocket. Pieces all tracing a ground line need no straight line; a piece off the ground out of line
+// with r[meet] (a chord from a pocket's side up to its rim), or a ground stretch reaching over the
+// straight line where it runs, is no such lower envelope.
 bool GroundOrStraightOn(const SfSection& s, const Run& r, size_t meet, size_t rim) {
   const size_t lo = std::min(meet, rim), hi = std::max(meet, rim);
   const auto alone = [&](size_t k) {
@@ -777,7 +778,7 @@ bool GroundOrStraightOn(const SfSection& s, const Run& r, size_t meet, size_t ri
   const double run = r[far].x - r[meet].x;
   if (std::fabs(run) <= kOffsetTol) return false;
   const auto straight = [&](double x) { return r[meet].y + (r[far].y - r[meet].y) * (x - r[meet].x) / run; };
-  for (size_t k = lo; k <= hi; ++k)
+  for (size_t k = std::min(meet, far); k <= std::max(meet, far); ++k)
     if (r[k].y > straight(r[k].x) + kOnGroundTol) return false;
   for (size_t k = lo; k < hi;) {
     if (off[k - lo]) {
