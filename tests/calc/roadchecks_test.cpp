@@ -1568,7 +1568,10 @@ TEST(RoadChecks, AFillClosedStraightFromTheGroundToARemovalsEndIsNoSpike) {
 // line 1. The excavation slope and the ground's pocket are no notch of either line. The same line
 // reaching 0.3 under the pocket's bottom, a slope other than the table's, a line without the stone
 // slope, a ground without the pocket, or a line 1 with no covering there (only the tables laying a
-// plaster) draw one of their own.
+// plaster) draw one of their own. Out of a deeper pocket the line may go on straight from the slope's
+// end across a rise of the ground beyond it, down to the ground again (the lower of the ground and that
+// straight line); climbing from the pocket's side straight across the rise, out of line with the
+// slope's end, it draws a notch of its own.
 TEST(RoadChecks, TheExcavationSlopeIntoAPocketOfTheGroundIsNoNotch) {
   const std::vector<P> line0 = {{0, 103.8f},         {4.5f, 103.6725f}, {6, 102.7725f}, {6.0229f, 102.8413f},
                                 {6.5f, 104.0077f},   {7, 104.4507f},    {8, 104.3448f}, {8, 104.8948f}};

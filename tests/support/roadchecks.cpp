@@ -782,8 +782,8 @@ bool GroundOrStraightOn(const SfSection& s, const Run& r, size_t meet, size_t ri
     if (r[k].y > straight(r[k].x) + kOnGroundTol) return false;
   for (size_t k = lo; k < hi;) {
     if (off[k - lo]) {
-      if (std::fabs(r[k].y - straight(r[k].x)) > kOnGroundTol || std::fabs(r[k + 1].y - straight(r[k + 1].x)) > kOnGroundTol)
-        return false;
+      for (const size_t e : {k, k + 1})
+        if (std::fabs(r[e].y - straight(r[e].x)) > kOnGroundTol) return false;
       ++k;
       continue;
     }
@@ -803,10 +803,10 @@ bool GroundOrStraightOn(const SfSection& s, const Run& r, size_t meet, size_t ri
 // points trace a ground line (FollowsGround: down into the pocket and up its far side, or down a
 // step's face, one way only) to the other rim, or the lower of the ground and a straight line on from
 // the slope's end (GroundOrStraightOn: beyond the pocket the line cuts across a rise of the ground),
-// and the whole lies on or under the surface. Where the
-// slope meets the near side of a pocket of the ground under line 0 (a step of the ground beside a
-// ditch), line 1 follows the ground down into the pocket and back up, leaving no void under what is
-// built; the pocket's depth is the ground's, the slope's climb to its foot the construction's. A climb
+// and the whole lies on or under the surface. Where the slope meets the near side of a pocket of the
+// ground under line 0 (a step of the ground beside a ditch), line 1 follows the ground down into the
+// pocket and back up, leaving no void under what is built; the pocket's depth is the ground's, the
+// slope's climb to its foot the construction's. A climb
 // steeper or gentler than the slope, one that starts elsewhere than at line 5's foot or ends off the
 // surface, a bottom off the ground, or a line over the ground's surface draws a notch of its own.
 bool SlopeIntoGroundsPocket(const SfDb* db, const SfSection& s, SfLayerId lineId, const Run& r, const Notch& n) {
