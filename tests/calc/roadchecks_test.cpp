@@ -1568,7 +1568,10 @@ TEST(RoadChecks, AFillClosedStraightFromTheGroundToARemovalsEndIsNoSpike) {
 // line 1. The excavation slope and the ground's pocket are no notch of either line. The same line
 // reaching 0.3 under the pocket's bottom, a slope other than the table's, a line without the stone
 // slope, a ground without the pocket, or a line 1 with no covering there (only the tables laying a
-// plaster) draw one of their own.
+// plaster) draw one of their own. Out of a deeper pocket the line may go on straight from the slope's
+// end across a rise of the ground beyond it, down to the ground again (the lower of the ground and that
+// straight line); climbing from the pocket's side straight across the rise, out of line with the
+// slope's end, it draws a notch of its own.
 TEST(RoadChecks, TheExcavationSlopeIntoAPocketOfTheGroundIsNoNotch) {
   const std::vector<P> line0 = {{0, 103.8f},         {4.5f, 103.6725f}, {6, 102.7725f}, {6.0229f, 102.8413f},
                                 {6.5f, 104.0077f},   {7, 104.4507f},    {8, 104.3448f}, {8, 104.8948f}};
@@ -1583,6 +1586,19 @@ TEST(RoadChecks, TheExcavationSlopeIntoAPocketOfTheGroundIsNoNotch) {
                                      {5.75f, 102.721f}, {6, 102.7725f}};
   std::vector<P> underPocket = intoPocket;
   underPocket[2].height = 101.5303f;
+  // The surface falling by a face into a pocket 1.9 deep at 5.52, rising 2.1 to 5.7 beyond it and down
+  // to the ditch's bottom: the line from the slope's end keeps to the ground down into the pocket and up
+  // its far side, goes straight on towards the ditch's bottom across the rise, and down to the ground
+  // again beyond it; its wrong twin climbs from the pocket's side straight to the rise's far side.
+  const std::vector<P> rising = {{0, 104.2f},         {4.5f, 104.1305f},    {5, 104.0364f}, {5.5f, 103.5223f},
+                                 {5.52f, 100.9f},     {5.62f, 101.2f},      {5.7f, 103.3f}, {5.8f, 102.6f},
+                                 {6, 102.7725f},      {6.0229f, 102.8413f}, {6.5f, 104.5577f}, {7, 105.5296f},
+                                 {8, 104.8948f},      {9, 104.5f}};
+  const std::vector<P> acrossRise = {{5.3333f, 102.8392f}, {5.5059f, 102.7529f}, {5.52f, 100.9f},
+                                     {5.62f, 101.2f},      {5.6794f, 102.7598f}, {5.7766f, 102.7636f},
+                                     {5.8f, 102.6f},       {6, 102.7725f}};
+  std::vector<P> chordUp = acrossRise;
+  chordUp.erase(chordUp.begin() + 4);
   constexpr double kNoSlope = -99999.0;
   struct Case {
     const char* what;
@@ -1600,6 +1616,8 @@ TEST(RoadChecks, TheExcavationSlopeIntoAPocketOfTheGroundIsNoNotch) {
       {"no stone slope", intoPocket, -0.5, false, surface, 0.0, true},
       {"a ground without the pocket", intoPocket, -0.5, true, noPocket, 0.0, true},
       {"no excavation slope, a plaster in the tables but none laid", intoPocket, kNoSlope, true, surface, 0.3, true},
+      {"into a deeper pocket, then straight on across a rise of the ground", acrossRise, -0.5, true, rising, 0.0, false},
+      {"a chord from the pocket's side across the rise", chordUp, -0.5, true, rising, 0.0, true},
   };
   for (const Case& c : cases)
     for (const int number : {1, 6})

@@ -20,6 +20,7 @@
 
 #include "calc/plasters.h"
 #include "calc/sect3dlines.h"
+#include "calc/topsoilremoval.h"
 #include "foundation/intersect.h"
 #include "roaddb/partcode.h"
 #include "roaddb/pointsearch.h"
@@ -2825,6 +2826,23 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
         .stepHeight = -2.74, .stepAt = 18.767, .rockStepHeight = -2.74, .rockStepAt = 18.887, .stepWidth = 0.07,
         .rockStepWidth = 0.0636, .rockAtStep = 0.12, .wall = 1.57, .valley = 2.84, .valleyFrom = 15.6,
         .topsoilThickness = 0.24, .plasterThickness = 0.43}},
+      // The same road, the ground stepping 2.74 down going outward at 5.839 as a face 7 cm wide and
+      // climbing back within 0.8 (a pocket 2.5 deep): the excavation slope from the stone slope's foot
+      // meets the surface 0.9 mm beyond the step's top, and line 1 follows the ground down into the
+      // pocket and up its far side until the straight line from the slope's end to line 0 passes under
+      // a rise of the ground, which it cuts across. The topsoil removal line takes that stretch of line
+      // 1: the pocket is the ground's, the rest the straight line's, no notch. Lines 0, 1 and 6 are
+      // compared.
+      {"lines 1 and 6 into a ground's pocket under a fill and across the rise beyond it", 2535.75, 0.25,
+       {0, 1, kSfTopsoilLine},
+       {.symmetric = true, .groundLift = -5.0, .rockDepth = 4.71, .groundStep = 30.0 / 59, .bump = 1.1,
+        .deepRockBlast = true, .slopeTops = true, .fillSlopes = true, .unsuitable = 1, .superstructure = 1,
+        .stoneSlope = 5.64, .stoneIntermedSlope = 4.7, .excavSlope = -1.57, .landscapingStart = 2.08,
+        .wearingCourse = 0.01, .baseCourse = 0.21, .subBase = 0.26, .subBaseShoulders = 0.26, .soilDepth = 0.02,
+        .rockUnderSoil = 0.0, .rockWave = 1.36, .relief = 1.36, .blastDepth = 2.96, .minDitch = 0.09,
+        .stepHeight = -2.74, .stepAt = 5.839, .rockStepHeight = -2.74, .rockStepAt = 18.767, .stepWidth = 0.0703,
+        .rockStepWidth = 0.0636, .rockAtStep = 0.12, .wall = 1.57, .valley = 2.84, .valleyFrom = 15.6,
+        .topsoilThickness = 0.24, .plasterThickness = 0.43, .protectionThickness = 0.36}},
       // A rock cut in mode 1 on a hillside falling 0.46 per run (the fuzzed generator's road), the
       // unsuitable soil (1.2 thick under a topsoil of 0.09) removed: the ground steps 3 down going
       // outward at 9.27 as a face 5 cm wide, the rock just under the soil there. Line 0's cut face

@@ -743,15 +743,70 @@ bool RemovalEdgeAtLine0sEnd(const SfSection& s, const std::vector<Run>& line0, c
   return UnderTheSurface(ground, r, n.from, n.to);
 }
 
+// Whether the points of the run from `meet` to `rim` (either way) are the lower of the ground and a
+// straight line from `meet`, then the ground: the pieces that trace no ground line (each alone,
+// FollowsGround) lie on one straight line through r[meet], every stretch of pieces between or beyond
+// them traces a ground line (FollowsGround), and no point out to the straight pieces' farthest end
+// stands above that straight line. Under a fill, line 1 goes on from the excavation slope's end on the
+// ground straight towards line 0 and keeps to the ground wherever the ground lies lower, cutting
+// across each rise of it, and goes on along line 0 on the ground. The lower of the ground and a
+// straight line has no drop and climb that the ground has not (a straight line has no bottom between
+// its ends, and lowering the rims makes a notch only shallower), so what it draws is the ground's
+// pocket. Pieces all tracing a ground line need no straight line; a piece off the ground out of line
+// with r[meet] (a chord from a pocket's side up to its rim), or a ground stretch reaching over the
+// straight line where it runs, is no such lower envelope.
+bool GroundOrStraightOn(const SfSection& s, const Run& r, size_t meet, size_t rim) {
+  const size_t lo = std::min(meet, rim), hi = std::max(meet, rim);
+  const auto alone = [&](size_t k) {
+    Notch piece{k, k, k + 1, 0.0, 0.0, 0.0};
+    return FollowsGround(s, r, piece);
+  };
+  // The point of a piece off the ground farthest from r[meet] sets the straight line's way.
+  std::vector<bool> off(hi - lo, false);
+  bool any = false;
+  size_t far = meet;
+  for (size_t k = lo; k < hi; ++k) {
+    if (alone(k)) continue;
+    off[k - lo] = any = true;
+    for (const size_t e : {k, k + 1})
+      if (std::fabs(r[e].x - r[meet].x) > std::fabs(r[far].x - r[meet].x)) far = e;
+  }
+  if (!any) {
+    const Notch whole{lo, lo, hi, 0.0, 0.0, 0.0};
+    return FollowsGround(s, r, whole);
+  }
+  const double run = r[far].x - r[meet].x;
+  if (std::fabs(run) <= kOffsetTol) return false;
+  const auto straight = [&](double x) { return r[meet].y + (r[far].y - r[meet].y) * (x - r[meet].x) / run; };
+  for (size_t k = std::min(meet, far); k <= std::max(meet, far); ++k)
+    if (r[k].y > straight(r[k].x) + kOnGroundTol) return false;
+  for (size_t k = lo; k < hi;) {
+    if (off[k - lo]) {
+      for (const size_t e : {k, k + 1})
+        if (std::fabs(r[e].y - straight(r[e].x)) > kOnGroundTol) return false;
+      ++k;
+      continue;
+    }
+    size_t end = k + 1;
+    while (end < hi && !off[end - lo]) ++end;
+    const Notch stretch{k, k, end, 0.0, 0.0, 0.0};
+    if (!FollowsGround(s, r, stretch)) return false;
+    k = end;
+  }
+  return true;
+}
+
 // Whether a notch of line 1, or of the topsoil removal line taking line 1's stretch, is the excavation
 // slope running into a pocket of the ground that the line then follows: one rim of the notch is the
 // stone slope's foot (line 5's outer end), the line falls from it outward by the design's excavation
 // slope of the side (within the heights' rounding) in one piece to the ground's surface, its other
 // points trace a ground line (FollowsGround: down into the pocket and up its far side, or down a
-// step's face, one way only) to the other rim, and the whole lies on or under the surface. Where the
-// slope meets the near side of a pocket of the ground under line 0 (a step of the ground beside a
-// ditch), line 1 follows the ground down into the pocket and back up, leaving no void under what is
-// built; the pocket's depth is the ground's, the slope's climb to its foot the construction's. A climb
+// step's face, one way only) to the other rim, or the lower of the ground and a straight line on from
+// the slope's end (GroundOrStraightOn: beyond the pocket the line cuts across a rise of the ground),
+// and the whole lies on or under the surface. Where the slope meets the near side of a pocket of the
+// ground under line 0 (a step of the ground beside a ditch), line 1 follows the ground down into the
+// pocket and back up, leaving no void under what is built; the pocket's depth is the ground's, the
+// slope's climb to its foot the construction's. A climb
 // steeper or gentler than the slope, one that starts elsewhere than at line 5's foot or ends off the
 // surface, a bottom off the ground, or a line over the ground's surface draws a notch of its own.
 bool SlopeIntoGroundsPocket(const SfDb* db, const SfSection& s, SfLayerId lineId, const Run& r, const Notch& n) {
@@ -779,9 +834,8 @@ bool SlopeIntoGroundsPocket(const SfDb* db, const SfSection& s, SfLayerId lineId
   if (run <= kOffsetTol || std::fabs(r[meet].y - r[foot].y - slope * run) > kOnGroundTol) return false;
   const std::vector<Run> ground = GroundRuns(s);
   if (!OnTheSurface(ground, r[meet])) return false;
-  Notch rest = n;
-  (footFirst ? rest.from : rest.to) = meet;
-  if (rest.from >= rest.to || !FollowsGround(s, r, rest)) return false;
+  const size_t rim = footFirst ? n.to : n.from;
+  if (rim == meet || !GroundOrStraightOn(s, r, meet, rim)) return false;
   return UnderTheSurface(ground, r, n.from, n.to);
 }
 
