@@ -640,7 +640,10 @@ TEST(RoadChecks, AGroundPocketFilledUpToLine1IsNoNotchOfLine0) {
 // plaster under it, or along a plaster of no thickness (on line 0's face) with a V between, it is a
 // notch. So is a dip walled outward by a removal's wall whose plaster runs on behind the wall's foot
 // to the wall's pair the thickness beyond it: deeper there than the plaster, the pair reaching under
-// the wall's foot, or the table's plaster thinner than the wall's pair stands out, it is a notch.
+// the wall's foot, or the table's plaster thinner than the wall's pair stands out, it is a notch. And a
+// plaster behind a soil face rising from bare rock, carried down under the face's foot to the rock
+// piece continued: reaching under that line, or behind a face farther than the table's thickness, it
+// is a notch.
 TEST(RoadChecks, APlasterDeepeningAShallowDipOfLine0IsNoNotch) {
   const std::vector<P> dip = {{0, 104.2664f}, {11.45f, 104.2664f}, {11.45f, 104.1821f}, {11.5969f, 104.2556f}};
   const std::vector<P> straight = {{0, 104.2664f}, {11.45f, 104.2664f}, {11.5969f, 104.2556f}};
@@ -675,6 +678,24 @@ TEST(RoadChecks, APlasterDeepeningAShallowDipOfLine0IsNoNotch) {
     line.insert(line.end(), covering.begin(), covering.end());
     return line;
   };
+  // A cut on the right (a generated road at 27.15): line 0 comes up the bare rock 2.73:1 to the foot
+  // of a soil face standing straight up 1.91 to its end. The plaster, 0.05 thick, lies behind the face
+  // and is carried down it under the foot to the rock piece continued, 0.1365 under the foot, where it
+  // joins line 0.
+  const std::vector<P> rockToFace = {{0, 101.2f},           {9.6774f, 100.4893f}, {10.1613f, 100.7828f},
+                                     {10.3479f, 100.2732f}, {10.348f, 102.1832f}, {10.4099f, 102.2141f}};
+  const auto faceBacked = [](float behind, float foot) {
+    return std::vector<P>{{10.3479f, 100.2732f},          {10.3479f + behind, foot},
+                          {10.3479f + behind, 100.2732f}, {10.348f + behind, 102.1816f},
+                          {10.4099f, 102.2141f}};
+  };
+  const auto line1AlongRock = [](const std::vector<P>& covering) {
+    std::vector<P> line = {{0, 101.2f}, {9.6774f, 100.4893f}, {10.1613f, 100.7828f}};
+    line.insert(line.end(), covering.begin(), covering.end());
+    return line;
+  };
+  const std::vector<P> facePlaster = faceBacked(0.05f, 100.1367f);
+  const std::vector<P> faceFootDeeper = faceBacked(0.05f, 100.0367f);
   const std::vector<P> wallPlaster = behindWall(0.0f, 100.1083f);
   const std::vector<P> deeperBehindWall = behindWall(0.1f, 100.1083f);
   const std::vector<P> pairUnderTheFoot = behindWall(0.0f, 100.0083f);
@@ -691,6 +712,12 @@ TEST(RoadChecks, APlasterDeepeningAShallowDipOfLine0IsNoNotch) {
       {"the wall's pair from 0.1 under the wall's foot", walled, pairUnderTheFoot, line1Along(pairUnderTheFoot), 0.2,
        true},
       {"the plaster behind the wall 0.1 thick in the table", walled, wallPlaster, line1Along(wallPlaster), 0.1, true},
+      {"a plaster behind a face from the rock, down to the rock piece continued", rockToFace, facePlaster,
+       line1AlongRock(facePlaster), 0.05, false},
+      {"the same, its foot 0.1 under the rock piece continued", rockToFace, faceFootDeeper,
+       line1AlongRock(faceFootDeeper), 0.05, true},
+      {"the same, the plaster 0.025 thick in the table", rockToFace, facePlaster, line1AlongRock(facePlaster), 0.025,
+       true},
       {"0.1 deeper than the plaster", dip, deeperPlaster, deeperLine1, 0.2, true},
       {"line 0 without the dip", straight, plaster, line1, 0.2, true},
       {"a plaster 0.1 thick in the table", dip, plaster, line1, 0.1, true},

@@ -3733,3 +3733,23 @@ TEST(WholeRoad, APlasterLeavingTheRocksCrestOnLine0sEndWallRunsLevelToItsEndStep
       .plasterThickness = 0.11};
   ExpectSoundMirroredHillsides(wall, 2392.75, 0.7, {0, 9});
 }
+
+// A section of a road on a hillside falling 0.47 per run (a road the generator's fuzz target drew),
+// where line 0 comes up the bare rock to the foot of a soil face standing straight up 1.9 to its end.
+// The plaster (0.05) behind the face is carried down it below the foot to the rock piece at the foot
+// continued, where its inner end joins line 0: line 0's dip at the foot, deepened by 0.14 along the
+// rock, and line 1 along it. The hillside falling the other way gives the mirror image, at other
+// heights as well.
+TEST(WholeRoad, APlasterBehindASoilFaceRisingFromTheRockIsCarriedDownToTheRockPieceAtItsFoot) {
+  const GenRoadOptions face{
+      .sections = 2, .symmetric = true, .spacing = 18.1, .groundLift = -2.97, .rockDepth = 3.47,
+      .groundStep = 30.0 / 62.0, .bump = 0.01, .baseGrading = false, .slopeTops = true, .fillSlopes = true,
+      .rockCut = true, .topsoil = 1, .unsuitable = 2, .superstructure = 1, .stoneSlope = 10.0,
+      .stoneIntermedSlope = 10.0, .excavSlope = 1.5, .wearingCourse = 0.13, .baseCourse = 0.0, .subBase = 0.48,
+      .subBaseShoulders = 0.0, .soilDepth = 1.65, .rockUnderSoil = 0.01, .rockWave = 0.03, .relief = 1.22,
+      .rockSlopeTop = true, .blastDepth = 1.1, .minDitch = 0.8, .stepHeight = 0.5, .stepAt = 3.0,
+      .rockStepHeight = -0.41, .rockStepAt = 3.058, .stepWidth = 0.008, .rockStepWidth = 0.035,
+      .rockAtStep = 0.04, .wall = -1.14, .valley = -1.45, .valleyFrom = 8.5, .topsoilThickness = 0.2,
+      .plasterThickness = 0.05, .protectionThickness = 0.17};
+  ExpectSoundMirroredHillsides(face, 27.15, 0.47, {0, 1, 9});
+}

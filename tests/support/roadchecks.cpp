@@ -1086,7 +1086,10 @@ bool DeeperAlongTheRemoval(const SfSection& s, const std::vector<Run>& line0, Sf
 // the wall's face by its thickness, from the foot's height up to the top's, and the layer under the
 // piece at its foot runs on under that foot behind the wall, no farther than the thickness, to the
 // wall's covering: there line 0 stands higher than the piece's line, and the layer counts all the
-// same. A point behind the wall farther than the thickness, or lower than its foot, counts. A deeper notch, one
+// same. Where that piece is left bare (rock), the wall's covering is carried down its face under the
+// foot to the piece's line continued behind the wall, its inner end joined to line 0 there: that one
+// point counts as laid too. A point behind the wall farther than the thickness, or lower than its foot
+// off that line, counts. A deeper notch, one
 // where line 0 does not dip, one of line 1 off the covering, or a covering thinner than the tables lay
 // it (a point of it on line 0 or just under it between its ends) counts.
 bool CoveredDipOfLine0(const SfDb* db, const SfSection& s, const std::vector<Run>& line0, const SfSectionLine& l,
@@ -1142,6 +1145,7 @@ bool CoveredDipOfLine0(const SfDb* db, const SfSection& s, const std::vector<Run
   struct Wall {
     Pt foot, top;
     double dip;  // the side of the foot the dip lies on: -1 left, 1 right
+    Pt before;   // the slanted piece's other end, inward of the foot
   };
   std::vector<Wall> walls;
   for (const Run& r0 : line0)
@@ -1154,7 +1158,7 @@ bool CoveredDipOfLine0(const SfDb* db, const SfSection& s, const std::vector<Run
       if (before < 0 || before >= static_cast<long>(r0.size())) continue;
       const Pt d = r0[static_cast<size_t>(before)];
       if (IsFace(d, r0[foot])) continue;
-      walls.push_back({r0[foot], footFirst ? b : a, d.x < r0[foot].x ? -1.0 : 1.0});
+      walls.push_back({r0[foot], footFirst ? b : a, d.x < r0[foot].x ? -1.0 : 1.0, d});
     }
   // How far p stands behind the wall, square to its face, on the side away from the dip; NaN on the
   // dip's side.
@@ -1174,6 +1178,11 @@ bool CoveredDipOfLine0(const SfDb* db, const SfSection& s, const std::vector<Run
       const double d = behind(w, p);
       laid = laid || (d >= t.thin - kThicknessTol && d <= t.thick + kThicknessTol && p.y >= w.foot.y - kThicknessTol &&
                       p.y <= w.top.y + kThicknessTol);
+      // Under the foot, the wall's covering carried down its face to the line of the slanted piece
+      // at the foot, continued behind the wall: the covering's inner end joined to line 0 there.
+      const double px = w.foot.x - w.before.x, py = w.foot.y - w.before.y, pl = std::hypot(px, py);
+      laid = laid || (d >= t.thin - kThicknessTol && d <= t.thick + kThicknessTol && p.y < w.foot.y && pl > 0.0 &&
+                      std::fabs((p.x - w.before.x) * py - (p.y - w.before.y) * px) / pl <= kOnCoveringTol);
     }
     for (const Run& r0 : line0)
       for (size_t i = 0; i + 1 < r0.size() && !laid; ++i) {

@@ -40,7 +40,8 @@
 //   own dip (however shallow: line 0's lowest point over the span under both of its rims) deepened by
 //   the covering laid square under it (every point of the notch on line 0 at an end of the covering or
 //   off it, or under one of line 0's pieces over the span by the thickness the design's tables give the
-//   covering there, and line 1's points off line 0 on the covering); the outlines of closed bodies (the tunnel
+//   covering there, or behind a wall of line 0 by that thickness, down to the line of the piece at the
+//   wall's foot continued behind it, and line 1's points off line 0 on the covering); the outlines of closed bodies (the tunnel
 //   outlines 30 and 31, the closed ditch 41), the composed line that joins two lines end to end (80)
 //   and the composed upper outline of the pavement layers 50 and 70 (81) are shapes of their own and
 //   are left out: the outline of two layers that leaves out the one between them drops from the upper
