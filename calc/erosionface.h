@@ -22,14 +22,18 @@ bool boSfXsBuildErosionAt(const SfSection* section, const SfDb* db, int side);
 namespace sfcovering {
 
 // Lays one side of the erosion protection; true when its outer end drawn out stays. `wallFoot` takes
-// the slope top's offset where the end was drawn out and a wall of line 0 rises from the slope top
-// (NaN otherwise).
+// the slope top where the end was drawn out and a wall of line 0 rises from the slope top (its offset
+// NaN otherwise).
 bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const SfSectionLine* line9,
                       const GrPolygon* polygon99, const SfErosionPackage* package, double centreHeight, int side,
-                      double* thickness, double* wallFoot);
+                      double* thickness, GeoPoint2d* wallFoot);
 
 // Moves the side's outer end back onto the vertical through the offset `at` where it lies outward of
 // it and its inner neighbour does not: onto the piece between the two.
 void EndAtWallFoot(SfSectionLine* line14, int side, double at);
+
+// Moves the side's outer end up onto the wall's foot `foot` where it stands on the foot's vertical
+// under it and the piece into it falls outward.
+void RiseToWallFoot(SfSectionLine* line14, int side, const GeoPoint2d& foot);
 
 }  // namespace sfcovering
