@@ -3,7 +3,8 @@
 // table, drawn on outward along the face (calc/coveringends.h) and joined inward to line 0
 // (calc/plasterpairs.h). A side that fails a condition adds nothing; a face whose top does not stand
 // above and outward of its bottom is not laid. An end drawn on behind a wall rising from the slope top
-// and cut back on line 0's end beyond the wall ends at the wall's foot (calc/plasters.cpp).
+// and cut back on line 0's end beyond the wall ends at the wall's foot, and so does one lifted onto the
+// rock that falls away under that foot (calc/plasters.cpp).
 #pragma once
 
 #include "vx2gr.h"
