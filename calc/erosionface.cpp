@@ -67,9 +67,9 @@ namespace sfcovering {
 // lies under line 0 (0 where the side builds nothing).
 bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const SfSectionLine* line9,
                       const GrPolygon* polygon99, const SfErosionPackage* package, double centreHeight, int side,
-                      double* thickness, double* wallFoot) {
+                      double* thickness, GeoPoint2d* wallFoot) {
   *thickness = 0.0;
-  *wallFoot = std::numeric_limits<double>::quiet_NaN();
+  *wallFoot = {std::numeric_limits<double>::quiet_NaN(), 0.0};
   if (!package) return false;
   const CutSide scan = ScanCutSide(line0, side);
   if (!scan.cut || scan.major6 != 1) return false;
@@ -153,7 +153,7 @@ bool BuildErosionSide(SfSectionLine* line14, const SfSectionLine* line0, const S
   if (!pT) return false;
   *thickness = tThickness;
   const bool drawnOut = ExtendErosionEnd(line14, side, pT, B, T, line0, line9, polygon99);
-  if (drawnOut && WallRisesFrom(c, side)) *wallFoot = c->offset;
+  if (drawnOut && WallRisesFrom(c, side)) *wallFoot = SfSectPtXY(c);
   // The clip removes T' where the face meets the plaster or line 0 at B' itself (the face laid along
   // the plaster, under a piece that both cover alike): B' is then the side's outer end. The join still
   // takes the face's direction from B' to T', as laid, through a point at T' held for it alone.
@@ -178,6 +178,13 @@ void EndAtWallFoot(SfSectionLine* line14, int side, double at) {
   const double f = (at - in->offset) / (static_cast<double>(end->offset) - in->offset);
   const GeoPoint2d foot{at, in->height + f * (static_cast<double>(end->height) - in->height)};
   vSfSectPtSetXY(end, &foot);
+}
+
+void RiseToWallFoot(SfSectionLine* line14, int side, const GeoPoint2d& foot) {
+  SfSectionPoint* end = line14 ? pSfSectLineGetOuterPt(line14, side) : nullptr;
+  const SfSectionPoint* in = Defined(end) ? pSfSectPtStepIn(end, side) : nullptr;
+  if (!Defined(in) || std::fabs(static_cast<double>(end->offset) - foot.x) > kCoincidentTol) return;
+  if (end->height < foot.y - kSamePointTol && in->height > end->height) vSfSectPtSetXY(end, &foot);
 }
 
 }  // namespace sfcovering

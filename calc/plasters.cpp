@@ -1,6 +1,7 @@
 #include "calc/plasters.h"
 
 #include <cmath>
+#include <limits>
 
 #include "calc/coveringends.h"
 #include "calc/coveringtools.h"
@@ -150,9 +151,11 @@ void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSe
   if (!line14) return;
   const SfSectionLine* line9 = pSfSectFindLine(section, lSfLayerIdMake(theo, kSfSoilCutPlasterLine));
   const GrPolygon* rock = pSfXsBuildFindRegionPolygon(regions, kSfRegionRock);
+  GeoPoint2d wallFeet[2];
   for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
     if (side == kSfSideRight) AppendGap(line14);
-    double thickness = 0.0, wallFoot = 0.0;
+    double thickness = 0.0;
+    GeoPoint2d& wallFoot = wallFeet[side - kSfSideLeft];
     const bool drawnOut = BuildErosionSide(line14, line0, line9, polygon99,
                                            erosion->FindPackageAt(section->chainage, side), centreHeight, side,
                                            &thickness, &wallFoot);
@@ -172,9 +175,21 @@ void vSfXsBuildErosionProtection(SfSection* section, SfDb* db, const GrPolygonSe
     // at the wall's foot, and so does the covering. Where line 0 ends on the wall itself, the cut on
     // its vertical is already that end; where the end drawn out meets the ground inward of line 0's
     // end or is kept beyond it, it closes on the ground and stays as laid.
-    if (!std::isnan(wallFoot) && wasBeyond && !beyondLine0() &&
-        out.Outward(e->offset, wallFoot, kSfVerticalEndWidth))
-      EndAtWallFoot(line14, side, wallFoot);
+    const bool line0GoesOn = !std::isnan(wallFoot.x) && Defined(e) &&
+                             out.Outward(e->offset, wallFoot.x, kSfVerticalEndWidth);
+    if (line0GoesOn && wasBeyond && !beyondLine0()) EndAtWallFoot(line14, side, wallFoot.x);
+    if (!line0GoesOn) wallFoot.x = std::numeric_limits<double>::quiet_NaN();
   }
+  const SfLayerId id = line14->id;
   FinishCovering(section, line14, line0, regions, false);
+  // Lifted onto the rock along the face, the protection leaves line 0 where the face leaves the rock a
+  // few centimetres inside a wall's foot, and ends on the rock's top under that foot: line 1, following
+  // it, would drop down the rock's top and climb straight back up to the foot, a notch line 0 has not.
+  // It ends at the wall's foot on line 0 instead, where the face it protects ends. Where line 0 ends on
+  // the wall itself, the protection ends with it at the rock's foot under line 0's end.
+  line14 = pSfSectFindLine(section, id);
+  for (int side = kSfSideLeft; side <= kSfSideRight; ++side) {
+    const GeoPoint2d& foot = wallFeet[side - kSfSideLeft];
+    if (line14 && !std::isnan(foot.x)) RiseToWallFoot(line14, side, foot);
+  }
 }

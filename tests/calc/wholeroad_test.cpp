@@ -2950,6 +2950,20 @@ TEST(WholeRoad, SectionsOnMirroredHillsidesAreSound) {
         .rockWave = 0.0, .relief = 0.5, .minDitch = 0.0, .stepHeight = 2.2, .stepAt = 7.6, .stepWidth = 0.035,
         .rockStepWidth = 0.0131, .rockAtStep = 0.46, .wall = 1.0, .valley = -2.49, .valleyFrom = 15.9,
         .topsoilThickness = 0.2, .plasterThickness = 0.05, .protectionThickness = 0.17}},
+      // The same hillside with a bumpier ground (the fuzzed generator's road): the cut's face leaves the
+      // rock 3 cm inside the wall's foot, the rock's top falling from there to 0.12 under the foot. The
+      // protection, lifted onto the rock along the face, ends at the wall's foot on line 0: ended on the
+      // rock under the foot, line 1 following it would drop down the rock's top and climb straight back
+      // up to the foot, a notch 0.10 deep and 3 cm wide.
+      {"the erosion protection lifted onto the rock ends at the wall's foot", 5.0, 0.48, {0, 1, kSfErosionLine},
+       {.symmetric = true, .groundLift = 1.5, .rockDepth = 3.47, .groundStep = 0.5, .bump = 0.78,
+        .korvaGradings = false, .blastLine = false, .baseGrading = false, .surfaceEdges = false, .plasters = false,
+        .topsoil = 1, .unsuitable = 2, .superstructure = 1, .stoneSlope = 10.0, .stoneIntermedSlope = 10.0,
+        .wearingCourse = 0.25, .baseCourse = 0.0, .subBase = 0.0, .subBaseShoulders = 0.0, .soilDepth = 0.7,
+        .relief = 0.56, .stepHeight = 2.2, .stepAt = 7.6, .stepWidth = 0.0373, .rockStepWidth = 0.0131,
+        .rockAtStep = 0.46, .wall = 1.0, .valley = -2.49, .valleyFrom = 15.9, .topsoilThickness = 0.2,
+        .plasterThickness = 0.05, .protectionThickness = 0.17},
+       {}, 10.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
